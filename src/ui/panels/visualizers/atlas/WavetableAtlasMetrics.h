@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/WavetableAtlasPreview.h"
+#include "ui/panels/visualizers/atlas/WavetableAtlasRenderPolicy.h"
 
 #include <juce_core/juce_core.h>
 
@@ -13,7 +14,7 @@ namespace orlune::ui
 // the structure classifier decided, which presentation features are on and what the host
 // reported. Kept current whether or not anything shows it; paint reads back shownClass,
 // previewSourceValid and paintMsAvg. Message thread.
-struct WavetableAtlasMetrics
+struct WavetableAtlasMetrics : WavetableAtlasHostModifiers
 {
     // Timings.
     double paintMs = 0.0, paintMsAvg = 0.0;
@@ -149,16 +150,6 @@ struct WavetableAtlasMetrics
     juce::String emphasisLabel;
     juce::String bodyLabel;
     juce::String hostLabel;
-    float viewportScale = 1.0f;
-    float breathScale = 1.0f;
-    float tempoScale = 1.0f;
-    float shellExposure = 1.0f;
-    float atmosphere = 1.0f;
-    float focus = 1.0f;
-    bool backdrop = false;
-    bool negativeSpace = false;
-    bool heroShellBias = false;
-    bool captionRail = false;
     bool backdropActive = false;
     juce::String hostModifiers;
     juce::String qualityLabel;

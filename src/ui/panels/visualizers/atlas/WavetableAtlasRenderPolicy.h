@@ -64,10 +64,27 @@ enum class WavetableAtlasHostKind : int32_t
     PrismPremium = 1
 };
 
+// The host's presentation modifiers: scales for the viewport, the breathing and the tempo, the
+// shell's exposure, the atmosphere and focus, and the backdrop, negative-space, shell-bias and
+// caption-rail switches. The policy resolves them; the metrics report them as resolved.
+struct WavetableAtlasHostModifiers
+{
+    float viewportScale = 1.0f;
+    float breathScale = 1.0f;
+    float tempoScale = 1.0f;
+    float shellExposure = 1.0f;
+    float atmosphere = 1.0f;
+    float focus = 1.0f;
+    bool backdrop = false;
+    bool negativeSpace = false;
+    bool heroShellBias = false;
+    bool captionRail = false;
+};
+
 // How the atlas draws its current preview: scene family, shell, camera, budgets, the analyzer
 // aids and live layers it allows, and the host's presentation modifiers. Resolved by the
 // visualizer whenever its inputs change; every other stage only reads it.
-struct WavetableAtlasRenderPolicy
+struct WavetableAtlasRenderPolicy : WavetableAtlasHostModifiers
 {
     WavetableAtlasRenderFamily family = WavetableAtlasRenderFamily::LegacyHeroPreserving;
     bool shell = false;
@@ -95,16 +112,6 @@ struct WavetableAtlasRenderPolicy
     int32_t resamplePoints = 0;
     WavetableAtlasBudgetTier budgetTier = WavetableAtlasBudgetTier::Performance;
     WavetableAtlasHostKind host = WavetableAtlasHostKind::StandardOscillator;
-    float viewportScale = 1.0f;
-    float breathScale = 1.0f;
-    float tempoScale = 1.0f;
-    float shellExposure = 1.0f;
-    float atmosphere = 1.0f;
-    float focus = 1.0f;
-    bool backdrop = false;
-    bool negativeSpace = false;
-    bool heroShellBias = false;
-    bool captionRail = false;
     juce::String templateName;
     juce::String downgradeReason; // empty when the scene is not reduced
     juce::String blockReason;     // empty when nothing blocks the shell or showcase

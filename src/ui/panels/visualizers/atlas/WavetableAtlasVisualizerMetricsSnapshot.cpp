@@ -157,16 +157,7 @@ void WavetableAtlasVisualizer::writeMetricsSnapshot()
     m.emphasisLabel = getEmphasisLabel (policy.emphasis);
     m.bodyLabel = getBodyLabel (policy.body);
     m.hostLabel = getHostLabel (policy.host);
-    m.viewportScale = policy.viewportScale;
-    m.breathScale = policy.breathScale;
-    m.tempoScale = policy.tempoScale;
-    m.shellExposure = policy.shellExposure;
-    m.atmosphere = policy.atmosphere;
-    m.focus = policy.focus;
-    m.backdrop = policy.backdrop;
-    m.negativeSpace = policy.negativeSpace;
-    m.heroShellBias = policy.heroShellBias;
-    m.captionRail = policy.captionRail;
+    static_cast<WavetableAtlasHostModifiers&> (m) = policy;
     m.backdropActive = isBackdropHazeRaised();
     m.qualityLabel = getBudgetTierLabel (policy.budgetTier);
     m.policySignature = policy.policyRevision;
