@@ -1,5 +1,6 @@
 #include "ui/forge/ForgeZDomainRail.h"
 
+#include "ui/foundation/DiamondPath.h"
 #include "ui/foundation/ForgeMaterialSlots.h"
 #include "ui/foundation/OrluneFonts.h"
 
@@ -46,17 +47,6 @@ struct RailColours
 void drawLine (juce::Graphics& g, float x0, float y0, float x1, float y1, float thickness)
 {
     g.drawLine (juce::Line<float> (x0, y0, x1, y1), thickness);
-}
-
-juce::Path diamond (float cx, float cy, float halfWidth, float halfHeight)
-{
-    juce::Path path;
-    path.startNewSubPath (cx, cy - halfHeight);
-    path.lineTo (cx + halfWidth, cy);
-    path.lineTo (cx, cy + halfHeight);
-    path.lineTo (cx - halfWidth, cy);
-    path.closeSubPath();
-    return path;
 }
 } // namespace
 
@@ -417,13 +407,13 @@ void ForgePanel::ForgeZDomainRail::paint (juce::Graphics& g)
     drawLine (g, px, trackBounds.getY() - 8.5f, px, trackBounds.getBottom() + 8.5f, 0.62f);
     g.setColour (at (c.previewAccent, hot ? 0.25f : 0.14f));
     g.fillEllipse (px - 0.82f * w, cy - 0.66f * h, 1.64f * w, 1.32f * h);
-    const auto outerDiamond = diamond (px, cy, w / 2.0f, h / 2.0f);
+    const auto outerDiamond = orlune::ui::diamondPath (px, cy, w / 2.0f, h / 2.0f);
     g.setColour (at (c.shade, c.pick (0.70f, 0.54f)));
     g.strokePath (outerDiamond, juce::PathStrokeType (hot ? 2.85f : 2.25f));
     g.setColour (c.previewAccent);
     g.fillPath (outerDiamond);
     g.setColour (at (c.shade, c.pick (0.58f, 0.36f)));
-    g.fillPath (diamond (px, cy, 0.21f * w, 0.22f * h));
+    g.fillPath (orlune::ui::diamondPath (px, cy, 0.21f * w, 0.22f * h));
     g.setColour (at (c.shade, c.pick (0.86f, 0.68f)));
     g.strokePath (outerDiamond, juce::PathStrokeType (hot ? 1.25f : 1.0f));
     if (hot)

@@ -7,6 +7,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/DiamondPath.h"
 #include "ui/foundation/LookAndFeelGeometry.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/panels/GrainUiTargets.h"
@@ -291,9 +292,7 @@ void ModulatableKnob::paintKeysealMarks (juce::Graphics& g, const ModulationAdor
     if (state.lockedOnSelectedNote)
     {
         const juce::Point<float> c (geometry.centre.x, line + 1.0f);
-        juce::Path diamond;
-        diamond.addQuadrilateral (c.x, c.y - 2.0f, c.x + 2.0f, c.y, c.x, c.y + 2.0f, c.x - 2.0f, c.y);
         g.setColour (juce::Colour (0xb8f2ac40));
-        g.fillPath (diamond);
+        g.fillPath (orlune::ui::diamondPath (c.x, c.y, 2.0f, 2.0f));
     }
 }

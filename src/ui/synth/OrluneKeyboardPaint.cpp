@@ -1,6 +1,7 @@
 // The keyboard's layout and drawing: the control column, the keys in their idle, out-of-scale,
 // pressed, held, arpeggiator and expression states, the Key Seal overlays and the strips.
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/DiamondPath.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/synth/OrluneKeyboard.h"
 
@@ -322,12 +323,7 @@ void OrluneKeyboard::paintKeysealMarkers (juce::Graphics& g) const
             continue;
 
         const float cx = x + w / 2.0f, cy = bottom - (key.isBlack ? 8.8f : 10.0f), s = key.isBlack ? 2.0f : 2.35f;
-        juce::Path diamond;
-        diamond.startNewSubPath (cx, cy - s);
-        diamond.lineTo (cx + s, cy);
-        diamond.lineTo (cx, cy + s);
-        diamond.lineTo (cx - s, cy);
-        diamond.closeSubPath();
+        const auto diamond = orlune::ui::diamondPath (cx, cy, s, s);
 
         if (!light)
         {
