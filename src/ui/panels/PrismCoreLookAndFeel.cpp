@@ -279,10 +279,9 @@ void PrismCoreLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
     }
 
     // Every item's text is drawn in the menu text colour; inactive items dimmed.
-    g.setFont (getPopupMenuFont());
-    g.setColour (isActive ? materials.menu.popupText : OrluneUI::inactiveRowInk (materials.menu.popupText));
-    g.drawFittedText (text, x + 10, y + 2, juce::jmax (0, w - 20), juce::jmax (0, h - 4),
-                      juce::Justification::centredLeft, 1);
+    OrluneUI::paintPopupMenuRowText (
+        g, area, text, isActive ? materials.menu.popupText : OrluneUI::inactiveRowInk (materials.menu.popupText),
+        getPopupMenuFont());
 
     if (isTicked)
     {
