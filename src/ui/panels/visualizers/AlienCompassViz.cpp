@@ -165,12 +165,12 @@ void AlienCompassViz::Impl::timerCallback()
         auto& s = state;
         s.time += 1.0f / 60.0f;
         s.presence = 0.85f * s.presence + (waveformKnown ? 0.15f : 0.0f);
-        s.levelSmooth = 0.9f * s.levelSmooth + 0.1f * vp::unit (in.level);
+        s.levelSmooth = 0.9f * s.levelSmooth + 0.1f * vp::clamp01 (in.level);
         s.fmSmooth = 0.95f * s.fmSmooth + 0.05f * juce::jmin (std::abs (in.fmAmount), 1.0f);
-        const float a = vp::unit (std::abs (in.fmMagnitude) + in.transient);
+        const float a = vp::clamp01 (std::abs (in.fmMagnitude) + in.transient);
         s.tension = s.tension < a ? a : 0.92f * s.tension;
         s.phase += 0.01f * s.fmSmooth + 0.002f;
-        s.cutoffNorm = vp::unit ((std::log10 (juce::jmax (in.cutoffHz, 20.0f)) - 1.30103f) / 3.0f);
+        s.cutoffNorm = vp::clamp01 ((std::log10 (juce::jmax (in.cutoffHz, 20.0f)) - 1.30103f) / 3.0f);
         s.mutateAmount = in.mutateAmount;
         s.warpAmount = in.warpAmount;
         s.lfoPhase1 = in.lfoPhase1;

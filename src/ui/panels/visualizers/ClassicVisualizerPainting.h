@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/UnitClamp.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -13,10 +14,7 @@ namespace OrluneUI::ClassicVisualizerPainting
 constexpr float pi = juce::MathConstants<float>::pi;
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
-inline float unit (float x) noexcept
-{
-    return juce::jlimit (0.0f, 1.0f, x);
-}
+using orlune::ui::clamp01;
 
 // The integer nearest to x, halves away from zero.
 inline int nearestInt (float x) noexcept

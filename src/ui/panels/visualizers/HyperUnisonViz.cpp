@@ -93,7 +93,7 @@ void HyperUnisonViz::pushTelemetry (const ORLUNE::Visualization::VisualizerTelem
     in.voices = t.unisonVoices;
     in.level = t.level;
     in.warp = t.warpAmount;
-    in.motion = vp::unit (0.5f * std::abs (t.warpAmount) + std::abs (t.mutateAmount) + std::abs (t.fmAmount));
+    in.motion = vp::clamp01 (0.5f * std::abs (t.warpAmount) + std::abs (t.mutateAmount) + std::abs (t.fmAmount));
     pushInput (in);
 }
 
@@ -286,9 +286,9 @@ void HyperUnisonViz::Impl::paint (juce::Graphics& g)
                                                  true));
         g.fillRect (owner.getLocalBounds());
 
-        const float gl = vp::unit (0.85f * in.motion + 0.75f * in.level + 0.35f * in.warp);
+        const float gl = vp::clamp01 (0.85f * in.motion + 0.75f * in.level + 0.35f * in.warp);
         const float glow = (0.16f * gl + 0.05f) * (themed ? 1.85f : 1.0f);
-        const float D = vp::unit (in.swarmDrive);
+        const float D = vp::clamp01 (in.swarmDrive);
         const float rho = (0.35f * D + 0.18f) * swirlPhase;
         const float R = 0.44f * juce::jmin (w, h) * s;
 
@@ -374,7 +374,7 @@ void HyperUnisonViz::Impl::paint (juce::Graphics& g)
                         continue;
                     const float alpha = (1.0f - d2 / reach) * (0.22f * D + 0.32f) * a.size * (themed ? 1.55f : 1.0f) *
                                         (a.orbiting ? 0.5f : 1.0f);
-                    g.setColour (vp::at (linkColour, vp::unit (alpha)));
+                    g.setColour (vp::at (linkColour, vp::clamp01 (alpha)));
                     g.drawLine ({screen (a), screen (b)}, 1.2f);
                 }
             }
@@ -389,9 +389,9 @@ void HyperUnisonViz::Impl::paint (juce::Graphics& g)
             const auto colour =
                 p.orbiting
                     ? col.primary
-                    : col.primary.interpolatedWith (col.secondary, vp::unit (std::abs (p.x) * (1.6f * D + 0.55f)));
-            const float e = vp::unit (p.size * (0.55f * vp::unit (0.7f * in.motion + 0.8f * in.level) + 0.65f) *
-                                      (themed ? 1.25f : 1.0f));
+                    : col.primary.interpolatedWith (col.secondary, vp::clamp01 (std::abs (p.x) * (1.6f * D + 0.55f)));
+            const float e = vp::clamp01 (p.size * (0.55f * vp::clamp01 (0.7f * in.motion + 0.8f * in.level) + 0.65f) *
+                                         (themed ? 1.25f : 1.0f));
             const float d = (p.orbiting ? 3.0f : 4.3f) + 6.5f * in.level;
             g.setColour (vp::at (colour, (themed ? 0.13f : 0.08f) * e));
             vp::fillCircle (g, q, 3.2f * d);
@@ -408,7 +408,7 @@ void HyperUnisonViz::Impl::paint (juce::Graphics& g)
 
         // The heart.
         {
-            const float m = vp::unit (0.9f * in.level + 0.6f * in.motion);
+            const float m = vp::clamp01 (0.9f * in.level + 0.6f * in.motion);
             const float sigma = std::sin ((3.0f * m + 2.2f) * swirlPhase);
             g.setColour (vp::at (col.primary, (0.18f * m + 0.1f) * (themed ? 1.35f : 1.0f)));
             vp::fillCircle (g, c, 40.0f * m + 18.0f);

@@ -499,9 +499,9 @@ void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float tur
     if (layer.filled)
     {
         const float a = layer.alpha * fillAlpha * intensity;
-        juce::ColourGradient fill (vp::at (colour, vp::unit (0.8f * a)), centre, juce::Colours::transparentBlack,
+        juce::ColourGradient fill (vp::at (colour, vp::clamp01 (0.8f * a)), centre, juce::Colours::transparentBlack,
                                    centre.translated (ringRadius, 0.0f), true);
-        fill.addColour (0.4, vp::at (colour, vp::unit (0.2f * a)));
+        fill.addColour (0.4, vp::at (colour, vp::clamp01 (0.2f * a)));
         fill.addColour (0.9, juce::Colours::transparentBlack);
         g.setGradientFill (fill);
         g.fillPath (shape.fill, turn);

@@ -51,21 +51,22 @@ void OrreryVAModeVisualizer::pushTelemetry (const ORLUNE::Visualization::Visuali
     const auto target = [this] (Input input, float value) { inputs[(size_t)input].setTargetValue (value); };
     target (level, juce::jlimit (0.0f, 1.5f, t.level));
     target (detune, juce::jlimit (-2400.0f, 2400.0f, t.pitchOffset));
-    target (swarmSpread, vp::unit (t.swarmSpread));
-    target (swarmDrive, vp::unit (t.swarmDrive));
-    target (spread, vp::unit (t.unisonSpread));
-    target (warp, vp::unit (t.warpAmount));
-    target (mutate, vp::unit (t.mutateAmount));
+    target (swarmSpread, vp::clamp01 (t.swarmSpread));
+    target (swarmDrive, vp::clamp01 (t.swarmDrive));
+    target (spread, vp::clamp01 (t.unisonSpread));
+    target (warp, vp::clamp01 (t.warpAmount));
+    target (mutate, vp::clamp01 (t.mutateAmount));
     target (logCutoff, (std::log10 (juce::jlimit (20.0f, 20000.0f, t.cutoffHz)) - 1.30103f) / 3.0f);
-    target (resonance, vp::unit (t.resonance));
-    target (fm, vp::unit (t.fmAmount));
-    target (fmMagnitude, vp::unit (t.fmMagnitude));
-    target (transient, vp::unit (t.transient));
+    target (resonance, vp::clamp01 (t.resonance));
+    target (fm, vp::clamp01 (t.fmAmount));
+    target (fmMagnitude, vp::clamp01 (t.fmMagnitude));
+    target (transient, vp::clamp01 (t.transient));
     target (cutoffMotion, juce::jlimit (-1.0f, 1.0f, t.cutoffMotion));
     target (transpose, juce::jlimit (-24.0f, 24.0f, t.transposeSemitones));
-    target (auxLevel, vp::unit (t.aux2));
+    target (auxLevel, vp::clamp01 (t.aux2));
     target (voices, (float)juce::jlimit (1, 16, (int)t.unisonVoices));
-    lfoPhases = {vp::unit (t.lfoPhase1), vp::unit (t.lfoPhase2), vp::unit (t.lfoPhase3), vp::unit (t.lfoPhase4)};
+    lfoPhases = {vp::clamp01 (t.lfoPhase1), vp::clamp01 (t.lfoPhase2), vp::clamp01 (t.lfoPhase3),
+                 vp::clamp01 (t.lfoPhase4)};
 }
 
 void OrreryVAModeVisualizer::setThemeColours (juce::Colour primary, juce::Colour secondary)
@@ -94,9 +95,9 @@ void OrreryVAModeVisualizer::timerCallback()
         v[i] = inputs[i].getNextValue();
 
     const float V = std::pow (juce::jmin (std::abs (v[detune]), 1200.0f) / 1200.0f, 0.55f);
-    energy = (energy + dt * (0.85f * std::abs (v[cutoffMotion]) + 1.35f * vp::unit (v[transient]) +
+    energy = (energy + dt * (0.85f * std::abs (v[cutoffMotion]) + 1.35f * vp::clamp01 (v[transient]) +
                              (0.75f * v[fm] + 0.35f) * v[fmMagnitude] + 0.55f * v[auxLevel])) *
-             std::exp (-dt * (4.5f + 3.0f * vp::unit (v[resonance])));
+             std::exp (-dt * (4.5f + 3.0f * vp::clamp01 (v[resonance])));
 
     const float X = juce::jmin (std::abs (v[transpose]) / 24.0f, 1.0f);
     const float Y = juce::jlimit (0.0f, 1.25f, v[level]);
@@ -129,9 +130,9 @@ void OrreryVAModeVisualizer::paint (juce::Graphics& g)
     const auto primary = primaryColour, secondary = secondaryColour;
 
     const float V = std::pow (juce::jmin (std::abs (v[detune]), 1200.0f) / 1200.0f, 0.55f);
-    const float G0 = vp::unit (0.55f * v[fm] + 0.65f * v[fmMagnitude]);
+    const float G0 = vp::clamp01 (0.55f * v[fm] + 0.65f * v[fmMagnitude]);
     const float G1 =
-        vp::unit (0.2f * v[transient] + 0.35f * energy + 0.55f * juce::jlimit (0.0f, 1.25f, v[level]) + 0.2f);
+        vp::clamp01 (0.2f * v[transient] + 0.35f * energy + 0.55f * juce::jlimit (0.0f, 1.25f, v[level]) + 0.2f);
     const auto cutoffColour = secondary.interpolatedWith (primary, v[logCutoff]);
     const auto core = cutoffColour.interpolatedWith (white, 0.25f * G0 + 0.1f);
     const float X = juce::jmin (std::abs (v[transpose]) / 24.0f, 1.0f);
@@ -213,7 +214,7 @@ void OrreryVAModeVisualizer::paint (juce::Graphics& g)
         }
     }
 
-    if (const float u = vp::unit (v[auxLevel]); u > 0.02f)
+    if (const float u = vp::clamp01 (v[auxLevel]); u > 0.02f)
     {
         g.setColour (vp::at (primary.interpolatedWith (white, 0.3f), 0.1f * u + 0.04f));
         vp::strokeCircle (g, c, (1.1f + 0.35f * u) * L, 1.0f);
@@ -312,7 +313,7 @@ void OrreryVAModeVisualizer::paintDiamond (juce::Graphics& g, juce::Point<float>
         constexpr int N = 84;
         const int S = displayBuffer.getNumSamples();
         const int k = juce::jmax (1, S / N);
-        const float A = (0.2f * vp::unit (v[auxLevel]) + 0.35f * G0 + 0.35f * G1 + 0.42f) * plot.getHeight();
+        const float A = (0.2f * vp::clamp01 (v[auxLevel]) + 0.35f * G0 + 0.35f * G1 + 0.42f) * plot.getHeight();
         const float drive = 1.8f * G0 + 1.2f;
         const float yc = plot.getY() + plot.getHeight() / 2.0f;
         const float* samples = displayBuffer.getReadPointer (0);
@@ -321,7 +322,8 @@ void OrreryVAModeVisualizer::paintDiamond (juce::Graphics& g, juce::Point<float>
         {
             const float r = vp::hashNoise (7.2f * (float)p + drift);
             const float b = std::sin (0.65f * (float)p + 0.7f * drift);
-            const float value = std::tanh (drive * samples[p * k]) + 0.1f * G0 * b + 0.06f * vp::unit (v[auxLevel]) * r;
+            const float value =
+                std::tanh (drive * samples[p * k]) + 0.1f * G0 * b + 0.06f * vp::clamp01 (v[auxLevel]) * r;
             const juce::Point<float> point (plot.getX() + (float)p * plot.getWidth() / (float)(N - 1), yc - value * A);
             if (p == 0)
                 linePath.startNewSubPath (point);

@@ -256,18 +256,18 @@ void Rozevorozu_V2::Impl::timerCallback()
     s.time += dt;
     s.phase = vp::fractionalPart (s.phase + 0.012f * dt);
 
-    const float warp01 = vp::unit (0.5f * in.warpAmount + 0.5f);
-    s.warpMix = vp::unit (0.5f * (0.5f * in.lfoPhases[0] + 0.5f) + 0.5f * warp01);
-    const float spread01 = vp::unit (in.unisonSpread);
+    const float warp01 = vp::clamp01 (0.5f * in.warpAmount + 0.5f);
+    s.warpMix = vp::clamp01 (0.5f * (0.5f * in.lfoPhases[0] + 0.5f) + 0.5f * warp01);
+    const float spread01 = vp::clamp01 (in.unisonSpread);
     const float energyTarget =
-        vp::unit (0.65f * std::abs (in.level) + 0.25f * spread01 + 0.1f * vp::unit (0.0625f * in.unisonVoices));
+        vp::clamp01 (0.65f * std::abs (in.level) + 0.25f * spread01 + 0.1f * vp::clamp01 (0.0625f * in.unisonVoices));
     const float bloomTarget =
-        vp::unit (0.22f * (0.4f * std::abs (in.fmAmount) + 0.3f * warp01 + 0.3f * vp::unit (in.mutateAmount)));
+        vp::clamp01 (0.22f * (0.4f * std::abs (in.fmAmount) + 0.3f * warp01 + 0.3f * vp::clamp01 (in.mutateAmount)));
     const float complexity =
-        vp::unit (0.35f * std::abs (in.fmMagnitude) + 0.35f * std::abs (in.warpMagnitude) +
-                  0.2f * std::abs (in.mutateMagnitude) + 0.1f * vp::unit (0.25f * std::abs (in.cutoffMotion)));
-    const float trans = vp::unit (in.transient);
-    const float pitch01 = vp::unit (0.5f * juce::jlimit (-1.0f, 1.0f, in.pitchOffset / 2400.0f) + 0.5f);
+        vp::clamp01 (0.35f * std::abs (in.fmMagnitude) + 0.35f * std::abs (in.warpMagnitude) +
+                     0.2f * std::abs (in.mutateMagnitude) + 0.1f * vp::clamp01 (0.25f * std::abs (in.cutoffMotion)));
+    const float trans = vp::clamp01 (in.transient);
+    const float pitch01 = vp::clamp01 (0.5f * juce::jlimit (-1.0f, 1.0f, in.pitchOffset / 2400.0f) + 0.5f);
     const float k = 0.9f + 0.20000005f * pitch01;
 
     const float d = std::pow (0.82f, f);
@@ -281,10 +281,10 @@ void Rozevorozu_V2::Impl::timerCallback()
     s.pulse *= e;
     s.lastTransient = trans;
 
-    s.tone = vp::unit (0.6f * vp::unit (0.5f * in.mutateAmount + 0.5f) + 0.4f * warp01);
+    s.tone = vp::clamp01 (0.6f * vp::clamp01 (0.5f * in.mutateAmount + 0.5f) + 0.4f * warp01);
     s.spread = spread01;
     s.voices = juce::jlimit (1.0f, 8.0f, in.unisonVoices);
-    s.intensity = waveformKnown ? vp::unit (0.78f * juce::jmax (energyTarget, 1.6f * s.peak) + 0.22f) : 0.12f;
+    s.intensity = waveformKnown ? vp::clamp01 (0.78f * juce::jmax (energyTarget, 1.6f * s.peak) + 0.22f) : 0.12f;
 
     renderState = s;
     if (OrluneUI::isShowingOnScreen (owner) && s.intensity > 0.001f)
@@ -434,7 +434,7 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
     }
 
     // 7. Bloom rings.
-    if (const float O = vp::unit (B); O > 0.001f)
+    if (const float O = vp::clamp01 (B); O > 0.001f)
     {
         const float r1 = (0.1f * O + 0.9f) * R;
         g.setColour (vp::at (colourB, 0.26f * O));
@@ -485,7 +485,7 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
     const float coreR = (0.06f * B + 0.14f * E + 0.18f + 0.02f * std::sin (2.0734513f * t)) * R;
     {
         const auto glow =
-            vp::at (base.withRotatedHue (0.3f * s.tone).brighter (0.5f * B + 1.1f), vp::unit (0.38f * E + 0.5f));
+            vp::at (base.withRotatedHue (0.3f * s.tone).brighter (0.5f * B + 1.1f), vp::clamp01 (0.38f * E + 0.5f));
         g.setGradientFill (
             juce::ColourGradient (glow, c, glow.darker (0.85f), c.translated (0.55f * coreR, 0.55f * coreR), true));
         vp::fillCircle (g, c, coreR);
@@ -507,8 +507,8 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
 
     // 12. Filter ring.
     {
-        const float Z = vp::unit (0.25f * std::log10 (juce::jmax (cutoffHz, 10.0f)));
-        const float q = vp::unit (resonance);
+        const float Z = vp::clamp01 (0.25f * std::log10 (juce::jmax (cutoffHz, 10.0f)));
+        const float q = vp::clamp01 (resonance);
         const float rr = juce::jlimit (0.5f, 1.4f, 0.45f * Z + 0.7f) * (0.14f * E + 0.18f) * R;
         const float Lt = (0.75f * Z + 0.25f) * rr;
         g.setColour (vp::at (colourA, 0.25f * q + 0.15f));
@@ -520,7 +520,7 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
             lines.addLineSegment ({vp::polar (c, rr, angle), vp::polar (c, rr + length, angle)}, 1.2f * q + 1.0f);
         }
         g.fillPath (lines);
-        g.setColour (vp::at (colourA.brighter (0.6f), vp::unit (0.3f * q + 0.1f)));
+        g.setColour (vp::at (colourA.brighter (0.6f), vp::clamp01 (0.3f * q + 0.1f)));
         vp::strokeCircle (g, c, rr, 1.5f * q + 1.0f);
     }
 
@@ -540,7 +540,7 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
     }
 
     // 14. Peak arms.
-    if (const float Pc = vp::unit (s.peak); Pc > 0.02f)
+    if (const float Pc = vp::clamp01 (s.peak); Pc > 0.02f)
     {
         g.setColour (vp::at (colourB, 0.7f * Pc));
         vp::strokeCircle (g, c, juce::jlimit (0.75f * R, 0.95f * R, (0.3f * Pc + 0.75f) * R), 1.4f);
@@ -569,7 +569,7 @@ void Rozevorozu_V2::Impl::paintFlower (juce::Graphics& g, const RenderState& s, 
     const auto white = juce::Colours::white;
     const float E = s.energy;
     const int layers = juce::jlimit (1, 8, vp::nearestInt (s.voices));
-    const float e = vp::unit (E);
+    const float e = vp::clamp01 (E);
     const float fillAlpha = juce::jlimit (0.06f, 0.35f, 0.16f * e + 0.25f / (float)layers);
     for (int l = 0; l < layers; ++l)
     {

@@ -1,6 +1,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/UnitClamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasFrameMeasures.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@ namespace
 {
 namespace measures = WavetableAtlasFrameMeasures;
 using OrluneUI::withAlphaAmount;
-
-float limit01 (float v) noexcept
-{
-    return juce::jlimit (0.0f, 1.0f, v);
-}
 
 // `image` cleared when it already has this size, else a new cleared ARGB image of it.
 void prepareImage (juce::Image& image, int width, int height)
@@ -92,9 +88,9 @@ void WavetableAtlasVisualizer::rebuildFrameRibbonCacheIfNeeded()
     {
         auto& stat = frameRibbonStats[(size_t)i];
         stat.ribbonTilt = measures::balanceTilt (measures::smoothedCentroid (P.frameCentroid, i));
-        stat.ribbonSlope = limit01 (measures::smoothedSlope (P.frameSlope, i));
-        stat.ribbonLevel = limit01 (measures::smoothedRms (P.frameRms, i));
-        stat.ribbonMotion = limit01 (0.55f * stat.ribbonSlope + 0.45f * volatility);
+        stat.ribbonSlope = clamp01 (measures::smoothedSlope (P.frameSlope, i));
+        stat.ribbonLevel = clamp01 (measures::smoothedRms (P.frameRms, i));
+        stat.ribbonMotion = clamp01 (0.55f * stat.ribbonSlope + 0.45f * volatility);
     }
 
     const juce::Image::BitmapData bitmap (frameRibbonImage, juce::Image::BitmapData::readWrite);
@@ -106,7 +102,7 @@ void WavetableAtlasVisualizer::rebuildFrameRibbonCacheIfNeeded()
         const auto& stat = frameRibbonStats[(size_t)f];
         const auto colour = withAlphaAmount (
             accentPrimary.interpolatedWith (accentSecondary,
-                                            limit01 (0.56f * stat.ribbonTilt + 0.18f * stat.ribbonMotion + 0.18f)),
+                                            clamp01 (0.56f * stat.ribbonTilt + 0.18f * stat.ribbonMotion + 0.18f)),
             0.24f * stat.ribbonSlope + 0.26f * stat.ribbonLevel + 0.16f);
         const int top = juce::jlimit (0, H - 1, juce::roundToInt ((1.0f - stat.ribbonLevel) * (float)H * 0.28f));
         const int bottom = juce::jlimit (top + 1, H, H - juce::roundToInt ((1.0f - stat.ribbonSlope) * (float)H * 0.14f));
@@ -152,9 +148,9 @@ void WavetableAtlasVisualizer::rebuildDensityFieldCacheIfNeeded()
     const auto cellOf = [] (float v, int count) { return juce::jlimit (0, count - 1, juce::roundToInt (v)); };
     for (int t = 0; t < P.frameCount; ++t)
     {
-        const float u = limit01 (std::pow (limit01 (measures::smoothedRms (P.frameRms, t)), 0.82f) * 0.9f + 0.1f);
-        const float s = limit01 (std::pow (limit01 (measures::smoothedSlope (P.frameSlope, t)), 0.85f) * 0.92f + 0.08f);
-        const float near = limit01 (1.0f - (float)std::abs (t - a) / 10.0f);
+        const float u = clamp01 (std::pow (clamp01 (measures::smoothedRms (P.frameRms, t)), 0.82f) * 0.9f + 0.1f);
+        const float s = clamp01 (std::pow (clamp01 (measures::smoothedSlope (P.frameSlope, t)), 0.85f) * 0.92f + 0.08f);
+        const float near = clamp01 (1.0f - (float)std::abs (t - a) / 10.0f);
         const float w = (0.12f * near + 0.3f * s + 0.42f * u + 0.16f) * densityGain;
         const float d = (0.28f * measures::balanceTilt (measures::smoothedCentroid (P.frameCentroid, t)) + 0.72f) * w;
         const float between = 0.42f * w;
@@ -188,7 +184,7 @@ void WavetableAtlasVisualizer::rebuildDensityFieldCacheIfNeeded()
         for (int r = 0; r < rows; ++r)
         {
             const auto colour = accentPrimary.interpolatedWith (
-                accentSecondary, limit01 (0.8f * (float)r / (float)std::max (rows - 1, 1) + 0.2f));
+                accentSecondary, clamp01 (0.8f * (float)r / (float)std::max (rows - 1, 1) + 0.2f));
             const float* row = cells + (size_t)r * (size_t)columns;
             for (int c = 0; c < columns; ++c)
                 pixelAt (bitmap, c, r)->set (
@@ -229,9 +225,9 @@ void WavetableAtlasVisualizer::rebuildMicroSpectrumCacheIfNeeded()
     prepareImage (microSpectrumImage, W, H);
     const float h = (float)std::max (H - 1, 0), corner = 0.45f * h;
     const int a = key.frame;
-    const float L = limit01 (measures::smoothedRms (P.frameRms, a));
+    const float L = clamp01 (measures::smoothedRms (P.frameRms, a));
     const float B = measures::balanceTilt (measures::smoothedCentroid (P.frameCentroid, a));
-    const float S = limit01 (measures::smoothedSlope (P.frameSlope, a));
+    const float S = clamp01 (measures::smoothedSlope (P.frameSlope, a));
     const float w = (float)W, s1 = w / 3.0f, s2 = std::min (w - s1, w / 2.0f), s3 = std::min (w - s1 - s2, w);
 
     juce::Graphics g (microSpectrumImage);

@@ -1,6 +1,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/UnitClamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasPathDrawing.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@ using Truth = ORLUNE::Visualization::Atlas::WavetableAtlasPreviewTruth;
 using Class = ORLUNE::Visualization::Atlas::WavetableAtlasStructureClass;
 using OrluneUI::withAlphaAmount;
 using WavetableAtlasPathDrawing::stroke;
-
-float unit (float v) noexcept
-{
-    return juce::jlimit (0.0f, 1.0f, v);
-}
 
 struct MaterialConstants
 {
@@ -62,8 +58,9 @@ void WavetableAtlasVisualizer::drawSliceMaterial (juce::Graphics& g, const Proje
     const auto terms = makeSceneTerms();
     const bool ti = context.trueIsometric, estimated = terms.estimated;
     const auto& K = ti ? isometricCamera : autoCamera;
-    const float act = unit (terms.activity), span = unit (context.nearnessSpan), prox = unit (context.proximity),
-                near = unit (context.meanNearness), ms = unit (slice.meanNearness);
+    const float act = clamp01 (terms.activity), span = clamp01 (context.nearnessSpan),
+                prox = clamp01 (context.proximity), near = clamp01 (context.meanNearness),
+                ms = clamp01 (slice.meanNearness);
     const auto& c = continuityState;
     const float k = c.scanStrength, s = c.surfaceStrength;
 
@@ -148,11 +145,11 @@ int WavetableAtlasVisualizer::drawSculptedFallbackSurface (juce::Graphics& g, co
     const auto& c = continuityState;
     const auto P = c.palettePrimary, S = c.paletteSecondary, L = c.paletteHighlight, B = c.paletteBase,
                X = c.paletteFallback;
-    const float act = unit (terms.activity), s = c.surfaceStrength;
+    const float act = clamp01 (terms.activity), s = c.surfaceStrength;
     const auto a = X.interpolatedWith (P, 0.2f), b = S.interpolatedWith (X, 0.42f), cc = L.interpolatedWith (a, 0.48f),
                d = B.interpolatedWith (a, 0.28f);
 
-    const float t = unit (0.055f * O0);
+    const float t = clamp01 (0.055f * O0);
     auto gradient = diagonal (R, withAlphaAmount (a, 0.56f * t), withAlphaAmount (b, 0.42f * t));
     gradient.addColour (0.38, withAlphaAmount (d, 0.36f * t));
     gradient.addColour (0.7, withAlphaAmount (cc, (0.12f * act + 0.34f) * t));
@@ -179,10 +176,10 @@ int WavetableAtlasVisualizer::drawSculptedFallbackSurface (juce::Graphics& g, co
             continue;
         const float v = std::min (std::abs (p[(size_t)i].y - yc) / (hh + 0.001f), 1.0f);
         const float sl = std::min (std::abs (dy) / (std::abs (dx) + std::abs (dy) + 0.001f), 1.0f);
-        const float bd = unit (0.1f * std::abs ((p[(size_t)i + 2].y - p[(size_t)i + 1].y) -
-                                                (p[(size_t)i - 1].y - p[(size_t)i - 2].y)));
+        const float bd = clamp01 (
+            0.1f * std::abs ((p[(size_t)i + 2].y - p[(size_t)i + 1].y) - (p[(size_t)i - 1].y - p[(size_t)i - 2].y)));
         const float w = 0.5f * std::sin (phase + 0.37f * (float)i) + 0.5f;
-        const float q = unit (0.16f + 0.34f * v + 0.28f * sl + 0.26f * bd + 0.16f * w);
+        const float q = clamp01 (0.16f + 0.34f * v + 0.28f * sl + 0.26f * bd + 0.16f * w);
         if (q < 0.18f)
             continue;
         const juce::Point<float> u (-dy / len, dx / len), at (p[(size_t)i].x, p[(size_t)i].y);
