@@ -1,3 +1,4 @@
+#include "dsp/generators/WavetableSet.h"
 #include "processor/PluginProcessor.h"
 #include "processor/atlas/WavetableAtlasDataProvider.h"
 

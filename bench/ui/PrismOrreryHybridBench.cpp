@@ -1,3 +1,4 @@
+#include "dsp/generators/WavetableSet.h"
 #include "processor/PluginProcessor.h"
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/panels/visualizers/WavetableAtlasOscillatorAdapter.h"
