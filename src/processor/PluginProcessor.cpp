@@ -27,7 +27,6 @@
 #include "processor/params/ProcessorParamsPush.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/samples/SampleToWavetableConversions.h"
-#include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "processor/state/StateSyncParameterWrites.h"
@@ -37,16 +36,10 @@
 #include "updater/OrluneProductConfiguration.h"
 #include "updater/ProductionDependencies.h"
 
-orlune::state::SoundStateRecords::SoundStateRecords (MirewhelpAudioProcessor& processor)
-    : deferredStateLoadClear (std::make_unique<DeferredStateLoadClear> (stateLoadInProgress)),
-      undoHistory (std::make_unique<UndoHistory> (processor))
-{
-}
-
 MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMS_V2", createLayout()),
-      stateRecords (*this),
+      sound (*this, eqModRouting),
       voiceParameterPush (std::make_unique<ProcessorParamsPush> (apvts, ProcessorParamsPush::Routes::fromRouteMirror)),
       fxLaneParameterPush (std::make_unique<FxLaneParameterPush> (apvts, processorParams)),
       sampleSlotState (std::make_unique<orlune::samples::OscillatorSampleSlots> (apvts.state, *this,
@@ -100,10 +93,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
         parameter->addListener (this);
 
     midiLearnManager = std::make_unique<MidiLearnManager> (apvts);
-    attachMidiLearnParticipant (midiLearnManager.get());
-
-    stateRecords.stateCoordinator = std::make_unique<orlune::state::StateTransitionCoordinator> (
-        static_cast<orlune::state::StateTransitionHost&> (*this));
+    sound.attachMidiLearnParticipant(midiLearnManager.get());
+    sound.createCoordinator (static_cast<orlune::state::StateTransitionHost&> (*this));
 
     addVoices();
 
@@ -211,7 +202,7 @@ void MirewhelpAudioProcessor::parameterValueChanged (int, float) {}
 void MirewhelpAudioProcessor::parameterGestureChanged (int, bool gestureIsStarting)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
-        stateRecords.undoHistory->gestureChanged (gestureIsStarting);
+        sound.undoHistory().gestureChanged (gestureIsStarting);
 }
 
 // Each rack edit is one undo step of its own, named as the rack editor names it; inside an

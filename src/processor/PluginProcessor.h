@@ -21,12 +21,10 @@
 #include "processor/modulation/GlobalModulation.h"
 #include "processor/modulation/OrluneEQModRouting.h"
 #include "processor/params/ParameterFollowRecords.h"
-#include "processor/state/CanonicalRestoreStage.h"
-#include "processor/state/IntentPreviewRecord.h"
 #include "processor/state/IntentPreviewTransactionDiagnostics.h"
 #include "processor/state/MsegShapeRecords.h"
 #include "processor/state/RuntimeModDestinationCatalog.h"
-#include "processor/state/SoundStateRecords.h"
+#include "processor/state/SoundState.h"
 #include "processor/state/StateTransitionHost.h"
 #include "updater/ProductUpdaterCoordinator.h"
 
@@ -66,14 +64,11 @@ class MirewhelpAudioProcessor : public juce::AudioProcessor,
 public:
     using StateAuthorityTransactionKind = orlune::state::StateAuthorityTransactionKind;
     using StateAuthorityToken = orlune::state::StateAuthorityToken;
-    using StateTransitionCoordinator = orlune::state::StateTransitionCoordinator;
     using CanonicalRestoreStage = orlune::state::CanonicalRestoreStage;
-    using CanonicalRestoreDiagnostics = orlune::state::CanonicalRestoreDiagnostics;
     using UndoSnapshot = orlune::state::UndoSnapshot;
     using StagedUndoSnapshot = orlune::state::StagedUndoSnapshot;
     using ScopedNonParameterUndoTransaction = ::ScopedNonParameterUndoTransaction;
     using IntentPreviewTransactionDiagnostics = orlune::state::IntentPreviewTransactionDiagnostics;
-    using IntentPreviewRecord = orlune::state::IntentPreviewRecord;
 
     // Number of entries of the realtime wavetable slot table.
     static constexpr int kMaxWavetableSlots = 4096;
@@ -120,21 +115,19 @@ public:
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
 
-    // Host state: the session blob. A save from any thread never fails; a restore takes a
-    // "PARAMS_V2" blob (root compared ignoring case) and ignores anything else silently.
-    // A restore from another thread is carried out on the message thread while the caller
-    // waits; one made during a transaction by its owner is parked and applied at its end.
+    // Host state: the session blob (documented in state/StateTransitionCoordinator.h).
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
-    // Sound state: transactions (documented in state/StateTransitionCoordinator.h).
+    // Sound state: its authority, load flag, restore outcome, undo history and preview record
+    // (state/SoundState.h); transactions (documented in state/StateTransitionCoordinator.h).
+    orlune::state::SoundState& soundState() noexcept { return sound; }
+    const orlune::state::SoundState& soundState() const noexcept { return sound; }
     StateAuthorityToken beginStateAuthorityTransaction (StateAuthorityTransactionKind kind) override;
     bool isStateAuthorityStillFinal (StateAuthorityToken token) const override;
     void finishStateAuthorityTransaction (StateAuthorityToken token) override;
-    std::uint64_t getStateAuthorityGeneration() const noexcept { return stateRecords.stateAuthorityGeneration.load(); }
-
-    void attachMidiLearnParticipant (orlune::state::MidiLearnStateParticipant* participant) noexcept;
+    std::uint64_t getStateAuthorityGeneration() const noexcept { return sound.getGeneration(); }
 
     //==============================================================================
     // MIDI learn, forwarded to the manager (midilearn/MidiLearnManager.h). Message thread only.
@@ -148,23 +141,19 @@ public:
     MidiLearnManager* getMidiLearnManager() noexcept { return midiLearnManager.get(); }
 
     //==============================================================================
-    // Sound state: canonical state and blobs (documented in state/CanonicalRestoreStage.h).
+    // Sound state: canonical state, blobs and restore (documented in state/CanonicalRestoreStage.h).
     juce::ValueTree createCanonicalFullSoundState() override;
     juce::MemoryBlock createCanonicalFullSoundBlob();
     juce::MemoryBlock createSessionStateBlobWithoutCoordinator() override;
-
-    //==============================================================================
-    // Sound state: canonical restore (documented in state/CanonicalRestoreStage.h).
     bool applyCanonicalStateRestoreSubstep (const void* data, int sizeInBytes, StateAuthorityToken token,
                                             bool* liveStateReplaced = nullptr) override;
-    CanonicalRestoreDiagnostics getLastCanonicalRestoreDiagnostics() const; // any thread
+    orlune::state::CanonicalRestoreDiagnostics getLastCanonicalRestoreDiagnostics() const; // any thread
     juce::String describeLastCanonicalRestoreFailure() const override;
     static juce::String canonicalRestoreStageToString (CanonicalRestoreStage stage);
-
-    bool isStateLoadInProgress() const noexcept override { return stateRecords.stateLoadInProgress.load(); }
+    bool isStateLoadInProgress() const noexcept override { return sound.isLoadInProgress(); }
 
     //==============================================================================
-    // Sound state: undo history (documented in state/UndoHistory.h).
+    // Sound state: undo (documented in state/UndoHistory.h); soundState().undoHistory() has the rest.
     UndoSnapshot captureUndoSnapshot() override;
     void flushPendingUndoCommit() override;
     void commitStagedUndoSnapshot (StagedUndoSnapshot&& staged) override;
@@ -172,13 +161,6 @@ public:
     void beginNonParameterUndoTransaction (const juce::String& name);
     void endNonParameterUndoTransaction();
     void cancelNonParameterUndoTransaction();
-    std::uint64_t getUndoHistoryGeneration() const noexcept;
-    void beginContinuingNonParameterUndoTransaction (const juce::String& name, std::uint64_t sinceGeneration);
-    void performUndo();
-    void performRedo();
-    const std::vector<UndoSnapshot>& getUndoStack() const noexcept;
-    const std::vector<UndoSnapshot>& getRedoStack() const noexcept;
-    void setDeferredUndoCommitScheduler (std::unique_ptr<orlune::state::DeferredCommitScheduler> scheduler);
     bool isUndoRedoInProgress() const noexcept override;
 
     //==============================================================================
@@ -193,21 +175,14 @@ public:
     bool restoreIntentPreviewStateOnMessageThread (juce::String* error = nullptr,
                                                    IntentPreviewTransactionDiagnostics* diagnostics = nullptr);
     bool acceptIntentPreviewOnMessageThread (juce::String* report = nullptr) override;
-    void commitStagedIntentPreviewUndoStep();
-    bool isIntentPreviewActive() const noexcept override { return stateRecords.intentPreview.snapshotActive; }
-    const IntentPreviewRecord& getIntentPreviewRecord() const noexcept { return stateRecords.intentPreview; }
+    bool isIntentPreviewActive() const noexcept override { return sound.intentPreview().snapshotActive; }
 
-    // The preset manager: loads, saves, A/B slots, history, navigation and the init patch. It
-    // exists for the processor's whole life. Message thread only.
+    // The preset manager and the community preview engine, for the processor's whole life.
+    // Message thread, except that the audio block mixes the preview in before the master level.
     PresetManager& getPresetManager() noexcept { return *presetManager; }
-
-    // The community preview engine behind the preset browser's preview buttons; it exists for
-    // the processor's whole life. Its requests run on the message thread; playback preparation
-    // prepares and releases it, and the audio block mixes it in before the master level.
     orlune::online::PresetPreviewEngine& getPresetPreviewEngine() noexcept { return *presetPreviewEngine; }
-    // Data sharing, forwarded to its component (datasharing/DataSharing.h): the uploader of
-    // shared generation data (any thread) and the switch, which also tells the change
-    // listeners (message thread).
+    // Data sharing, forwarded to its component (datasharing/DataSharing.h): the uploader
+    // (any thread) and the switch, which also tells the change listeners (message thread).
     orlune::intent::VelmiraDataSubmitter& getVelmiraDataSubmitter() noexcept;
     void setVelmiraParticipationEnabled (bool enabled);
 
@@ -575,7 +550,7 @@ private:
     float getPitchWheelPosition() const noexcept override { return performanceTelemetry.getPitchBend(); }
     float getModWheelValue() const noexcept override { return performanceTelemetry.getModWheel(); }
     int32_t getFilterSettingsVersion() const noexcept override;
-    int32_t getCutoffEnvLawVersion() const noexcept override { return cutoffEnvLawVersion.load(); }
+    int32_t getCutoffEnvLawVersion() const noexcept override { return sound.getCutoffEnvLawVersion(); }
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept override { return audioBlock.msegHostPosition; }
 
     void addVoices();
@@ -606,13 +581,11 @@ private:
                                     bool& liveStateReplaced);
     void applyHostRestoreHere (const void* data, int sizeInBytes);
     void discardIntentPreviewRecord() override;
-    void stageIntentPreviewUndoStep();
     bool bringBackSoundBeforeFirstPreview (StateAuthorityToken token, juce::String& failure);
     bool putIntentStateSnapshotBack (const juce::ValueTree& snapshot, StateAuthorityToken token, juce::String* report);
-    void rememberIntentPreviewMutatedTables();
     void putBackIntentPreviewMutatedTables();
     void rememberRestoredWavetableChoices();
-    orlune::state::MidiLearnStateParticipant* getMidiLearnParticipant() noexcept override { return stateRecords.midiLearnParticipant; }
+    orlune::state::MidiLearnStateParticipant* getMidiLearnParticipant() noexcept override { return sound.getMidiLearnParticipant(); }
     void writeEngineOwnedStateInto (juce::ValueTree& state);
     bool clearPublishedSampleAssetsForRestore();
     bool migrateModulationRoutesFromState (const std::function<bool()>& isSuperseded);
@@ -631,9 +604,6 @@ private:
     juce::ValueTree createZuzorudivModuleStateTree() const;
     void writeZuzorudivChainStateInto (juce::ValueTree& state) const;
     void onStateReplaced();
-    void setCanonicalRestoreDiagnostics (CanonicalRestoreStage stage, juce::String message);
-    void openRouteBankWriteTransaction();
-    void closeRouteBankWriteTransaction();
 
     juce::AudioProcessorValueTreeState apvts;
 
@@ -641,7 +611,7 @@ private:
     // shuts it down first).
     std::unique_ptr<MidiLearnManager> midiLearnManager;
 
-    orlune::state::SoundStateRecords stateRecords;
+    orlune::state::SoundState sound;
 
     AudioBlockState audioBlock;
     PerformanceTelemetry performanceTelemetry; // also the wheels the voices play
@@ -650,9 +620,6 @@ private:
     std::unique_ptr<ProcessorParamsPush> voiceParameterPush;
     std::unique_ptr<FxLaneParameterPush> fxLaneParameterPush;
     std::unique_ptr<OrluneEQLanePush> eqLanePush;
-    // The cutoff-envelope law of the sound: 2 for new sounds; a restored sound without the
-    // "cutoffEnvLawVersion" property uses 1 (set by the state restore).
-    std::atomic<int32_t> cutoffEnvLawVersion{2};
 
     MsegPointSets msegPointSets;
     orlune::state::MsegShapeRecords msegRecords;

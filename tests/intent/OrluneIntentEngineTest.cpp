@@ -4,6 +4,7 @@
 #include "intent/IntentFidelityScorer.h"
 #include "intent/IntentParameterCatalog.h"
 #include "intent/OrluneInitStateProvider.h"
+#include "processor/state/UndoHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -585,7 +586,7 @@ TEST_F (IntentEngineTest, ARealGenerationLeavesTheProcessorsSoundAndUndoHistoryA
     auto& p = processor();
     juce::MemoryBlock before;
     p.getStateInformation (before);
-    const auto undoDepth = p.getUndoStack().size();
+    const auto undoDepth = p.soundState().undoHistory().getUndoStack().size();
     const auto seedBefore = wholeSound().createCopy();
 
     auto s = seed (false, wholeSound());
@@ -604,7 +605,7 @@ TEST_F (IntentEngineTest, ARealGenerationLeavesTheProcessorsSoundAndUndoHistoryA
     juce::MemoryBlock after;
     p.getStateInformation (after);
     EXPECT_EQ (before, after);
-    EXPECT_EQ (p.getUndoStack().size(), undoDepth);
+    EXPECT_EQ (p.soundState().undoHistory().getUndoStack().size(), undoDepth);
     EXPECT_TRUE (wholeSound().isEquivalentTo (seedBefore)) << "the seed is only read";
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "keyseal/TargetRegistry.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/StateTestSupport.h"
+#include "processor/state/UndoHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST (PresetManagerInitPatch, ResetsTheWholeSoundAsOneUndoStep)
     editEverything (processor);
     processor.flushPendingUndoCommit();
     const auto before = processor.captureUndoSnapshot();
-    const auto steps = processor.getUndoStack().size();
+    const auto steps = processor.soundState().undoHistory().getUndoStack().size();
 
     manager.loadInitPreset();
 
@@ -158,9 +159,9 @@ TEST (PresetManagerInitPatch, ResetsTheWholeSoundAsOneUndoStep)
     EXPECT_FALSE (manager.getDirtyTracker().isDirty());
 
     // One step, recorded before the reset, leads back.
-    ASSERT_EQ (processor.getUndoStack().size(), steps + 1);
-    EXPECT_EQ (processor.getUndoStack().back().key, before.key);
-    processor.performUndo();
+    ASSERT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps + 1);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().back().key, before.key);
+    processor.soundState().undoHistory().undo();
     expectSameSound (orlune::test::withoutRackModuleIds (processor.createCanonicalFullSoundState()),
                      orlune::test::withoutRackModuleIds (orlune::test::fromBlob (before.blob)));
     EXPECT_EQ (processor.getZuzorudivEngine()->getMirrorCount(), 2);
@@ -173,10 +174,10 @@ TEST (PresetManagerInitPatch, RecordsNoStepWhenTheSoundIsAlreadyTheNewestStep)
     setNative (processor, "FILTER1_CUTOFF", 333.0f);
     auto now = processor.captureUndoSnapshot();
     processor.commitStagedUndoSnapshot ({std::move (now.blob), std::move (now.key)});
-    ASSERT_EQ (processor.getUndoStack().size(), 1u);
+    ASSERT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 1u);
 
     processor.getPresetManager().loadInitPreset();
-    EXPECT_EQ (processor.getUndoStack().size(), 1u);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 1u);
     EXPECT_EQ (processor.getPresetManager().getCurrentPresetName(), "Init");
 }
 
@@ -191,6 +192,6 @@ TEST (PresetManagerInitPatch, DoesNothingWithoutTheStateAuthority)
     processor.finishStateAuthorityTransaction (token);
 
     EXPECT_EQ (processor.captureUndoSnapshot().key, before);
-    EXPECT_TRUE (processor.getUndoStack().empty());
+    EXPECT_TRUE (processor.soundState().undoHistory().getUndoStack().empty());
     EXPECT_TRUE (processor.getPresetManager().getHistory().getEntries().empty());
 }

@@ -5,6 +5,7 @@
 #include "keyseal/SmallSoundProcessor.h"
 #include "keyseal/TargetRegistry.h"
 #include "processor/state/StateTestSupport.h"
+#include "processor/state/UndoHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +56,10 @@ TEST (PresetManagerLoad, LoadReplacesTheSoundAsOneUndoStepWithBookkeeping)
     EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, preset.stateFile);
 
     // Exactly one step, and it leads back to the sound before the load.
-    ASSERT_EQ (rig.processor.getUndoStack().size(), 1u);
-    EXPECT_EQ (rig.processor.getUndoStack()[0].key, before.key);
+    ASSERT_EQ (rig.processor.soundState().undoHistory().getUndoStack().size(), 1u);
+    EXPECT_EQ (rig.processor.soundState().undoHistory().getUndoStack()[0].key, before.key);
     ASSERT_TRUE (orlune::test::waitForStateLoadClear (rig.processor));
-    rig.processor.performUndo();
+    rig.processor.soundState().undoHistory().undo();
     EXPECT_EQ (rig.processor.captureUndoSnapshot().key, before.key);
 }
 
@@ -171,7 +172,7 @@ TEST (PresetManagerLoad, FailuresReportTheirReasonAndLeaveTheSoundAsItWas)
         EXPECT_EQ (error, c.message) << c.what;
         EXPECT_EQ (rig.manager.getLastError(), c.message) << c.what;
         EXPECT_EQ (rig.processor.captureUndoSnapshot().key, before) << c.what;
-        EXPECT_TRUE (rig.processor.getUndoStack().empty()) << c.what;
+        EXPECT_TRUE (rig.processor.soundState().undoHistory().getUndoStack().empty()) << c.what;
         EXPECT_TRUE (rig.manager.getHistory().getEntries().empty()) << c.what;
         EXPECT_EQ (rig.manager.getCurrentSlot(), ABSlot::A) << c.what;
         orlune::test::waitForStateLoadClear (rig.processor);
@@ -206,10 +207,10 @@ TEST (PresetManagerLoad, ALoadSupersededByAHostRestoreKeepsTheStepBackToThePrevi
     EXPECT_TRUE (rig.manager.getHistory().getEntries().empty());
     EXPECT_NEAR (rig.nativeValue ("FILTER1_CUTOFF"), 2500.0f, 0.01f) << "the host's sound wins";
 
-    ASSERT_EQ (rig.processor.getUndoStack().size(), 1u);
-    EXPECT_EQ (rig.processor.getUndoStack()[0].key, before);
+    ASSERT_EQ (rig.processor.soundState().undoHistory().getUndoStack().size(), 1u);
+    EXPECT_EQ (rig.processor.soundState().undoHistory().getUndoStack()[0].key, before);
     ASSERT_TRUE (orlune::test::waitForStateLoadClear (rig.processor));
-    rig.processor.performUndo();
+    rig.processor.soundState().undoHistory().undo();
     EXPECT_EQ (rig.processor.captureUndoSnapshot().key, before);
     EXPECT_NEAR (rig.nativeValue ("FILTER1_CUTOFF"), 333.0f, 0.01f);
 }

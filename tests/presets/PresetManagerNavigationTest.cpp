@@ -1,4 +1,5 @@
 #include "presets/PresetManagerRig.h"
+#include "processor/state/UndoHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -156,12 +157,12 @@ TEST (PresetManagerNavigation, AListHoldingOnlyTheCurrentPresetLoadsNothing)
 {
     NavigationRig rig;
     rig.load ("Other Pack");
-    const auto undoSteps = rig.processor.getUndoStack().size();
+    const auto undoSteps = rig.processor.soundState().undoHistory().getUndoStack().size();
 
     rig.manager.loadNextPreset();
     rig.manager.loadPreviousPreset();
     EXPECT_EQ (rig.current(), "Other Pack");
-    EXPECT_EQ (rig.processor.getUndoStack().size(), undoSteps);
+    EXPECT_EQ (rig.processor.soundState().undoHistory().getUndoStack().size(), undoSteps);
     EXPECT_TRUE (rig.manager.getLastError().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "presets/PresetManagerRig.h"
 
 #include "keyseal/KeySealIds.h"
+#include "processor/state/UndoHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST (PresetManagerSave, ATypedNameBecomesANewUserPreset)
     rig.setNative ("FILTER1_CUTOFF", 321.0f);
     rig.manager.getDirtyTracker().setLoadedState (juce::ValueTree ("Before"));
     rig.manager.getDirtyTracker().setCurrentState (juce::ValueTree ("Edited"));
-    const auto undoSteps = rig.processor.getUndoStack().size();
+    const auto undoSteps = rig.processor.soundState().undoHistory().getUndoStack().size();
 
     rig.manager.savePreset ("  Warm Pad  ", reports.done());
 
@@ -79,7 +80,7 @@ TEST (PresetManagerSave, ATypedNameBecomesANewUserPreset)
     EXPECT_EQ (rig.liveProperty ("uiPresetName").toString(), "Warm Pad");
     EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, file);
     EXPECT_FALSE (rig.manager.getDirtyTracker().isDirty());
-    EXPECT_EQ (rig.processor.getUndoStack().size(), undoSteps) << "saving is no undo step";
+    EXPECT_EQ (rig.processor.soundState().undoHistory().getUndoStack().size(), undoSteps) << "saving is no undo step";
 
     // The index lists the new preset once its rescan is back.
     EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return rig.manager.getIndex().getEntries().size() == 1; }));

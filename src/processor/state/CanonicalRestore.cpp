@@ -9,7 +9,6 @@
 #include "presets/HistoricalGrainMigration.h"
 #include "processor/forge/ForgeTables.h"
 #include "processor/params/ProcessorParamsPush.h"
-#include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/LegacyFxMigration.h"
 #include "processor/state/OrluneEQRestoredValues.h"
@@ -76,26 +75,14 @@ juce::String MirewhelpAudioProcessor::canonicalRestoreStageToString (CanonicalRe
     return orlune::state::canonicalRestoreStageToString (stage);
 }
 
-void MirewhelpAudioProcessor::setCanonicalRestoreDiagnostics (CanonicalRestoreStage stage, juce::String message)
+orlune::state::CanonicalRestoreDiagnostics MirewhelpAudioProcessor::getLastCanonicalRestoreDiagnostics() const
 {
-    const std::lock_guard lock (stateRecords.canonicalRestoreDiagnosticsLock);
-    stateRecords.canonicalRestoreDiagnostics.stage = stage;
-    stateRecords.canonicalRestoreDiagnostics.message = std::move (message);
-}
-
-MirewhelpAudioProcessor::CanonicalRestoreDiagnostics MirewhelpAudioProcessor::getLastCanonicalRestoreDiagnostics() const
-{
-    const std::lock_guard lock (stateRecords.canonicalRestoreDiagnosticsLock);
-    return stateRecords.canonicalRestoreDiagnostics;
+    return sound.getLastRestoreDiagnostics();
 }
 
 juce::String MirewhelpAudioProcessor::describeLastCanonicalRestoreFailure() const
 {
-    const auto diagnostics = getLastCanonicalRestoreDiagnostics();
-    auto text = canonicalRestoreStageToString (diagnostics.stage);
-    if (diagnostics.message.isNotEmpty())
-        text << ": " << diagnostics.message;
-    return text;
+    return sound.describeLastRestoreFailure();
 }
 
 bool MirewhelpAudioProcessor::applyCanonicalStateRestoreSubstep (const void* data, int sizeInBytes,
@@ -108,26 +95,26 @@ bool MirewhelpAudioProcessor::applyCanonicalStateRestoreSubstep (const void* dat
                                                      *liveStateReplaced = replaced;
                                              }};
 
-    setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN, {});
-    if (!token.isGranted() || !stateRecords.stateCoordinator->isCurrent (token))
+    sound.setRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN, {});
+    if (!token.isGranted() || !sound.coordinator().isCurrent (token))
     {
-        setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN, substepBeginFailure);
+        sound.setRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN, substepBeginFailure);
         return false;
     }
 
-    stateRecords.stateCoordinator->markRestoreStarted (token);
+    sound.coordinator().markRestoreStarted (token);
     const bool completed = runCanonicalRestoreStages (data, sizeInBytes, token, replaced);
-    stateRecords.stateCoordinator->markRestoreEnded (token);
+    sound.coordinator().markRestoreEnded (token);
 
-    if (stateRecords.stateCoordinator->isRestoreSuperseded (token))
+    if (sound.coordinator().isRestoreSuperseded (token))
     {
-        setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_SUPERSEDED, supersededMessage);
+        sound.setRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_SUPERSEDED, supersededMessage);
         return false;
     }
     if (!completed)
         return false;
 
-    setCanonicalRestoreDiagnostics (CanonicalRestoreStage::SUCCESS, {});
+    sound.setRestoreDiagnostics (CanonicalRestoreStage::SUCCESS, {});
     return true;
 }
 
@@ -144,12 +131,12 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     liveStateReplaced = false;
 
     // 1. Conversion. Nothing changes when it fails.
-    setCanonicalRestoreDiagnostics (CanonicalRestoreStage::BINARY_STATE_CONVERSION, {});
+    sound.setRestoreDiagnostics (CanonicalRestoreStage::BINARY_STATE_CONVERSION, {});
     const auto xml = orlune::parsing::xmlFromBinary (data, sizeInBytes);
     const auto stateType = apvts.state.getType();
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (stateType.toString()))
     {
-        setCanonicalRestoreDiagnostics (CanonicalRestoreStage::BINARY_STATE_CONVERSION, conversionFailure);
+        sound.setRestoreDiagnostics (CanonicalRestoreStage::BINARY_STATE_CONVERSION, conversionFailure);
         return false;
     }
 
@@ -159,9 +146,9 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     const bool hadLaneParams = containsAnyLaneMarker (*xml);
 
     // 3. From here on every exit triggers the deferred clear of the state-load flag.
-    stateRecords.stateLoadInProgress.store (true);
-    openRouteBankWriteTransaction();
-    const juce::ScopeGuard closeRouteBank{[this] { closeRouteBankWriteTransaction(); }};
+    sound.markLoadStarted();
+    sound.holdRouteBank();
+    const juce::ScopeGuard releaseRouteBank{[this] { sound.releaseRouteBank(); }};
     // Dedav renders requested for the old sound never reach the new one.
     forgeState->abandonForgeJobsForRestore();
 
@@ -169,20 +156,20 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     {
         apvts.state.removeProperty (orlune::state::loadedHadLaneParamsProperty, nullptr);
         voiceParameterPush->advanceFilterSettingsVersion();
-        stateRecords.deferredStateLoadClear->triggerAsyncUpdate();
+        sound.endLoadAfterQueuedNotifications();
     };
     const auto fail = [&] (CanonicalRestoreStage stage, juce::String message)
     {
         endRestore();
-        setCanonicalRestoreDiagnostics (stage, std::move (message));
+        sound.setRestoreDiagnostics (stage, std::move (message));
         return false;
     };
     const auto superseded = [&]
     {
-        if (!stateRecords.stateCoordinator->isRestoreSuperseded (token))
+        if (!sound.coordinator().isRestoreSuperseded (token))
             return false;
         endRestore();
-        setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_SUPERSEDED, supersededMessage);
+        sound.setRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_SUPERSEDED, supersededMessage);
         return true;
     };
 
@@ -226,13 +213,13 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
         return fail (CanonicalRestoreStage::SAMPLE_PUBLICATION_CLEAR, sampleClearFailure);
 
     // 10. The new sound goes live.
-    setCanonicalRestoreDiagnostics (CanonicalRestoreStage::APVTS_REPLACE_STATE, {});
+    sound.setRestoreDiagnostics (CanonicalRestoreStage::APVTS_REPLACE_STATE, {});
     apvts.state.removeListener (this);
     apvts.replaceState (tree.createCopy());
     orlune::state::keepStoredParameterValuesAfterReplace (apvts, tree);
     liveStateReplaced = true;
-    cutoffEnvLawVersion.store (lawVersion);
-    stateRecords.stateCoordinator->setPendingMidiLearnMap (token, midiLearnMap);
+    sound.setCutoffEnvLawVersion (lawVersion);
+    sound.coordinator().setPendingMidiLearnMap (token, midiLearnMap);
 
     // 11. The new locks reach the audio thread.
     if (!keySealSync.commit())
@@ -291,7 +278,7 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     };
     for (const auto& [stage, sync] : syncStages)
     {
-        setCanonicalRestoreDiagnostics (stage, {});
+        sound.setRestoreDiagnostics (stage, {});
         (this->*sync)();
         if (superseded())
             return false;
@@ -299,8 +286,8 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
 
     // 16. Routes into the old fixed FX move to the rebuilt rack's lanes here, with a check
     //     after each slot that changed.
-    setCanonicalRestoreDiagnostics (CanonicalRestoreStage::MOD_ROUTE_MIGRATION, {});
-    if (!migrateModulationRoutesFromState ([&] { return stateRecords.stateCoordinator->isRestoreSuperseded (token); }) &&
+    sound.setRestoreDiagnostics (CanonicalRestoreStage::MOD_ROUTE_MIGRATION, {});
+    if (!migrateModulationRoutesFromState ([&] { return sound.coordinator().isRestoreSuperseded (token); }) &&
         superseded())
         return false;
 

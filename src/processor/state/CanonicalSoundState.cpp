@@ -76,7 +76,7 @@ void MirewhelpAudioProcessor::writeEngineOwnedStateInto (juce::ValueTree& state)
     }
 
     writeWavetableStableIdsInto (state);
-    state.setProperty (cutoffEnvLawVersionProperty, cutoffEnvLawVersion.load(), nullptr);
+    state.setProperty (cutoffEnvLawVersionProperty, sound.getCutoffEnvLawVersion(), nullptr);
 }
 
 juce::ValueTree MirewhelpAudioProcessor::createCanonicalFullSoundState()
@@ -101,18 +101,18 @@ juce::MemoryBlock MirewhelpAudioProcessor::createSessionStateBlobWithoutCoordina
     // A host saves from its own thread while the message thread may be editing the live
     // tree: the copy is made there, between two edits, and this thread waits for it.
     juce::MemoryBlock blob;
-    stateRecords.stateCoordinator->runOnMessageThreadAndWait (
+    sound.coordinator().runOnMessageThreadAndWait (
         [this, &blob]
         {
             auto state = createCanonicalFullSoundState();
             if (!state.isValid())
                 return;
 
-            if (stateRecords.midiLearnParticipant != nullptr)
+            if (sound.getMidiLearnParticipant() != nullptr)
             {
                 juce::ValueTree map (midiLearnMapType);
                 map.setProperty (versionProperty, 1, nullptr);
-                stateRecords.midiLearnParticipant->appendSessionMapEntries (map);
+                sound.getMidiLearnParticipant()->appendSessionMapEntries (map);
                 state.appendChild (map, nullptr);
             }
             blob = toBinary (state);

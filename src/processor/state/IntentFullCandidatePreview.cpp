@@ -5,7 +5,7 @@
 
 #include "processor/PluginProcessor.h"
 
-#include "processor/state/UndoHistory.h"
+#include "processor/state/ScopedIntentTransaction.h"
 
 namespace
 {
@@ -18,57 +18,30 @@ const char* const loaded = "Loaded full candidate preset via the controlled cano
                            "wavetables and Dedav content are live and audible.";
 } // namespace
 
-// The first preview since the last restore, rollback or accept: the whole sound before it
-// becomes the record's blob and the staged undo step back to it.
-void MirewhelpAudioProcessor::stageIntentPreviewUndoStep()
-{
-    auto step = captureUndoSnapshot();
-    stateRecords.intentPreview.snapshotBlob = std::move (step.blob);
-    stateRecords.intentPreview.snapshotBlobKey = std::move (step.key);
-    stateRecords.intentPreview.undoStepStaged = true;
-}
-
 bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (const juce::ValueTree& candidate,
                                                                            juce::String* error)
 {
-    const auto say = [error] (juce::String text)
-    {
-        if (error != nullptr)
-            *error = std::move (text);
-    };
-
-    if (!juce::MessageManager::existsAndIsCurrentThread())
-    {
-        say (offMessageThread);
+    orlune::state::ScopedIntentTransaction call (sound, error);
+    if (!call.accepts ([&] { return candidate.isValid() && candidate.getType() == apvts.state.getType(); },
+                       offMessageThread, invalidCandidate) ||
+        !call.begin (StateAuthorityTransactionKind::IntentFullCandidate, noAuthority, true))
         return false;
-    }
-    if (!candidate.isValid() || candidate.getType() != apvts.state.getType())
-    {
-        say (invalidCandidate);
-        return false;
-    }
-
-    const auto token = beginStateAuthorityTransaction (StateAuthorityTransactionKind::IntentFullCandidate);
-    if (!token.isGranted())
-    {
-        say (noAuthority);
-        return false;
-    }
-    const juce::ScopeGuard finish{[this, token] { finishStateAuthorityTransaction (token); }};
-    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*stateRecords.undoHistory);
+    const auto say = [&call] (juce::String text) { call.say (std::move (text)); };
+    const auto token = call.token();
 
     // A preview that fails before anything changed leaves an earlier preview's record as it was.
-    const bool opensPreview = !stateRecords.intentPreview.snapshotActive;
-    const auto forgetIfOpenedHere = [this, opensPreview]
+    auto& record = sound.intentPreview();
+    const bool opensPreview = !record.snapshotActive;
+    const auto forgetIfOpenedHere = [&record, opensPreview]
     {
         if (opensPreview)
-            stateRecords.intentPreview.clear();
+            record.clear();
     };
     if (opensPreview)
     {
-        stateRecords.intentPreview.clear();
-        stateRecords.intentPreview.snapshot = apvts.copyState();
-        stageIntentPreviewUndoStep();
+        record.clear();
+        record.snapshot = apvts.copyState();
+        record.stageUndoStep (captureUndoSnapshot());
     }
 
     const auto xml = candidate.createXml();
@@ -86,10 +59,10 @@ bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (cons
                                                             token, &liveStateReplaced);
     if (applied && isStateAuthorityStillFinal (token))
     {
-        stateRecords.intentPreview.snapshotActive = true;
-        stateRecords.intentPreview.fullPresetPreviewActive = true;
+        record.snapshotActive = true;
+        record.fullPresetPreviewActive = true;
         // The candidate's rack replaced the modules earlier live previews inserted.
-        stateRecords.intentPreview.insertedModuleIds.clear();
+        record.insertedModuleIds.clear();
         say (loaded);
         return true;
     }
@@ -97,7 +70,7 @@ bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (cons
     // A newer state transaction owns the sound now: the preview is over, whatever it left.
     if (!isStateAuthorityStillFinal (token))
     {
-        stateRecords.intentPreview.clear();
+        record.clear();
         say (supersededError);
         return false;
     }
@@ -116,12 +89,12 @@ bool MirewhelpAudioProcessor::applyIntentFullCandidateStateOnMessageThread (cons
     const bool rolledBack = bringBackSoundBeforeFirstPreview (token, rollbackFailure);
     if (rolledBack || !isStateAuthorityStillFinal (token))
     {
-        stateRecords.intentPreview.clear();
+        record.clear();
     }
     else
     {
-        stateRecords.intentPreview.snapshotActive = true;
-        stateRecords.intentPreview.fullPresetPreviewActive = true;
+        record.snapshotActive = true;
+        record.fullPresetPreviewActive = true;
     }
     say (failure + (rolledBack ? juce::String ("\nThe sound from before the preview is back.")
                                : "\nGoing back to the sound from before the preview failed at " + rollbackFailure));

@@ -8,11 +8,12 @@
 #include "core/ZuzorudivParams.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "intent/IntentParameterCatalog.h"
+#include "processor/mutation/WavetableMutation.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/IntentFxRackLanes.h"
 #include "processor/state/IntentStateTree.h"
+#include "processor/state/ScopedIntentTransaction.h"
 #include "processor/state/StateSyncParameterWrites.h"
-#include "processor/state/UndoHistory.h"
 
 #include <cmath>
 #include <map>
@@ -180,48 +181,35 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
                                                                        juce::String* error,
                                                                        IntentPreviewTransactionDiagnostics* diagnostics)
 {
-    const auto say = [error] (juce::String text)
-    {
-        if (error != nullptr)
-            *error = std::move (text);
-    };
-
-    if (!juce::MessageManager::existsAndIsCurrentThread())
-    {
-        say (offMessageThread);
+    orlune::state::ScopedIntentTransaction call (sound, error);
+    if (!call.accepts ([&] { return candidate.isValid(); }, offMessageThread, invalidCandidate))
         return false;
-    }
-    if (!candidate.isValid())
-    {
-        say (invalidCandidate);
-        return false;
-    }
+    const auto say = [&call] (juce::String text) { call.say (std::move (text)); };
 
     IntentPreviewTransactionDiagnostics scratch;
     auto& diag = diagnostics != nullptr ? *diagnostics : scratch;
     diag = {};
 
-    const auto token = beginStateAuthorityTransaction (StateAuthorityTransactionKind::IntentCandidate);
-    if (!token.isGranted())
-    {
-        say (noAuthority);
-        return false;
-    }
-    const juce::ScopeGuard finish{[this, token] { finishStateAuthorityTransaction (token); }};
     // The preview's writes and its rollback are no steps of the undo history.
-    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*stateRecords.undoHistory);
+    if (!call.begin (StateAuthorityTransactionKind::IntentCandidate, noAuthority, true))
+        return false;
+    const auto token = call.token();
 
     // The sound to come back to is the one from before the first preview. Over an open
     // full-candidate preview its engine state comes back only through the record's blob, so
     // the preview stays a full one.
-    const bool overFullPreview = stateRecords.intentPreview.snapshotActive && stateRecords.intentPreview.fullPresetPreviewActive;
-    if (!stateRecords.intentPreview.snapshotActive)
+    auto& record = sound.intentPreview();
+    const bool overFullPreview = record.snapshotActive && record.fullPresetPreviewActive;
+    if (!record.snapshotActive)
     {
-        stateRecords.intentPreview.snapshot = apvts.copyState();
-        stateRecords.intentPreview.touchedParamIds.clear();
-        stateRecords.intentPreview.insertedModuleIds.clear();
-        stageIntentPreviewUndoStep();
-        rememberIntentPreviewMutatedTables();
+        record.snapshot = apvts.copyState();
+        record.touchedParamIds.clear();
+        record.insertedModuleIds.clear();
+        record.stageUndoStep (captureUndoSnapshot());
+        // The first live preview keeps the oscillators' mutated tables for the exact restore.
+        const juce::ScopedLock lock (wavetableSetsMutex);
+        for (size_t k = 0; k < record.mutatedTables.size(); ++k)
+            record.mutatedTables[k] = mutationState->getPlayedMutatedWavetable_NoLock ((int)k + 1);
     }
 
     const orlune::intent::IntentParameterCatalog catalog;
@@ -270,7 +258,7 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
             stats.fail ("Zuzorudiv:" + type, "Cannot materialise requested " + type + ": no Zuzorudiv slot is available.");
             return;
         }
-        stateRecords.intentPreview.insertedModuleIds.addIfNotAlreadyThere (id);
+        record.insertedModuleIds.addIfNotAlreadyThere (id);
         materialisedTypes.addIfNotAlreadyThere (type);
 
         auto chain = apvts.state.getChildWithName (orlune::state::zuzorudivChainType);
@@ -362,7 +350,7 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
                 break;
             if (!ok)
                 continue;
-            stateRecords.intentPreview.touchedParamIds.addIfNotAlreadyThere (id);
+            record.touchedParamIds.addIfNotAlreadyThere (id);
         }
         if (binding == nullptr)
             continue;
@@ -377,7 +365,7 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
                 break;
             if (!ok)
                 continue;
-            stateRecords.intentPreview.touchedParamIds.addIfNotAlreadyThere (laneId);
+            record.touchedParamIds.addIfNotAlreadyThere (laneId);
             const auto* laneParameter = apvts.getParameter (laneId);
             if (laneParameter == nullptr)
                 continue;
@@ -400,7 +388,7 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
     const auto endSuperseded = [&]
     {
         removeIntentPreviewInsertedZuzorudivModules();
-        stateRecords.intentPreview.clear();
+        record.clear();
         diag.candidatePreviewStateCleared = true;
         diag.previewApplyFirstFailure = supersededFailure;
         say (supersededError);
@@ -435,8 +423,8 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
     {
         if (!isStateAuthorityStillFinal (token))
             return endSuperseded();
-        stateRecords.intentPreview.snapshotActive = true;
-        stateRecords.intentPreview.fullPresetPreviewActive = overFullPreview;
+        record.snapshotActive = true;
+        record.fullPresetPreviewActive = overFullPreview;
         diag.postPreviewSnapshotHash = orlune::state::hashIntentValueTree (apvts.copyState());
         diag.candidatePreviewStateCleared = false;
         say (report);
@@ -454,10 +442,10 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
         report << "Intent preview failure full rollback: " << (restored ? juce::String ("restored") : "failed at " + failure)
                << "\n";
     }
-    else if (stateRecords.intentPreview.snapshot.isValid())
+    else if (record.snapshot.isValid())
     {
         juce::String rollbackReport;
-        restored = restoreIntentStateSnapshotOnMessageThread (stateRecords.intentPreview.snapshot, &rollbackReport);
+        restored = restoreIntentStateSnapshotOnMessageThread (record.snapshot, &rollbackReport);
         if (restored)
             putBackIntentPreviewMutatedTables();
         report << "Intent preview failure exact rollback report:\n" << rollbackReport << "\n";
@@ -465,19 +453,19 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
 
     // A rollback whose restore failed while nothing superseded it keeps the record, so the
     // preview stays open and a restore can try again.
-    const bool keepForRetry = !restored && (overFullPreview || stateRecords.intentPreview.snapshot.isValid()) &&
+    const bool keepForRetry = !restored && (overFullPreview || record.snapshot.isValid()) &&
                               isStateAuthorityStillFinal (token);
     if (keepForRetry)
     {
-        stateRecords.intentPreview.snapshotActive = true;
-        stateRecords.intentPreview.fullPresetPreviewActive = overFullPreview;
+        record.snapshotActive = true;
+        record.fullPresetPreviewActive = overFullPreview;
     }
     else
     {
         // After a full rollback the rack was rebuilt without the inserted modules already.
         if (!overFullPreview)
             removeIntentPreviewInsertedZuzorudivModules();
-        stateRecords.intentPreview.clear();
+        record.clear();
     }
 
     diag.restoreAppliedOnFailure = restored;

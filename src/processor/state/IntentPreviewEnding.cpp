@@ -6,7 +6,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/state/IntentStateTree.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/ScopedIntentTransaction.h"
 
 namespace
 {
@@ -28,7 +28,8 @@ const char* const acceptedLive = "Intent preview accepted. Snapshot cleared; cur
 // it). False, with the failure in `failure`, when either step fails.
 bool MirewhelpAudioProcessor::bringBackSoundBeforeFirstPreview (StateAuthorityToken token, juce::String& failure)
 {
-    const auto& blob = stateRecords.intentPreview.snapshotBlob;
+    const auto& record = sound.intentPreview();
+    const auto& blob = record.snapshotBlob;
     if (blob.isEmpty() || !applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token) ||
         !isStateAuthorityStillFinal (token))
     {
@@ -40,59 +41,37 @@ bool MirewhelpAudioProcessor::bringBackSoundBeforeFirstPreview (StateAuthorityTo
     // and module states as the rebuild renewed them, the sample slots, the tables' stable ids
     // and the law stamp written in. The tree from before the preview, where it is known, goes
     // back as it was, so the sound's state reads exactly as before.
-    if (!stateRecords.intentPreview.snapshot.isValid())
+    if (!record.snapshot.isValid())
         return true;
     juce::String report;
-    if (putIntentStateSnapshotBack (stateRecords.intentPreview.snapshot, token, &report) && isStateAuthorityStillFinal (token))
+    if (putIntentStateSnapshotBack (record.snapshot, token, &report) && isStateAuthorityStillFinal (token))
         return true;
     failure = report;
     return false;
 }
 
-void MirewhelpAudioProcessor::commitStagedIntentPreviewUndoStep()
-{
-    if (!stateRecords.intentPreview.undoStepStaged)
-        return;
-    stateRecords.intentPreview.undoStepStaged = false;
-    commitStagedUndoSnapshot ({stateRecords.intentPreview.snapshotBlob, stateRecords.intentPreview.snapshotBlobKey});
-}
-
 bool MirewhelpAudioProcessor::acceptIntentPreviewOnMessageThread (juce::String* report)
 {
-    const auto say = [report] (juce::String text)
-    {
-        if (report != nullptr)
-            *report = std::move (text);
-    };
-
-    if (!juce::MessageManager::existsAndIsCurrentThread())
-    {
-        say (acceptOffMessageThread);
+    orlune::state::ScopedIntentTransaction call (sound, report);
+    auto& record = sound.intentPreview();
+    if (!call.accepts ([&record] { return record.snapshotActive; }, acceptOffMessageThread, nothingToAccept))
         return false;
-    }
-    if (!stateRecords.intentPreview.snapshotActive)
-    {
-        say (nothingToAccept);
-        return false;
-    }
 
     // The candidate stays as it is (inserted FX modules included), one undo step away from
     // the sound before the first preview.
-    const bool full = stateRecords.intentPreview.fullPresetPreviewActive;
-    commitStagedIntentPreviewUndoStep();
-    stateRecords.intentPreview.clear();
-    say (full ? acceptedFull : acceptedLive);
+    const bool full = record.fullPresetPreviewActive;
+    sound.commitStagedIntentPreviewUndoStep();
+    record.clear();
+    call.say (full ? acceptedFull : acceptedLive);
     return true;
 }
 
 bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::String* error,
                                                                        IntentPreviewTransactionDiagnostics* diagnostics)
 {
-    const auto say = [error] (juce::String text)
-    {
-        if (error != nullptr)
-            *error = std::move (text);
-    };
+    orlune::state::ScopedIntentTransaction call (sound, error);
+    const auto say = [&call] (juce::String text) { call.say (std::move (text)); };
+    auto& record = sound.intentPreview();
     IntentPreviewTransactionDiagnostics scratch;
     auto& diag = diagnostics != nullptr ? *diagnostics : scratch;
     diag = {};
@@ -100,36 +79,30 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
     const auto stateHash = [this, diagnostics]
     { return diagnostics != nullptr ? orlune::state::hashIntentValueTree (apvts.copyState()) : juce::String(); };
 
-    if (!juce::MessageManager::existsAndIsCurrentThread())
-    {
-        say (restoreOffMessageThread);
+    if (!call.accepts ([&record]
+                       { return record.snapshotActive && (record.fullPresetPreviewActive || record.snapshot.isValid()); },
+                       restoreOffMessageThread, nothingToRestore))
         return false;
-    }
-    if (!stateRecords.intentPreview.snapshotActive || (!stateRecords.intentPreview.fullPresetPreviewActive && !stateRecords.intentPreview.snapshot.isValid()))
-    {
-        say (nothingToRestore);
-        return false;
-    }
 
     // The user's own edits during the preview recorded the pre-preview step already; the
     // edited sound becomes a step too, so undo brings the edits back after the restore.
-    if (!stateRecords.intentPreview.undoStepStaged)
+    if (!record.undoStepStaged)
     {
         flushPendingUndoCommit();
         auto edited = captureUndoSnapshot();
         commitStagedUndoSnapshot ({std::move (edited.blob), std::move (edited.key)});
     }
 
-    if (!stateRecords.intentPreview.fullPresetPreviewActive)
+    if (!record.fullPresetPreviewActive)
     {
-        const int touchedCount = stateRecords.intentPreview.touchedParamIds.size();
+        const int touchedCount = record.touchedParamIds.size();
         juce::String report;
-        const bool restored = restoreIntentStateSnapshotOnMessageThread (stateRecords.intentPreview.snapshot, &report);
+        const bool restored = restoreIntentStateSnapshotOnMessageThread (record.snapshot, &report);
         if (restored)
         {
             putBackIntentPreviewMutatedTables();
             removeIntentPreviewInsertedZuzorudivModules();
-            stateRecords.intentPreview.clear();
+            record.clear();
             diag.previewApplyPassed = diag.previewApplyVerified = true;
         }
         else
@@ -143,14 +116,9 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
         return restored;
     }
 
-    const auto token = beginStateAuthorityTransaction (StateAuthorityTransactionKind::IntentPreviewRestore);
-    if (!token.isGranted())
-    {
-        say (fullRestoreNoAuthority);
+    if (!call.begin (StateAuthorityTransactionKind::IntentPreviewRestore, fullRestoreNoAuthority, true))
         return false;
-    }
-    const juce::ScopeGuard finish{[this, token] { finishStateAuthorityTransaction (token); }};
-    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*stateRecords.undoHistory);
+    const auto token = call.token();
 
     juce::String failure;
     const bool restored = bringBackSoundBeforeFirstPreview (token, failure);
@@ -158,7 +126,7 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
     if (restored)
     {
         // The rack was rebuilt from the blob: modules live previews inserted are gone with it.
-        stateRecords.intentPreview.clear();
+        record.clear();
         diag.candidatePreviewStateCleared = true;
         diag.postPreviewSnapshotHash = stateHash();
         say (fullRestored);
@@ -167,7 +135,7 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
 
     if (!isStateAuthorityStillFinal (token))
     {
-        stateRecords.intentPreview.clear();
+        record.clear();
         diag.candidatePreviewStateCleared = true;
         diag.previewApplyFirstFailure = supersededFailure;
         say (fullRestoreSuperseded);

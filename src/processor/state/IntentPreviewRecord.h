@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/UndoSnapshot.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
@@ -28,6 +30,15 @@ struct IntentPreviewRecord
     bool fullPresetPreviewActive = false; // the open preview is a full-candidate preview
     bool undoStepStaged = false;          // the pre-preview sound still waits to become an undo step
     std::array<std::shared_ptr<const WavetableSet>, 2> mutatedTables; // each oscillator's, when it played one
+
+    // The first preview since the last restore, rollback or accept: the whole sound before it
+    // becomes the blob and the staged undo step back to it.
+    void stageUndoStep (UndoSnapshot step)
+    {
+        snapshotBlob = std::move (step.blob);
+        snapshotBlobKey = std::move (step.key);
+        undoStepStaged = true;
+    }
 
     bool isEmpty() const noexcept
     {
@@ -90,7 +101,4 @@ struct IntentPreviewRecord
 // acceptIntentPreviewOnMessageThread: Ends the open preview by keeping the previewed sound,
 //   which becomes one undo step away from the sound before the first preview. The sound itself
 //   does not change.
-// commitStagedIntentPreviewUndoStep: Records the staged pre-preview step in the undo history,
-//   if it still waits: the undo history calls it before the first user step of an open preview
-//   takes its baseline.
 // isIntentPreviewActive: Whether a preview is open (its pre-preview sound can be restored).

@@ -8,11 +8,10 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "keyseal/Controller.h"
 #include "processor/mutation/WavetableMutation.h"
-#include "processor/state/DeferredStateLoadClear.h"
 #include "processor/state/IntentFxRackLanes.h"
 #include "processor/state/IntentStateTree.h"
+#include "processor/state/ScopedIntentTransaction.h"
 #include "processor/state/StateSyncParameterWrites.h"
-#include "processor/state/StateTransitionCoordinator.h"
 #include "processor/state/UndoHistory.h"
 
 namespace
@@ -53,38 +52,18 @@ juce::ValueTree MirewhelpAudioProcessor::copyCurrentStateForIntentTransformSeed(
 
 bool MirewhelpAudioProcessor::stateAuthoritySupersededAtCheckpoint (StateAuthorityToken token) const
 {
-    return stateRecords.stateCoordinator == nullptr || stateRecords.stateCoordinator->isRestoreSuperseded (token);
+    return sound.isSupersededAtCheckpoint (token);
 }
 
 bool MirewhelpAudioProcessor::restoreIntentStateSnapshotOnMessageThread (const juce::ValueTree& snapshot,
                                                                         juce::String* report)
 {
-    const auto say = [report] (juce::String text)
-    {
-        if (report != nullptr)
-            *report = std::move (text);
-    };
-
-    if (!juce::MessageManager::existsAndIsCurrentThread())
-    {
-        say (restoreOffMessageThread);
+    orlune::state::ScopedIntentTransaction call (sound, report);
+    if (!call.accepts ([&] { return snapshot.isValid() && snapshot.getType() == apvts.state.getType(); },
+                       restoreOffMessageThread, restoreBadSnapshot) ||
+        !call.begin (StateAuthorityTransactionKind::IntentSnapshotRestore, restoreNoAuthority, false))
         return false;
-    }
-    if (!snapshot.isValid() || snapshot.getType() != apvts.state.getType())
-    {
-        say (restoreBadSnapshot);
-        return false;
-    }
-
-    const auto token = beginStateAuthorityTransaction (StateAuthorityTransactionKind::IntentSnapshotRestore);
-    if (!token.isGranted())
-    {
-        say (restoreNoAuthority);
-        return false;
-    }
-    // Finishing a token that joined an open preview does nothing: the preview finishes it.
-    const juce::ScopeGuard finish{[this, token] { finishStateAuthorityTransaction (token); }};
-    return putIntentStateSnapshotBack (snapshot, token, report);
+    return putIntentStateSnapshotBack (snapshot, call.token(), report);
 }
 
 // The body of restoreIntentStateSnapshotOnMessageThread inside `token`'s open transaction.
@@ -96,7 +75,7 @@ bool MirewhelpAudioProcessor::putIntentStateSnapshotBack (const juce::ValueTree&
         if (report != nullptr)
             *report = std::move (text);
     };
-    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (*stateRecords.undoHistory);
+    const orlune::state::UndoHistory::ScopedRecordingPause noUndoStep (sound.undoHistory());
 
     const auto expectedHash = orlune::state::hashIntentValueTree (snapshot);
 
@@ -115,8 +94,8 @@ bool MirewhelpAudioProcessor::putIntentStateSnapshotBack (const juce::ValueTree&
 
     // The replacement counts as a state load (no undo capture, no table follow-ups) until
     // the message thread has handled the notifications it queues.
-    stateRecords.stateLoadInProgress.store (true);
-    const juce::ScopeGuard endStateLoad{[this] { stateRecords.deferredStateLoadClear->triggerAsyncUpdate(); }};
+    sound.markLoadStarted();
+    const juce::ScopeGuard endStateLoad{[this] { sound.endLoadAfterQueuedNotifications(); }};
 
     apvts.state.removeListener (this);
     apvts.replaceState (snapshot.createCopy());
@@ -147,22 +126,16 @@ bool MirewhelpAudioProcessor::putIntentStateSnapshotBack (const juce::ValueTree&
     return passed;
 }
 
-// The first live preview keeps the oscillators' mutated tables in the preview record; the
-// exact restore of the pre-preview parameter state puts them back (a table choice the
-// preview wrote ended the mutation, and the tree alone cannot bring that table back).
-void MirewhelpAudioProcessor::rememberIntentPreviewMutatedTables()
-{
-    const juce::ScopedLock lock (wavetableSetsMutex);
-    for (size_t k = 0; k < stateRecords.intentPreview.mutatedTables.size(); ++k)
-        stateRecords.intentPreview.mutatedTables[k] = mutationState->getPlayedMutatedWavetable_NoLock ((int)k + 1);
-}
-
+// The exact restore of the pre-preview parameter state puts back the mutated tables the
+// first live preview kept (a table choice the preview wrote ended the mutation, and the tree
+// alone cannot bring that table back).
 void MirewhelpAudioProcessor::putBackIntentPreviewMutatedTables()
 {
     {
         const juce::ScopedLock lock (wavetableSetsMutex);
-        for (size_t k = 0; k < stateRecords.intentPreview.mutatedTables.size(); ++k)
-            mutationState->putBackPlayedMutatedWavetable_NoLock ((int)k + 1, stateRecords.intentPreview.mutatedTables[k]);
+        const auto& kept = sound.intentPreview().mutatedTables;
+        for (size_t k = 0; k < kept.size(); ++k)
+            mutationState->putBackPlayedMutatedWavetable_NoLock ((int)k + 1, kept[k]);
     }
     updateVoiceWavetableAssignments();
 }
@@ -170,7 +143,7 @@ void MirewhelpAudioProcessor::putBackIntentPreviewMutatedTables()
 void MirewhelpAudioProcessor::removeIntentPreviewInsertedZuzorudivModules()
 {
     if (zuzorudivEngine != nullptr)
-        for (const auto& id : stateRecords.intentPreview.insertedModuleIds)
+        for (const auto& id : sound.intentPreview().insertedModuleIds)
             zuzorudivEngine->removeModule (id);
-    stateRecords.intentPreview.insertedModuleIds.clear();
+    sound.intentPreview().insertedModuleIds.clear();
 }

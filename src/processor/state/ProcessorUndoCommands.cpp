@@ -13,72 +13,35 @@ MirewhelpAudioProcessor::UndoSnapshot MirewhelpAudioProcessor::captureUndoSnapsh
 
 void MirewhelpAudioProcessor::flushPendingUndoCommit()
 {
-    stateRecords.undoHistory->flushPendingCommit();
-}
-
-void MirewhelpAudioProcessor::setDeferredUndoCommitScheduler (
-    std::unique_ptr<orlune::state::DeferredCommitScheduler> scheduler)
-{
-    stateRecords.undoHistory->setDeferredCommitScheduler (std::move (scheduler));
+    sound.undoHistory().flushPendingCommit();
 }
 
 void MirewhelpAudioProcessor::commitStagedUndoSnapshot (StagedUndoSnapshot&& staged)
 {
-    stateRecords.undoHistory->commitStaged (std::move (staged));
+    sound.undoHistory().commitStaged (std::move (staged));
 }
 
 void MirewhelpAudioProcessor::discardOpenGestureUndoBaseline()
 {
-    stateRecords.undoHistory->discardOpenGestureBaseline();
+    sound.undoHistory().discardOpenGestureBaseline();
 }
 
 void MirewhelpAudioProcessor::beginNonParameterUndoTransaction (const juce::String& name)
 {
-    stateRecords.undoHistory->beginNonParameter (name);
+    sound.undoHistory().beginNonParameter (name);
 }
 
 void MirewhelpAudioProcessor::endNonParameterUndoTransaction()
 {
-    stateRecords.undoHistory->endNonParameter();
+    sound.undoHistory().endNonParameter();
 }
 
 void MirewhelpAudioProcessor::cancelNonParameterUndoTransaction()
 {
-    stateRecords.undoHistory->cancelNonParameter();
-}
-
-std::uint64_t MirewhelpAudioProcessor::getUndoHistoryGeneration() const noexcept
-{
-    return stateRecords.undoHistory->getGeneration();
-}
-
-void MirewhelpAudioProcessor::beginContinuingNonParameterUndoTransaction (const juce::String& name,
-                                                                         std::uint64_t sinceGeneration)
-{
-    stateRecords.undoHistory->beginContinuingNonParameter (name, sinceGeneration);
-}
-
-void MirewhelpAudioProcessor::performUndo()
-{
-    stateRecords.undoHistory->undo();
-}
-
-void MirewhelpAudioProcessor::performRedo()
-{
-    stateRecords.undoHistory->redo();
-}
-
-const std::vector<MirewhelpAudioProcessor::UndoSnapshot>& MirewhelpAudioProcessor::getUndoStack() const noexcept
-{
-    return stateRecords.undoHistory->getUndoStack();
-}
-
-const std::vector<MirewhelpAudioProcessor::UndoSnapshot>& MirewhelpAudioProcessor::getRedoStack() const noexcept
-{
-    return stateRecords.undoHistory->getRedoStack();
+    sound.undoHistory().cancelNonParameter();
 }
 
 bool MirewhelpAudioProcessor::isUndoRedoInProgress() const noexcept
 {
-    return stateRecords.undoHistory->isUndoRedoInProgress();
+    return sound.undoHistory().isUndoRedoInProgress();
 }

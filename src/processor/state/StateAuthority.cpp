@@ -15,38 +15,17 @@ constexpr int hostRestoreWaitMs = 10000;
 MirewhelpAudioProcessor::StateAuthorityToken
 MirewhelpAudioProcessor::beginStateAuthorityTransaction (StateAuthorityTransactionKind kind)
 {
-    ++stateRecords.stateAuthorityGeneration;
-    auto token = stateRecords.stateCoordinator->begin (kind);
-    if (token.isGranted() && !token.nested)
-    {
-        openRouteBankWriteTransaction();
-        token.holdsRouteGuards = true;
-    }
-    return token;
+    return sound.begin (kind);
 }
 
 bool MirewhelpAudioProcessor::isStateAuthorityStillFinal (StateAuthorityToken token) const
 {
-    return stateRecords.stateCoordinator->isStillFinal (token);
+    return sound.isStillFinal (token);
 }
 
 void MirewhelpAudioProcessor::finishStateAuthorityTransaction (StateAuthorityToken token)
 {
-    stateRecords.stateCoordinator->finish (token);
-    if (token.holdsRouteGuards)
-        closeRouteBankWriteTransaction();
-}
-
-void MirewhelpAudioProcessor::openRouteBankWriteTransaction()
-{
-    // While the transaction runs, the audio thread's parameter push keeps using the last
-    // consistent routes.
-    eqModRouting.beginBankWrite();
-}
-
-void MirewhelpAudioProcessor::closeRouteBankWriteTransaction()
-{
-    eqModRouting.finishBankWrite();
+    sound.finish (token);
 }
 
 void MirewhelpAudioProcessor::discardIntentPreviewRecord()
@@ -54,32 +33,26 @@ void MirewhelpAudioProcessor::discardIntentPreviewRecord()
     // After a host restore the prompt-to-patch preview can no longer be rolled back. The
     // record belongs to the message thread: a host thread finishing a save that applied a
     // parked restore hands the clearing over and waits for it.
-    stateRecords.stateCoordinator->runOnMessageThreadAndWait ([this] { stateRecords.intentPreview.clear(); });
-}
-
-void MirewhelpAudioProcessor::attachMidiLearnParticipant (
-    orlune::state::MidiLearnStateParticipant* participant) noexcept
-{
-    stateRecords.midiLearnParticipant = participant;
+    sound.coordinator().runOnMessageThreadAndWait ([this] { sound.intentPreview().clear(); });
 }
 
 void MirewhelpAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // Asked by the owner of an open transaction (or from inside a MIDI-learn parameter
     // call): the sound as it was when that transaction began, not a half-restored one.
-    if (stateRecords.stateCoordinator->copyCachedBlobForReentrantSave (destData))
+    if (sound.coordinator().copyCachedBlobForReentrantSave (destData))
         return;
 
-    const auto token = stateRecords.stateCoordinator->begin (StateAuthorityTransactionKind::HostSave);
+    const auto token = sound.coordinator().begin (StateAuthorityTransactionKind::HostSave);
     if (!token.isGranted())
     {
         destData = createSessionStateBlobWithoutCoordinator();
         return;
     }
 
-    if (!stateRecords.stateCoordinator->copyCachedBlob (token, destData))
+    if (!sound.coordinator().copyCachedBlob (token, destData))
         destData = createSessionStateBlobWithoutCoordinator();
-    stateRecords.stateCoordinator->finish (token);
+    sound.coordinator().finish (token);
 }
 
 void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -88,7 +61,7 @@ void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
-    if (stateRecords.stateCoordinator->parkReentrantRestore (data, (size_t)sizeInBytes))
+    if (sound.coordinator().parkReentrantRestore (data, (size_t)sizeInBytes))
         return;
 
     // The restore rebuilds engine state that only the message thread may edit (the FX
@@ -96,12 +69,12 @@ void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInB
     // sound state include the editor): a host thread hands the restore over and waits, but
     // not forever: a message thread that is stuck (waiting for the host, say) must not
     // hang the host's thread too. The host's bytes are read only while it waits.
-    const bool restored = stateRecords.stateCoordinator->runOnMessageThreadAndWait (
+    const bool restored = sound.coordinator().runOnMessageThreadAndWait (
         [this, data, sizeInBytes] { applyHostRestoreHere (data, sizeInBytes); }, hostRestoreWaitMs);
     if (!restored)
-        setCanonicalRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN,
-                                        "Host restore gave up: the message thread did not take it within "
-                                            + juce::String (hostRestoreWaitMs / 1000) + " s.");
+        sound.setRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN,
+                                     "Host restore gave up: the message thread did not take it within "
+                                         + juce::String (hostRestoreWaitMs / 1000) + " s.");
 }
 
 void MirewhelpAudioProcessor::applyHostRestoreHere (const void* data, int sizeInBytes)
@@ -112,8 +85,8 @@ void MirewhelpAudioProcessor::applyHostRestoreHere (const void* data, int sizeIn
 
     // A host restore records no undo step of its own: a gesture that ended before it is
     // committed against the sound it changed, and one still open is forgotten.
-    stateRecords.undoHistory->flushPendingCommit();
-    stateRecords.undoHistory->discardOpenGestureBaseline();
+    sound.undoHistory().flushPendingCommit();
+    sound.undoHistory().discardOpenGestureBaseline();
 
     applyCanonicalStateRestoreSubstep (data, sizeInBytes, token);
     finishStateAuthorityTransaction (token);

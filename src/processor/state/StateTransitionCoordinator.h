@@ -124,8 +124,15 @@ private:
 };
 } // namespace orlune::state
 
-// MirewhelpAudioProcessor's transactions (src/processor/state/StateAuthority.cpp)
+// MirewhelpAudioProcessor's host state and transactions (src/processor/state/StateAuthority.cpp,
+// and SoundState.cpp for the transactions)
 //
+// getStateInformation: The session blob. A save from any thread never fails; asked by the
+//   owner of an open transaction, it is the sound from when that transaction began.
+// setStateInformation: Takes a "PARAMS_V2" blob (root compared ignoring case) and ignores
+//   anything else silently. A restore from another thread is carried out on the message thread
+//   while the caller waits (10 s at most); one made during a transaction by its owner is parked
+//   and applied at its end.
 // beginStateAuthorityTransaction: Begins a state-authority transaction of `kind` (waiting while
 //   another thread holds one) and, for a granted outermost token, opens the route-bank write
 //   transaction. Token value 0: refused. Any thread; sound-changing kinds run on the message
@@ -135,5 +142,3 @@ private:
 // finishStateAuthorityTransaction: Ends `token`'s transaction (exactly once per begin, on every
 //   path) and releases its route guards. The begin's thread.
 // getStateAuthorityGeneration: Advanced by every begin attempt except host saves. Any thread.
-// attachMidiLearnParticipant: Set once, by the constructor, when the MIDI-learn manager exists.
-//   Message thread.

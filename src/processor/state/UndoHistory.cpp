@@ -110,7 +110,7 @@ void UndoHistory::gestureChanged (bool gestureIsStarting)
         flushPendingCommit();
         if (!gestureBaselineOpen)
         {
-            processor.commitStagedIntentPreviewUndoStep();
+            processor.soundState().commitStagedIntentPreviewUndoStep();
             gestureBaseline = processor.captureUndoSnapshot();
             gestureBaselineOpen = true;
         }
@@ -171,7 +171,7 @@ void UndoHistory::beginNonParameter (const juce::String& name)
         return;
     }
 
-    processor.commitStagedIntentPreviewUndoStep();
+    processor.soundState().commitStagedIntentPreviewUndoStep();
     openNonParameterBracket (name, processor.captureUndoSnapshot());
 }
 

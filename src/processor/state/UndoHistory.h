@@ -136,8 +136,9 @@ private:
 };
 } // namespace orlune::state
 
-// MirewhelpAudioProcessor's undo history (src/processor/state/ProcessorUndoCommands.cpp and
-// UndoHistory.cpp). Message thread only.
+// MirewhelpAudioProcessor's undo members (src/processor/state/ProcessorUndoCommands.cpp),
+// forwarded to its history (soundState().undoHistory(), which the editor's undo and redo and
+// the history's other callers use directly). Message thread only.
 //
 // captureUndoSnapshot: A snapshot of the current sound: canonical blob and its MD5 key.
 // discardOpenGestureUndoBaseline: Drops the baseline of a parameter gesture in progress, so its
@@ -145,8 +146,4 @@ private:
 // beginNonParameterUndoTransaction: A bracket around an edit of state that is not a parameter
 //   (a Key Seal lock, an envelope shape, the FX chain): the outermost end records one step when
 //   the sound changed.
-// getUndoHistoryGeneration: The history's count of stack changes, and a bracket that continues
-//   the steps recorded since a count was read (UndoHistory::beginContinuingNonParameter).
-// setDeferredUndoCommitScheduler: Replaces the clock that commits a gesture's step 150 ms after
-//   it ends (a timer of the message loop; tests step a clock by hand).
 // isUndoRedoInProgress: True while an undo or redo step is being applied.

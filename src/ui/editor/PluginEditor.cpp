@@ -1,4 +1,5 @@
 #include "ui/editor/PluginEditor.h"
+#include "processor/state/UndoHistory.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
 #include "core/GlobalUiProps.h"
@@ -168,8 +169,8 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
     headerPanel->resized();
     // Undo and redo move the whole sound inside one state transaction of the processor; the
     // buttons follow the stacks through the processor's change messages.
-    headerPanel->onUndo = [this] { audioProcessor.performUndo(); };
-    headerPanel->onRedo = [this] { audioProcessor.performRedo(); };
+    headerPanel->onUndo = [this] { audioProcessor.soundState().undoHistory().undo(); };
+    headerPanel->onRedo = [this] { audioProcessor.soundState().undoHistory().redo(); };
     refreshUndoRedoButtons();
 
     // With an update coordinator: the status strip, the first editor's automatic check and
@@ -891,8 +892,8 @@ void MirewhelpAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcas
 
 void MirewhelpAudioProcessorEditor::refreshUndoRedoButtons()
 {
-    headerPanel->undoButton.setEnabled (!audioProcessor.getUndoStack().empty());
-    headerPanel->redoButton.setEnabled (!audioProcessor.getRedoStack().empty());
+    headerPanel->undoButton.setEnabled (!audioProcessor.soundState().undoHistory().getUndoStack().empty());
+    headerPanel->redoButton.setEnabled (!audioProcessor.soundState().undoHistory().getRedoStack().empty());
 }
 
 void MirewhelpAudioProcessorEditor::openKeysealPage()

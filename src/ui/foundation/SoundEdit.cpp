@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/state/RouteSlotParameters.h"
+#include "processor/state/UndoHistory.h"
 
 namespace orlune::ui
 {
@@ -18,7 +19,7 @@ SoundEdit::SoundEdit (juce::AudioProcessorValueTreeState& tree, const juce::Stri
     , processor (dynamic_cast<MirewhelpAudioProcessor*> (&tree.processor))
 {
     if (processor != nullptr)
-        processor->beginContinuingNonParameterUndoTransaction (name, continuing.historyGeneration);
+        processor->soundState().undoHistory().beginContinuingNonParameter(name, continuing.historyGeneration);
 }
 
 SoundEdit::~SoundEdit()
@@ -30,7 +31,7 @@ SoundEdit::~SoundEdit()
 std::uint64_t SoundEdit::currentGeneration (juce::AudioProcessorValueTreeState& tree)
 {
     const auto* synth = dynamic_cast<MirewhelpAudioProcessor*> (&tree.processor);
-    return synth != nullptr ? synth->getUndoHistoryGeneration() : 0;
+    return synth != nullptr ? synth->soundState().undoHistory().getGeneration() : 0;
 }
 
 void SoundEdit::setNormalised (juce::AudioProcessorParameter* parameter, float normalised) const

@@ -1,5 +1,6 @@
 #include "dsp/voice/SynthVoice.h"
 #include "processor/ProcessorTestSupport.h"
+#include "processor/state/UndoHistory.h"
 #include "support/ManualCommitClock.h"
 #include "support/MessagePump.h"
 
@@ -22,7 +23,7 @@ struct GestureRig
     {
         auto owned = std::make_unique<orlune::test::ManualCommitClock>();
         clock = owned.get();
-        processor.setDeferredUndoCommitScheduler (std::move (owned));
+        processor.soundState().undoHistory().setDeferredCommitScheduler(std::move (owned));
     }
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.getValueTreeState().getParameter (id); }
@@ -32,7 +33,7 @@ struct GestureRig
         parameter (id).setValueNotifyingHost (normalised);
     }
 
-    size_t steps() const { return processor.getUndoStack().size(); }
+    size_t steps() const { return processor.soundState().undoHistory().getUndoStack().size(); }
 };
 } // namespace
 
@@ -185,11 +186,11 @@ TEST (ProcessorListeners, GesturesBecomeUndoSteps)
     EXPECT_EQ (rig.steps(), 0u);
     rig.clock->advanceTo (250.0);
     ASSERT_EQ (rig.steps(), 1u);
-    EXPECT_EQ (rig.processor.getUndoStack().back().key, soundBefore);
+    EXPECT_EQ (rig.processor.soundState().undoHistory().getUndoStack().back().key, soundBefore);
     rig.clock->advanceTo (1000.0);
     EXPECT_EQ (rig.steps(), 1u);
 
-    rig.processor.performUndo();
+    rig.processor.soundState().undoHistory().undo();
     EXPECT_EQ (cutoff.getValue(), cutoffBefore);
     EXPECT_EQ (resonance.getValue(), resonanceBefore);
     EXPECT_EQ (rig.steps(), 0u);

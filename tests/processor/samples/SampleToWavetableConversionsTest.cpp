@@ -8,6 +8,7 @@
 #include "processor/mutation/WavetableMutation.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/samples/SampleToWavetableConversions.h"
+#include "processor/state/UndoHistory.h"
 #include "processor/wavetables/GeneratedWavetableRegistry.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
@@ -254,7 +255,7 @@ TEST (ProcessorSampleToWavetable, AConversionStartedBeforeARestoreNeverChangesTh
             p.beginNonParameterUndoTransaction ("Table");
             setRaw (p, ParamIDs::OSC1_WT_TABLE, 9.0f);
             p.endNonParameterUndoTransaction();
-            ASSERT_EQ (p.getUndoStack().size(), 1u);
+            ASSERT_EQ (p.soundState().undoHistory().getUndoStack().size(), 1u);
         }
 
         p.requestSampleToWavetableConversion (1, SampleToWavetableMode::Texture64);
@@ -270,7 +271,7 @@ TEST (ProcessorSampleToWavetable, AConversionStartedBeforeARestoreNeverChangesTh
                 ASSERT_TRUE (p.getPresetManager().tryLoadPreset (preset, orlune::ABSlot::A, &error)) << error;
                 break;
             }
-            case Replacement::Undo: p.performUndo(); break;
+            case Replacement::Undo: p.soundState().undoHistory().undo(); break;
         }
         ASSERT_EQ (juce::roundToInt (raw (p, ParamIDs::OSC1_WT_TABLE)), 5);
         EXPECT_EQ (p.sampleConversions().getUIState (1).state, UIState::Cancelled);

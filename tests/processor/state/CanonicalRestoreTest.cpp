@@ -123,7 +123,7 @@ TEST (CanonicalRestore, MissingLawVersionReadsAsOneAndTransientsNeverStay)
 {
     MirewhelpAudioProcessor processor;
     StubMidiLearn manager;
-    processor.attachMidiLearnParticipant (&manager);
+    processor.soundState().attachMidiLearnParticipant(&manager);
 
     auto state = processor.createCanonicalFullSoundState();
     state.removeProperty ("cutoffEnvLawVersion", nullptr);
@@ -147,7 +147,7 @@ TEST (CanonicalRestore, AFailedKeySealPreparationLeavesLawVersionAndMidiLearnUnt
 {
     MirewhelpAudioProcessor processor;
     StubMidiLearn manager;
-    processor.attachMidiLearnParticipant (&manager);
+    processor.soundState().attachMidiLearnParticipant(&manager);
     const auto before = processor.createCanonicalFullSoundBlob();
     const auto runtimeBefore = publishedKeySealSequence (processor);
 

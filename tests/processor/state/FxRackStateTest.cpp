@@ -4,6 +4,7 @@
 #include "processor/state/FxStateTestSupport.h"
 #include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "processor/state/StateSyncParameterWrites.h"
+#include "processor/state/UndoHistory.h"
 
 #include <atomic>
 #include <functional>
@@ -425,17 +426,17 @@ TEST (FxRackState, RackEditsThroughTheProcessorAreSavedAndUndoable)
             EXPECT_EQ (chain.getChild (p)["id"].toString(), rack.getMirrorEntry (p).id);
         hostRestore (restored, blob);
         EXPECT_EQ (mirrorOf (rackOf (restored)), now);
-        EXPECT_EQ (processor.getUndoStack().size(), before.size());
+        EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), before.size());
     }
 
     while (!before.empty())
     {
-        processor.performUndo();
+        processor.soundState().undoHistory().undo();
         ASSERT_TRUE (waitForStateLoadClear (processor));
         EXPECT_EQ (mirrorOf (rack), before.back()) << "undo of edit " << before.size();
         before.pop_back();
     }
-    EXPECT_TRUE (processor.getUndoStack().empty());
+    EXPECT_TRUE (processor.soundState().undoHistory().getUndoStack().empty());
 }
 
 // The rack editor's bypass button tells the rack before its own undo bracket opens: the
@@ -446,17 +447,17 @@ TEST (FxRackState, ABypassToldBeforeTheEditorsBracketIsOneUndoStep)
     MirewhelpAudioProcessor processor;
     const auto id = processor.insertModuleAt (0, "Phaser");
     processor.syncZuzorudivChainTreeToEngine();
-    const auto steps = processor.getUndoStack().size();
+    const auto steps = processor.soundState().undoHistory().getUndoStack().size();
 
     processor.setModuleBypass (id, true);
     {
         const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction bracket (processor, "Zuzorudiv Bypass Module");
         processor.syncZuzorudivChainTreeToEngine();
     }
-    EXPECT_EQ (processor.getUndoStack().size(), steps + 1);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps + 1);
     EXPECT_EQ (slotsOf (processor.getValueTreeState().state), (std::vector<RackEntry>{{"Phaser", 0, true}}));
 
-    processor.performUndo();
+    processor.soundState().undoHistory().undo();
     EXPECT_EQ (mirrorOf (rackOf (processor)), (std::vector<RackEntry>{{"Phaser", 0, false}}));
     EXPECT_EQ (slotsOf (processor.createCanonicalFullSoundState()), mirrorOf (rackOf (processor)));
 }

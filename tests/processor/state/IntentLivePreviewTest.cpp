@@ -5,6 +5,7 @@
 #include "processor/state/IntentStateTree.h"
 #include "processor/state/PreviewRenderThread.h"
 #include "processor/state/StateTestSupport.h"
+#include "processor/state/UndoHistory.h"
 #include "support/WallClockLimits.h"
 
 #include <atomic>
@@ -91,7 +92,7 @@ TEST (IntentLivePreview, ACandidateEqualToTheLiveSoundWritesNothingAndRollsBack)
     EXPECT_TRUE (diagnostics.candidatePreviewStateCleared);
     EXPECT_FALSE (diagnostics.previewApplyPassed);
     EXPECT_FALSE (processor.isIntentPreviewActive());
-    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before);
     EXPECT_TRUE (waitForStateLoadClear (processor));
 }
@@ -127,8 +128,8 @@ TEST (IntentLivePreview, AReverbTheRackLacksIsInsertedOnItsLaneAndTakenOutAgain)
     EXPECT_TRUE (diagnostics.candidateMaterializedLiveValueChecks.contains ("inserted Zuzorudiv module Reverb=" + reverb.id));
     EXPECT_TRUE (diagnostics.candidateMaterializedLiveValueChecks.contains ("REVERB_MIX=>" + mixLane + "=0.300000"));
     EXPECT_TRUE (diagnostics.zuzorudivProjectionApplied);
-    EXPECT_EQ (processor.getIntentPreviewRecord().insertedModuleIds, juce::StringArray (reverb.id));
-    EXPECT_TRUE (processor.getIntentPreviewRecord().touchedParamIds.contains (mixLane));
+    EXPECT_EQ (processor.soundState().intentPreview().insertedModuleIds, juce::StringArray (reverb.id));
+    EXPECT_TRUE (processor.soundState().intentPreview().touchedParamIds.contains (mixLane));
 
     ASSERT_TRUE (processor.restoreIntentStateSnapshotOnMessageThread (snapshot, &report)) << report;
     processor.removeIntentPreviewInsertedZuzorudivModules();
@@ -215,7 +216,7 @@ TEST (IntentLivePreview, AFailedSecondPreviewReturnsToTheSoundBeforeTheFirst)
     // Equal to the live sound: nothing written, so the preview fails and rolls back.
     EXPECT_FALSE (processor.applyIntentCandidateStateOnMessageThread (processor.getValueTreeState().copyState(), &report));
     EXPECT_EQ (processor.getZuzorudivEngine()->getMirrorCount(), 0) << "the first previews' module is gone";
-    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before);
 }
 
@@ -237,8 +238,8 @@ TEST (IntentLivePreview, ARollbackWhoseRestoreFailsKeepsThePreviewOpenForARetry)
     EXPECT_FALSE (diagnostics.restoreAppliedOnFailure);
     EXPECT_FALSE (diagnostics.candidatePreviewStateCleared);
     EXPECT_TRUE (processor.isIntentPreviewActive());
-    EXPECT_TRUE (processor.getIntentPreviewRecord().snapshot.isValid());
-    EXPECT_TRUE (processor.getIntentPreviewRecord().touchedParamIds.contains ("ATTACK"));
+    EXPECT_TRUE (processor.soundState().intentPreview().snapshot.isValid());
+    EXPECT_TRUE (processor.soundState().intentPreview().touchedParamIds.contains ("ATTACK"));
     EXPECT_FLOAT_EQ (nativeOf (processor, "ATTACK"), 0.5f) << "the failed restore changed nothing";
 }
 
@@ -248,19 +249,19 @@ TEST (IntentLivePreview, PreviewsAndRollbacksRecordNoUndoStepButUserGesturesStil
     dragParam (processor, "FILTER1_CUTOFF", {0.3f});
     // The gesture's step is waiting for its deferred commit when the preview starts.
     ASSERT_TRUE (processor.applyIntentCandidateStateOnMessageThread (candidateWith (processor, {{"ATTACK", 0.5}})));
-    ASSERT_EQ (processor.getUndoStack().size(), 1u) << "the waiting step was recorded first";
-    const auto steps = processor.getUndoStack().front().key;
+    ASSERT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 1u) << "the waiting step was recorded first";
+    const auto steps = processor.soundState().undoHistory().getUndoStack().front().key;
 
     EXPECT_FALSE (processor.applyIntentCandidateStateOnMessageThread (processor.getValueTreeState().copyState()));
     ASSERT_TRUE (waitForStateLoadClear (processor));
     processor.flushPendingUndoCommit();
-    ASSERT_EQ (processor.getUndoStack().size(), 1u);
-    EXPECT_EQ (processor.getUndoStack().front().key, steps);
-    EXPECT_TRUE (processor.getRedoStack().empty());
+    ASSERT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 1u);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().front().key, steps);
+    EXPECT_TRUE (processor.soundState().undoHistory().getRedoStack().empty());
 
     dragParam (processor, "FILTER2_CUTOFF", {0.6f});
     processor.flushPendingUndoCommit();
-    EXPECT_EQ (processor.getUndoStack().size(), 2u) << "a gesture after the preview records its step";
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 2u) << "a gesture after the preview records its step";
 }
 
 TEST (IntentLivePreview, AHostRestoreEmptiesThePreviewRecordAlsoFromAHostSaveOnAnotherThread)
@@ -277,7 +278,7 @@ TEST (IntentLivePreview, AHostRestoreEmptiesThePreviewRecordAlsoFromAHostSaveOnA
     preview();
     hostRestore (processor, hostBlob);
     EXPECT_FALSE (processor.isIntentPreviewActive());
-    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
 
     // A host restore parked during a host save on the host's thread ends that save.
     preview();
@@ -293,7 +294,7 @@ TEST (IntentLivePreview, AHostRestoreEmptiesThePreviewRecordAlsoFromAHostSaveOnA
     ASSERT_TRUE (pumpMessagesUntil ([&] { return done.load(); }));
     host.join();
     EXPECT_FALSE (processor.isIntentPreviewActive());
-    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), hostBlob) << "the parked restore went live";
 }
 

@@ -104,7 +104,7 @@ TEST (IntentPreviewRestore, FullPreviewsComeBackToTheSoundBeforeTheFirstPreview)
             << c.what << ": " << text;
         EXPECT_EQ (text, "Loaded full candidate preset via the controlled canonical SOUND state path. All FX, wavetables "
                          "and Dedav content are live and audible.");
-        EXPECT_TRUE (processor.getIntentPreviewRecord().fullPresetPreviewActive) << c.what;
+        EXPECT_TRUE (processor.soundState().intentPreview().fullPresetPreviewActive) << c.what;
         EXPECT_NE (soundOf (processor), before) << c.what;
 
         Diagnostics diagnostics;
@@ -114,7 +114,7 @@ TEST (IntentPreviewRestore, FullPreviewsComeBackToTheSoundBeforeTheFirstPreview)
         EXPECT_TRUE (diagnostics.candidatePreviewStateCleared) << c.what;
         EXPECT_TRUE (diagnostics.postPreviewSnapshotHash.startsWith ("sha256:")) << c.what;
         EXPECT_FALSE (processor.isIntentPreviewActive()) << c.what;
-        EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty()) << c.what;
+        EXPECT_TRUE (processor.soundState().intentPreview().isEmpty()) << c.what;
         EXPECT_EQ (soundOf (processor), before) << c.what;
         EXPECT_EQ (liveTreeHashOf (processor), treeBefore) << c.what;
         EXPECT_EQ (processor.getZuzorudivEngine()->getMirrorCount(), 1) << c.what;
@@ -163,7 +163,7 @@ TEST (IntentPreviewRestore, ALivePreviewThatInsertedAReverbIsUndoneExactly)
     EXPECT_GE (diagnostics.previewApplyTouchedParamCount, 1);
     EXPECT_TRUE (diagnostics.candidatePreviewStateCleared);
     EXPECT_EQ (processor.getZuzorudivEngine()->getMirrorCount(), 0);
-    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before);
 }
 
@@ -202,7 +202,7 @@ TEST (IntentPreviewAccept, KeepsTheCandidateAndEndsThePreviewOrRefuses)
         ASSERT_TRUE (processor.acceptIntentPreviewOnMessageThread (&text));
         EXPECT_EQ (text, c.report);
         EXPECT_FALSE (processor.isIntentPreviewActive());
-        EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+        EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
         EXPECT_EQ (processor.createCanonicalFullSoundBlob(), candidate);
         ASSERT_TRUE (waitForStateLoadClear (processor));
     }
@@ -221,16 +221,16 @@ TEST (IntentFullPreview, ACandidateRefusedBeforeItWentLiveChangesNothing)
     const auto before = processor.createCanonicalFullSoundBlob();
     EXPECT_FALSE (processor.applyIntentFullCandidateStateOnMessageThread (bad, &text));
     EXPECT_EQ (text, expected);
-    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before);
 
     ASSERT_TRUE (processor.applyIntentCandidateStateOnMessageThread (liveCandidate (processor, {{"ATTACK", 0.5}})));
     const auto previewed = processor.createCanonicalFullSoundBlob();
-    const auto snapshotBefore = orlune::test::toBlob (processor.getIntentPreviewRecord().snapshot);
+    const auto snapshotBefore = orlune::test::toBlob (processor.soundState().intentPreview().snapshot);
     EXPECT_FALSE (processor.applyIntentFullCandidateStateOnMessageThread (bad, &text));
     EXPECT_EQ (text, expected);
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), previewed);
-    const auto& record = processor.getIntentPreviewRecord();
+    const auto& record = processor.soundState().intentPreview();
     EXPECT_TRUE (record.snapshotActive);
     EXPECT_FALSE (record.fullPresetPreviewActive);
     EXPECT_EQ (orlune::test::toBlob (record.snapshot), snapshotBefore);
@@ -253,7 +253,7 @@ TEST (IntentFullPreview, SupersededPreviewsAndRestoresEndThePreviewFailedRestore
             fullCandidate (processor, {{"DECAY", 2.0}}), &text));
     }
     EXPECT_EQ (text, "Intent full-preset preview superseded by newer session state.");
-    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), hostSound) << "the host's sound went live";
 
     ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (fullCandidate (processor, {{"DECAY", 2.0}})));
@@ -265,7 +265,7 @@ TEST (IntentFullPreview, SupersededPreviewsAndRestoresEndThePreviewFailedRestore
     EXPECT_EQ (text, "Intent full-preview restore superseded by newer session state.");
     EXPECT_EQ (diagnostics.previewApplyFirstFailure, "Superseded by newer session state.");
     EXPECT_TRUE (diagnostics.candidatePreviewStateCleared);
-    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
 
     // A sound whose own locks do not compile cannot be brought back by the canonical restore.
     processor.getValueTreeState().state.appendChild (uncompilableLocks(), nullptr);
@@ -280,8 +280,8 @@ TEST (IntentFullPreview, SupersededPreviewsAndRestoresEndThePreviewFailedRestore
                          "schema version 2.");
         EXPECT_EQ (diagnostics.previewApplyFirstFailure, text);
         EXPECT_FALSE (diagnostics.candidatePreviewStateCleared);
-        EXPECT_TRUE (processor.getIntentPreviewRecord().fullPresetPreviewActive);
-        EXPECT_FALSE (processor.getIntentPreviewRecord().snapshotBlob.isEmpty());
+        EXPECT_TRUE (processor.soundState().intentPreview().fullPresetPreviewActive);
+        EXPECT_FALSE (processor.soundState().intentPreview().snapshotBlob.isEmpty());
         EXPECT_EQ (processor.createCanonicalFullSoundBlob(), previewed);
     }
 }
@@ -300,12 +300,12 @@ TEST (IntentFullPreview, ALivePreviewOverAFullOneRestoresThroughTheFullPath)
     ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (fullCandidate (processor, {{"DECAY", 2.0}})));
     ASSERT_TRUE (processor.applyIntentCandidateStateOnMessageThread (liveCandidate (processor, {{"ATTACK", 1.5}}), &text))
         << text;
-    EXPECT_TRUE (processor.getIntentPreviewRecord().fullPresetPreviewActive);
+    EXPECT_TRUE (processor.soundState().intentPreview().fullPresetPreviewActive);
 
     // Equal to the live sound: nothing written, so it fails and rolls back through the blob.
     EXPECT_FALSE (processor.applyIntentCandidateStateOnMessageThread (processor.getValueTreeState().copyState(), &text));
     EXPECT_TRUE (text.contains ("Intent preview failure full rollback: restored")) << text;
-    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
     EXPECT_EQ (soundOf (processor), before);
     EXPECT_EQ (liveTreeHashOf (processor), treeBefore);
 

@@ -2,6 +2,7 @@
 
 #include "presets/PresetManagerRig.h"
 #include "processor/state/StateTestSupport.h"
+#include "processor/state/UndoHistory.h"
 
 #include <map>
 #include <vector>
@@ -112,11 +113,11 @@ TEST (IntentPreviewUndo, SequencesKeepEverySoundTheUserMadeReachable)
             dragParam (processor, "FILTER1_CUTOFF", {0.6f});
             settle (processor);
             std::map<Sound, juce::MemoryBlock> sounds{{B, soundOf (processor)}};
-            processor.performUndo();
+            processor.soundState().undoHistory().undo();
             settle (processor);
             sounds[S] = soundOf (processor);
-            ASSERT_EQ (processor.getUndoStack().size(), 1u);
-            ASSERT_EQ (processor.getRedoStack().size(), 1u);
+            ASSERT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 1u);
+            ASSERT_EQ (processor.soundState().undoHistory().getRedoStack().size(), 1u);
 
             for (size_t i = 0; i < sequence.steps.size(); ++i)
             {
@@ -141,10 +142,10 @@ TEST (IntentPreviewUndo, SequencesKeepEverySoundTheUserMadeReachable)
                         ASSERT_TRUE (processor.acceptIntentPreviewOnMessageThread (&text)) << where;
                         break;
                     case Undo:
-                        processor.performUndo();
+                        processor.soundState().undoHistory().undo();
                         break;
                     case Redo:
-                        processor.performRedo();
+                        processor.soundState().undoHistory().redo();
                         break;
                     case PresetLoad:
                         ASSERT_TRUE (rig.manager.tryLoadPreset (preset, orlune::ABSlot::A, &text)) << where << ": " << text;
@@ -156,8 +157,8 @@ TEST (IntentPreviewUndo, SequencesKeepEverySoundTheUserMadeReachable)
                 }
                 settle (processor);
 
-                EXPECT_EQ (processor.getUndoStack().size(), step.undoSteps) << where;
-                EXPECT_EQ (processor.getRedoStack().size(), step.redoSteps) << where;
+                EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), step.undoSteps) << where;
+                EXPECT_EQ (processor.soundState().undoHistory().getRedoStack().size(), step.redoSteps) << where;
                 EXPECT_EQ (processor.isIntentPreviewActive(), step.previewOpen) << where;
                 const auto now = soundOf (processor);
                 const auto [known, isNew] = sounds.try_emplace (step.sound, now);
@@ -175,15 +176,15 @@ TEST (IntentPreviewUndo, AHostRestoreDropsTheStagedStep)
     MirewhelpAudioProcessor processor;
     const auto hostSound = toBlob (stateWithParam (processor, "FILTER1_CUTOFF", 900.0f));
     ASSERT_TRUE (processor.applyIntentFullCandidateStateOnMessageThread (candidate (processor, true, 1.7)));
-    ASSERT_TRUE (processor.getIntentPreviewRecord().undoStepStaged);
+    ASSERT_TRUE (processor.soundState().intentPreview().undoStepStaged);
 
     hostRestore (processor, hostSound);
     settle (processor);
-    EXPECT_TRUE (processor.getIntentPreviewRecord().isEmpty());
+    EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
     dragParam (processor, "ATTACK", {0.8f});
     settle (processor);
-    ASSERT_EQ (processor.getUndoStack().size(), 1u) << "only the gesture's own step";
-    processor.performUndo();
+    ASSERT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 1u) << "only the gesture's own step";
+    processor.soundState().undoHistory().undo();
     settle (processor);
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), hostSound);
 }

@@ -4,9 +4,11 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/state/IntentStateTree.h"
 #include "processor/state/StateTestSupport.h"
+#include "processor/state/UndoHistory.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <functional>
 #include <thread>
 
 using namespace orlune::test;
@@ -109,6 +111,71 @@ TEST (IntentSnapshotRestore, RefusesOtherThreadsAndOtherRootsBeforeAnyBegin)
     other.join();
     EXPECT_EQ (report, "Intent transaction restore must run on the message thread.");
     EXPECT_EQ (processor.getStateAuthorityGeneration(), generation) << "no transaction was begun";
+}
+
+// Every prompt-to-patch call that changes or ends a preview opens the same way: another
+// thread, then an input it cannot use, is refused with the call's own text before any
+// transaction begins, and the undo history and the preview record stay as they were.
+TEST (IntentCalls, EachRefusesOtherThreadsAndUnusableInputBeforeAnyBegin)
+{
+    using Call = std::function<bool (MirewhelpAudioProcessor&, juce::String&)>;
+    struct Case
+    {
+        const char* name;
+        Call onUsableInput;
+        Call onUnusableInput;
+        const char* offThreadText;
+        const char* unusableText;
+    };
+    MirewhelpAudioProcessor processor;
+    const auto candidate = processor.getValueTreeState().copyState();
+    const Case cases[] = {
+        {"live candidate",
+         [&] (MirewhelpAudioProcessor& p, juce::String& t)
+         { return p.applyIntentCandidateStateOnMessageThread (candidate, &t); },
+         [] (MirewhelpAudioProcessor& p, juce::String& t)
+         { return p.applyIntentCandidateStateOnMessageThread ({}, &t); },
+         "Intent candidate preview must run on the message thread.", "Intent candidate state is invalid."},
+        {"full candidate",
+         [&] (MirewhelpAudioProcessor& p, juce::String& t)
+         { return p.applyIntentFullCandidateStateOnMessageThread (candidate, &t); },
+         [] (MirewhelpAudioProcessor& p, juce::String& t)
+         { return p.applyIntentFullCandidateStateOnMessageThread (juce::ValueTree ("PRESET"), &t); },
+         "Intent full-preset preview must run on the message thread.",
+         "Intent full candidate state is invalid or has an unexpected root type."},
+        // Without an open preview there is nothing to restore or accept.
+        {"preview restore",
+         [] (MirewhelpAudioProcessor& p, juce::String& t) { return p.restoreIntentPreviewStateOnMessageThread (&t); },
+         [] (MirewhelpAudioProcessor& p, juce::String& t) { return p.restoreIntentPreviewStateOnMessageThread (&t); },
+         "Intent preview restore must run on the message thread.",
+         "No intent preview snapshot is available to restore."},
+        {"preview accept",
+         [] (MirewhelpAudioProcessor& p, juce::String& t) { return p.acceptIntentPreviewOnMessageThread (&t); },
+         [] (MirewhelpAudioProcessor& p, juce::String& t) { return p.acceptIntentPreviewOnMessageThread (&t); },
+         "Intent preview accept must run on the message thread.", "No active intent preview can be accepted."},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto generation = processor.getStateAuthorityGeneration();
+        const auto steps = processor.soundState().undoHistory().getUndoStack().size();
+        juce::String text;
+        bool result = true;
+
+        std::thread other ([&] { result = c.onUsableInput (processor, text); });
+        other.join();
+        EXPECT_FALSE (result);
+        EXPECT_EQ (text, c.offThreadText);
+
+        text.clear();
+        EXPECT_FALSE (c.onUnusableInput (processor, text));
+        EXPECT_EQ (text, c.unusableText);
+
+        EXPECT_EQ (processor.getStateAuthorityGeneration(), generation) << "no transaction was begun";
+        EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps);
+        EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
+    }
 }
 
 TEST (IntentSnapshotRestore, PutsTheSnapshotBackExactlyAndJoinsAnOpenCandidatePreview)

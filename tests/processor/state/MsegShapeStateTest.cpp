@@ -5,6 +5,7 @@
 #include "presets/PresetManager.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/state/StateTestSupport.h"
+#include "processor/state/UndoHistory.h"
 #include "support/AllocationCounter.h"
 
 #include <atomic>
@@ -260,7 +261,7 @@ TEST (MsegShapeState, RestoresUndoAndTheInitPatchRepublishEveryEnvelope)
     processor.getValueTreeState().state.setProperty ("FILTER_MSEG_JSON", shapeJson ({0.0, 1.0}, {1}), nullptr);
     processor.endNonParameterUndoTransaction();
     EXPECT_EQ (publishedPoints (processor, 1).size(), 2u);
-    processor.performUndo();
+    processor.soundState().undoHistory().undo();
     EXPECT_EQ (publishedPoints (processor, 1).size(), 5u);
 
     ASSERT_TRUE (waitForStateLoadClear (processor));

@@ -66,7 +66,7 @@ TEST (SessionBlob, WithAMidiLearnManagerTheLastChildIsTheMapAndCanonicalFormsLea
 {
     MirewhelpAudioProcessor processor;
     StubMidiLearn manager;
-    processor.attachMidiLearnParticipant (&manager);
+    processor.soundState().attachMidiLearnParticipant(&manager);
 
     const auto session = fromBlob (processor.createSessionStateBlobWithoutCoordinator());
     const auto last = session.getChild (session.getNumChildren() - 1);

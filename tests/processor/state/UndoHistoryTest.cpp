@@ -3,6 +3,7 @@
 #include "keyseal/TargetRegistry.h"
 #include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "processor/state/StateTestSupport.h"
+#include "processor/state/UndoHistory.h"
 #include "support/ManualCommitClock.h"
 
 using namespace orlune::test;
@@ -35,13 +36,13 @@ TEST (UndoHistory, GestureStepsAreCommittedAfterTheGestureOnlyWhenTheSoundChange
 
     dragParam (processor, knob, {0.8f, 0.2f, start});
     processor.flushPendingUndoCommit();
-    EXPECT_TRUE (processor.getUndoStack().empty()) << "released at its start value";
+    EXPECT_TRUE (processor.soundState().undoHistory().getUndoStack().empty()) << "released at its start value";
 
     const auto before = processor.captureUndoSnapshot();
     dragParam (processor, knob, {0.8f});
-    EXPECT_TRUE (processor.getUndoStack().empty()) << "the step waits for the deferred commit";
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return !processor.getUndoStack().empty(); }));
-    EXPECT_EQ (keys (processor.getUndoStack()), std::vector<juce::String>{before.key});
+    EXPECT_TRUE (processor.soundState().undoHistory().getUndoStack().empty()) << "the step waits for the deferred commit";
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return !processor.soundState().undoHistory().getUndoStack().empty(); }));
+    EXPECT_EQ (keys (processor.soundState().undoHistory().getUndoStack()), std::vector<juce::String>{before.key});
 }
 
 TEST (UndoHistory, KeepsTheNewestFiftyStepsAndAnyNewStepClearsRedo)
@@ -55,18 +56,18 @@ TEST (UndoHistory, KeepsTheNewestFiftyStepsAndAnyNewStepClearsRedo)
         processor.flushPendingUndoCommit();
     }
 
-    ASSERT_EQ (processor.getUndoStack().size(), 50u);
-    EXPECT_EQ (keys (processor.getUndoStack()), std::vector<juce::String> (before.begin() + 1, before.end()));
+    ASSERT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 50u);
+    EXPECT_EQ (keys (processor.soundState().undoHistory().getUndoStack()), std::vector<juce::String> (before.begin() + 1, before.end()));
 
-    processor.performUndo();
-    EXPECT_EQ (processor.getRedoStack().size(), 1u);
+    processor.soundState().undoHistory().undo();
+    EXPECT_EQ (processor.soundState().undoHistory().getRedoStack().size(), 1u);
     EXPECT_TRUE (waitForStateLoadClear (processor));
     dragParam (processor, knob, {0.99f});
     processor.flushPendingUndoCommit();
-    EXPECT_TRUE (processor.getRedoStack().empty());
+    EXPECT_TRUE (processor.soundState().undoHistory().getRedoStack().empty());
 
     const auto sound = processor.createCanonicalFullSoundBlob();
-    processor.performRedo();
+    processor.soundState().undoHistory().redo();
     EXPECT_FALSE (processor.isStateLoadInProgress());
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), sound) << "nothing to redo";
 }
@@ -79,18 +80,18 @@ TEST (UndoHistory, UndoThenRedoRestoresTheSameSoundAndStacks)
     editNonParameter (processor, "Dedav Edit", 7);
 
     const auto edited = processor.createCanonicalFullSoundBlob();
-    const auto undoKeys = keys (processor.getUndoStack());
+    const auto undoKeys = keys (processor.soundState().undoHistory().getUndoStack());
     ASSERT_EQ (undoKeys.size(), 2u);
 
-    processor.performUndo();
+    processor.soundState().undoHistory().undo();
     EXPECT_EQ (processor.captureUndoSnapshot().key, undoKeys.back());
     EXPECT_FALSE (processor.getValueTreeState().state.hasProperty ("MACRO1_LABEL"));
     EXPECT_TRUE (waitForStateLoadClear (processor));
 
-    processor.performRedo();
+    processor.soundState().undoHistory().redo();
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), edited);
-    EXPECT_EQ (keys (processor.getUndoStack()), undoKeys);
-    EXPECT_TRUE (processor.getRedoStack().empty());
+    EXPECT_EQ (keys (processor.soundState().undoHistory().getUndoStack()), undoKeys);
+    EXPECT_TRUE (processor.soundState().undoHistory().getRedoStack().empty());
 }
 
 TEST (UndoHistory, AKeySealLockEditIsOneStepAndUndoRemovesTheLock)
@@ -100,12 +101,12 @@ TEST (UndoHistory, AKeySealLockEditIsOneStepAndUndoRemovesTheLock)
     const auto target = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("OSC1_FINE")->id;
 
     ASSERT_TRUE (controller.setLock (60, target, ORLUNE::KeySeal::LockMode::Relative, 0.25f));
-    ASSERT_EQ (processor.getUndoStack().size(), 1u);
+    ASSERT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 1u);
     ASSERT_EQ (controller.listLocks (60).size(), 1u);
 
-    processor.performUndo();
+    processor.soundState().undoHistory().undo();
     EXPECT_TRUE (controller.listLocks (60).empty());
-    EXPECT_EQ (processor.getRedoStack().size(), 1u);
+    EXPECT_EQ (processor.soundState().undoHistory().getRedoStack().size(), 1u);
 }
 
 TEST (UndoHistory, UndoRecordsAnOpenGestureFirstThenUndoesIt)
@@ -117,10 +118,10 @@ TEST (UndoHistory, UndoRecordsAnOpenGestureFirstThenUndoesIt)
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (0.1f);
 
-    processor.performUndo();
+    processor.soundState().undoHistory().undo();
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), before);
-    EXPECT_TRUE (processor.getUndoStack().empty());
-    EXPECT_EQ (processor.getRedoStack().size(), 1u);
+    EXPECT_TRUE (processor.soundState().undoHistory().getUndoStack().empty());
+    EXPECT_EQ (processor.soundState().undoHistory().getRedoStack().size(), 1u);
     parameter->endChangeGesture();
 }
 
@@ -130,9 +131,9 @@ TEST (UndoHistory, BracketsNestIntoOneStepAndRecordNothingDuringARestore)
     processor.beginNonParameterUndoTransaction ("Zuzorudiv Add Module");
     editNonParameter (processor, "MSEG Edit", 1);
     editNonParameter (processor, "MSEG Edit", 2);
-    EXPECT_TRUE (processor.getUndoStack().empty());
+    EXPECT_TRUE (processor.soundState().undoHistory().getUndoStack().empty());
     processor.endNonParameterUndoTransaction();
-    EXPECT_EQ (processor.getUndoStack().size(), 1u);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 1u);
 
     // A bracket that ends while a restore's notifications are still pending records nothing.
     processor.beginNonParameterUndoTransaction ("MSEG Edit");
@@ -141,7 +142,7 @@ TEST (UndoHistory, BracketsNestIntoOneStepAndRecordNothingDuringARestore)
     processor.endNonParameterUndoTransaction();
     EXPECT_TRUE (waitForStateLoadClear (processor));
     processor.endNonParameterUndoTransaction();
-    EXPECT_EQ (processor.getUndoStack().size(), 1u);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 1u);
 }
 
 TEST (UndoHistory, StagedSnapshotsRepeatingTheNewestStepAreDropped)
@@ -150,15 +151,15 @@ TEST (UndoHistory, StagedSnapshotsRepeatingTheNewestStepAreDropped)
     const auto first = processor.captureUndoSnapshot();
     editNonParameter (processor, "Dedav Edit", 1);
     editNonParameter (processor, "Dedav Edit", 2);
-    ASSERT_EQ (processor.getUndoStack().size(), 2u);
-    const auto newest = processor.getUndoStack().back();
+    ASSERT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 2u);
+    const auto newest = processor.soundState().undoHistory().getUndoStack().back();
 
     processor.commitStagedUndoSnapshot ({newest.blob, newest.key});
-    EXPECT_EQ (processor.getUndoStack().size(), 2u);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 2u);
     processor.commitStagedUndoSnapshot ({first.blob, first.key});
-    EXPECT_EQ (processor.getUndoStack().size(), 3u) << "equal to an older step, still pushed";
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 3u) << "equal to an older step, still pushed";
     processor.commitStagedUndoSnapshot ({});
-    EXPECT_EQ (processor.getUndoStack().size(), 3u);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 3u);
 }
 
 TEST (UndoHistory, HostRestoresRecordNoStepOfTheirOwn)
@@ -170,7 +171,7 @@ TEST (UndoHistory, HostRestoresRecordNoStepOfTheirOwn)
     MirewhelpAudioProcessor processor;
     auto ownedClock = std::make_unique<ManualCommitClock>();
     auto& clock = *ownedClock;
-    processor.setDeferredUndoCommitScheduler (std::move (ownedClock));
+    processor.soundState().undoHistory().setDeferredCommitScheduler(std::move (ownedClock));
     // What the message loop does after a restore, in its order: the restore's queued
     // notifications and its deferred state-load clear, then the deferred gesture commit.
     const auto settle = [&]
@@ -182,7 +183,7 @@ TEST (UndoHistory, HostRestoresRecordNoStepOfTheirOwn)
 
     hostRestore (processor, hostState);
     settle();
-    EXPECT_TRUE (processor.getUndoStack().empty());
+    EXPECT_TRUE (processor.soundState().undoHistory().getUndoStack().empty());
 
     // A gesture ended just before the restore: its own step, measured against the sound it
     // changed; one still open when the restore arrives records nothing.
@@ -195,13 +196,13 @@ TEST (UndoHistory, HostRestoresRecordNoStepOfTheirOwn)
     other->endChangeGesture();
     settle();
 
-    EXPECT_EQ (keys (processor.getUndoStack()), std::vector<juce::String>{beforeGesture.key});
+    EXPECT_EQ (keys (processor.soundState().undoHistory().getUndoStack()), std::vector<juce::String>{beforeGesture.key});
 
     // The next gesture is measured from the restored sound, not from a baseline left over.
     const auto restored = processor.captureUndoSnapshot();
     dragParam (processor, knob, {0.1f});
     processor.flushPendingUndoCommit();
-    EXPECT_EQ (keys (processor.getUndoStack()), (std::vector<juce::String>{beforeGesture.key, restored.key}));
+    EXPECT_EQ (keys (processor.soundState().undoHistory().getUndoStack()), (std::vector<juce::String>{beforeGesture.key, restored.key}));
 }
 
 TEST (UndoHistory, AnUndoSupersededAfterItsSoundWentLiveKeepsThePreviousSoundReachable)
@@ -211,24 +212,24 @@ TEST (UndoHistory, AnUndoSupersededAfterItsSoundWentLiveKeepsThePreviousSoundRea
     processor.flushPendingUndoCommit();
     dragParam (processor, knob, {0.6f});
     processor.flushPendingUndoCommit();
-    ASSERT_EQ (processor.getUndoStack().size(), 2u);
+    ASSERT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 2u);
     const auto beforeUndo = processor.captureUndoSnapshot();
 
     MirewhelpAudioProcessor source;
     setParam (source, "FILTER2_CUTOFF", 0.7f);
     {
         SupersedeWhenLive supersede (processor, source.createSessionStateBlobWithoutCoordinator());
-        processor.performUndo();
+        processor.soundState().undoHistory().undo();
         ASSERT_TRUE (supersede.fired);
     }
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), source.createCanonicalFullSoundBlob())
         << "the host's state won";
-    ASSERT_EQ (processor.getUndoStack().size(), 3u);
-    EXPECT_EQ (processor.getUndoStack().back().key, beforeUndo.key);
-    EXPECT_TRUE (processor.getRedoStack().empty());
+    ASSERT_EQ (processor.soundState().undoHistory().getUndoStack().size(), 3u);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().back().key, beforeUndo.key);
+    EXPECT_TRUE (processor.soundState().undoHistory().getRedoStack().empty());
 
     EXPECT_TRUE (waitForStateLoadClear (processor));
-    processor.performUndo();
+    processor.soundState().undoHistory().undo();
     EXPECT_EQ (processor.captureUndoSnapshot().key, beforeUndo.key);
 }
 
@@ -245,7 +246,7 @@ TEST (UndoHistory, GesturesInsideABracketAreItsStep)
                 dragParam (processor, juce::String (lane) + juce::String (step - 1), {0.3f});
     }
     processor.flushPendingUndoCommit();
-    EXPECT_EQ (keys (processor.getUndoStack()), std::vector<juce::String>{before.key});
+    EXPECT_EQ (keys (processor.soundState().undoHistory().getUndoStack()), std::vector<juce::String>{before.key});
 
     const auto beforeGesture = processor.captureUndoSnapshot();
     auto* parameter = processor.getValueTreeState().getParameter (knob);
@@ -255,7 +256,7 @@ TEST (UndoHistory, GesturesInsideABracketAreItsStep)
     editNonParameter (processor, "MSEG Edit", 4);
     parameter->endChangeGesture();
     processor.flushPendingUndoCommit();
-    EXPECT_EQ (keys (processor.getUndoStack()),
+    EXPECT_EQ (keys (processor.soundState().undoHistory().getUndoStack()),
                (std::vector<juce::String>{before.key, beforeEdit.key, beforeGesture.key}));
 }
 
@@ -266,37 +267,37 @@ TEST (UndoHistory, AContinuingBracketJoinsTheStepsSinceItsMark)
 {
     MirewhelpAudioProcessor processor;
     editNonParameter (processor, "Older Edit", 1);
-    const auto olderSteps = keys (processor.getUndoStack());
+    const auto olderSteps = keys (processor.soundState().undoHistory().getUndoStack());
 
     const auto beforePress = processor.captureUndoSnapshot();
-    const auto mark = processor.getUndoHistoryGeneration();
+    const auto mark = processor.soundState().undoHistory().getGeneration();
     dragParam (processor, knob, {0.3f});
-    processor.beginContinuingNonParameterUndoTransaction ("Reset", mark); // records the press first
+    processor.soundState().undoHistory().beginContinuingNonParameter("Reset", mark); // records the press first
     processor.getValueTreeState().getParameter (knob)->setValueNotifyingHost (0.5f);
     processor.endNonParameterUndoTransaction();
     auto expected = olderSteps;
     expected.push_back (beforePress.key);
-    EXPECT_EQ (keys (processor.getUndoStack()), expected);
+    EXPECT_EQ (keys (processor.soundState().undoHistory().getUndoStack()), expected);
 
     // Continuing from a mark with nothing recorded since is a plain bracket.
     const auto beforeLone = processor.captureUndoSnapshot();
-    processor.beginContinuingNonParameterUndoTransaction ("Reset", processor.getUndoHistoryGeneration());
+    processor.soundState().undoHistory().beginContinuingNonParameter("Reset", processor.soundState().undoHistory().getGeneration());
     processor.getValueTreeState().getParameter (knob)->setValueNotifyingHost (0.7f);
     processor.endNonParameterUndoTransaction();
     expected.push_back (beforeLone.key);
-    EXPECT_EQ (keys (processor.getUndoStack()), expected);
+    EXPECT_EQ (keys (processor.soundState().undoHistory().getUndoStack()), expected);
 
     // An undo since the mark: the steps stay as they are.
-    const auto staleMark = processor.getUndoHistoryGeneration();
-    processor.performUndo();
+    const auto staleMark = processor.soundState().undoHistory().getGeneration();
+    processor.soundState().undoHistory().undo();
     ASSERT_TRUE (waitForStateLoadClear (processor));
     expected.pop_back();
     const auto afterUndo = processor.captureUndoSnapshot();
-    processor.beginContinuingNonParameterUndoTransaction ("Reset", staleMark);
+    processor.soundState().undoHistory().beginContinuingNonParameter("Reset", staleMark);
     processor.getValueTreeState().getParameter (knob)->setValueNotifyingHost (0.9f);
     processor.endNonParameterUndoTransaction();
     expected.push_back (afterUndo.key);
-    EXPECT_EQ (keys (processor.getUndoStack()), expected);
+    EXPECT_EQ (keys (processor.soundState().undoHistory().getUndoStack()), expected);
 }
 
 // The processor's route writes are one step each and join the bracket of the edit that makes
@@ -304,14 +305,14 @@ TEST (UndoHistory, AContinuingBracketJoinsTheStepsSinceItsMark)
 TEST (UndoHistory, RouteAddsAndClearsAreOneStepAndJoinAnOuterEdit)
 {
     MirewhelpAudioProcessor processor;
-    EXPECT_TRUE (processor.getUndoStack().empty());
+    EXPECT_TRUE (processor.soundState().undoHistory().getUndoStack().empty());
 
     const auto beforeAdd = processor.captureUndoSnapshot();
     const int slot = processor.addModulationRoute (1, 8, -1, {}, {});
     ASSERT_GE (slot, 0);
     const auto beforeClear = processor.captureUndoSnapshot();
     processor.clearModulationRoute (slot);
-    EXPECT_EQ (keys (processor.getUndoStack()), (std::vector<juce::String>{beforeAdd.key, beforeClear.key}));
+    EXPECT_EQ (keys (processor.soundState().undoHistory().getUndoStack()), (std::vector<juce::String>{beforeAdd.key, beforeClear.key}));
 
     const auto beforeEdit = processor.captureUndoSnapshot();
     {
@@ -319,9 +320,9 @@ TEST (UndoHistory, RouteAddsAndClearsAreOneStepAndJoinAnOuterEdit)
         processor.clearModulationRoute (processor.addModulationRoute (2, 9, -1, {}, {}));
         processor.addModulationRoute (3, 11, -1, {}, {});
     }
-    EXPECT_EQ (keys (processor.getUndoStack()),
+    EXPECT_EQ (keys (processor.soundState().undoHistory().getUndoStack()),
                (std::vector<juce::String>{beforeAdd.key, beforeClear.key, beforeEdit.key}));
 
-    processor.performUndo();
+    processor.soundState().undoHistory().undo();
     EXPECT_EQ (processor.captureUndoSnapshot().key, beforeEdit.key);
 }

@@ -1,5 +1,6 @@
 #include "keyseal/Controller.h"
 #include "processor/PluginProcessor.h"
+#include "processor/state/UndoHistory.h"
 #include "support/ManualCommitClock.h"
 #include "support/MessagePump.h"
 #include "ui/arp/ArpPanel.h"
@@ -56,7 +57,7 @@ protected:
         processor = std::make_unique<MirewhelpAudioProcessor>();
         auto owned = std::make_unique<orlune::test::ManualCommitClock>();
         clock = owned.get();
-        processor->setDeferredUndoCommitScheduler (std::move (owned));
+        processor->soundState().undoHistory().setDeferredCommitScheduler(std::move (owned));
         processor->getValueTreeState().state.removeProperty ("uiHeaderPage", nullptr);
     }
 
@@ -98,11 +99,11 @@ TEST_F (EditorCommandsTest, UndoAndRedoButtonsFollowTheStacksAndMoveTheSound)
 
     // A redo step without an undo step.
     turnCutoffTo (turned);
-    ASSERT_EQ (processor->getUndoStack().size(), 1u);
-    processor->performUndo();
+    ASSERT_EQ (processor->soundState().undoHistory().getUndoStack().size(), 1u);
+    processor->soundState().undoHistory().undo();
     ASSERT_TRUE (pumpMessagesUntil ([this] { return restoreSettled(); }));
-    ASSERT_TRUE (processor->getUndoStack().empty());
-    ASSERT_EQ (processor->getRedoStack().size(), 1u);
+    ASSERT_TRUE (processor->soundState().undoHistory().getUndoStack().empty());
+    ASSERT_EQ (processor->soundState().undoHistory().getRedoStack().size(), 1u);
 
     openEditor();
     auto& header = *editor->headerPanel;

@@ -202,7 +202,7 @@ public:
         window.setVisible (true);
         auto ownedClock = std::make_unique<ManualCommitClock>();
         clock = ownedClock.get();
-        processor->setDeferredUndoCommitScheduler (std::move (ownedClock));
+        processor->soundState().undoHistory().setDeferredCommitScheduler(std::move (ownedClock));
 
         for (int slot = 0; slot < 32; ++slot)
             processor->clearModulationRoute (slot);
@@ -229,7 +229,7 @@ public:
         juce::PopupMenu::dismissAllActiveMenus();
         window.removeChildComponent (editor.get());
         editor.reset();
-        processor->setDeferredUndoCommitScheduler (std::make_unique<ManualCommitClock>());
+        processor->soundState().undoHistory().setDeferredCommitScheduler(std::make_unique<ManualCommitClock>());
     }
 
     // What the message loop does after an edit or a restore: a restore's notifications, the
@@ -249,7 +249,7 @@ public:
     static std::vector<juce::String> stepKeys()
     {
         std::vector<juce::String> keys;
-        for (const auto& step : processor->getUndoStack())
+        for (const auto& step : processor->soundState().undoHistory().getUndoStack())
             keys.push_back (step.key);
         return keys;
     }
@@ -291,11 +291,11 @@ public:
         const auto after = soundKey();
         EXPECT_NE (after, before) << "the edit changed the sound";
 
-        processor->performUndo();
+        processor->soundState().undoHistory().undo();
         settle();
         EXPECT_EQ (soundKey(), before) << "Undo";
         EXPECT_EQ (editor->keysealService->writeState, KeysealInteractionService::Off) << "Undo turns WRITE off";
-        processor->performRedo();
+        processor->soundState().undoHistory().redo();
         settle();
         EXPECT_EQ (soundKey(), after) << "Redo";
         EXPECT_EQ (stepKeys(), steps);
@@ -666,10 +666,10 @@ TEST_F (UndoCensus, EachUndoTakesBackOneEditNewestFirst)
         settle();
         ASSERT_NE (soundKey(), afterGesture);
 
-        processor->performUndo();
+        processor->soundState().undoHistory().undo();
         settle();
         EXPECT_EQ (soundKey(), afterGesture);
-        processor->performUndo();
+        processor->soundState().undoHistory().undo();
         settle();
         EXPECT_EQ (soundKey(), start);
     }

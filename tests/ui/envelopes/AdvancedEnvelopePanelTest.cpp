@@ -1,5 +1,6 @@
 #include "core/MsegUtils.h"
 #include "processor/PluginProcessor.h"
+#include "processor/state/UndoHistory.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
 #include "ui/envelopes/EnvelopeViewLockButton.h"
@@ -203,7 +204,7 @@ TEST_F (AdvancedEnvelopePanelTest, AnEditWritesBothHalvesAsOneUndoStepAndAnUncha
     juce::StringArray reported;
     amp.onMsegChanged = [&] (int index, const juce::String& json) { reported.add (juce::String (index) + " " + json); };
     const auto before = property (0);
-    const auto steps = processor->getUndoStack().size();
+    const auto steps = processor->soundState().undoHistory().getUndoStack().size();
 
     const auto shape = envelopeShape (0.3);
     editShape (amp, shape);
@@ -213,17 +214,17 @@ TEST_F (AdvancedEnvelopePanelTest, AnEditWritesBothHalvesAsOneUndoStepAndAnUncha
     // The first edit of an envelope fills both halves.
     EXPECT_EQ (asEditorWritesIt (ORLUNE::MsegUtils::extract (property (0), false)), shape);
     EXPECT_EQ (asEditorWritesIt (ORLUNE::MsegUtils::extract (property (0), true)), shape);
-    EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps + 1);
     EXPECT_EQ (reported, juce::StringArray ({"0 " + shape}));
 
     // The same shape again: nothing written, no step, still reported.
     const auto written = property (0);
     editShape (amp, shape);
     EXPECT_EQ (property (0), written);
-    EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps + 1);
     EXPECT_EQ (reported.size(), 2);
 
-    processor->performUndo();
+    processor->soundState().undoHistory().undo();
     EXPECT_EQ (property (0), before);
 }
 
@@ -306,7 +307,7 @@ TEST_F (AdvancedEnvelopePanelTest, AnEditsEchoKeepsLocalUndoWhileUndoAndRestores
     processor->dispatchPendingMessages();
     EXPECT_FALSE (filter.display->undoStack.empty()) << "the panel's own edit";
 
-    processor->performUndo();
+    processor->soundState().undoHistory().undo();
     // The undo's notifications finish on the message loop, and its change message follows.
     EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&filter] { return filter.display->undoStack.empty(); })) << "undo";
     EXPECT_EQ (filter.display->pointsToJson(), asEditorWritesIt (newSoundShapes[1]));
@@ -464,18 +465,18 @@ TEST_F (AdvancedEnvelopePanelTest, ModeButtonsLockThePerNoteModeWhileKeySealWrit
     // Key Seal not writing: the parameter changes, each click one undo step, and the panel
     // follows on its next tick.
     adapter.beginAnswer = KeysealGestureAdapter::NotHandled;
-    const auto steps = processor->getUndoStack().size();
+    const auto steps = processor->soundState().undoHistory().getUndoStack().size();
     amp.dahdsrModeButton.onClick();
     EXPECT_EQ (valueOf ("AMP_MODE_SWITCH"), 0.0f);
-    EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps + 1);
     EXPECT_TRUE (amp.msegModeActive);
     amp.timerCallback();
     EXPECT_FALSE (amp.msegModeActive);
     EXPECT_EQ (amp.display->msegMode, 0);
     amp.msegModeButton.onClick();
     EXPECT_EQ (valueOf ("AMP_MODE_SWITCH"), 1.0f);
-    EXPECT_EQ (processor->getUndoStack().size(), steps + 2);
-    processor->performUndo();
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps + 2);
+    processor->soundState().undoHistory().undo();
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([] { return !processor->isStateLoadInProgress(); }));
     EXPECT_EQ (valueOf ("AMP_MODE_SWITCH"), 0.0f);
 }

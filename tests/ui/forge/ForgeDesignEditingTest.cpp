@@ -3,6 +3,7 @@
 #include "dsp/generators/OrluneForgePreset.h"
 #include "dsp/generators/RecipeNameTable.h"
 #include "processor/PluginProcessor.h"
+#include "processor/state/UndoHistory.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/foundation/XY_PadComponent.h"
 
@@ -57,7 +58,7 @@ protected:
 TEST_F (ForgeDesignEditing, ABurstOfEditsIsWrittenOnceAsOneUndoStep)
 {
     auto panel = makeSettledPanel();
-    const auto stepsBefore = processor->getUndoStack().size();
+    const auto stepsBefore = processor->soundState().undoHistory().getUndoStack().size();
 
     // The edits come back to back with no message loop between them, as within one drag, so a
     // loaded machine cannot stretch the gaps past the debounce delay.
@@ -73,23 +74,23 @@ TEST_F (ForgeDesignEditing, ABurstOfEditsIsWrittenOnceAsOneUndoStep)
     const auto design = ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc1Json)));
     EXPECT_FLOAT_EQ (design.xyPadX, 0.55f);
     EXPECT_EQ (stored (osc2Json), stored (osc1Json)) << "both targets in one step";
-    EXPECT_EQ (processor->getUndoStack().size(), stepsBefore + 1);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), stepsBefore + 1);
 
     // The same design again writes nothing and records no step.
     ForgePanelTestAccess::schedulePersistence (*panel);
     ASSERT_TRUE (
         orlune::test::pumpMessagesUntil ([&] { return !ForgePanelTestAccess::persistencePending (*panel).load(); }));
-    EXPECT_EQ (processor->getUndoStack().size(), stepsBefore + 1);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), stepsBefore + 1);
 
     // "OSC 2" alone: only its property changes.
     ForgePanelTestAccess::osc1TargetButton (*panel).setToggleState (false, juce::dontSendNotification);
     const auto osc1Before = stored (osc1Json);
     ForgePanelTestAccess::xyPad (*panel)->setPadPosition (0.9f, 0.9f);
     ForgePanelTestAccess::schedulePersistence (*panel);
-    orlune::test::pumpMessagesUntil ([&] { return processor->getUndoStack().size() == stepsBefore + 2; });
+    orlune::test::pumpMessagesUntil ([&] { return processor->soundState().undoHistory().getUndoStack().size() == stepsBefore + 2; });
     EXPECT_EQ (stored (osc1Json), osc1Before);
     EXPECT_FLOAT_EQ (ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc2Json))).xyPadX, 0.9f);
-    EXPECT_EQ (processor->getUndoStack().size(), stepsBefore + 2);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), stepsBefore + 2);
 }
 
 TEST_F (ForgeDesignEditing, UndoOfAnEditShowsThePreviousDesign)
@@ -101,7 +102,7 @@ TEST_F (ForgeDesignEditing, UndoOfAnEditShowsThePreviousDesign)
     ForgePanelTestAccess::serializeCurrentStateToJSON (*panel, 3);
     ASSERT_FLOAT_EQ (ORLUNE::OrluneForgePreset::fromVar (juce::JSON::parse (stored (osc1Json))).xyPadX, 0.8f);
 
-    processor->performUndo();
+    processor->soundState().undoHistory().undo();
     EXPECT_TRUE (
         orlune::test::pumpMessagesUntil ([&] { return ForgePanelTestAccess::xyPad (*panel)->getPadX() == 0.2f; }));
     EXPECT_FLOAT_EQ (ForgePanelTestAccess::xyPad (*panel)->getPadX(), 0.2f);
@@ -112,7 +113,7 @@ TEST_F (ForgeDesignEditing, UndoOfAnEditShowsThePreviousDesign)
 TEST_F (ForgeDesignEditing, HydrationShowsStoredDesignsLimitedAndNamed)
 {
     auto panel = makeSettledPanel();
-    const auto stepsBefore = processor->getUndoStack().size();
+    const auto stepsBefore = processor->soundState().undoHistory().getUndoStack().size();
 
     const auto text = designText (R"("presetName": " untitled_forge ", "xyPadX": 1.4, "xyPadY": -2, "zStart": 0.9,
         "zEnd": 0.1, "finishMode": "gentle", "corners": [{"recipe": "Metallic Bell"}, {"recipe": "No Such"}])");
@@ -131,7 +132,7 @@ TEST_F (ForgeDesignEditing, HydrationShowsStoredDesignsLimitedAndNamed)
 
     orlune::test::pumpMessagesFor (150);
     EXPECT_EQ (stored (osc1Json), text) << "hydration wrote the design back";
-    EXPECT_EQ (processor->getUndoStack().size(), stepsBefore);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), stepsBefore);
 
     // Unparsable text and an empty property keep the design on screen.
     for (const char* kept : {"{not json", ""})

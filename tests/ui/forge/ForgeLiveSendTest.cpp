@@ -1,6 +1,7 @@
 #include "core/GlobalUiProps.h"
 #include "processor/PluginProcessor.h"
 #include "processor/forge/ForgeTables.h"
+#include "processor/state/UndoHistory.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/foundation/XY_PadComponent.h"
 
@@ -91,14 +92,14 @@ TEST_F (ForgeLiveSend, TargetTogglesNeverLeaveBothOffAndTheClickedOneIsFollowed)
 
 TEST_F (ForgeLiveSend, ManualSendStartsOneCommitAndCompletes)
 {
-    const auto steps = processor->getUndoStack().size();
+    const auto steps = processor->soundState().undoHistory().getUndoStack().size();
     ForgePanelTestAccess::sendToLiveOscillator (*panel);
     ForgePanelTestAccess::sendToLiveOscillator (*panel);
     EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 1);
     EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Sending...");
     EXPECT_EQ (countScheduled (7000), 1);
     EXPECT_TRUE (ForgePanelTestAccess::pendingSendSignature (*panel).startsWith ("3|"));
-    EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps + 1);
 
     ASSERT_TRUE (waitForApplied());
     EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (*panel).getText(), "Applied");
@@ -118,12 +119,12 @@ TEST_F (ForgeLiveSend, ManualSendStartsOneCommitAndCompletes)
 TEST_F (ForgeLiveSend, ARefusedRequestLeavesNoStepAndNoStatus)
 {
     processor->forgeTables().setForgeRequestsSuspended (true);
-    const auto steps = processor->getUndoStack().size();
+    const auto steps = processor->soundState().undoHistory().getUndoStack().size();
     ForgePanelTestAccess::sendToLiveOscillator (*panel);
     EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 0);
     EXPECT_EQ (ForgePanelTestAccess::pendingSendRequestId (*panel), 0);
     EXPECT_TRUE (scheduled.empty());
-    EXPECT_EQ (processor->getUndoStack().size(), steps);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps);
     processor->forgeTables().setForgeRequestsSuspended (false);
 }
 
@@ -159,11 +160,11 @@ TEST_F (ForgeLiveSend, EditsDuringACommitQueueOnlyTheLastOne)
     ASSERT_TRUE (ForgePanelTestAccess::hasQueuedAutoSend (*panel));
     EXPECT_FLOAT_EQ (ForgePanelTestAccess::queuedAutoSendPreset (*panel).xyPadX, 0.6f);
 
-    const auto steps = processor->getUndoStack().size();
+    const auto steps = processor->soundState().undoHistory().getUndoStack().size();
     // On completion the queued design goes out at once, as one more step.
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !ForgePanelTestAccess::hasQueuedAutoSend (*panel); }));
     EXPECT_NE (ForgePanelTestAccess::pendingSendSignature (*panel), applied);
-    EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps + 1);
     EXPECT_FLOAT_EQ (processor->forgeTables().getLiveForgePreset (1).xyPadX, 0.6f);
     ASSERT_TRUE (waitForApplied());
 
@@ -201,10 +202,10 @@ TEST_F (ForgeLiveSend, PuckReleasesSendTheLastReleasesDesignOnce)
         ForgePanelTestAccess::scheduleAutoSendLastPuck (*panel);
     }
     movePuck (0.0f, 0.0f); // after the last release: not what is sent
-    const auto steps = processor->getUndoStack().size();
+    const auto steps = processor->soundState().undoHistory().getUndoStack().size();
     EXPECT_EQ (runScheduled (85), 3);
     EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 1);
-    EXPECT_EQ (processor->getUndoStack().size(), steps + 1);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps + 1);
     EXPECT_FLOAT_EQ (processor->forgeTables().getLiveForgePreset (1).xyPadX, 0.8f);
     ASSERT_TRUE (waitForApplied());
 

@@ -1,6 +1,7 @@
 #include "ui/foundation/SoundEdit.h"
 
 #include "processor/PluginProcessor.h"
+#include "processor/state/UndoHistory.h"
 #include "support/MessagePump.h"
 #include "ui/support/GestureCount.h"
 
@@ -65,16 +66,16 @@ TEST_F (SoundEditWrites, EachWriteIsOneUndoStepInOneHostGesture)
         const float before = p.getValue();
         const float expected = c.expected >= 0.0f ? c.expected : p.convertTo0to1 (3.0f);
         ASSERT_NE (before, expected);
-        const auto steps = processor->getUndoStack().size();
+        const auto steps = processor->soundState().undoHistory().getUndoStack().size();
         GestureCount gestures (p);
 
         c.write (*this);
         EXPECT_FLOAT_EQ (p.getValue(), expected);
         EXPECT_EQ (gestures.begins, 1);
         EXPECT_EQ (gestures.ends, 1);
-        ASSERT_EQ (processor->getUndoStack().size(), steps + 1) << "recorded at once, not after a delay";
+        ASSERT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps + 1) << "recorded at once, not after a delay";
 
-        processor->performUndo();
+        processor->soundState().undoHistory().undo();
         ASSERT_TRUE (settled());
         EXPECT_FLOAT_EQ (p.getValue(), before);
     }
@@ -85,20 +86,20 @@ TEST_F (SoundEditWrites, JoinTheOpenEditAndRecordNothingForNoChange)
     auto& link = parameter ("FILTER_LINK");
     auto& routing = parameter ("FILTER_ROUTING");
     const float linkBefore = link.getValue(), routingBefore = routing.getValue();
-    const auto steps = processor->getUndoStack().size();
+    const auto steps = processor->soundState().undoHistory().getUndoStack().size();
     {
         const orlune::ui::SoundEdit edit (tree(), "Both");
         orlune::ui::writeNormalised (tree(), "Link", &link, 1.0f - linkBefore);
         orlune::ui::writeNormalised (tree(), "Routing", &routing, 1.0f - routingBefore);
     }
-    ASSERT_EQ (processor->getUndoStack().size(), steps + 1);
-    processor->performUndo();
+    ASSERT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps + 1);
+    processor->soundState().undoHistory().undo();
     ASSERT_TRUE (settled());
     EXPECT_FLOAT_EQ (link.getValue(), linkBefore);
     EXPECT_FLOAT_EQ (routing.getValue(), routingBefore);
 
     orlune::ui::writeNormalised (tree(), "Link", &link, linkBefore);
     orlune::ui::writeNormalised (tree(), "Nothing", nullptr, 1.0f);
-    EXPECT_EQ (processor->getUndoStack().size(), steps);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps);
 }
 } // namespace

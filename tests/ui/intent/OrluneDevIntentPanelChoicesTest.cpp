@@ -119,7 +119,7 @@ TEST_F (OrluneDevIntentPanelChoicesTest, RestoreGoesBackExactlyOrSaysItFailed)
         const auto before = liveHash();
         OrluneDevIntentPanelTestAccess::setModeIndexFromUser (*panel, mode);
         generateFour();
-        ASSERT_EQ (processor->getIntentPreviewRecord().fullPresetPreviewActive, mode == 0);
+        ASSERT_EQ (processor->soundState().intentPreview().fullPresetPreviewActive, mode == 0);
         ASSERT_NE (liveHash(), before);
         OrluneDevIntentPanelTestAccess::restorePrevious (*panel);
         EXPECT_EQ (OrluneDevIntentPanelTestAccess::statusText (*panel), "Restored previous sound. Preview cleared.");

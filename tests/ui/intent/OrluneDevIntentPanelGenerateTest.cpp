@@ -257,7 +257,7 @@ TEST_F (OrluneDevIntentPanelGenerateTest, PreviewsTakeTheirPathLogTheirDiagnosti
     engine->result = scriptedCandidates (4);
     setPrompt ("dark psy bass");
     OrluneDevIntentPanelTestAccess::generate (*panel);
-    EXPECT_TRUE (processor->getIntentPreviewRecord().fullPresetPreviewActive);
+    EXPECT_TRUE (processor->soundState().intentPreview().fullPresetPreviewActive);
 
     // A Transform asked for while that preview is live waits for the user: no run.
     const auto runs = engine->requests.size();
@@ -277,7 +277,7 @@ TEST_F (OrluneDevIntentPanelGenerateTest, PreviewsTakeTheirPathLogTheirDiagnosti
     OrluneDevIntentPanelTestAccess::generate (*panel);
     ASSERT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).seedMode, OrluneSeedMode::VariationOfCurrent);
     EXPECT_TRUE (processor->isIntentPreviewActive());
-    EXPECT_FALSE (processor->getIntentPreviewRecord().fullPresetPreviewActive);
+    EXPECT_FALSE (processor->soundState().intentPreview().fullPresetPreviewActive);
     const auto events = loggedEvents();
     ASSERT_FALSE (events.empty());
     auto* preview = events.back().getDynamicObject();

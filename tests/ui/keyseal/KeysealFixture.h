@@ -3,6 +3,7 @@
 #include "keyseal/Controller.h"
 #include "keyseal/TargetRegistry.h"
 #include "processor/PluginProcessor.h"
+#include "processor/state/UndoHistory.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/keyseal/KeysealInteractionService.h"
@@ -92,7 +93,7 @@ protected:
         return nullptr;
     }
 
-    static std::size_t undoSteps() { return processor->getUndoStack().size(); }
+    static std::size_t undoSteps() { return processor->soundState().undoHistory().getUndoStack().size(); }
 
     // The texts the service's readout shows (title, value, note, badge).
     const OrluneNativeReadoutOverlay::Payload& shownReadout() const { return service->readoutOverlay->getPayload(); }

@@ -1,6 +1,7 @@
 #include "ui/keyseal/KeysealFixture.h"
 
 #include "keyseal/RuntimePublication.h"
+#include "processor/state/UndoHistory.h"
 #include "ui/support/ManualReadoutClock.h"
 
 #include <gtest/gtest.h>
@@ -267,7 +268,7 @@ TEST_F (KeysealAdapterTest, AnUndoDuringADragEndsTheGestureAndWrite)
     armWithNote (60);
     ASSERT_EQ (adapter().beginGesture (control, {"OSC1_LEVEL"}, {}), Adapter::Began);
     ASSERT_TRUE (adapter().updateNativeValue ("OSC1_LEVEL", 0.9f));
-    processor->performUndo();
+    processor->soundState().undoHistory().undo();
     EXPECT_FALSE (adapter().updateNativeValue ("OSC1_LEVEL", 0.5f));
     EXPECT_FALSE (adapter().isGestureActive());
     EXPECT_EQ (service->writeState, Service::Off);

@@ -2,6 +2,7 @@
 
 #include "keyseal/Document.h"
 #include "keyseal/KeySealIds.h"
+#include "processor/state/UndoHistory.h"
 #include "ui/keyseal/KeysealFixture.h"
 #include "ui/keyseal/KeysealPanel.h"
 #include "ui/support/UiTestSupport.h"
@@ -94,7 +95,7 @@ protected:
     static juce::String soundKey() { return processor->captureUndoSnapshot().key; }
     static juce::String newestStep()
     {
-        const auto& steps = processor->getUndoStack();
+        const auto& steps = processor->soundState().undoHistory().getUndoStack();
         return steps.empty() ? juce::String() : steps.back().key;
     }
 

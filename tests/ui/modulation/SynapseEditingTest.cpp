@@ -2,6 +2,7 @@
 
 #include "core/OrluneModRouting.h"
 #include "dsp/fx/ZuzorudivEngine.h"
+#include "processor/state/UndoHistory.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/PanelBase.h"
@@ -205,18 +206,18 @@ TEST_F (SynapseEditingTest, TheDepthStripMapsThePointerOntoTheDepth)
     processor->flushPendingUndoCommit();
     auto& r = row (2);
     GestureCounter gestures (*processor->getValueTreeState().getParameter ("MOD3_DEPTH"));
-    const auto steps = processor->getUndoStack().size();
+    const auto steps = processor->soundState().undoHistory().getUndoStack().size();
     const auto soundBefore = processor->captureUndoSnapshot().key;
     press (r, {114, 65});
     EXPECT_NEAR (value (2, "_DEPTH"), 0.06f, 1.0e-3f);
     EXPECT_NEAR (r.currentDepth, 0.06f, 1.0e-3f);
     dragTo (r, {8, 65}, {114, 65});
     EXPECT_NEAR (value (2, "_DEPTH"), -1.0f, 1.0e-3f);
-    EXPECT_EQ (processor->getUndoStack().size(), steps);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps);
     release (r, {8, 65}, {114, 65});
     EXPECT_EQ (gestures.gestures, 0);
-    ASSERT_EQ (processor->getUndoStack().size(), juce::jmin (steps + 1, (size_t)50));
-    EXPECT_EQ (processor->getUndoStack().back().key, soundBefore);
+    ASSERT_EQ (processor->soundState().undoHistory().getUndoStack().size(), juce::jmin (steps + 1, (size_t)50));
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().back().key, soundBefore);
     // Above the strip a press sets nothing.
     press (r, {114, 40});
     EXPECT_NEAR (value (2, "_DEPTH"), -1.0f, 1.0e-3f);

@@ -7,6 +7,7 @@
 #include "processor/assets/WavetableLibrary.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/samples/SampleToWavetableConversions.h"
+#include "processor/state/UndoHistory.h"
 #include "support/ManualCommitClock.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
@@ -415,7 +416,7 @@ TEST_F (OscillatorSourcesTest, UserWavetableIsRegisteredOnceAndSwitchesVaToWtInO
 {
     auto owned = std::make_unique<orlune::test::ManualCommitClock>();
     auto* clock = owned.get();
-    processor->setDeferredUndoCommitScheduler (std::move (owned));
+    processor->soundState().undoHistory().setDeferredCommitScheduler(std::move (owned));
     processor->flushPendingUndoCommit();
     orlune::test::TempFolder folder;
     const auto file = orlune::test::writeWavetableWav (folderOf (folder).getChildFile ("Mine.wav"));
@@ -434,7 +435,7 @@ TEST_F (OscillatorSourcesTest, UserWavetableIsRegisteredOnceAndSwitchesVaToWtInO
     EXPECT_EQ (engineOf (1), 0);
     EXPECT_TRUE (warnings.isEmpty());
 
-    const auto undoSteps = processor->getUndoStack().size();
+    const auto undoSteps = processor->soundState().undoHistory().getUndoStack().size();
     choosers.back().onResult (file);
     clock->advanceTo (clock->now + 150.0);
     settle();
@@ -447,7 +448,7 @@ TEST_F (OscillatorSourcesTest, UserWavetableIsRegisteredOnceAndSwitchesVaToWtInO
     EXPECT_EQ (entry.kind, (int)ORLUNE::WavetableCatalog::UserWavetable);
     EXPECT_EQ (entry.categoryPath.joinIntoString ("/"), "User/Wavetables");
     EXPECT_EQ (entry.name, "Mine");
-    EXPECT_EQ (processor->getUndoStack().size(), undoSteps + 1);
+    EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), undoSteps + 1);
 
     // The same file again finds its entry.
     p.handleWavetableFileChosen (file);
@@ -457,7 +458,7 @@ TEST_F (OscillatorSourcesTest, UserWavetableIsRegisteredOnceAndSwitchesVaToWtInO
     EXPECT_EQ (withThatId, 1);
     EXPECT_EQ (juce::roundToInt (valueOf ("OSC1_WT_TABLE")), slot);
 
-    processor->performUndo();
+    processor->soundState().undoHistory().undo();
     settle();
     EXPECT_EQ (engineOf (1), 0);
     EXPECT_EQ (juce::roundToInt (valueOf ("OSC1_WT_TABLE")), 1);

@@ -4,6 +4,7 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/FxRackStateTrees.h"
+#include "processor/state/UndoHistory.h"
 #include "support/MessagePump.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ThemeRegistry.h"
@@ -243,16 +244,16 @@ TEST_F (FxRackChainState, BypassIsOneUndoStepThatUndoTurnsOff)
 {
     add (Zuzorudiv::Delay);
     add (Zuzorudiv::Reverb);
-    const auto steps = processor.getUndoStack().size();
+    const auto steps = processor.soundState().undoHistory().getUndoStack().size();
     const auto idsBefore = orlune::test::ui::engineIdsOf (processor);
 
     clickBypass (1);
-    EXPECT_EQ (processor.getUndoStack().size(), steps + 1);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps + 1);
     const std::vector<orlune::test::RackEntry> bypassed{{"Delay", 0, false}, {"Reverb", 1, true}};
     EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), bypassed);
     EXPECT_EQ (orlune::test::slotsOf (state()), bypassed);
 
-    processor.performUndo();
+    processor.soundState().undoHistory().undo();
     awaitRestore();
     const std::vector<orlune::test::RackEntry> active{{"Delay", 0, false}, {"Reverb", 1, false}};
     EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), active);
@@ -435,8 +436,8 @@ TEST_F (FxRackChainState, TheCardsFollowARebuiltChainAtOnce)
     ASSERT_EQ (ids(), three);
 
     const std::pair<const char*, std::function<void()>> rebuilds[] = {
-        {"undo of an add", [this] { processor.performUndo(); }},
-        {"redo of the add", [this] { processor.performRedo(); }},
+        {"undo of an add", [this] { processor.soundState().undoHistory().undo(); }},
+        {"redo of the add", [this] { processor.soundState().undoHistory().redo(); }},
         {"a host's restore", [&] { processor.setStateInformation (twoModules.getData(), (int)twoModules.getSize()); }},
     };
     const juce::StringArray expected[] = {two, three, two};

@@ -5,6 +5,7 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/FxRackStateTrees.h"
+#include "processor/state/UndoHistory.h"
 #include "support/MessagePump.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PluginEditor.h"
@@ -24,7 +25,7 @@ using RackEntries = std::vector<orlune::test::RackEntry>;
 class FxRackEditing : public orlune::test::ui::FxRackFreshEditor
 {
 protected:
-    size_t steps() const { return processor.getUndoStack().size(); }
+    size_t steps() const { return processor.soundState().undoHistory().getUndoStack().size(); }
     RackEntries mirror() { return orlune::test::mirrorOf (*processor.getZuzorudivEngine()); }
 
     Zuzorudiv::FXBayCard& bayCard (Zuzorudiv::ModuleType type)
@@ -206,7 +207,7 @@ TEST_F (FxRackEditing, EveryRackEditShowsAtOnceAndIsOneUndoStep)
     for (size_t back = history.size() - 1; back-- > 0;)
     {
         SCOPED_TRACE (back);
-        processor.performUndo();
+        processor.soundState().undoHistory().undo();
         awaitRestore();
         ASSERT_EQ (orlune::test::slotsOf (state()).size(), history[back].size());
         EXPECT_EQ (mirror().size(), history[back].size());
@@ -216,7 +217,7 @@ TEST_F (FxRackEditing, EveryRackEditShowsAtOnceAndIsOneUndoStep)
     for (size_t forward = 1; forward < history.size(); ++forward)
     {
         SCOPED_TRACE (forward);
-        processor.performRedo();
+        processor.soundState().undoHistory().redo();
         awaitRestore();
         EXPECT_EQ (mirror().size(), history[forward].size());
         EXPECT_EQ (orlune::test::slotsOf (state()).size(), history[forward].size());

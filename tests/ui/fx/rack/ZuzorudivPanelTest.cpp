@@ -3,6 +3,7 @@
 #include "core/OrluneEQOwnershipState.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
+#include "processor/state/UndoHistory.h"
 #include "support/MessagePump.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/fx/rack/ZuzorudivPanel.h"
@@ -109,12 +110,12 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
             }
         FAIL() << "no bay card for the type";
     };
-    const auto steps = processor.getUndoStack().size();
+    const auto steps = processor.soundState().undoHistory().getUndoStack().size();
     ASSERT_TRUE (orlune::test::mirrorOf (*processor.getZuzorudivEngine()).empty());
     EXPECT_FALSE (editor->headerPanel->undoButton.isEnabled());
 
     click (Zuzorudiv::Delay);
-    EXPECT_EQ (processor.getUndoStack().size(), steps + 1);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps + 1);
     const std::vector<orlune::test::RackEntry> delayOnly{{"Delay", 0, false}};
     EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), delayOnly);
     EXPECT_EQ (orlune::test::slotsOf (savedSound (processor)), delayOnly);
@@ -131,7 +132,7 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
 
     click (Zuzorudiv::OrluneEQ);
     click (Zuzorudiv::Reverb);
-    EXPECT_EQ (processor.getUndoStack().size(), steps + 3);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps + 3);
     const std::vector<orlune::test::RackEntry> three{{"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, false}};
     EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), three);
     const auto saved = savedSound (processor);
@@ -150,7 +151,7 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
     ASSERT_EQ (window.getComponentAt (onB), &bypass);
     window.clickAt (onB.toFloat());
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return bypass.getToggleState(); }));
-    EXPECT_EQ (processor.getUndoStack().size(), steps + 4);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps + 4);
     const std::vector<orlune::test::RackEntry> reverbBypassed{
         {"Delay", 0, false}, {"OrluneEQ", 1, false}, {"Reverb", 2, true}};
     EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), reverbBypassed);
@@ -163,14 +164,14 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
         three, {{"Delay", 0, false}, {"OrluneEQ", 1, false}}, delayOnly, {}};
     for (const auto& expected : afterUndo)
     {
-        processor.performUndo();
+        processor.soundState().undoHistory().undo();
         ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !processor.isStateLoadInProgress(); }));
         processor.sendSynchronousChangeMessage();
         EXPECT_EQ (orlune::test::mirrorOf (*processor.getZuzorudivEngine()), expected);
         EXPECT_EQ (orlune::test::slotsOf (savedSound (processor)), expected);
         EXPECT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
     }
-    EXPECT_EQ (processor.getUndoStack().size(), steps);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps);
 }
 
 // A bay card pressed and moved 3 px is still no drag; at 4 px it drags its type, and
@@ -189,7 +190,7 @@ TEST (ZuzorudivPanel, BayCardsAndCardGripsDragIntoTheChain)
     orlune::test::ui::clickBayCard (rack, Zuzorudiv::Reverb);
     orlune::test::ui::clickBayCard (rack, Zuzorudiv::Chorus);
     rack.cardAnimator.cancelAllAnimations (true);
-    const auto steps = processor.getUndoStack().size();
+    const auto steps = processor.soundState().undoHistory().getUndoStack().size();
 
     auto& delay = *rack.bayCards[2];
     ASSERT_EQ (delay.type, Zuzorudiv::Delay);
@@ -211,7 +212,7 @@ TEST (ZuzorudivPanel, BayCardsAndCardGripsDragIntoTheChain)
     ASSERT_TRUE (
         orlune::test::pumpMessagesUntil ([&] { return rack.cards.size() == 3 && !rack.isDragAndDropActive(); }));
     EXPECT_EQ (rack.cards[1]->moduleType, Zuzorudiv::Delay);
-    EXPECT_EQ (processor.getUndoStack().size(), steps + 1);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps + 1);
     EXPECT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
     rack.cardAnimator.cancelAllAnimations (true);
 
@@ -231,7 +232,7 @@ TEST (ZuzorudivPanel, BayCardsAndCardGripsDragIntoTheChain)
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !rack.isDragAndDropActive(); }));
     EXPECT_EQ (rack.cards[1], &reverb);
     EXPECT_EQ (rack.cards[0]->moduleType, Zuzorudiv::Delay);
-    EXPECT_EQ (processor.getUndoStack().size(), steps + 2);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps + 2);
     EXPECT_EQ (orlune::test::ui::cardIdsOf (rack), orlune::test::ui::engineIdsOf (processor));
 
     // X clicked where it shows takes the card (and its button) away.
@@ -242,5 +243,5 @@ TEST (ZuzorudivPanel, BayCardsAndCardGripsDragIntoTheChain)
     window.clickAt (onX);
     ASSERT_EQ (rack.cards.size(), 2);
     EXPECT_EQ (rack.cards[1]->moduleType, Zuzorudiv::Chorus);
-    EXPECT_EQ (processor.getUndoStack().size(), steps + 3);
+    EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps + 3);
 }

@@ -1,0 +1,97 @@
+#include "processor/state/SoundState.h"
+
+#include "processor/modulation/OrluneEQModRouting.h"
+#include "processor/state/DeferredStateLoadClear.h"
+#include "processor/state/StateTransitionCoordinator.h"
+#include "processor/state/UndoHistory.h"
+
+namespace orlune::state
+{
+SoundState::SoundState (MirewhelpAudioProcessor& processor, ORLUNE::DSP::OrluneEQModRouting& routes)
+    : routeMirror (routes),
+      deferredLoadClear (std::make_unique<DeferredStateLoadClear> (loadInProgress)),
+      history (std::make_unique<UndoHistory> (processor))
+{
+}
+
+SoundState::~SoundState() = default;
+
+void SoundState::createCoordinator (StateTransitionHost& host)
+{
+    stateCoordinator = std::make_unique<StateTransitionCoordinator> (host);
+}
+
+StateAuthorityToken SoundState::begin (StateAuthorityTransactionKind kind)
+{
+    ++generation;
+    auto token = stateCoordinator->begin (kind);
+    if (token.isGranted() && !token.nested)
+    {
+        holdRouteBank();
+        token.holdsRouteGuards = true;
+    }
+    return token;
+}
+
+bool SoundState::isStillFinal (StateAuthorityToken token) const
+{
+    return stateCoordinator->isStillFinal (token);
+}
+
+void SoundState::finish (StateAuthorityToken token)
+{
+    stateCoordinator->finish (token);
+    if (token.holdsRouteGuards)
+        releaseRouteBank();
+}
+
+bool SoundState::isSupersededAtCheckpoint (StateAuthorityToken token) const
+{
+    return stateCoordinator == nullptr || stateCoordinator->isRestoreSuperseded (token);
+}
+
+void SoundState::holdRouteBank()
+{
+    routeMirror.beginBankWrite();
+}
+
+void SoundState::releaseRouteBank()
+{
+    routeMirror.finishBankWrite();
+}
+
+void SoundState::endLoadAfterQueuedNotifications()
+{
+    deferredLoadClear->triggerAsyncUpdate();
+}
+
+void SoundState::setRestoreDiagnostics (CanonicalRestoreStage stage, juce::String message)
+{
+    const std::lock_guard lock (diagnosticsLock);
+    diagnostics.stage = stage;
+    diagnostics.message = std::move (message);
+}
+
+CanonicalRestoreDiagnostics SoundState::getLastRestoreDiagnostics() const
+{
+    const std::lock_guard lock (diagnosticsLock);
+    return diagnostics;
+}
+
+juce::String SoundState::describeLastRestoreFailure() const
+{
+    const auto last = getLastRestoreDiagnostics();
+    auto text = canonicalRestoreStageToString (last.stage);
+    if (last.message.isNotEmpty())
+        text << ": " << last.message;
+    return text;
+}
+
+void SoundState::commitStagedIntentPreviewUndoStep()
+{
+    if (!preview.undoStepStaged)
+        return;
+    preview.undoStepStaged = false;
+    history->commitStaged ({preview.snapshotBlob, preview.snapshotBlobKey});
+}
+} // namespace orlune::state
