@@ -64,7 +64,9 @@ class MirewhelpAudioProcessor : public juce::AudioProcessor,
 public:
     using StateAuthorityTransactionKind = orlune::state::StateAuthorityTransactionKind;
     using StateAuthorityToken = orlune::state::StateAuthorityToken;
+    using StateTransitionCoordinator = orlune::state::StateTransitionCoordinator;
     using CanonicalRestoreStage = orlune::state::CanonicalRestoreStage;
+    using CanonicalRestoreDiagnostics = orlune::state::CanonicalRestoreDiagnostics;
     using UndoSnapshot = orlune::state::UndoSnapshot;
     using StagedUndoSnapshot = orlune::state::StagedUndoSnapshot;
     using ScopedNonParameterUndoTransaction = ::ScopedNonParameterUndoTransaction;
@@ -147,7 +149,7 @@ public:
     juce::MemoryBlock createSessionStateBlobWithoutCoordinator() override;
     bool applyCanonicalStateRestoreSubstep (const void* data, int sizeInBytes, StateAuthorityToken token,
                                             bool* liveStateReplaced = nullptr) override;
-    orlune::state::CanonicalRestoreDiagnostics getLastCanonicalRestoreDiagnostics() const; // any thread
+    CanonicalRestoreDiagnostics getLastCanonicalRestoreDiagnostics() const; // any thread
     juce::String describeLastCanonicalRestoreFailure() const override;
     static juce::String canonicalRestoreStageToString (CanonicalRestoreStage stage);
     bool isStateLoadInProgress() const noexcept override { return sound.isLoadInProgress(); }

@@ -75,7 +75,7 @@ juce::String MirewhelpAudioProcessor::canonicalRestoreStageToString (CanonicalRe
     return orlune::state::canonicalRestoreStageToString (stage);
 }
 
-orlune::state::CanonicalRestoreDiagnostics MirewhelpAudioProcessor::getLastCanonicalRestoreDiagnostics() const
+MirewhelpAudioProcessor::CanonicalRestoreDiagnostics MirewhelpAudioProcessor::getLastCanonicalRestoreDiagnostics() const
 {
     return sound.getLastRestoreDiagnostics();
 }
