@@ -382,7 +382,12 @@ void DeltaCoreComponent::timerCallback()
 
     energyTarget = e;
     energy = 0.88f * energy + 0.12f * e;
-    repaint();
+    // The glow pulses with the clock while it shows; without it the chassis looks the same
+    // whatever the energy, so only the tick that puts it out repaints.
+    const bool glow = DeltaLookAndFeel::drawsGlow (energy);
+    if (glow || glowAsked)
+        repaint();
+    glowAsked = glow;
 }
 
 void DeltaCoreComponent::refreshThemeMaterialsFromEditor()

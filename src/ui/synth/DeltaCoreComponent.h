@@ -79,7 +79,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     // The stepper follows DELTA_WAVE, the energy follows amount and feedback, and the whole
-    // section repaints (a hidden page swallows the repaint).
+    // section repaints while its glow shows or has just gone out (a hidden page swallows the
+    // repaint): at or below 0.01 of energy the chassis draws no glow, so a section at rest
+    // asks for nothing.
     void timerCallback() override;
 
     // Takes the palette of the editor's theme, when the theme changed since the last call.
@@ -101,6 +103,7 @@ public:
     juce::String cachedThemeKey;             // the theme whose palette is applied
     float energyTarget = 0.0f;               // the last tick's unsmoothed energy, 0..1
     float energy = 0.0f;                     // the smoothed energy the chassis glows with
+    bool glowAsked = true;                   // the last repaint asked for showed a glow
 
 private:
     void stepWave();

@@ -206,7 +206,7 @@ void DeltaLookAndFeel::drawTriangleChassis (juce::Graphics& g, juce::Rectangle<f
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (inner);
 
-        if (energy > 0.01f)
+        if (drawsGlow (energy))
         {
             const auto centre = b.getCentre();
             const auto glow = glowColour (palette, energy);

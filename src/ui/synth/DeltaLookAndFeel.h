@@ -73,6 +73,8 @@ public:
     static juce::Colour glowColour (const DeltaMaterialPalette& palette, float energy);
     // The glow's level: energy times a slow pulse (0.85..1), clamped to 0..1.
     static float glowLevel (float energy, double nowMs);
+    // Whether the chassis draws a glow at this energy (above 0.01).
+    static bool drawsGlow (float energy) noexcept { return energy > 0.01f; }
 
     // Takes the palette of the theme with this key (the registry's first row when no theme
     // has it) unless that theme's key equals `cachedThemeKey`; stores the key there. True when

@@ -277,6 +277,36 @@ TEST_F (DeltaCoreTest, EnergyFollowsAmountAndFeedbackWithSmoothing)
     EXPECT_NEAR (section.energyTarget, 0.25f, 0.1f + 1.0e-6f);
 }
 
+// Without a glow the chassis looks the same whatever the energy: ticks at rest ask for no
+// paint; while the glow shows (it pulses with the clock) every tick repaints, the tick that
+// puts it out included.
+TEST_F (DeltaCoreTest, TicksRepaintOnlyWhileTheGlowShows)
+{
+    auto& section = showCore();
+    const auto repaintsOfTicks = [&] (int ticks)
+    {
+        const int before = window->getRepaintRequests();
+        for (int tick = 0; tick < ticks; ++tick)
+            section.timerCallback();
+        return window->getRepaintRequests() - before;
+    };
+    repaintsOfTicks (2);
+    EXPECT_EQ (repaintsOfTicks (30), 0);
+
+    setParameter ("DELTA_AMOUNT", 0.5f);
+    EXPECT_EQ (repaintsOfTicks (10), 10);
+
+    setParameter ("DELTA_AMOUNT", 0.0f);
+    int ticksToDark = 0;
+    while (DeltaLookAndFeel::drawsGlow (section.energy) && ticksToDark < 200)
+    {
+        EXPECT_EQ (repaintsOfTicks (1), 1);
+        ++ticksToDark;
+    }
+    EXPECT_GT (ticksToDark, 5); // the last of them put it out
+    EXPECT_EQ (repaintsOfTicks (30), 0);
+}
+
 // Without a choice parameter Delta Wave the stepper ignores clicks; a Delta Wave of another
 // type still shows on the ticks, rounded and kept within 0..127; without one the tick leaves
 // the stepper alone.

@@ -153,15 +153,21 @@ void PrismOrreryHybrid::Impl::setRuntimeEnabled (bool enabled)
         mandala.stopTimer();
     else if (!mandala.isTimerRunning())
         mandala.startTimer (MandalaVisualizer::frameIntervalMs);
+    pictureTimersInStep = false;
     refreshRuntime();
 }
 
 void PrismOrreryHybrid::Impl::setWavetableAtlasEnabled (bool enabled)
 {
+    // The atlas adapter gives the switch on every tick of the owner: the same value again
+    // repaints nothing (the host's whole box takes the labels and knobs around its corners
+    // with it).
+    const bool changed = enabled != atlasEnabled;
     atlasEnabled = enabled;
     applyVisibility (true);
     refreshRuntime();
-    repaint();
+    if (changed)
+        repaint();
 }
 
 void PrismOrreryHybrid::Impl::setWavetableAtlasPresentationMode (orlune::ui::WavetableAtlasPresentationMode mode)
@@ -202,6 +208,8 @@ void PrismOrreryHybrid::Impl::refreshRuntime()
         if (active)
         {
             startTimer (timerIntervalMs);
+            pictureTimersInStep = false;
+            wholeFrameNext = true;
             repaint();
         }
         else
@@ -296,6 +304,8 @@ void PrismOrreryHybrid::Impl::setForgeActive (bool active)
     if (changed)
         triggerEngineGhost();
     applyDefaultPaletteForCurrentMode();
+    if (changed) // the forge ring of the backdrop
+        repaint();
 }
 
 void PrismOrreryHybrid::Impl::applyThemeMaterials (const OrluneUI::ThemeMaterials& m)
@@ -308,6 +318,7 @@ void PrismOrreryHybrid::Impl::applyThemeMaterials (const OrluneUI::ThemeMaterial
         orrery.setThemeColours (m.oscillatorVisuals.analogTrace, m.oscillatorVisuals.analogTraceAlt);
     atlas.applyThemeMaterials (m);
     applyDefaultPaletteForCurrentMode();
+    repaint(); // the backdrop's colours may change with the pair kept
 }
 
 void PrismOrreryHybrid::Impl::applyDefaultPaletteForCurrentMode()
@@ -315,6 +326,7 @@ void PrismOrreryHybrid::Impl::applyDefaultPaletteForCurrentMode()
     const bool themed = hasThemeMaterials && themedDisplays;
     const auto& v = themeMaterials.oscillatorVisuals;
     const juce::Colour warm (0xFFE39A28u), cool (0xFF1CA3F7u);
+    const auto shownPrimary = primaryColour, shownSecondary = secondaryColour;
     switch (hostMode)
     {
         case HostMode::VirtualAnalog:
@@ -347,7 +359,10 @@ void PrismOrreryHybrid::Impl::applyDefaultPaletteForCurrentMode()
     atlas.setAccentColours (primaryColour, secondaryColour);
     overlay.baseColour = primaryColour;
     overlay.accentColour = secondaryColour;
-    repaint();
+    // The owner's tick asks for the pair on every tick: the same pair again repaints nothing
+    // (the host's whole box would take the labels and knobs around its corners with it).
+    if (primaryColour != shownPrimary || secondaryColour != shownSecondary)
+        repaint();
 }
 
 // ---- Engine caption ----------------------------------------------------------------------
@@ -406,6 +421,16 @@ void PrismOrreryHybrid::Impl::layoutChildren()
 
 void PrismOrreryHybrid::Impl::timerCallback()
 {
+    if (!pictureTimersInStep)
+    {
+        // Restarted from inside this callback, their count starts where the host's does.
+        if (auto& hexTimer = hexMandala.getAnimationTimer(); hexTimer.isTimerRunning())
+            hexTimer.startTimer (timerIntervalMs);
+        if (mandala.isTimerRunning())
+            mandala.startTimer (MandalaVisualizer::frameIntervalMs);
+        pictureTimersInStep = true;
+    }
+
     const double now = nowSeconds();
     const double elapsed = now - sharedStartSeconds (now);
 
@@ -418,9 +443,19 @@ void PrismOrreryHybrid::Impl::timerCallback()
 
     if (isWavetable (hostMode) && mandalaEnabled && mandala.isVisible())
     {
-        const auto centre = mandala.getBounds().toFloat().getCentre();
-        mandala.setTransform (
-            juce::AffineTransform::rotation ((float)(std::sin (elapsed * 0.4) * 0.015), centre.x, centre.y));
+        // A new transform repaints the whole mandala: it is set again once the sway would move
+        // the mandala's corners by a quarter pixel (about every 0.4 s), not on every tick.
+        const auto box = mandala.getBounds().toFloat();
+        const auto centre = box.getCentre();
+        const float sway = (float)(std::sin (elapsed * 0.4) * 0.015);
+        const float reach = 0.5f * std::hypot (box.getWidth(), box.getHeight());
+        if (!swayShown || centre != swayCentre || std::abs (sway - shownSway) * reach >= 0.25f)
+        {
+            mandala.setTransform (juce::AffineTransform::rotation (sway, centre.x, centre.y));
+            shownSway = sway;
+            swayCentre = centre;
+            swayShown = true;
+        }
     }
 
     if (ghostActive)
@@ -432,10 +467,49 @@ void PrismOrreryHybrid::Impl::timerCallback()
             refreshRuntime();
         }
     }
-    // Only the stars, rings, marker and transition label move, all inside the frame; with the
-    // atlas or a sample shown the host draws nothing but its still backdrop.
-    if (!(atlasEnabled || hostMode == HostMode::Sample))
-        repaint (hexFramePath.getBounds().getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+    // Only the stars, marker and transition label move, all inside the frame; with the atlas
+    // or a sample shown the host draws nothing but its still backdrop.
+    if (atlasEnabled || hostMode == HostMode::Sample)
+        return;
+    const auto frame = hexFramePath.getBounds();
+    if (wholeFrameNext || ghostActive || now - shownStarSeconds >= starStepSeconds || now < shownStarSeconds)
+    {
+        wholeFrameNext = false;
+        shownStarSeconds = now;
+        shownOrbitPhase = orbitPhaseSmoothedF;
+        shownOrbitLevel = orbitLevel;
+        repaint (frame.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+        return;
+    }
+    repaintMovedMarker (frame);
+}
+
+juce::Rectangle<int> PrismOrreryHybrid::Impl::markerArea (float phase) const noexcept
+{
+    const auto frame = hexFramePath.getBounds();
+    const auto c = frame.getCentre();
+    const float r2 = 0.47f * std::min (frame.getWidth(), frame.getHeight());
+    const float theta = phase * twoPi;
+    return juce::Rectangle<float> (12.0f, 12.0f)
+        .withCentre ({c.x + r2 * std::cos (theta), c.y + r2 * std::sin (theta)})
+        .getSmallestIntegerContainer();
+}
+
+void PrismOrreryHybrid::Impl::repaintMovedMarker (juce::Rectangle<float> frame)
+{
+    const auto inside = getLocalBounds();
+    // The marker turns once in 30 s, about a quarter pixel a tick; its alpha follows the level.
+    const float r2 = 0.47f * std::min (frame.getWidth(), frame.getHeight());
+    const float moved = std::abs (std::remainder (orbitPhaseSmoothedF - shownOrbitPhase, 1.0f)) * twoPi * r2;
+    const auto alphaOf = [] (float level)
+    { return juce::Colours::black.withAlpha (juce::jlimit (0.10f, 0.26f, 0.16f + 0.06f * level)).getAlpha(); };
+    if (moved >= 0.5f || alphaOf (orbitLevel) != alphaOf (shownOrbitLevel))
+    {
+        repaint (markerArea (shownOrbitPhase).getIntersection (inside));
+        shownOrbitPhase = orbitPhaseSmoothedF;
+        shownOrbitLevel = orbitLevel;
+        repaint (markerArea (shownOrbitPhase).getIntersection (inside));
+    }
 }
 
 // ---- Mouse -------------------------------------------------------------------------------

@@ -100,6 +100,23 @@ public:
     bool atlasEnabled = false;
     bool runtimeEnabled = true;
     bool runtimeActive = false;
+    // The hex mandala and the mandala tick on timers of their own, as often as the host. Each
+    // tick of one of them asks for a paint of its own: three timers out of step cost up to
+    // three paints of the same frame. So the host's first tick after a start restarts theirs
+    // from inside its own, where the three count down together from then on.
+    bool pictureTimersInStep = false;
+    // What the running host shows, so that a tick repaints only what moved visibly: the star
+    // field's time, the marker's phase and level, the mandala's sway. The stars step on every
+    // starStepSeconds (no star moves by more than 0.12 px or twinkles by more than one alpha
+    // step in one), the marker once it moved by half a pixel, the sway once the mandala's
+    // corners would move by a quarter pixel.
+    static constexpr double starStepSeconds = 0.04;
+    double shownStarSeconds = 0.0;
+    float shownOrbitPhase = 0.0f, shownOrbitLevel = 0.0f;
+    float shownSway = 0.0f;
+    juce::Point<float> swayCentre;
+    bool swayShown = false;
+    bool wholeFrameNext = true; // the next tick repaints the whole frame (after a start)
     int32_t hiddenOrreryFrames = 0;
     int32_t hiddenMandalaFrames = 0;
     int32_t hostSkipCount = 0;
@@ -153,6 +170,11 @@ private:
     private:
         Impl& host;
     };
+
+    // Repaints the marker once it moved by half a pixel or its alpha stepped.
+    void repaintMovedMarker (juce::Rectangle<float> frame);
+    juce::Rectangle<int> markerArea (float phase) const noexcept;
+    double starSeconds() const { return isTimerRunning() ? shownStarSeconds : nowSeconds(); }
 
     // The star glyphs' images, 16 per star (a quarter pixel apart), for one colour and scale.
     static constexpr int spriteSteps = 4;

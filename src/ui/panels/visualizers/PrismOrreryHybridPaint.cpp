@@ -16,7 +16,8 @@ void PrismOrreryHybrid::Impl::paint (juce::Graphics& g)
     paintBackdrop (g);
     const bool pictures = !(atlasEnabled || hostMode == HostMode::Sample);
     const auto frame = hexFramePath.getBounds();
-    const double seconds = nowSeconds();
+    // A running host draws the stars as its last tick asked for (see timerCallback).
+    const double seconds = starSeconds();
     // The stars wholly inside the frame go straight into the pixels; the rest under its clip.
     if (pictures)
         paintStars (g, frame, seconds, true);
@@ -253,7 +254,8 @@ void PrismOrreryHybrid::Impl::paintMarker (juce::Graphics& g, juce::Rectangle<fl
 {
     const auto c = frame.getCentre();
     const float r2 = 0.47f * std::min (frame.getWidth(), frame.getHeight());
-    const float theta = orbitPhaseSmoothedF * hostTwoPi;
+    const bool ticking = isTimerRunning();
+    const float theta = (ticking ? shownOrbitPhase : orbitPhaseSmoothedF) * hostTwoPi;
     const juce::Point<float> p (c.x + r2 * std::cos (theta), c.y + r2 * std::sin (theta));
     marker.clear();
     for (int k = 0; k < 3; ++k)
@@ -266,7 +268,8 @@ void PrismOrreryHybrid::Impl::paintMarker (juce::Graphics& g, juce::Rectangle<fl
             marker.lineTo (v);
     }
     marker.closeSubPath();
-    g.setColour (primaryColour.withAlpha (juce::jlimit (0.10f, 0.26f, 0.16f + 0.06f * orbitLevel)));
+    const float level = ticking ? shownOrbitLevel : orbitLevel;
+    g.setColour (primaryColour.withAlpha (juce::jlimit (0.10f, 0.26f, 0.16f + 0.06f * level)));
     g.fillPath (marker);
 }
 

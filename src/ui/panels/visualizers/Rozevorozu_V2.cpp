@@ -45,6 +45,20 @@ struct Rozevorozu_V2::Impl : public juce::Timer
 
     ~Impl() override { stopTimer(); }
 
+    // What paint draws: the inputs it reads besides the state, copied under the lock.
+    struct Shown
+    {
+        RenderState state;
+        std::array<float, 4> lfo{};
+        float cutoffHz = 20000.0f, resonance = 0.0f;
+        bool waveformKnown = false;
+        juce::Colour colourA, colourB;
+        int width = 0, height = 0;
+    };
+    // Whether `next` (with its waveform) would show a visible change over `shown`: anything
+    // moved by half a pixel or more, a colour, an input or a shape changed, or sparks flicker.
+    bool visiblyChanged (const Shown& next, const std::array<float, 256>& nextWaveform) const;
+
     void rebuildHexagon();
     void timerCallback() override;
     void paint (juce::Graphics&);
@@ -63,6 +77,11 @@ struct Rozevorozu_V2::Impl : public juce::Timer
     juce::CriticalSection inputLock;
     Inputs inputs;
     RenderState renderState;
+    // While the timer runs, paint draws `shown`, which a tick replaces (and repaints) only
+    // when the picture would change visibly: sub-pixel steps of its slow motion are no change.
+    Shown shown;
+    std::array<float, 256> shownWaveform{};
+    bool shownValid = false;
     std::vector<Star> stars;
     // The phase the stars' places were worked out for: they circle so slowly (at most 4.5 px
     // per turn of the phase, a turn taking 83 s) that they are placed again only once one
@@ -287,19 +306,137 @@ void Rozevorozu_V2::Impl::timerCallback()
     s.intensity = waveformKnown ? vp::clamp01 (0.78f * juce::jmax (energyTarget, 1.6f * s.peak) + 0.22f) : 0.12f;
 
     renderState = s;
-    if (OrluneUI::isShowingOnScreen (owner) && s.intensity > 0.001f)
-        owner.repaint();
+    if (s.intensity <= 0.001f && (!shownValid || shown.state.intensity <= 0.001f))
+        return; // nothing drawn before, nothing now
+    Shown next;
+    next.state = s;
+    next.lfo = in.lfoPhases;
+    next.cutoffHz = in.cutoffHz;
+    next.resonance = in.resonance;
+    next.waveformKnown = waveformKnown;
+    next.colourA = owner.colourA;
+    next.colourB = owner.colourB;
+    next.width = owner.getWidth();
+    next.height = owner.getHeight();
+    {
+        const juce::ScopedLock lock (inputLock);
+        paintWaveform = waveform;
+    }
+    if (shownValid && !visiblyChanged (next, paintWaveform))
+        return;
+    shown = next;
+    shownWaveform = paintWaveform;
+    shownValid = true;
+    owner.repaint();
+}
+
+bool Rozevorozu_V2::Impl::visiblyChanged (const Shown& next, const std::array<float, 256>& nextWaveform) const
+{
+    const auto& a = shown.state;
+    const auto& b = next.state;
+    if (next.width != shown.width || next.height != shown.height || next.colourA != shown.colourA ||
+        next.colourB != shown.colourB || next.waveformKnown != shown.waveformKnown || next.lfo != shown.lfo ||
+        next.cutoffHz != shown.cutoffHz || next.resonance != shown.resonance ||
+        (next.waveformKnown && nextWaveform != shownWaveform))
+        return true;
+    if (vp::nearestInt (a.voices) != vp::nearestInt (b.voices))
+        return true;
+    // Sparks skip at random on every frame; a peak's arms and a flash move fast.
+    const auto lively = [] (const RenderState& x)
+    { return vp::nearestInt (8.0f * x.bloom) > 0 || vp::clamp01 (x.peak) > 0.02f || x.pulse >= 0.001f; };
+    if (lively (a) || lively (b))
+        return true;
+    // The smoothed values settle by ever smaller steps; 0.002 of any of them moves nothing by
+    // a tenth of a pixel and no alpha by a step (as the flower's copy counts).
+    constexpr float settled = 0.002f;
+    for (const auto& [x, y] : {std::pair{a.energy, b.energy}, std::pair{a.bloom, b.bloom}, std::pair{a.tone, b.tone},
+                               std::pair{a.spread, b.spread}, std::pair{a.intensity, b.intensity}})
+        if (std::abs (x - y) > settled)
+            return true;
+
+    // What the time and the phase move, in pixels.
+    const float w = (float)next.width, h = (float)next.height;
+    const juce::Point<float> c (w * 0.5f, h * 0.5f);
+    const float R = 0.47f * juce::jmin (w, h);
+    const float dt = std::abs (b.time - a.time), dphi = std::abs (b.phase - a.phase); // a wrap is a change
+    const float B = b.bloom, E = b.energy;
+    float moved = 0.0f;
+    const auto note = [&moved] (float px) { moved = juce::jmax (moved, px); };
+
+    // Satellites and bloom dots, where paint puts them.
+    const int n = juce::jlimit (1, 8, vp::nearestInt (b.voices));
+    const float r0 = (0.4f * b.spread + 1.12f) * R;
+    const auto satellite = [&] (const RenderState& x, int i)
+    {
+        const float u = (float)i / (float)n;
+        const float theta =
+            ((0.4f * x.bloom + 0.4f) * x.phase + u) * vp::twoPi + 0.06f * std::sin ((0.8f * u + 0.5f) * x.time);
+        return vp::polar (c, (0.07f * std::sin (6.28f * u + 0.7f * x.time) + 0.93f) * r0, theta);
+    };
+    for (int i = 0; i < n; ++i)
+        note (satellite (a, i).getDistanceFrom (satellite (b, i)));
+    if (const float O = vp::clamp01 (B); O > 0.001f)
+    {
+        const float r1 = (0.1f * O + 0.9f) * R;
+        const int m = juce::jlimit (4, 9, vp::nearestInt (5.0f * O + 4.0f));
+        const auto dot = [&] (const RenderState& x, int i)
+        {
+            const float v = (float)i / (float)m;
+            const float theta = (0.08f * std::sin (3.0f * v + 0.5f * x.time) + x.phase + v) * vp::twoPi;
+            return vp::polar (c, (0.03f * std::sin (7.0f * v + 0.9f * x.time) + 0.97f) * r1, theta);
+        };
+        for (int i = 0; i < m; ++i)
+            note (dot (a, i).getDistanceFrom (dot (b, i)));
+    }
+    // The outer hexagon's corners.
+    const auto corner = [&] (const RenderState& x, int k)
+    {
+        const float Rh = 0.47f * juce::jmin (w, h) * (0.04f * std::sin (vp::twoPi * x.phase) + 0.88f) *
+                         (0.04f * std::sin (3.0f * vp::twoPi * x.phase) + 1.0f);
+        return vp::polar (c, (0.98f + 0.02f * std::sin (x.time + vp::pi / 2.0f + (float)k * vp::pi)) * Rh,
+                          0.35f * x.phase + vp::pi / 6.0f + (float)k * vp::pi / 3.0f);
+    };
+    for (int k = 0; k < 6; ++k)
+        note (corner (a, k).getDistanceFrom (corner (b, k)));
+
+    // The stars and the flower turn with the phase, the breathing ring with the time.
+    constexpr float starTravel = 12.0f * 0.06f * vp::twoPi;
+    note (starTravel * dphi);
+    note (vp::twoPi * dphi * 1.1f * R);
+    note (0.15f * dt * 0.03f * B * R * 8.0f);
+    // The core's breath, its spokes and the filter ring's ticks.
+    const float coreR = (0.06f * B + 0.14f * E + 0.18f) * R;
+    note (0.02f * R * std::abs (std::sin (2.0734513f * b.time) - std::sin (2.0734513f * a.time)));
+    note (0.9f * vp::twoPi * dphi * (0.25f * B + 0.6f) * (coreR + 0.02f * R));
+    const float Z = vp::clamp01 (0.25f * std::log10 (juce::jmax (next.cutoffHz, 10.0f)));
+    const float q = vp::clamp01 (next.resonance);
+    const float rr = juce::jlimit (0.5f, 1.4f, 0.45f * Z + 0.7f) * (0.14f * E + 0.18f) * R;
+    const float Lt = (0.75f * Z + 0.25f) * rr;
+    note (vp::twoPi * dphi * (0.6f + 1.2f * q) * (rr + 1.2f * Lt));
+    note (0.045f * Lt * juce::jmin (2.0f, 2.0f * dt));
+    return moved >= 0.5f;
 }
 
 void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
 {
-    const auto s = renderState;
+    // A running animation draws what its last repaint asked for; otherwise the live state.
+    const bool ticking = isTimerRunning() && shownValid;
+    const auto s = ticking ? shown.state : renderState;
     if (s.intensity <= 0.001f)
         return;
 
     std::array<float, 4> lfo;
     float cutoffHz = 20000.0f, resonance = 0.0f;
     bool waveformKnown = false;
+    if (ticking)
+    {
+        lfo = shown.lfo;
+        cutoffHz = shown.cutoffHz;
+        resonance = shown.resonance;
+        waveformKnown = shown.waveformKnown;
+        paintWaveform = shownWaveform;
+    }
+    else
     {
         const juce::ScopedLock lock (inputLock);
         lfo = inputs.lfoPhases;

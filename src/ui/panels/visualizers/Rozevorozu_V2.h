@@ -12,8 +12,10 @@
 // is wound into a six-rayed flower whose size follows the oscillator's energy; around it sit
 // unison satellites, a breathing ring, sparks, a pulsing outer hexagon, a core glow with
 // spokes, a filter ring of 24 ticks, a transient flash, peak arms and a constellation of the
-// four LFO phases. It smooths its inputs on its own 16 ms timer; paint draws the snapshot the
-// last tick left. Message thread, except updateWith (any thread).
+// four LFO phases. It smooths its inputs on its own 16 ms timer; a tick repaints only when the
+// picture would change visibly (something moved by half a pixel, an input, colour or shape
+// changed), and paint draws the snapshot that tick took. Message thread, except updateWith
+// (any thread).
 class Rozevorozu_V2 : public juce::Component
 {
 public:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using HostMode = PrismOrreryHybrid::HostMode;
@@ -318,6 +320,90 @@ TEST (PrismOrreryHybrid, TheAtlasOwnsTheTelemetryInRuntimeOwnershipModes)
     EXPECT_TRUE (impl.atlas.timerActive);
     EXPECT_TRUE (impl.hexMandala.getAnimationTimer().isTimerRunning());
     EXPECT_TRUE (impl.mandala.isTimerRunning());
+}
+
+// The oscillator panel gives the host its atlas switch, forge flag and palette on every tick:
+// the same values again ask for no paint (the host's whole box would take the labels and knobs
+// around its corners with it), a changed one repaints the host.
+TEST (PrismOrreryHybrid, TheSameSwitchesAgainRepaintNothing)
+{
+    using Action = std::function<void (PrismOrreryHybrid&)>;
+    const struct
+    {
+        const char* name;
+        Action same, changed;
+    } cases[] = {
+        {"atlas switch", [] (auto& host) { host.setWavetableAtlasEnabled (false); },
+         [] (auto& host) { host.setWavetableAtlasEnabled (true); }},
+        {"forge flag", [] (auto& host) { host.setForgeActive (false); }, [] (auto& host) { host.setForgeActive (true); }},
+        {"palette", [] (auto& host) { host.applyDefaultPaletteForCurrentMode(); },
+         [] (auto& host) { host.setHostMode (PrismOrreryHybrid::HostMode::VirtualAnalog); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ShownHost fixture;
+        fixture.show();
+        fixture.host.setRuntimeEnabled (false); // no ticks of the pictures meanwhile
+        auto& window = fixture.shown->window;
+        const auto repaintsOf = [&] (const Action& action)
+        {
+            window.clearRepaintedArea();
+            const int before = window.getRepaintRequests();
+            action (fixture.host);
+            return std::pair{window.getRepaintRequests() - before, window.getRepaintedArea().getBounds()};
+        };
+        for (int tick = 0; tick < 3; ++tick)
+            EXPECT_EQ (repaintsOf (c.same).first, 0);
+        const auto [repaints, area] = repaintsOf (c.changed);
+        EXPECT_GT (repaints, 0);
+        EXPECT_EQ (area, fixture.host.getLocalBounds());
+    }
+}
+
+// At rest the host's own ticks repaint its frame only as its stars step (every 40 ms: no star
+// moves by more than 0.12 px or twinkles by more than an alpha step in one), and between them
+// only the marker's old and new place once it moved by half a pixel; the mandala's sway is set
+// again only when its corners would move by a quarter pixel.
+TEST (PrismOrreryHybrid, AtRestItsTicksRepaintTheFrameAsTheStarsStep)
+{
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+    ASSERT_TRUE (impl.isTimerRunning());
+    for (int tick = 0; tick < 300; ++tick) // the marker's smoothed phase comes up to speed
+    {
+        fixture.time.advance (16.0);
+        impl.timerCallback();
+    }
+    auto& window = fixture.shown->window;
+    const auto frame = impl.hexFramePath.getBounds().getSmallestIntegerContainer();
+    int wholeFrames = 0, quiet = 0, swaySteps = 0;
+    auto sway = impl.mandala.getTransform();
+    for (int tick = 0; tick < 120; ++tick)
+    {
+        fixture.time.advance (16.0);
+        window.clearRepaintedArea();
+        impl.timerCallback();
+        const auto newSway = impl.mandala.getTransform();
+        if (newSway != sway)
+        {
+            ++swaySteps;
+            sway = newSway;
+            continue; // the mandala's whole box
+        }
+        const auto area = window.getRepaintedArea().getBounds();
+        if (area == frame)
+            ++wholeFrames;
+        else if (area.isEmpty())
+            ++quiet;
+        else
+            EXPECT_LE (area.getWidth() * area.getHeight(), 26 * 26) << area.toString();
+    }
+    EXPECT_GE (wholeFrames, 33); // every third tick, less those that swayed too
+    EXPECT_LE (wholeFrames, 41);
+    EXPECT_GE (quiet, 60); // the marker moves by less than half a pixel in two ticks
+    EXPECT_LE (swaySteps, 10);
 }
 
 TEST (PrismOrreryHybrid, AltReleaseOnTheShownAtlasCallsTheHandler)

@@ -118,12 +118,13 @@ TEST (Rozevorozu_V2, TheFilterRingTreatsCutoffsAtOrBelowZeroAsTenHertz)
     ShownHexMandala h;
     const auto saw = orlune::test::classicviz::sawCycle();
     h.mandala.updateWith ({}, saw);
-    h.tick (3);
+    h.tick (600); // the energy the ring's radius follows settles
     const auto ringWith = [&] (float cutoffHz)
     {
         auto t = ORLUNE::Visualization::VisualizerTelemetry{};
         t.cutoffHz = cutoffHz;
-        h.mandala.updateWith (t, saw); // paint reads the cutoff as it arrives
+        h.mandala.updateWith (t, saw);
+        h.tick(); // the next tick shows it
         const auto ringColour =
             h.mandala.colourA.brighter (0.6f).withAlpha ((juce::uint8)juce::roundToInt (0.1f * 255.0f));
         for (const auto& fill : orlune::test::classicviz::recordPaint (h.mandala))
@@ -163,6 +164,50 @@ TEST (Rozevorozu_V2, ATransientHeldHighFiresThePulseOnce)
     h.tick();
     EXPECT_GT (h.mandala.getRenderState().pulse, pulse);
 }
+// At rest the picture moves by a fraction of a pixel a frame: a tick repaints only once
+// something moved by half a pixel, and a tick that asks for no paint leaves the picture as it
+// was. A changed input repaints at the next tick.
+TEST (Rozevorozu_V2, AtRestATickRepaintsOnlyOnceThePictureMovedVisibly)
+{
+    ShownHexMandala h;
+    const auto saw = orlune::test::classicviz::sawCycle();
+    h.mandala.updateWith ({}, saw);
+    h.tick (600); // the smoothing settles
+    auto& window = h.shown.window;
+    const auto repaintsOfTicks = [&] (int ticks)
+    {
+        const int before = window.getRepaintRequests();
+        h.tick (ticks);
+        return window.getRepaintRequests() - before;
+    };
+
+    const int inASecond = repaintsOfTicks (60);
+    EXPECT_GT (inASecond, 5);
+    EXPECT_LT (inASecond, 45);
+
+    int unchanged = 0;
+    for (int tick = 0; tick < 30; ++tick)
+    {
+        const auto before = orlune::test::ui::paintToImage (h.mandala);
+        if (repaintsOfTicks (1) != 0)
+            continue;
+        ++unchanged;
+        const auto after = orlune::test::ui::paintToImage (h.mandala);
+        for (int y = 0; y < before.getHeight(); ++y)
+            for (int x = 0; x < before.getWidth(); ++x)
+                ASSERT_EQ (before.getPixelAt (x, y), after.getPixelAt (x, y)) << x << ", " << y;
+    }
+    EXPECT_GT (unchanged, 5);
+
+    for (const auto change : {0.25f, 0.26f}) // an LFO's phase, its node moves by 0.75 px
+    {
+        auto t = ORLUNE::Visualization::VisualizerTelemetry{};
+        t.lfoPhase2 = change;
+        h.mandala.updateWith (t, saw);
+        EXPECT_EQ (repaintsOfTicks (1), 1) << change;
+    }
+}
+
 TEST (Rozevorozu_V2, HiddenItFreezesAndComesBackOneFrameOn)
 {
     ShownHexMandala h;
