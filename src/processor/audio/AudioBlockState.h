@@ -23,7 +23,8 @@ struct AudioBlockState
     HostTransport hostTransport;
     juce::AudioPlayHead::CurrentPositionInfo msegHostPosition; // handed to the MSEG host sync
     UiMidiQueue uiMidiQueue;
-    // Set by any thread; the next block (or playback preparation) runs the parameter push.
+    // Set by any thread; the next block (or playback preparation) runs the parameter push, so
+    // the engine's parameter record has one writer.
     std::atomic<bool> parameterPushRequested{false};
 
     // Sized by playback preparation.
