@@ -125,7 +125,7 @@ void BM_ProcessorBlockWithShapeRepublish (benchmark::State& state)
             state.PauseTiming();
             sinceRepublish -= samplesPerRepublish;
             ++round;
-            for (int index = 0; index < MirewhelpAudioProcessor::kNumMsegEnvelopes; ++index)
+            for (int index = 0; index < orlune::envelopes::kNumMsegEnvelopes; ++index)
                 processor.updateMsegDataFromString (index, shapes[(round + index) % 2]);
             state.ResumeTiming();
         }

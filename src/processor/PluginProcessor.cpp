@@ -1,5 +1,4 @@
-// Construction and teardown of the processor, its listeners and the forwarding of the FX
-// rack edits.
+// Construction and teardown of the processor and its listeners.
 #include "processor/PluginProcessor.h"
 
 #include "core/OrluneDataPaths.h"
@@ -19,7 +18,6 @@
 #include "processor/feeds/FilterResponseCache.h"
 #include "processor/feeds/VisualizerFeeds.h"
 #include "processor/midilearn/MidiLearnManager.h"
-#include "processor/modulation/KeySealTargetResolvers.h"
 #include "processor/mutation/WavetableMutation.h"
 #include "processor/mutation/ZOZFlux.h"
 #include "processor/params/FxLaneParameterPush.h"
@@ -28,7 +26,6 @@
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/samples/SampleToWavetableConversions.h"
 #include "processor/state/FxRackStateTrees.h"
-#include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "processor/state/StateSyncParameterWrites.h"
 #include "processor/state/StateTransitionCoordinator.h"
 #include "processor/state/UndoHistory.h"
@@ -60,7 +57,6 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     filterResponseCache = std::make_unique<FilterResponseCache>();
 
     initialiseRouteSlotIds();
-    initialiseMsegIds();
     rebuildOrluneEQModRoutingFromState();
 
     // The product's update coordinator, when the build names a release host. Nothing of it
@@ -130,7 +126,21 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     presetManager->onStateReplaced = [this] { onStateReplaced(); };
     presetPreviewEngine = std::make_unique<orlune::online::PresetPreviewEngine> (orlune::online::getCommunityPreviewHosts());
 
-    createKeySealController();
+    keySeal.start ({apvts, envelopes.pointSets(), zozFluxState->getActiveFlags(),
+                    [this] (const juce::String& name) { beginNonParameterUndoTransaction (name); },
+                    [this] { endNonParameterUndoTransaction(); }, [this] { cancelNonParameterUndoTransaction(); },
+                    [this]
+                    {
+                        // A lock edit is a tracked change of the sound. The change messages reach
+                        // the editor, panels and preset views (asynchronous; nothing is posted
+                        // without listeners).
+                        if (presetManager != nullptr)
+                        {
+                            presetManager->getDirtyTracker().setCurrentState (apvts.copyState());
+                            presetManager->sendChangeMessage();
+                        }
+                        sendChangeMessage();
+                    }});
 
     refreshRealtimeWavetableSlotsFromCatalog();
 
@@ -205,86 +215,9 @@ void MirewhelpAudioProcessor::parameterGestureChanged (int, bool gestureIsStarti
         sound.undoHistory().gestureChanged (gestureIsStarting);
 }
 
-// Each rack edit is one undo step of its own, named as the rack editor names it; inside an
-// edit the editor has already bracketed (an add that also creates an EQ owner) it joins that
-// step. The bracket opens before the rack changes, so the step is recorded here even when the
-// editor opens its own bracket only after telling the rack (a bypass click).
-juce::String MirewhelpAudioProcessor::insertModuleAt (int index, const juce::String& type)
-{
-    if (zuzorudivEngine == nullptr)
-        return {};
-    const ScopedNonParameterUndoTransaction step (*this, "Zuzorudiv Add Module");
-    return zuzorudivEngine->insertModuleAt (index, type);
-}
-
-void MirewhelpAudioProcessor::removeModule (const juce::String& id)
-{
-    if (zuzorudivEngine == nullptr)
-        return;
-    const ScopedNonParameterUndoTransaction step (*this, "Zuzorudiv Remove Module");
-    zuzorudivEngine->removeModule (id);
-}
-
-void MirewhelpAudioProcessor::moveModule (int from, int to)
-{
-    if (zuzorudivEngine == nullptr)
-        return;
-    const ScopedNonParameterUndoTransaction step (*this, "Zuzorudiv Reorder Module");
-    zuzorudivEngine->moveModule (from, to);
-}
-
-void MirewhelpAudioProcessor::setModuleBypass (const juce::String& id, bool bypass)
-{
-    if (zuzorudivEngine == nullptr)
-        return;
-    const ScopedNonParameterUndoTransaction step (*this, "Zuzorudiv Bypass Module");
-    zuzorudivEngine->setModuleBypass (id, bypass);
-}
-
-void MirewhelpAudioProcessor::openModuleEditor (const juce::String& id)
-{
-    if (zuzorudivEngine != nullptr)
-        zuzorudivEngine->openModuleEditor (id);
-}
-
 juce::AudioProcessorEditor* MirewhelpAudioProcessor::createEditor()
 {
     if (const auto create = orlune::processor::getEditorCreator())
         return create (*this);
     return new juce::GenericAudioProcessorEditor (*this);
-}
-
-void MirewhelpAudioProcessor::createKeySealController()
-{
-    keySealController = std::make_unique<ORLUNE::KeySeal::Controller> (apvts, keySealPublication);
-    keySealResolvers =
-        std::make_unique<KeySealTargetResolvers> (apvts, msegPointSets, zozFluxState->getActiveFlags(), *keySealController);
-
-    ORLUNE::KeySeal::Controller::Callbacks callbacks;
-    callbacks.beginUndoTransaction = [this] (const juce::String& name) { beginNonParameterUndoTransaction (name); };
-    callbacks.endUndoTransaction = [this] { endNonParameterUndoTransaction(); };
-    callbacks.cancelUndoTransaction = [this] { cancelNonParameterUndoTransaction(); };
-    callbacks.stateChanged = [this] { keySealStateChanged(); };
-    callbacks.targetEligible = [this] (auto target) { return keySealResolvers->targetEligible (target); };
-    callbacks.targetEligibleForNote = [this] (auto target, int note)
-    { return keySealResolvers->targetEligibleForNote (target, note); };
-    callbacks.discreteValueAllowed = [this] (auto target, int note, int index)
-    { return keySealResolvers->discreteValueAllowed (target, note, index); };
-    keySealController->setCallbacks (std::move (callbacks));
-
-    // An initial state that does not compile publishes nothing: voices then play without locks.
-    if (auto sync = keySealController->prepareStateSync (apvts.copyState(), nullptr); sync.isValid())
-        sync.commit();
-}
-
-void MirewhelpAudioProcessor::keySealStateChanged()
-{
-    // A lock edit is a tracked change of the sound. The change messages reach the editor,
-    // panels and preset views (asynchronous; nothing is posted without listeners).
-    if (presetManager != nullptr)
-    {
-        presetManager->getDirtyTracker().setCurrentState (apvts.copyState());
-        presetManager->sendChangeMessage();
-    }
-    sendChangeMessage();
 }

@@ -9,20 +9,19 @@
 #include "dsp/voice/ModTargets.h"
 #include "dsp/voice/ProcessorParams.h"
 #include "dsp/voice/VoiceHost.h"
-#include "keyseal/Controller.h"
-#include "keyseal/RuntimePublication.h"
 #include "presets/PresetHost.h"
 #include "processor/ProcessorForwardDeclarations.h"
 #include "processor/audio/AudioBlockState.h"
-#include "processor/audio/MsegPointSets.h"
 #include "processor/audio/Synth.h"
+#include "processor/envelopes/EnvelopeShapes.h"
 #include "processor/feeds/PerformanceTelemetry.h"
+#include "processor/fx/FxRackState.h"
+#include "processor/keyseal/KeySealWiring.h"
 #include "processor/midilearn/MidiLearnBindingInfo.h"
 #include "processor/modulation/GlobalModulation.h"
 #include "processor/modulation/OrluneEQModRouting.h"
 #include "processor/params/ParameterFollowRecords.h"
 #include "processor/state/IntentPreviewTransactionDiagnostics.h"
-#include "processor/state/MsegShapeRecords.h"
 #include "processor/state/RuntimeModDestinationCatalog.h"
 #include "processor/state/SoundState.h"
 #include "processor/state/StateTransitionHost.h"
@@ -45,11 +44,13 @@
 //
 // The implementation is split by concern, a folder each: construction and teardown
 // (PluginProcessor.cpp); the audio block, its stages, playback preparation and the voices'
-// services (audio/); the parameter push, the parameter and state listeners (params/); the
-// global modulation and the route bank (modulation/); the sample slots and their conversions
-// (samples/), the wavetable library (assets/), the generated tables (wavetables/), the Dedav tables (forge/), ZOZ
-// flux and offline mutation (mutation/), the atlas preview cache (atlas/), the visualizer feeds
-// (feeds/), data sharing (datasharing/); and the sound state: transactions, blobs, restore, undo (state/).
+// services (audio/); the parameter push and the listeners (params/); the global modulation and
+// the route bank (modulation/); the envelope shapes (envelopes/); Key Seal (keyseal/); the FX
+// rack's edits and sound state (fx/); the sample slots and their conversions (samples/), the
+// wavetable library (assets/), the generated tables (wavetables/), the Dedav tables (forge/),
+// ZOZ flux and offline mutation (mutation/), the atlas preview cache (atlas/), the visualizer
+// feeds (feeds/), data sharing (datasharing/); and the sound state: transactions, blobs,
+// restore, undo (state/).
 class MirewhelpAudioProcessor : public juce::AudioProcessor,
                                 public ModularFXEngine,
                                 public juce::ChangeBroadcaster,
@@ -202,87 +203,47 @@ public:
     // The synthesiser and its voices. Message thread for set-up; the audio block renders it.
     Synth& getSynth() noexcept { return synth; }
 
-    // Queues a message of the on-screen keyboard for the next audio block, where it arrives at
-    // sample 0 after the messages queued before it. Any thread; in practice the message thread.
+    // Queues an on-screen keyboard message for the next audio block (audio/UiMidiQueue.h). Any thread.
     void enqueueUiMidiMessage (const juce::MidiMessage& message);
-
-    // Asks for a fresh parameter push. The push itself runs only at the start of the next audio
-    // block (or in playback preparation), so the engine's parameter record has one writer.
-    // Any thread.
+    // Asks for a parameter push at the start of the next audio block (or playback preparation). Any thread.
     void requestParameterPush() noexcept { audioBlock.parameterPushRequested.store (true); }
 
-    // The current MSEG point sets of the four envelope roles. Message thread for writes.
-    MsegPointSets& getMsegPointSets() noexcept { return msegPointSets; }
+    //==============================================================================
+    // Envelope shapes (envelopes/EnvelopeShapes.h, which says what each call does).
+    orlune::envelopes::EnvelopeShapes& envelopeShapes() noexcept { return envelopes; }
+    const orlune::envelopes::EnvelopeShapes& envelopeShapes() const noexcept { return envelopes; }
+    void updateMsegDataFromString (int index, const juce::String& json);
+    juce::String getMsegPointsAsJson (int index) const;
+
+    // Key Seal (keyseal/KeySealWiring.h): the lock controller and the runtime it publishes.
+    KeySealWiring& keySealWiring() noexcept { return keySeal; }
+    ORLUNE::KeySeal::Controller& getKeySealController() noexcept override { return keySeal.getController(); }
 
     //==============================================================================
-    // Envelope shapes of the sound state (state/MsegShapeRecords.h, state/MsegShapeState.cpp).
-    // Message thread only.
-    static constexpr int kNumMsegEnvelopes = orlune::state::kNumMsegEnvelopes;
-    using MsegShape = orlune::state::MsegShape;
-
-    // Plays the shape text (a shape pair, a single shape or an array of points) on envelope
-    // 0..3: picks the pair's side by the envelope's play mode, hands every voice the shape's
-    // step grid and publishes its point set. Text without two usable points plays a fallback
-    // shape; any other index does nothing.
-    void updateMsegDataFromString (int index, const juce::String& json);
-    // The envelope's published shape as {"points", "segments"}; an index outside 1..3 means
-    // the amplitude envelope.
-    juce::String getMsegPointsAsJson (int index) const;
-    // A copy of the envelope's shape as last read from the state; an index outside 1..3
-    // means the amplitude envelope.
-    MsegShape getMsegShape (int index) const
-    {
-        return msegRecords.msegShapes[juce::isPositiveAndBelow (index, kNumMsegEnvelopes) ? (size_t)index : 0];
-    }
-
-    // The per-note lock controller, the only path that changes Key Seal locks. Message thread only.
-    ORLUNE::KeySeal::Controller& getKeySealController() noexcept override { return *keySealController; }
-
-    // The compiled Key Seal runtime as published to the audio thread, which reads it once per
-    // block (acquireReader / releaseReader) around the synthesiser's render.
-    ORLUNE::KeySeal::RuntimePublication& getKeySealPublication() noexcept { return keySealPublication; }
-
-    // The transport of the last audio block. Audio thread.
-    const HostTransport& getHostTransport() const noexcept { return audioBlock.hostTransport; }
-
-    // The global LFOs, macros and global modulation matrix with the values they publish for
-    // the interface (any thread for the published values).
+    // What the audio block publishes for the interface (audio/AudioBlockState.h says what each
+    // value is); any thread, except the source buffer of the last block (audio thread). The
+    // global LFOs, macros and matrix (modulation/GlobalModulation.h) and the arpeggiator (audio
+    // thread, except its step display values).
     const GlobalModulation& getGlobalModulation() const noexcept { return globalModulation; }
-    // The 16-channel source buffer of the last block: LFO 1..8 per sample, macro 1..8. Audio
-    // thread.
     const juce::AudioBuffer<float>& getGlobalSourceBuffer() const noexcept { return audioBlock.globalSourceBuffer; }
-
-    // The arpeggiator. Audio thread, except its step display values (any thread).
     const HeliosController& getHeliosController() const noexcept { return *heliosController; }
-    // The step the arpeggiator's grid plays next, 0..15. Any thread.
     int getCurrentArpStep() const noexcept { return audioBlock.currentArpStep.load(); }
-    // The arpeggiator's rate index and the host tempo (BPM) of the last audio block, copied
-    // for the interface; 120 BPM before the first block. Any thread.
     int getArpRateIndex() const noexcept { return audioBlock.arpRateIndex.load(); }
     double getHostTempo() const noexcept { return audioBlock.hostTempo.load(); }
-    // The transport position in seconds of the last audio block; 0 before the first. Any thread.
     double getPlayheadSeconds() const noexcept { return audioBlock.playheadSeconds.load (std::memory_order_relaxed); }
+    int getLastPlayedNote() const noexcept { return audioBlock.lastPlayedNote.load(); }
+    uint64_t getPlayedNoteCount() const noexcept { return audioBlock.playedNoteCounter.load(); }
+    const LevelMeters& getLevelMeters() const noexcept { return audioBlock.levelMeters; }
+    bool clearClipIndicator() noexcept { return audioBlock.levelMeters.clearClip(); }
 
-    // The linear magnitude at `frequency` of filter 0 or 1 with its current parameters (a
-    // positive `cutoffOverride` replaces its cutoff), measured from the voice's dual filter at
-    // the processor's rate, as the dual filter page measures it, once per change of settings
-    // (FilterResponseCache); 1 before playback preparation, for a type outside 0..12 and for
-    // any other filter index. Any thread but the audio thread: a measurement allocates.
+    // Filter responses (feeds/ProcessorFilterResponse.cpp says what each answers). Any thread
+    // but the audio thread: a measurement allocates.
     double getFilterMagnitudeResponse (int filterIndex, double frequency, float cutoffOverride);
-    // The same for `count` frequencies from one model: magnitudes[i] is the magnitude at
-    // frequencies[i], equal to what getFilterMagnitudeResponse answers for it.
     void getFilterMagnitudeCurve (int filterIndex, const double* frequencies, double* magnitudes, int count,
                                   float cutoffOverride);
 
-    // The output meters. Any thread.
-    const LevelMeters& getLevelMeters() const noexcept { return audioBlock.levelMeters; }
-    // Clears the clip indicator; returns whether it was lit. Any thread.
-    bool clearClipIndicator() noexcept { return audioBlock.levelMeters.clearClip(); }
-
-    // The spectrum analyzers, built at construction and kept for the processor's whole life:
-    // the dual filter view's (fed with the voices' dry output while it is active) and the
-    // dynamic EQ panels' (fed by the EQ modules bound to its lanes). Message thread for their
-    // switches and readers.
+    // The spectrum analyzers of the dual filter view and the dynamic EQ panels, kept for the
+    // processor's whole life. Message thread for their switches and readers.
     ORLUNE::Visualization::AdvancedFilterAnalyzer& getFilterAnalyzer() noexcept { return *filterAnalyzer; }
     ORLUNE::DSP::OrluneEQAnalyzerService& getOrluneEQAnalyzer() noexcept { return *eqAnalyzer; }
 
@@ -318,11 +279,6 @@ public:
     void refreshOrluneEQRouteDescriptionsInState();
     void setOrluneEQInstanceIdSource (std::function<juce::String()> source);
 
-    // The most recent note-on with a velocity above 0 of the host's MIDI, and how many there
-    // were, for the Key Seal authoring of the played note. Any thread.
-    int getLastPlayedNote() const noexcept { return audioBlock.lastPlayedNote.load(); }
-    uint64_t getPlayedNoteCount() const noexcept { return audioBlock.playedNoteCounter.load(); }
-
     // The FX rack edits of the rack editor, forwarded to the rack. Message thread only.
     juce::String insertModuleAt (int index, const juce::String& type) override;
     void removeModule (const juce::String& id) override;
@@ -333,33 +289,21 @@ public:
     // The FX rack, owned for the processor's whole life. Message thread only.
     ZuzorudivEngine* getZuzorudivEngine() noexcept override { return zuzorudivEngine.get(); }
 
-    // FX rack state (src/processor/state/FxRackChainState.cpp, FxModuleState.cpp). Message
-    // thread only.
-    // Rewrites the sound state's "ZuzorudivModuleStates" from the running rack: each module's
-    // lane values under their global IDs, and the instance of each type the editor shows.
+    // The rack in the sound state (fx/FxRackState.h says what each writes). Message thread only.
     void syncZuzorudivModuleStateTreeToEngine() override;
-    // Rewrites the sound state's "ZuzorudivChain" from the running rack (type, id, bypass and
-    // lane of every module in chain order; a dynamic EQ keeps its owner's "oeqInstanceId"),
-    // then its module states. The rack editor calls it after its edits; every save writes the
-    // same chain into the saved copy, whoever edited the rack.
     void syncZuzorudivChainTreeToEngine();
-    // Makes `moduleId` the instance of `moduleType` the editor shows and copies its stored
-    // values into that type's global FX parameters. Empty arguments do nothing.
     void focusZuzorudivModule (const juce::String& moduleId, const juce::String& moduleType);
 
     //==============================================================================
-    // Wavetable catalog, stable ids and realtime slots, forwarded to the wavetable library
-    // (assets/WavetableLibrary.h, assets/WavetableCatalog.h). "osc" is 1 or 2; any value other
-    // than 1 means oscillator 2. Message thread only unless a line says otherwise.
+    // Wavetable catalog, stable ids, realtime slots and library scans, forwarded to the
+    // wavetable library (assets/WavetableLibrary.h, assets/WavetableCatalog.h; the definitions
+    // in assets/ProcessorWavetableCatalog.cpp say what each does). "osc" is 1 or 2; any value
+    // other than 1 means oscillator 2. Message thread only unless a definition says otherwise.
     using WavetableCatalogEntry = ORLUNE::WavetableCatalogEntry;
     WavetableLibrary& getWavetableLibrary() noexcept { return *wavetableLibrary; }
     const WavetableLibrary& getWavetableLibrary() const noexcept { return *wavetableLibrary; }
-
-    // Per-user sample data root ("ORLUNE/ORLUNE" in the user's application data) and the
-    // generated-table cache below it. Create nothing. Any thread.
     juce::File getSampleDataRootDirectory() const;
     juce::File getGeneratedWavetableRootDirectory() const;
-
     WavetableCatalogEntry getWavetableCatalogEntryForSlot (int slot) const;
     juce::String getWavetableStableIdForSlot (int slot) const;
     juce::String getWavetableStableIdForOsc (int osc) const;
@@ -368,6 +312,18 @@ public:
     bool ensureWavetableCatalogEntryLoaded (int slot);
     int addOrRefreshFileBackedWavetableCatalogEntry (WavetableCatalogEntry entry);
     juce::String makeWavetableSourceSignature (const WavetableCatalogEntry& entry) const;
+    std::shared_ptr<const WavetableSet> getWavetableSet (int index) const;
+    void publishRealtimeWavetableSlot (int slot, std::shared_ptr<WavetableSet> set, const WavetableCatalogEntry& entry);
+    void publishRealtimeFallbackForSlot (int slot);
+    void refreshRealtimeWavetableSlotsFromCatalog();
+    void scanNativeFactoryWavetableManifests();
+    void scanUserLibraries();
+    void runWavetableBehaviorPrecomputeIfRequested(); // atlas/ProcessorBehaviorPrecompute.cpp
+    void selectWavetableForOscFromUI (int osc, int slot);
+    void clearGeneratedWavetableAssignmentForOsc (int osc);
+    juce::String getGeneratedWavetableIdForOsc (int osc) const;
+    void assignWavetablesToVoices (juce::Synthesiser& target) const;
+
     //==============================================================================
     // Oscillator sample slots (samples/OscillatorSampleSlots.h), and the names the oscillator
     // panel and the sound state reach them by. Message thread only unless the slots' header
@@ -383,30 +339,6 @@ public:
     void setSampleAssetForOsc (int osc, std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset,
                                const ORLUNE::Sampling::SampleAssetDescriptor* descriptor);
     void commitSampleAssetStateToAPVTS();
-
-    // Scan, capacity and read-failure messages of the catalog. Any thread.
-
-    // The realtime table of a 0-based index (slot - 1), falling back to slot 1. Any thread.
-    std::shared_ptr<const WavetableSet> getWavetableSet (int index) const;
-    // Any thread.
-    void publishRealtimeWavetableSlot (int slot, std::shared_ptr<WavetableSet> set, const WavetableCatalogEntry& entry);
-    void publishRealtimeFallbackForSlot (int slot);
-    void refreshRealtimeWavetableSlotsFromCatalog();
-
-    // Factory packs, then (for the second) generated tables, user WAV files and Dedav recipe
-    // files; the second also sends a change message.
-    void scanNativeFactoryWavetableManifests();
-    void scanUserLibraries();
-    // Developer run (end of construction): when ORLUNE_WAVETABLE_BEHAVIOR_PRECOMPUTE_OUTPUT
-    // names a file, analyses the built-in and factory tables on oscillator 1 and writes their
-    // behaviour models there; one line on stderr says what happened and how long it took.
-    void runWavetableBehaviorPrecomputeIfRequested();
-
-    // The oscillator panel's choice of a catalog slot: loads it, sets the table parameter and
-    // the stable id, and reassigns the voices' tables. Does nothing when it cannot be loaded.
-    void selectWavetableForOscFromUI (int osc, int slot);
-    void clearGeneratedWavetableAssignmentForOsc (int osc);
-    juce::String getGeneratedWavetableIdForOsc (int osc) const;
 
     //==============================================================================
     // Sample-to-wavetable conversion (samples/SampleToWavetableConversions.h), and the names the
@@ -433,15 +365,10 @@ public:
     void scanGeneratedWavetableCacheMetadata();
     void commitGeneratedWavetableStateToAPVTS();
 
-    // Gives every SynthVoice of the synthesiser the tables both oscillators select now (the
-    // table parameters, Dedav mode and the realtime slots). The work of
-    // updateVoiceWavetableAssignments for the processor's own voices. Any thread but the
-    // audio thread.
-    void assignWavetablesToVoices (juce::Synthesiser& target) const;
-
     //==============================================================================
-    // Dedav tables (forge/ForgeTables.h, which says what each call does). Message thread
-    // unless ForgeTables says otherwise.
+    // Dedav tables (forge/ForgeTables.h, which says what each call does), and the generation
+    // steps of the 16 ms timer (forge/ProcessorForge.cpp). Message thread unless ForgeTables
+    // says otherwise.
     ORLUNE::ForgeTables& forgeTables() noexcept { return *forgeState; }
     const ORLUNE::ForgeTables& forgeTables() const noexcept { return *forgeState; }
     using ForgeJobCounts = ORLUNE::ForgeJobCounts;
@@ -451,15 +378,11 @@ public:
     void updateForgeJSON (int target, const juce::String& json);
     void syncForgeFromStateForOsc (int osc);
     bool loadUserForgePreset (const juce::File& file, int osc);
-
-    // The generation steps of the processor's 16 ms timer: installs at most one finished
-    // Dedav render (unless a restore made it stale) and one ZOZ-flux result, then polls ZOZ
-    // flux for oscillator 1 and 2 at the millisecond clock's time.
     void runGenerationTimerStep();
 
     //==============================================================================
-    // ZOZ flux (mutation/ZOZFlux.h, which says what each call does). Message thread unless
-    // ZOZFlux says otherwise.
+    // ZOZ flux (mutation/ZOZFlux.h) and offline wavetable mutation (mutation/WavetableMutation.h),
+    // each header saying what each call does. Message thread unless they say otherwise.
     ORLUNE::ZOZFlux& zozFlux() noexcept { return *zozFluxState; }
     const ORLUNE::ZOZFlux& zozFlux() const noexcept { return *zozFluxState; }
     using ZOZFluxSettings = ORLUNE::ZOZFluxSettings;
@@ -467,10 +390,6 @@ public:
     void requestZOZFluxRegenerate (int osc, ZOZFluxSettings settings);
     void clearZOZFlux (int osc);
     static int resolveZOZFluxModeChoiceIndex (int mode) noexcept;
-
-    //==============================================================================
-    // Offline wavetable mutation (mutation/WavetableMutation.h, which says what each call
-    // does). Message thread unless WavetableMutation says otherwise.
     ORLUNE::WavetableMutation& wavetableMutation() noexcept { return *mutationState; }
     const ORLUNE::WavetableMutation& wavetableMutation() const noexcept { return *mutationState; }
     using MutationSeedPolicy = ORLUNE::MutationSeedPolicy;
@@ -480,43 +399,25 @@ public:
     void setAutoMutateEnabled (int osc, bool enabled);
 
     //==============================================================================
-    // Atlas preview cache (atlas/AtlasPreviews.h, which says what each call does) and display
-    // reads (atlas/ProcessorAtlasPreview.cpp).
+    // Atlas preview cache (atlas/AtlasPreviews.h) and display reads (atlas/ProcessorAtlasPreview.cpp).
     ORLUNE::AtlasPreviews& atlasPreviews() noexcept { return *atlasState; }
     const ORLUNE::AtlasPreviews& atlasPreviews() const noexcept { return *atlasState; }
-
+    bool rebuildAtlasPreviewCache_NoLock (int osc, const std::shared_ptr<const WavetableSet>& table);
+    juce::String getWavetableSetName (int index) const;
     // The lock that guards the loaded wavetable sets, the oscillators' Dedav, mutated and
     // ZOZ-flux tables, the atlas preview caches and the visualizer waveforms.
     const juce::CriticalSection& getWavetableSetsMutex() const noexcept { return wavetableSetsMutex; }
-    // The caller holds getWavetableSetsMutex() for this call and while it reads the cache.
-    bool rebuildAtlasPreviewCache_NoLock (int osc, const std::shared_ptr<const WavetableSet>& table);
-    // The name of loaded set `index` (slot - 1); "Unknown" outside the list. Any thread.
-    juce::String getWavetableSetName (int index) const;
 
     //==============================================================================
-    // Visualizer and telemetry feeds, forwarded to their component (feeds/VisualizerFeeds.h),
-    // except the performance telemetry, which holds the wheels the voices play.
-
-    // Follows one MIDI message into the performance telemetry and, for controller 1, the mod
-    // wheel as a modulation source. The audio block calls it for every message it plays; the
-    // on-screen keyboard's senders call it on the message thread.
+    // Visualizer and telemetry feeds (feeds/VisualizerFeeds.h; feeds/ProcessorVisualizerFeeds.cpp
+    // says what each call does), and the performance telemetry: wheels and held keys, any thread.
     void updatePerformanceTelemetryFromMidiMessage (const juce::MidiMessage& message) noexcept;
-    // Wheels and held keys. Any thread.
     const PerformanceTelemetry& getPerformanceTelemetry() const noexcept { return performanceTelemetry; }
-
-    // The feeds themselves, for callers that read one record. Exists for the processor's whole life.
     const VisualizerFeeds& getVisualizerFeeds() const noexcept { return *visualizerFeeds; }
     void getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const;
     bool getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry);
     bool getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry);
-
-    // The table the oscillator's display waveform draws: in Dedav mode its Dedav table (empty
-    // for an oscillator number other than 1 or 2), else its mutated table while it plays one,
-    // else the table its OSCn_WT_TABLE slot holds (empty without the parameter). The caller
-    // holds getWavetableSetsMutex().
     std::shared_ptr<const WavetableSet> resolveVisualizerWavetableSetForOsc_NoLock (int osc) const;
-
-    // The feeds' step at the end of each audio block. Audio thread (benchmarks run it alone).
     void runVisualizerFeeds (double tempo) noexcept;
 
 private:
@@ -556,19 +457,7 @@ private:
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept override { return audioBlock.msegHostPosition; }
 
     void addVoices();
-
-    // Envelope shapes (state/MsegShapeState.cpp). Message thread, except that
-    // followMsegParameter may be called on any thread and then leaves its work to the timer.
-    void initialiseMsegIds();
-    void initializeDefaultMsegs();
-    void publishMsegShape (int index, MsegShape shape);
-    bool followMsegParameter (const juce::String& parameterID);
-    void followMsegParameterChanges (uint32_t changes);
-    bool followMsegProperty (const juce::ValueTree& tree, const juce::Identifier& property);
-
-    // Key Seal: the controller with its callbacks and the first runtime (PluginProcessor.cpp).
-    void createKeySealController();
-    void keySealStateChanged();
+    void initializeDefaultMsegs(); // envelopes/ProcessorEnvelopeShapes.cpp
 
     // The tables and samples the voices play (audio/ProcessorVoices.cpp, assets/, wavetables/).
     void updateVoiceSourceAssignments();
@@ -623,8 +512,7 @@ private:
     std::unique_ptr<FxLaneParameterPush> fxLaneParameterPush;
     std::unique_ptr<OrluneEQLanePush> eqLanePush;
 
-    MsegPointSets msegPointSets;
-    orlune::state::MsegShapeRecords msegRecords;
+    orlune::envelopes::EnvelopeShapes envelopes{{apvts, voices, *this}};
     // The sample slots with each oscillator's sample hand-over, declared before the voices that
     // read it so it goes after them.
     std::unique_ptr<orlune::samples::OscillatorSampleSlots> sampleSlotState;
@@ -645,6 +533,7 @@ private:
     GlobalModulation globalModulation;
     std::unique_ptr<HeliosController> heliosController;
     std::unique_ptr<ZuzorudivEngine> zuzorudivEngine;
+    orlune::fx::FxRackState fxRackState{{apvts, *zuzorudivEngine, [this] { requestParameterPush(); }}};
 
     const std::atomic<float>* masterLevelParameter = apvts.getRawParameterValue ("MASTER_LEVEL");
 
@@ -672,10 +561,7 @@ private:
     // The conversions and their worker; the destructor stops the worker before the loader.
     std::unique_ptr<orlune::samples::SampleToWavetableConversions> sampleConversionState;
 
-    // Key Seal: the publication outlives the controller that writes to it.
-    ORLUNE::KeySeal::RuntimePublication keySealPublication;
-    std::unique_ptr<KeySealTargetResolvers> keySealResolvers;
-    std::unique_ptr<ORLUNE::KeySeal::Controller> keySealController;
+    KeySealWiring keySeal;
 
     // Its thread stops when it goes, among the first members.
     std::unique_ptr<ORLUNE::Visualization::AdvancedFilterAnalyzer> filterAnalyzer;

@@ -11,7 +11,6 @@ class FilterResponseCache;
 class FxLaneParameterPush;
 class HeliosController;
 class OrluneEQLanePush;
-class KeySealTargetResolvers;
 class MidiLearnManager;
 class PresetManager;
 class ProcessorParamsPush;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace orlune::test
@@ -29,6 +30,17 @@ inline bool restore (MirewhelpAudioProcessor& processor, const juce::ValueTree& 
     const bool restored = processor.applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token);
     processor.finishStateAuthorityTransaction (token);
     return restored;
+}
+
+// The sequence of the Key Seal runtime the audio thread would read now (the calling thread
+// stands in for it); 0 before the first publication.
+inline std::uint64_t publishedKeySealSequence (MirewhelpAudioProcessor& processor)
+{
+    auto& publication = processor.keySealWiring().getPublication();
+    const auto* record = publication.acquireReader();
+    const auto sequence = record != nullptr ? record->sequence : 0;
+    publication.releaseReader (record);
+    return sequence;
 }
 
 inline void useAnalogueEngines (MirewhelpAudioProcessor& processor)

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+// Per-user sample data root ("ORLUNE/ORLUNE" in the user's application data) and the
+// generated-table cache below it. Create nothing. Any thread.
 juce::File MirewhelpAudioProcessor::getSampleDataRootDirectory() const
 {
     return orlune::OrluneDataPaths::getSampleDataRoot();
@@ -72,6 +74,8 @@ juce::String MirewhelpAudioProcessor::makeWavetableSourceSignature (const Waveta
     return ORLUNE::WavetableCatalog::makeSourceSignature (entry);
 }
 
+// The realtime table of a 0-based index (slot - 1), falling back to slot 1. Any thread, as
+// are the slot publications below.
 std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::getWavetableSet (int index) const
 {
     return wavetableLibrary->getRealtimeSlots().getWavetableSet (index);
@@ -99,6 +103,8 @@ void MirewhelpAudioProcessor::registerBuiltInWavetables()
     scanNativeFactoryWavetableManifests();
 }
 
+// Factory packs, then (for the second) generated tables, user WAV files and Dedav recipe
+// files; the second also sends a change message.
 void MirewhelpAudioProcessor::scanNativeFactoryWavetableManifests()
 {
     wavetableLibrary->scanFactoryManifests();
@@ -122,6 +128,8 @@ void MirewhelpAudioProcessor::updateVoiceWavetableAssignments()
     publishVisualizerWavetables();
 }
 
+// Gives every SynthVoice of the synthesiser the tables both oscillators select now (the table
+// parameters, Dedav mode and the realtime slots). Any thread but the audio thread.
 void MirewhelpAudioProcessor::assignWavetablesToVoices (juce::Synthesiser& target) const
 {
     std::array<ORLUNE::OscillatorWavetableSources, 2> sources;
@@ -142,6 +150,8 @@ void MirewhelpAudioProcessor::assignWavetablesToVoices (juce::Synthesiser& targe
     ORLUNE::assignVoiceWavetables (target, wavetableLibrary->getRealtimeSlots(), sources);
 }
 
+// The oscillator panel's choice of a catalog slot: loads it, sets the table parameter and the
+// stable id, and reassigns the voices' tables. Does nothing when it cannot be loaded.
 void MirewhelpAudioProcessor::selectWavetableForOscFromUI (int osc, int slot)
 {
     const int count = wavetableLibrary->getCatalog().getNumSets();

@@ -6,12 +6,14 @@
 #include "processor/assets/WavetableLibrary.h"
 #include "processor/atlas/AtlasPreviews.h"
 
+// The caller holds getWavetableSetsMutex() for this call and while it reads the cache.
 bool MirewhelpAudioProcessor::rebuildAtlasPreviewCache_NoLock (int osc,
                                                               const std::shared_ptr<const WavetableSet>& table)
 {
     return atlasState->rebuildAtlasPreviewCache_NoLock (osc, table);
 }
 
+// The name of loaded set `index` (slot - 1); "Unknown" outside the list. Any thread.
 juce::String MirewhelpAudioProcessor::getWavetableSetName (int index) const
 {
     const juce::ScopedLock lock (wavetableSetsMutex);

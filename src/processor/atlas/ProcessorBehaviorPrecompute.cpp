@@ -8,6 +8,9 @@
 
 #include <iostream>
 
+// Developer run (end of construction): when ORLUNE_WAVETABLE_BEHAVIOR_PRECOMPUTE_OUTPUT names
+// a file, analyses the built-in and factory tables on oscillator 1 and writes their behaviour
+// models there; one line on stderr says what happened and how long it took.
 void MirewhelpAudioProcessor::runWavetableBehaviorPrecomputeIfRequested()
 {
     namespace Precompute = ORLUNE::WavetableBehaviorPrecompute;

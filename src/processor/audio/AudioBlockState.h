@@ -16,13 +16,15 @@
 // playback preparation while no block runs); the atomics are read by any thread.
 struct AudioBlockState
 {
-    // The most recent note-on with a velocity above 0 of the host's MIDI, and how many there were.
+    // The most recent note-on with a velocity above 0 of the host's MIDI, and how many there
+    // were, for the Key Seal authoring of the played note.
     std::atomic<int> lastPlayedNote{60};
     std::atomic<uint64_t> playedNoteCounter{0};
     HostTransport hostTransport;
     juce::AudioPlayHead::CurrentPositionInfo msegHostPosition; // handed to the MSEG host sync
     UiMidiQueue uiMidiQueue;
-    // Set by any thread; the next block (or playback preparation) runs the parameter push.
+    // Set by any thread; the next block (or playback preparation) runs the parameter push, so
+    // the engine's parameter record has one writer.
     std::atomic<bool> parameterPushRequested{false};
 
     // Sized by playback preparation.
@@ -31,12 +33,15 @@ struct AudioBlockState
     juce::MidiBuffer subBlockMidi;               // the MIDI of one part of a split block
     std::vector<float*> subBlockChannels;
 
-    // The arpeggiator's switch as the last block saw it, and what the interface reads of it.
+    // The arpeggiator's switch as the last block saw it, and what the interface reads of it:
+    // the step its grid plays next (0..15), its rate index, the host tempo (BPM) of the last
+    // block (120 before the first) and the transport position in seconds (0 before the first).
     bool previousArpOn = false;
     std::atomic<int> currentArpStep{0};
     std::atomic<int> arpRateIndex{10};
     std::atomic<double> hostTempo{120.0};
     std::atomic<double> playheadSeconds{0.0};
 
+    // The output meters with their clip indicator.
     LevelMeters levelMeters;
 };

@@ -82,7 +82,7 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
 
     // The voices read the published Key Seal runtime only during the render; it is held from
     // just before to just after it (null before the first publication: no locks).
-    const auto* keySealRecord = keySealPublication.acquireReader();
+    const auto* keySealRecord = keySeal.getPublication().acquireReader();
     const auto* keySealRuntime = keySealRecord != nullptr ? &keySealRecord->runtime : nullptr;
     for (auto* voice : voices)
         voice->setKeySealRuntime (keySealRuntime);
@@ -91,7 +91,7 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
 
     for (auto* voice : voices)
         voice->setKeySealRuntime (nullptr);
-    keySealPublication.releaseReader (keySealRecord);
+    keySeal.getPublication().releaseReader (keySealRecord);
 
     // The filter view's spectrum shows the voices before the FX rack.
     filterAnalyzer->pushBlock (buffer, numSamples);

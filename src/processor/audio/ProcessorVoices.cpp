@@ -23,7 +23,7 @@ void MirewhelpAudioProcessor::addVoices()
 
 std::shared_ptr<const ORLUNE::Envelopes::PointBuffer> MirewhelpAudioProcessor::getMsegPointSet (int role) const
 {
-    return msegPointSets.get (role);
+    return envelopes.pointSets().get (role);
 }
 
 int32_t MirewhelpAudioProcessor::getFilterSettingsVersion() const noexcept

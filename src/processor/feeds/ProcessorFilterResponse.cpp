@@ -17,6 +17,10 @@ constexpr const char* filterParameterIds[2][5] = {
 };
 } // namespace
 
+// The linear magnitude at `frequency` of filter 0 or 1 with its current parameters (a positive
+// `cutoffOverride` replaces its cutoff), measured from the voice's dual filter at the
+// processor's rate once per change of settings; 1 before playback preparation, for a type
+// outside 0..12 and for any other filter index.
 double MirewhelpAudioProcessor::getFilterMagnitudeResponse (int filterIndex, double frequency, float cutoffOverride)
 {
     double magnitude = 1.0;
@@ -24,6 +28,8 @@ double MirewhelpAudioProcessor::getFilterMagnitudeResponse (int filterIndex, dou
     return magnitude;
 }
 
+// The same for `count` frequencies from one model: magnitudes[i] is the magnitude at
+// frequencies[i], equal to what getFilterMagnitudeResponse answers for it.
 void MirewhelpAudioProcessor::getFilterMagnitudeCurve (int filterIndex, const double* frequencies, double* magnitudes,
                                                        int count, float cutoffOverride)
 {

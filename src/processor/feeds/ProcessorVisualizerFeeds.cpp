@@ -11,12 +11,19 @@
 
 #include <cmath>
 
+// Follows one MIDI message into the performance telemetry and, for controller 1, the mod wheel
+// as a modulation source. The audio block calls it for every message it plays; the on-screen
+// keyboard's senders call it on the message thread.
 void MirewhelpAudioProcessor::updatePerformanceTelemetryFromMidiMessage (const juce::MidiMessage& message) noexcept
 {
     if (performanceTelemetry.follow (message))
         globalModulation.setModWheel (performanceTelemetry.getModWheel());
 }
 
+// The table the oscillator's display waveform draws: in Dedav mode its Dedav table (empty for
+// an oscillator number other than 1 or 2), else its mutated table while it plays one, else
+// the table its OSCn_WT_TABLE slot holds (empty without the parameter). The caller holds
+// getWavetableSetsMutex().
 std::shared_ptr<const WavetableSet> MirewhelpAudioProcessor::resolveVisualizerWavetableSetForOsc_NoLock (int osc) const
 {
     const auto k = (size_t)(osc == 1 ? 0 : 1);
@@ -45,6 +52,7 @@ void MirewhelpAudioProcessor::publishVisualizerWavetables()
         {resolveVisualizerWavetableSetForOsc_NoLock (1), resolveVisualizerWavetableSetForOsc_NoLock (2)});
 }
 
+// The feeds' step at the end of each audio block. Audio thread (benchmarks run it alone).
 void MirewhelpAudioProcessor::runVisualizerFeeds (double tempo) noexcept
 {
     visualizerFeeds->run (tempo, *zuzorudivEngine);

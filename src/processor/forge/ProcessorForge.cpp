@@ -36,6 +36,9 @@ bool MirewhelpAudioProcessor::loadUserForgePreset (const juce::File& file, int o
     return forgeState->loadUserForgePreset (file, osc);
 }
 
+// The generation steps of the processor's 16 ms timer: installs at most one finished Dedav
+// render (unless a restore made it stale) and one ZOZ-flux result, then polls ZOZ flux for
+// oscillator 1 and 2 at the millisecond clock's time.
 void MirewhelpAudioProcessor::runGenerationTimerStep()
 {
     std::optional<ORLUNE::ZOZFluxJob> zozFluxJob;

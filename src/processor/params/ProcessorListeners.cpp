@@ -39,7 +39,7 @@ void MirewhelpAudioProcessor::initialiseRouteSlotIds()
 
 void MirewhelpAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (writeRouteSlotParameter (parameterID, newValue) || followMsegParameter (parameterID))
+    if (writeRouteSlotParameter (parameterID, newValue) || envelopes.followParameter (parameterID))
         return;
 
     uint32_t change = 0;
@@ -77,8 +77,7 @@ void MirewhelpAudioProcessor::timerCallback()
 
     if (const auto changes = listenerRecords.pendingWavetableChanges.exchange (0); changes != 0)
         followWavetableChanges (changes);
-    if (const auto changes = msegRecords.pendingMsegParameterChanges.exchange (0); changes != 0)
-        followMsegParameterChanges (changes);
+    envelopes.followPendingChanges();
 }
 
 // The wavetable work of table, Dedav-mode and engine changes (PendingWavetableChange bits):
@@ -156,7 +155,7 @@ void MirewhelpAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, c
         }
     }
 
-    if (followMsegProperty (tree, property))
+    if (envelopes.followProperty (tree, property))
         return;
 
     if (property == juce::Identifier ("OSC1_PRISM_UI_JSON") || property == juce::Identifier ("OSC2_PRISM_UI_JSON"))

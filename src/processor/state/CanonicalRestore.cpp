@@ -203,7 +203,7 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     // 8. The new sound's per-note locks, compiled and ready to publish. The prepared sync
     //    holds the Key Seal controller until it is committed or dropped on any exit.
     juce::String keySealError;
-    auto keySealSync = keySealController->prepareStateSync (tree, &keySealError);
+    auto keySealSync = keySeal.getController().prepareStateSync (tree, &keySealError);
     if (!keySealSync.isValid())
         return fail (CanonicalRestoreStage::KEYSEAL_PREPARE_SYNC,
                      keySealError.isEmpty() ? juce::String (keySealPrepareFailure) : keySealError);

@@ -81,7 +81,7 @@ bool MirewhelpAudioProcessor::putIntentStateSnapshotBack (const juce::ValueTree&
 
     // The snapshot's per-note locks, compiled before anything of the sound changes.
     std::optional<ORLUNE::KeySeal::Controller::PreparedStateSync> keySealSync;
-    if (keySealController != nullptr)
+    if (auto* keySealController = keySeal.controllerIfStarted(); keySealController != nullptr)
     {
         juce::String keySealError;
         keySealSync.emplace (keySealController->prepareStateSync (snapshot, &keySealError));

@@ -293,7 +293,7 @@ void AdvancedEnvelopePanel::loadFromProcessorShape()
 {
     if (!hasMsegProperty (activeEnvIndex))
         return;
-    const auto shape = processor.getMsegShape (activeEnvIndex);
+    const auto shape = processor.envelopeShapes().getMsegShape (activeEnvIndex);
     if (!shape.points.empty())
         display->setMsegData (shape.points, shape.codes);
 }
@@ -359,7 +359,7 @@ void AdvancedEnvelopePanel::reloadFromState()
     }
 
     // No usable shape in the state: the processor's.
-    const auto shape = processor.getMsegShape (index);
+    const auto shape = processor.envelopeShapes().getMsegShape (index);
     display->setMsegData (shape.points, shape.codes);
     display->clearLocalUndoHistory();
     const auto j = display->pointsToJson();

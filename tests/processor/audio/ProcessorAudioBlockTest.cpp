@@ -385,7 +385,7 @@ TEST (ProcessorAudioBlock, KeyboardAndShapesFromAnotherThread)
                 processor.enqueueUiMidiMessage (i % 2 == 0 ? juce::MidiMessage::noteOn (1, note, (juce::uint8)100)
                                                            : juce::MidiMessage::noteOff (1, note - 1));
                 if (i % 100 == 0)
-                    processor.getMsegPointSets().set (
+                    processor.envelopeShapes().pointSets().set (
                         i / 100 % 4,
                         PointBuffer::prepare ({{0.0, 0.0, 0.0f}, {0.01, 1.0, 0.0f}, {0.2, 0.5, 0.0f}}, {}));
             }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "processor/ProcessorTestSupport.h"
 #include "processor/state/StateTestSupport.h"
 
 #include <cmath>
@@ -19,17 +20,6 @@ bool restoreInTransaction (MirewhelpAudioProcessor& processor, const juce::Memor
     const bool restored = processor.applyCanonicalStateRestoreSubstep (blob.getData(), (int)blob.getSize(), token);
     processor.finishStateAuthorityTransaction (token);
     return restored;
-}
-
-// The sequence of the Key Seal runtime the audio thread would read now (this test thread
-// stands in for it: no audio runs).
-std::uint64_t publishedKeySealSequence (MirewhelpAudioProcessor& processor)
-{
-    auto& publication = processor.getKeySealPublication();
-    const auto* record = publication.acquireReader();
-    const auto sequence = record != nullptr ? record->sequence : 0;
-    publication.releaseReader (record);
-    return sequence;
 }
 
 float rawValue (MirewhelpAudioProcessor& processor, const juce::String& id)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "processor/PluginProcessor.h"
+#include "processor/ProcessorTestSupport.h"
 
 #include "dsp/voice/SynthVoice.h"
 
@@ -8,6 +8,7 @@
 #include "keyseal/TargetRegistry.h"
 
 using namespace ORLUNE::KeySeal;
+using orlune::test::publishedKeySealSequence;
 
 namespace
 {
@@ -29,21 +30,12 @@ juce::MemoryBlock stateOf (MirewhelpAudioProcessor& processor)
     processor.getStateInformation (block);
     return block;
 }
-
-std::uint64_t publishedSequence (MirewhelpAudioProcessor& processor)
-{
-    auto& publication = processor.getKeySealPublication();
-    const auto* record = publication.acquireReader();
-    const auto sequence = record != nullptr ? record->sequence : 0;
-    publication.releaseReader (record);
-    return sequence;
-}
 } // namespace
 
 TEST (KeySealProcessorHooks, ConstructionPublishesTheInitialRuntime)
 {
     MirewhelpAudioProcessor processor;
-    auto& publication = processor.getKeySealPublication();
+    auto& publication = processor.keySealWiring().getPublication();
     const auto* record = publication.acquireReader();
     ASSERT_NE (record, nullptr);
     EXPECT_EQ (record->sequence, 1u);
@@ -64,7 +56,7 @@ TEST (KeySealProcessorHooks, HostStateCarriesLocksAndBadLocksRefuseTheRestore)
     ASSERT_EQ (locks.size(), 2u);
     EXPECT_EQ (locks[1].nativeIndex, 123);
 
-    auto& publication = target.getKeySealPublication();
+    auto& publication = target.keySealWiring().getPublication();
     const auto* record = publication.acquireReader();
     EXPECT_EQ (record->runtime.notes[60].lockCount, 2);
     publication.releaseReader (record);
@@ -77,10 +69,10 @@ TEST (KeySealProcessorHooks, HostStateCarriesLocksAndBadLocksRefuseTheRestore)
     juce::AudioProcessor::copyXmlToBinary (*broken.createXml(), brokenBlock);
 
     const auto before = target.getValueTreeState().copyState();
-    const auto sequence = publishedSequence (target);
+    const auto sequence = publishedKeySealSequence (target);
     target.setStateInformation (brokenBlock.getData(), (int) brokenBlock.getSize());
     EXPECT_TRUE (target.getValueTreeState().copyState().isEquivalentTo (before));
-    EXPECT_EQ (publishedSequence (target), sequence);
+    EXPECT_EQ (publishedKeySealSequence (target), sequence);
 }
 
 TEST (KeySealProcessorHooks, EligibilityFollowsParametersAndTheNotesOwnLocks)
@@ -193,7 +185,7 @@ TEST (KeySealProcessorHooks, MsegModeNeedsThatEnvelopesPointSet)
     const auto filterMode = id ("FILTER_MODE_SWITCH");
 
     EXPECT_TRUE (controller.isDiscreteValueAllowed (ampMode, 60, 1));
-    processor.getMsegPointSets().set (0, nullptr); // the amp envelope has no points
+    processor.envelopeShapes().pointSets().set (0, nullptr); // the amp envelope has no points
     EXPECT_FALSE (controller.isDiscreteValueAllowed (ampMode, 60, 1));
     EXPECT_TRUE (controller.isDiscreteValueAllowed (ampMode, 60, 0));
     EXPECT_TRUE (controller.isDiscreteValueAllowed (filterMode, 60, 1));
@@ -218,6 +210,6 @@ TEST (KeySealProcessorHooks, TheAudioBlockLendsTheRuntimeToTheVoices)
 
     // The block gave its runtime back: the next edit frees every replaced one.
     ASSERT_TRUE (processor.getKeySealController().setLock (60, id ("OSC1_FINE"), LockMode::Relative, 0.25f));
-    EXPECT_EQ (processor.getKeySealPublication().getRetiredCount(), 0);
+    EXPECT_EQ (processor.keySealWiring().getPublication().getRetiredCount(), 0);
     processor.releaseResources();
 }

@@ -3,7 +3,7 @@
 #include "dsp/voice/ModRoute.h"
 #include "keyseal/TargetContextRules.h"
 #include "keyseal/TargetDefinition.h"
-#include "processor/audio/MsegPointSets.h"
+#include "processor/envelopes/MsegPointSets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,4 +1,4 @@
-#include "processor/modulation/KeySealTargetResolvers.h"
+#include "processor/keyseal/KeySealTargetResolvers.h"
 
 #include "core/ParamIDs.h"
 #include "dsp/voice/ModRoutePolicy.h"

@@ -4,7 +4,7 @@
 #include "keyseal/RuntimePublication.h"
 #include "keyseal/TargetRegistry.h"
 #include "processor/PluginProcessor.h"
-#include "processor/modulation/KeySealTargetResolvers.h"
+#include "processor/keyseal/KeySealTargetResolvers.h"
 #include "support/InertAudioProcessor.h"
 
 using namespace ORLUNE::KeySeal;

@@ -25,7 +25,7 @@ struct PointLevel
 std::vector<PointLevel> publishedPoints (MirewhelpAudioProcessor& processor, int index)
 {
     std::vector<PointLevel> points;
-    if (const auto set = processor.getMsegPointSets().get (index))
+    if (const auto set = processor.envelopeShapes().pointSets().get (index))
         for (const auto& p : set->points)
             points.push_back ({p.t, p.l});
     return points;
@@ -34,7 +34,7 @@ std::vector<PointLevel> publishedPoints (MirewhelpAudioProcessor& processor, int
 std::vector<int> publishedCodes (MirewhelpAudioProcessor& processor, int index)
 {
     std::vector<int> codes;
-    if (const auto set = processor.getMsegPointSets().get (index))
+    if (const auto set = processor.envelopeShapes().pointSets().get (index))
         for (const auto code : set->shapes)
             codes.push_back ((int)code);
     return codes;
@@ -104,10 +104,10 @@ TEST (MsegShapeState, TextWithoutTwoUsablePointsPlaysTheFallbackWithTheGridOff)
     }
 
     // Envelopes outside 0..3 do not exist: nothing a voice sees changes.
-    const auto before = processor.getMsegPointSets().get (0);
+    const auto before = processor.envelopeShapes().pointSets().get (0);
     for (const int index : {-1, 4})
         processor.updateMsegDataFromString (index, kStepGridShape);
-    EXPECT_EQ (processor.getMsegPointSets().get (0), before);
+    EXPECT_EQ (processor.envelopeShapes().pointSets().get (0), before);
     EXPECT_EQ (voicesStepGrid (processor, 0), std::make_pair (false, 1));
 }
 
@@ -205,7 +205,7 @@ TEST (MsegShapeState, StepGridIsDeclaredOrRecognisedFromEqualSteps)
 TEST (MsegShapeState, AfterConstructionEveryEnvelopeHoldsTheEnvelopeDefault)
 {
     MirewhelpAudioProcessor processor;
-    for (int index = 0; index < MirewhelpAudioProcessor::kNumMsegEnvelopes; ++index)
+    for (int index = 0; index < orlune::envelopes::kNumMsegEnvelopes; ++index)
     {
         const auto property = juce::StringArray ({"AMP", "FILTER", "MOD1", "MOD2"})[index] + "_MSEG_JSON";
         const auto parsed = juce::JSON::parse (processor.getValueTreeState().state[juce::Identifier (property)].toString());
@@ -266,7 +266,7 @@ TEST (MsegShapeState, RestoresUndoAndTheInitPatchRepublishEveryEnvelope)
 
     ASSERT_TRUE (waitForStateLoadClear (processor));
     processor.getPresetManager().loadInitPreset();
-    for (int index = 0; index < MirewhelpAudioProcessor::kNumMsegEnvelopes; ++index)
+    for (int index = 0; index < orlune::envelopes::kNumMsegEnvelopes; ++index)
         EXPECT_EQ (publishedCodes (processor, index), std::vector<int> ({1, 1, 1})) << index;
 }
 
@@ -316,7 +316,7 @@ TEST (MsegShapeState, RepublishingWhileVoicesPlayAllocatesNothingOnTheAudioThrea
     // among them, however slowly a loaded machine schedules it.
     for (int frame = 0; frame < 40 || (blocks.load() <= 10 && frame < 4000); ++frame)
     {
-        for (int index = 0; index < MirewhelpAudioProcessor::kNumMsegEnvelopes; ++index)
+        for (int index = 0; index < orlune::envelopes::kNumMsegEnvelopes; ++index)
             processor.updateMsegDataFromString (index, shapes[(frame + index) % 2]);
         juce::Thread::sleep (16);
     }

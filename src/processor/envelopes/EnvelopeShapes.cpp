@@ -2,7 +2,7 @@
 // into a point set that the voices play, with the step grid the voices use for tempo sync,
 // and the start-up shapes are written here.
 
-#include "processor/PluginProcessor.h"
+#include "processor/envelopes/EnvelopeShapes.h"
 
 #include "core/JsonValue.h"
 #include "core/MsegUtils.h"
@@ -10,6 +10,7 @@
 #include "core/VoiceParameterIds.h"
 #include "dsp/voice/SynthVoice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,7 +18,8 @@ namespace
 {
 using ORLUNE::Envelopes::ModPoint;
 using ORLUNE::Envelopes::SegmentShape;
-using MsegShape = MirewhelpAudioProcessor::MsegShape;
+using orlune::envelopes::kNumMsegEnvelopes;
+using orlune::envelopes::MsegShape;
 
 constexpr int kMaxStepGridSteps = 128;
 
@@ -160,83 +162,95 @@ juce::String serialiseShape (const MsegShape& shape)
 }
 } // namespace
 
-void MirewhelpAudioProcessor::initialiseMsegIds()
+namespace orlune::envelopes
+{
+EnvelopeShapes::EnvelopeShapes (Host hostToUse) : host (hostToUse)
 {
     for (size_t role = 0; role < (size_t)kNumMsegEnvelopes; ++role)
     {
-        msegRecords.msegJsonProperties[role] = VoiceParameterIds::envelope (role, "MSEG_JSON");
-        msegRecords.msegModeSwitchIds[role] = VoiceParameterIds::envelope (role, "MODE_SWITCH");
-        msegRecords.msegPlayModeIds[role] = VoiceParameterIds::envelope (role, "MSEG_PLAY_MODE");
-        msegRecords.msegPlayModeParameters[role] = apvts.getRawParameterValue (msegRecords.msegPlayModeIds[role]);
-        msegRecords.msegModeSwitchParameters[role] = apvts.getRawParameterValue (msegRecords.msegModeSwitchIds[role]);
+        msegJsonProperties[role] = VoiceParameterIds::envelope (role, "MSEG_JSON");
+        msegModeSwitchIds[role] = VoiceParameterIds::envelope (role, "MODE_SWITCH");
+        msegPlayModeIds[role] = VoiceParameterIds::envelope (role, "MSEG_PLAY_MODE");
+        msegPlayModeParameters[role] = host.apvts.getRawParameterValue (msegPlayModeIds[role]);
+        msegModeSwitchParameters[role] = host.apvts.getRawParameterValue (msegModeSwitchIds[role]);
     }
 }
 
-void MirewhelpAudioProcessor::updateMsegDataFromString (int index, const juce::String& json)
+void EnvelopeShapes::updateMsegDataFromString (int index, const juce::String& json)
 {
     if (!juce::isPositiveAndBelow (index, kNumMsegEnvelopes))
         return;
     const auto role = (size_t)index;
 
-    const auto* playMode = msegRecords.msegPlayModeParameters[role];
+    const auto* playMode = msegPlayModeParameters[role];
     const bool wantLfo = playMode != nullptr && playMode->load() >= 0.5f;
     const auto parsed = orlune::parsing::parseJson (ORLUNE::MsegUtils::extract (json, wantLfo));
 
     // The voices take the step grid before the shape it belongs to.
     const auto grid = deriveStepGrid (parsed);
-    for (auto* voice : voices)
+    for (auto* voice : host.voices)
         if (voice != nullptr)
             voice->setMsegStepGrid (index, grid.enabled, std::min (grid.steps, kMaxStepGridSteps));
 
     publishMsegShape (index, readShape (parsed));
 }
 
-void MirewhelpAudioProcessor::publishMsegShape (int index, MsegShape shape)
+void EnvelopeShapes::publishMsegShape (int index, MsegShape shape)
 {
     const auto role = (size_t)index;
     // Prepared here, so the voices only swap a pointer; the parsed form, in stored order,
     // is what getMsegPointsAsJson writes back.
     msegPointSets.set (index, ORLUNE::Envelopes::PointBuffer::prepare (shape.points, shape.codes));
-    msegRecords.msegShapes[role] = std::move (shape);
+    msegShapes[role] = std::move (shape);
 }
 
-void MirewhelpAudioProcessor::syncMsegsFromState()
+void EnvelopeShapes::playProperty (size_t role)
 {
-    for (int index = 0; index < kNumMsegEnvelopes; ++index)
-        updateMsegDataFromString (index, apvts.state.getProperty (msegRecords.msegJsonProperties[(size_t)index]).toString());
-    sendChangeMessage();
+    updateMsegDataFromString ((int)role, host.apvts.state.getProperty (msegJsonProperties[role]).toString());
 }
 
-juce::String MirewhelpAudioProcessor::getMsegPointsAsJson (int index) const
+void EnvelopeShapes::syncFromState()
 {
-    return serialiseShape (msegRecords.msegShapes[juce::isPositiveAndBelow (index, kNumMsegEnvelopes) ? (size_t)index : 0]);
+    for (size_t role = 0; role < (size_t)kNumMsegEnvelopes; ++role)
+        playProperty (role);
+    host.changes.sendChangeMessage();
 }
 
-void MirewhelpAudioProcessor::initializeDefaultMsegs()
+juce::String EnvelopeShapes::getMsegPointsAsJson (int index) const
+{
+    return serialiseShape (getMsegShape (index));
+}
+
+MsegShape EnvelopeShapes::getMsegShape (int index) const
+{
+    return msegShapes[juce::isPositiveAndBelow (index, kNumMsegEnvelopes) ? (size_t)index : 0];
+}
+
+void EnvelopeShapes::initializeDefaultMsegs()
 {
     const auto envelope = envelopeDefault();
     const auto pair = ORLUNE::MsegUtils::pack (serialiseShape (envelope), serialiseShape (lfoDefault()));
 
-    // Each property change reaches valueTreePropertyChanged, which republishes its envelope.
-    for (const auto& property : msegRecords.msegJsonProperties)
-        apvts.state.setProperty (property, pair, nullptr);
+    // Each property change reaches the processor's state listener, which republishes its
+    // envelope.
+    for (const auto& property : msegJsonProperties)
+        host.apvts.state.setProperty (property, pair, nullptr);
 
     for (int index = 0; index < kNumMsegEnvelopes; ++index)
         publishMsegShape (index, envelope);
 
     // From here on each property holds the envelope default as a single shape.
-    for (size_t role = 0; role < msegRecords.msegJsonProperties.size(); ++role)
-        apvts.state.setProperty (msegRecords.msegJsonProperties[role], getMsegPointsAsJson ((int)role), nullptr);
+    for (size_t role = 0; role < msegJsonProperties.size(); ++role)
+        host.apvts.state.setProperty (msegJsonProperties[role], getMsegPointsAsJson ((int)role), nullptr);
 }
 
-// A mode switch or play-mode parameter of an envelope (true when the ID is one).
-bool MirewhelpAudioProcessor::followMsegParameter (const juce::String& parameterID)
+bool EnvelopeShapes::followParameter (const juce::String& parameterID)
 {
     for (int index = 0; index < kNumMsegEnvelopes; ++index)
     {
         const auto role = (size_t)index;
-        const bool modeSwitch = parameterID == msegRecords.msegModeSwitchIds[role];
-        if (!modeSwitch && parameterID != msegRecords.msegPlayModeIds[role])
+        const bool modeSwitch = parameterID == msegModeSwitchIds[role];
+        if (!modeSwitch && parameterID != msegPlayModeIds[role])
             continue;
 
         // Shapes are parsed and published on the message thread only; a change made on
@@ -244,52 +258,58 @@ bool MirewhelpAudioProcessor::followMsegParameter (const juce::String& parameter
         const auto bit = 1u << (modeSwitch ? index : kNumMsegEnvelopes + index);
         const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
         if (messageManager != nullptr && !messageManager->isThisTheMessageThread())
-            msegRecords.pendingMsegParameterChanges.fetch_or (bit);
+            pendingMsegParameterChanges.fetch_or (bit);
         else
-            followMsegParameterChanges (bit);
+            followParameterChanges (bit);
         return true;
     }
     return false;
 }
 
-void MirewhelpAudioProcessor::followMsegParameterChanges (uint32_t changes)
+void EnvelopeShapes::followPendingChanges()
+{
+    if (const auto changes = pendingMsegParameterChanges.exchange (0); changes != 0)
+        followParameterChanges (changes);
+}
+
+void EnvelopeShapes::followParameterChanges (uint32_t changes)
 {
     for (int index = 0; index < kNumMsegEnvelopes; ++index)
     {
         const auto role = (size_t)index;
 
         // Switched to MSEG without a usable shape: the envelope gets the fallback shape.
-        const auto* modeSwitch = msegRecords.msegModeSwitchParameters[role];
+        const auto* modeSwitch = msegModeSwitchParameters[role];
         if ((changes & (1u << index)) != 0 && modeSwitch != nullptr && modeSwitch->load() > 0.5f &&
-            msegRecords.msegShapes[role].points.size() < 2)
+            msegShapes[role].points.size() < 2)
         {
             publishMsegShape (index, fallbackShape());
-            sendChangeMessage();
+            host.changes.sendChangeMessage();
         }
 
         // Another play mode may play the other shape of the pair.
-        if ((changes & (1u << (kNumMsegEnvelopes + index))) != 0 && apvts.state.hasProperty (msegRecords.msegJsonProperties[role]))
+        if ((changes & (1u << (kNumMsegEnvelopes + index))) != 0 && host.apvts.state.hasProperty (msegJsonProperties[role]))
         {
-            updateMsegDataFromString (index, apvts.state.getProperty (msegRecords.msegJsonProperties[role]).toString());
-            sendChangeMessage();
+            playProperty (role);
+            host.changes.sendChangeMessage();
         }
     }
 }
 
-// A "..._MSEG_JSON" property of the state root (true when it was one).
-bool MirewhelpAudioProcessor::followMsegProperty (const juce::ValueTree& tree, const juce::Identifier& property)
+bool EnvelopeShapes::followProperty (const juce::ValueTree& tree, const juce::Identifier& property)
 {
-    if (tree != apvts.state)
+    if (tree != host.apvts.state)
         return false;
 
-    for (size_t role = 0; role < msegRecords.msegJsonProperties.size(); ++role)
+    for (size_t role = 0; role < msegJsonProperties.size(); ++role)
     {
-        if (property == msegRecords.msegJsonProperties[role])
+        if (property == msegJsonProperties[role])
         {
-            updateMsegDataFromString ((int)role, apvts.state.getProperty (property).toString());
-            sendChangeMessage();
+            playProperty (role);
+            host.changes.sendChangeMessage();
             return true;
         }
     }
     return false;
 }
+} // namespace orlune::envelopes

@@ -1,4 +1,4 @@
-#include "processor/audio/MsegPointSets.h"
+#include "processor/envelopes/MsegPointSets.h"
 
 #include <algorithm>
 #include <utility>
