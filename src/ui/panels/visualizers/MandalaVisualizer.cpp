@@ -235,12 +235,19 @@ void MandalaVisualizer::paint (juce::Graphics& g)
     // clip is then in the images, and what is drawn under and over the petals clips to it alone.
     const bool inPlace = turnImagesEnabled && displayBuffer.getNumSamples() >= 2 && drawsOneToOne (g);
     {
+        // Everything but the frame is clipped to the hexagon, once something is drawn.
         const juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (hexPath);
+        bool clipped = false;
+        const auto clipToHexagon = [&]
+        {
+            if (!std::exchange (clipped, true))
+                g.reduceClipRegion (hexPath);
+        };
 
         const bool backdrop = themePaletteActive && screenStyle != 0;
         if (backdrop)
         {
+            clipToHexagon();
             g.setGradientFill (juce::ColourGradient (displayPalette.screenTintTop, 0.0f, 0.0f,
                                                      displayPalette.screenTintBottom, w, h, false));
             g.fillPath (hexPath);
@@ -266,6 +273,7 @@ void MandalaVisualizer::paint (juce::Graphics& g)
 
             if (const int a = look.glow.getAlpha(); a > 0)
             {
+                clipToHexagon();
                 const float R = ringRadius;
                 juce::ColourGradient glow (
                     look.glow.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (0.42f * (float)a))), centre,
@@ -277,6 +285,7 @@ void MandalaVisualizer::paint (juce::Graphics& g)
             }
             if (look.hexEdge.getAlpha() > 0)
             {
+                clipToHexagon();
                 g.setColour (look.hexEdge);
                 g.strokePath (hexPath, vp::roundStroke (0.55f * lineWidth));
             }
@@ -297,7 +306,7 @@ void MandalaVisualizer::paint (juce::Graphics& g)
                 turnImagesShown = paintTurnImages (into, t, petalLook, imagesInPlace);
                 if (turnImagesShown)
                     return;
-                const juce::Graphics::ScopedSaveState clipped (into);
+                const juce::Graphics::ScopedSaveState inHexagon (into);
                 if (imagesInPlace)
                     into.reduceClipRegion (hexPath);
                 for (int layer = 0; layer < 6; ++layer)
@@ -305,19 +314,25 @@ void MandalaVisualizer::paint (juce::Graphics& g)
                                      fillAlpha, intensity, primary, secondary);
             };
             if (!inPlace)
+            {
+                clipToHexagon();
                 paintPetals (g, false);
+            }
             else
             {
-                // Out of the hexagon's clip, into the pixels, and back for the centre.
-                g.restoreState();
+                // Out of the hexagon's clip, into the pixels; the centre clips again.
+                if (std::exchange (clipped, false))
+                {
+                    g.restoreState();
+                    g.saveState();
+                }
                 paintPetals (g, true);
-                g.saveState();
-                g.reduceClipRegion (hexPath);
             }
         }
 
         if (themeLook && themeDefault.centreDot.getAlpha() > 0)
         {
+            clipToHexagon();
             const float d = juce::jmax (2.0f, 0.072f * ringRadius);
             g.setColour (themeDefault.centreDot);
             g.fillEllipse (juce::Rectangle<float> (2.0f * d, 2.0f * d).withCentre (centre));

@@ -101,8 +101,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override {}
     // While it has a waveform and shows: repaints when the petals' rim turned on by half a
-    // pixel (when the last paint copied turn images: when either colour's image changed) or
-    // the frame's pulse stepped; the hexagon's bounds, not the corners around it.
+    // pixel (when the last paint copied turn images: when the outer colour's image changed,
+    // the inner one stepping with it) or the frame's pulse stepped; the hexagon's bounds, not
+    // the corners around it.
     void timerCallback() override;
 
     // Called by a click when set.
