@@ -31,6 +31,8 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     forgeLookAndFeel = std::make_unique<ForgeLookAndFeel>();
     forgeLookAndFeel->applyForgeMaterial (OrluneUI::makeLegacyDarkForgeMaterial());
     setLookAndFeel (forgeLookAndFeel.get());
+    // The panel fills itself: the pages and window under it are not painted when its pictures turn.
+    setOpaque (forgeMaterial.shell.background.isOpaque());
     processor.addChangeListener (this);
     buildRecipeBook();
     blendBuffer.setSize (1, 2048);

@@ -57,6 +57,7 @@ void ForgePanel::applyThemeMaterials (const OrluneUI::ThemeMaterials& newMateria
 {
     materials = newMaterials;
     forgeMaterial = dedavMaterialFor (materials);
+    setOpaque (forgeMaterial.shell.background.isOpaque());
     forgeLookAndFeel->applyForgeMaterial (forgeMaterial);
     sendLookAndFeelChange();
     const auto light = forgeMaterial.shell.tone == 1;

@@ -1,5 +1,7 @@
 #include "ui/foundation/RendererPixels.h"
 
+#include <cstring>
+
 namespace orlune::ui
 {
 namespace
@@ -35,5 +37,20 @@ std::optional<PixelTarget> pixelTargetOf (juce::Graphics& g)
     if (!state->transform.isOnlyTranslated || rectangles == nullptr || !state->image.isValid())
         return std::nullopt;
     return PixelTarget{state->image, state->transform.offset, &rectangles->clip};
+}
+
+void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Rectangle<int> area)
+{
+    const auto origin = target.origin;
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
+    const auto inTarget = (area.getIntersection (source.getBounds()) + origin).getIntersection (target.image.getBounds());
+    for (const auto& clip : *target.clip)
+    {
+        const auto pixels = clip.getIntersection (inTarget);
+        for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
+            std::memcpy (to.getPixelPointer (pixels.getX(), y), from.getPixelPointer (pixels.getX() - origin.x, y - origin.y),
+                         sizeof (juce::uint32) * (size_t)pixels.getWidth());
+    }
 }
 } // namespace orlune::ui

@@ -40,6 +40,10 @@ struct PixelTarget
 };
 std::optional<PixelTarget> pixelTargetOf (juce::Graphics& g);
 
+// Replaces the target's pixels inside `area` (in g's coordinates, where `source`'s (0, 0)
+// lies at g's (0, 0)) and its clip by those of `source`, an ARGB image, row by row.
+void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Rectangle<int> area);
+
 // A premultiplied ARGB pixel laid over another with the renderer's byte arithmetic.
 inline juce::uint32 blendOver (juce::uint32 dst, juce::uint32 src) noexcept
 {

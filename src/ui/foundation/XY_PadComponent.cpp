@@ -1,4 +1,5 @@
 #include "ui/foundation/XY_PadComponent.h"
+#include "ui/foundation/RendererPixels.h"
 
 #include "ui/foundation/ColourAlpha.h"
 
@@ -267,8 +268,23 @@ void XY_PadComponent::paintStyled (juce::Graphics& g)
     OrluneUI::LayerKey key;
     key.add (getLocalBounds().toFloat()).add (style.backgroundStart).add (style.backgroundEnd);
     key.add (style.topHighlight).add (style.outline).add (style.insetOutline).add (style.crosshair);
-    backgroundCache.draw (g, key, getLocalBounds().toFloat(), [this] (juce::Graphics& layer) { paintStyledBackground (layer); },
-                          isOpaque());
+    const auto target = isOpaque() ? orlune::ui::pixelTargetOf (g) : std::nullopt;
+    if (target && target->image.getFormat() == juce::Image::ARGB)
+    {
+        // Opaque and one to one: the rows under the puck are copied rather than blended.
+        if (backgroundPixels.getWidth() != getWidth() || backgroundPixels.getHeight() != getHeight() ||
+            !(key == backgroundPixelsKey))
+        {
+            backgroundPixels = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
+            juce::Graphics layer (backgroundPixels);
+            paintStyledBackground (layer);
+            backgroundPixelsKey = key;
+        }
+        orlune::ui::copyInPlace (*target, backgroundPixels, getLocalBounds());
+    }
+    else
+        backgroundCache.draw (g, key, getLocalBounds().toFloat(),
+                              [this] (juce::Graphics& layer) { paintStyledBackground (layer); }, isOpaque());
 
     if (flashAmount > 0.001f)
     {

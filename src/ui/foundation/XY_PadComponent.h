@@ -93,6 +93,10 @@ private:
 
     MandalaVisualizer puck;
     OrluneUI::LayerImageCache backgroundCache; // the styled look but the flash
+    // The same look of an opaque pad, as an image copied row by row where the pad draws one to
+    // one, and the key it was drawn for.
+    juce::Image backgroundPixels;
+    OrluneUI::LayerKey backgroundPixelsKey;
     PadStyle style;
     float x = 0.5f, y = 0.5f;
     juce::Colour topLeft = juce::Colours::grey, topRight = juce::Colours::grey;

@@ -295,6 +295,51 @@ TEST (XY_PadComponent, PlainAndStyledLooksPaintTheirLayers)
         image, 20, 1, Colour (0xFF202830u).overlaidWith (Colour (0x0BFFFFFFu)).overlaidWith (Colour (0x0DFFFFFFu)), 2));
 }
 
+TEST (XY_PadComponent, AnOpaqueStyledPadCopiesTheSamePixelsItWouldBlend)
+{
+    // Drawing one to one, an opaque styled pad copies its look's rows; a context it cannot
+    // write that way (a clip made of a path) blends the cached look. Same pixels inside the
+    // area drawn, the whole pad or the square a turning puck repaints, and none outside it.
+    Pad p;
+    XY_PadComponent::PadStyle style;
+    style.styled = true;
+    style.backgroundStart = Colour (0xFF202830u);
+    style.backgroundEnd = Colour (0xFF503018u);
+    p.pad.setPadStyle (style);
+    ASSERT_TRUE (p.pad.isOpaque());
+    for (const auto area : {juce::Rectangle<int> (0, 0, 200, 100), p.pad.getPuck().getBounds().reduced (3)})
+    {
+        const auto paint = [&] (bool throughPath)
+        {
+            // The pad lies inside the image, as it lies inside the window.
+            juce::Image image (juce::Image::ARGB, 220, 120, true, juce::SoftwareImageType());
+            juce::Graphics g (image);
+            g.setOrigin ({10, 10});
+            if (throughPath)
+            {
+                // A path's edges cover their pixels in part: it reaches a pixel past the area.
+                juce::Path clip;
+                clip.addRectangle (area.expanded (1));
+                g.reduceClipRegion (clip);
+            }
+            else
+                g.reduceClipRegion (area);
+            p.pad.paint (g);
+            return image;
+        };
+        const auto copied = paint (false), blended = paint (true);
+        int differing = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 220; ++x)
+            {
+                const bool inside = area.contains (x - 10, y - 10);
+                differing += inside && copied.getPixelAt (x, y) != blended.getPixelAt (x, y) ? 1 : 0;
+                differing += inside != (copied.getPixelAt (x, y).getAlpha() == 0xff) ? 1 : 0;
+            }
+        EXPECT_EQ (differing, 0) << area.toString();
+    }
+}
+
 // The plain look in the dark and the light theme, and the styled look, each at rest and
 // flashing, the pads at different positions.
 TEST (XY_PadComponent, GalleryShowsPlainAndStyledLooksAndTheFlash)

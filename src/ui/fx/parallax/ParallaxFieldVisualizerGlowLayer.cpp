@@ -155,20 +155,8 @@ bool ParallaxFieldVisualizer::paintLiveInPlace (juce::Graphics& g, const FieldPa
 
 void ParallaxFieldVisualizer::copyInPlace (juce::Graphics& g, const juce::Image& source, juce::Rectangle<int> area)
 {
-    const auto target = orlune::ui::pixelTargetOf (g);
-    if (!target)
-        return;
-    const auto origin = target->origin;
-    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData to (target->image, juce::Image::BitmapData::readWrite);
-    const auto inTarget = (area.getIntersection (source.getBounds()) + origin).getIntersection (target->image.getBounds());
-    for (const auto& clip : *target->clip)
-    {
-        const auto pixels = clip.getIntersection (inTarget);
-        for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
-            std::memcpy (to.getPixelPointer (pixels.getX(), y), from.getPixelPointer (pixels.getX() - origin.x, y - origin.y),
-                         sizeof (juce::uint32) * (size_t)pixels.getWidth());
-    }
+    if (const auto target = orlune::ui::pixelTargetOf (g))
+        orlune::ui::copyInPlace (*target, source, area);
 }
 
 void ParallaxFieldVisualizer::blendGlowInPlace (juce::Graphics& g, juce::Rectangle<int> target)

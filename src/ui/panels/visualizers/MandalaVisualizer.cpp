@@ -44,6 +44,13 @@ int turnStepOf (double turn, int steps)
     return step < 0 ? step + steps : step;
 }
 
+// Where g draws one to one into an image whose pixels a painter may blend into itself.
+bool drawsOneToOne (juce::Graphics& g)
+{
+    const auto target = orlune::ui::pixelTargetOf (g);
+    return target && target->image.getFormat() == juce::Image::ARGB;
+}
+
 std::array<juce::Colour, 8> defaultAccents()
 {
     const OrluneUI::OscillatorVisualsMaterial m;
@@ -192,9 +199,9 @@ void MandalaVisualizer::timerCallback()
     std::int64_t secondTurnStep = 0;
     if (turnImagesShown && !turnImages[0].fills.empty() && !turnImages[1].fills.empty())
     {
-        // The picture changes only when a colour's image does (a host's sway repaints by itself).
+        // The picture changes only when the outer colour's image does: the inner one, a third
+        // as fast, takes its steps with it (a host's sway repaints by itself).
         turnStep = turnStepOf ((double)t * 0.0005 * colourings[0].direction, (int)turnImages[0].fills.size());
-        secondTurnStep = turnStepOf ((double)t * 0.0005 * colourings[1].direction, (int)turnImages[1].fills.size());
     }
     const int pulseStep = frameMode == 1 ? (int)vp::at (juce::Colours::white, 0.85f + 0.15f * std::sin (t * 0.003f)).getAlpha()
                                          : 0;
@@ -224,13 +231,23 @@ void MandalaVisualizer::paint (juce::Graphics& g)
     hexPath.clear();
     hexPath.addPolygon (centre, 6, hexRadius, vp::pi / 6.0f);
 
+    // Turn images are blended straight into the pixels when g draws one to one; the hexagon's
+    // clip is then in the images, and what is drawn under and over the petals clips to it alone.
+    const bool inPlace = turnImagesEnabled && displayBuffer.getNumSamples() >= 2 && drawsOneToOne (g);
     {
+        // Everything but the frame is clipped to the hexagon, once something is drawn.
         const juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (hexPath);
+        bool clipped = false;
+        const auto clipToHexagon = [&]
+        {
+            if (!std::exchange (clipped, true))
+                g.reduceClipRegion (hexPath);
+        };
 
         const bool backdrop = themePaletteActive && screenStyle != 0;
         if (backdrop)
         {
+            clipToHexagon();
             g.setGradientFill (juce::ColourGradient (displayPalette.screenTintTop, 0.0f, 0.0f,
                                                      displayPalette.screenTintBottom, w, h, false));
             g.fillPath (hexPath);
@@ -256,6 +273,7 @@ void MandalaVisualizer::paint (juce::Graphics& g)
 
             if (const int a = look.glow.getAlpha(); a > 0)
             {
+                clipToHexagon();
                 const float R = ringRadius;
                 juce::ColourGradient glow (
                     look.glow.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (0.42f * (float)a))), centre,
@@ -267,6 +285,7 @@ void MandalaVisualizer::paint (juce::Graphics& g)
             }
             if (look.hexEdge.getAlpha() > 0)
             {
+                clipToHexagon();
                 g.setColour (look.hexEdge);
                 g.strokePath (hexPath, vp::roundStroke (0.55f * lineWidth));
             }
@@ -281,15 +300,39 @@ void MandalaVisualizer::paint (juce::Graphics& g)
                 for (int layer = 0; layer < 6; ++layer)
                     buildPetalShape (layer, lineWidth);
             }
-            turnImagesShown = paintTurnImages (g, t, {lineAlpha, glowAlpha, fillAlpha, intensity, primary, secondary});
-            if (!turnImagesShown)
+            const PetalLook petalLook{lineAlpha, glowAlpha, fillAlpha, intensity, primary, secondary};
+            const auto paintPetals = [&, t] (juce::Graphics& into, bool imagesInPlace)
+            {
+                turnImagesShown = paintTurnImages (into, t, petalLook, imagesInPlace);
+                if (turnImagesShown)
+                    return;
+                const juce::Graphics::ScopedSaveState inHexagon (into);
+                if (imagesInPlace)
+                    into.reduceClipRegion (hexPath);
                 for (int layer = 0; layer < 6; ++layer)
-                    paintPetalLayer (g, layer, t * 0.0005f * petalLayers[layer].direction, lineAlpha, glowAlpha,
+                    paintPetalLayer (into, layer, t * 0.0005f * petalLayers[layer].direction, lineAlpha, glowAlpha,
                                      fillAlpha, intensity, primary, secondary);
+            };
+            if (!inPlace)
+            {
+                clipToHexagon();
+                paintPetals (g, false);
+            }
+            else
+            {
+                // Out of the hexagon's clip, into the pixels; the centre clips again.
+                if (std::exchange (clipped, false))
+                {
+                    g.restoreState();
+                    g.saveState();
+                }
+                paintPetals (g, true);
+            }
         }
 
         if (themeLook && themeDefault.centreDot.getAlpha() > 0)
         {
+            clipToHexagon();
             const float d = juce::jmax (2.0f, 0.072f * ringRadius);
             g.setColour (themeDefault.centreDot);
             g.fillEllipse (juce::Rectangle<float> (2.0f * d, 2.0f * d).withCentre (centre));
@@ -390,7 +433,7 @@ void MandalaVisualizer::setTurnImagesEnabled (bool enabled, int maxPixels)
             images = {};
 }
 
-bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const PetalLook& look)
+bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const PetalLook& look, bool inPlace)
 {
     if (!turnImagesEnabled)
         return false;
@@ -436,7 +479,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
         key.add ((float)getWidth()).add ((float)getHeight()).add (scale).add (fraction.x).add (fraction.y);
         key.add (lineWidth).add ((std::uint32_t)quality).add ((std::uint32_t)(reducedDetail.load() ? 1 : 0));
         key.add (look.primary).add (look.secondary).add (look.lineAlpha).add (look.glowAlpha).add (look.fillAlpha);
-        key.add (look.intensity);
+        key.add (look.intensity).add ((std::uint32_t)(inPlace ? 1 : 0));
         auto& images = turnImages[i];
         if (!(key == images.key) || (int)images.fills.size() != steps || images.half != half)
         {
@@ -445,31 +488,107 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
             images.lines.assign ((size_t)steps, {});
             images.half = half;
         }
-        stepShown[i] = turnStepOf ((double)t * 0.0005 * colouring.direction + sway, steps);
     }
+    // The outer colour shows the step of its turn; the inner one the step it had when the outer
+    // one last stepped on, so that the picture changes only with the outer colour's image.
+    const double outerWidth = sixth / (double)turnImages[0].fills.size();
+    const double outerTurn = (double)t * 0.0005 * colourings[0].direction + sway;
+    const double outerStepStart = (std::floor (outerTurn / outerWidth + 0.5) - 0.5) * outerWidth;
+    const double heldMs = (outerStepStart - sway) / (0.0005 * colourings[0].direction);
+    stepShown[0] = turnStepOf (outerTurn, (int)turnImages[0].fills.size());
+    stepShown[1] = turnStepOf (heldMs * 0.0005 * colourings[1].direction + sway, (int)turnImages[1].fills.size());
 
-    const auto imageOf = [&] (size_t i, bool lines) -> const juce::Image&
+    const auto frameOf = [&] (size_t i, bool lines) -> const TurnFrame&
     {
         auto& images = turnImages[i];
         const int step = stepShown[i];
-        auto& image = (lines ? images.lines : images.fills)[(size_t)step];
-        if (!image.isValid())
+        auto& frame = (lines ? images.lines : images.fills)[(size_t)step];
+        if (!frame.image.isValid())
         {
             const int side = 2 * images.half + 1;
-            image = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
-            juce::Graphics layer (image);
-            layer.addTransform (juce::AffineTransform::translation (-centre.x, -centre.y)
-                                    .scaled (scale)
-                                    .translated ((float)images.half + fraction.x, (float)images.half + fraction.y));
-            const auto& colouring = colourings[i];
-            const float angle = (float)(step * (sixth / (double)images.fills.size()));
-            for (const int index : {lines ? colouring.line : colouring.fillA, lines ? -1 : colouring.fillB})
-                if (index >= 0)
-                    paintPetalLayer (layer, index, angle, look.lineAlpha, look.glowAlpha, look.fillAlpha, look.intensity,
-                                     look.primary, look.secondary);
+            const auto toImage = juce::AffineTransform::translation (-centre.x, -centre.y)
+                                     .scaled (scale)
+                                     .translated ((float)images.half + fraction.x, (float)images.half + fraction.y);
+            juce::Image layers (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+            {
+                juce::Graphics layer (layers);
+                layer.addTransform (toImage);
+                const auto& colouring = colourings[i];
+                const float angle = (float)(step * (sixth / (double)images.fills.size()));
+                for (const int index : {lines ? colouring.line : colouring.fillA, lines ? -1 : colouring.fillB})
+                    if (index >= 0)
+                        paintPetalLayer (layer, index, angle, look.lineAlpha, look.glowAlpha, look.fillAlpha,
+                                         look.intensity, look.primary, look.secondary);
+            }
+            if (!inPlace)
+                frame.image = std::move (layers);
+            else
+            {
+                // Laid through the hexagon's clip onto nothing: each pixel is what the clip lets
+                // through of it, so that laying it over the screen lays what the clip would.
+                frame.image = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+                {
+                    juce::Graphics masked (frame.image);
+                    masked.reduceClipRegion (hexPath, toImage);
+                    masked.drawImageAt (layers, 0, 0);
+                }
+                const juce::Image::BitmapData made (frame.image, juce::Image::BitmapData::readOnly);
+                for (int y = 0; y < side; ++y)
+                {
+                    const auto* row = reinterpret_cast<const juce::uint32*> (made.getLinePointer (y));
+                    for (int x = 0; x < side;)
+                    {
+                        if (row[x] == 0)
+                        {
+                            ++x;
+                            continue;
+                        }
+                        const int start = x;
+                        while (x < side && row[x] != 0)
+                            ++x;
+                        frame.spans.push_back ({(std::int16_t)y, (std::int16_t)start, (std::int16_t)x});
+                    }
+                }
+            }
         }
-        return image;
+        return frame;
     };
+
+    if (inPlace)
+    {
+        // Without sway or scale: the device is g's space shifted by whole pixels. A fully
+        // transparent pixel leaves the screen as it is, so only the spans are blended.
+        const auto target = orlune::ui::pixelTargetOf (g);
+        if (!target || scale != 1.0f)
+            return false;
+        juce::Image::BitmapData to (target->image, juce::Image::BitmapData::readWrite);
+        const auto bounds = target->image.getBounds();
+        for (const bool lines : {false, true})
+            for (size_t i = 0; i < 2; ++i)
+            {
+                const auto& frame = frameOf (i, lines);
+                const juce::Image::BitmapData from (frame.image, juce::Image::BitmapData::readOnly);
+                const int left = (int)whole.x - turnImages[i].half, top = (int)whole.y - turnImages[i].half;
+                for (const auto& clip : *target->clip)
+                {
+                    const auto area = clip.getIntersection (bounds);
+                    for (const auto& span : frame.spans)
+                    {
+                        const int y = top + span.y;
+                        if (y < area.getY() || y >= area.getBottom())
+                            continue;
+                        const int x0 = juce::jmax (left + span.x0, area.getX());
+                        const int x1 = juce::jmin (left + span.x1, area.getRight());
+                        if (x0 < x1)
+                            orlune::ui::blendRowOver (reinterpret_cast<juce::uint32*> (to.getPixelPointer (x0, y)),
+                                                      reinterpret_cast<const juce::uint32*> (
+                                                          from.getPixelPointer (x0 - left, span.y)),
+                                                      x1 - x0);
+                    }
+                }
+            }
+        return true;
+    }
 
     // In device pixels from here: each image lands on whole pixels.
     const juce::Graphics::ScopedSaveState saved (g);
@@ -480,7 +599,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
         for (size_t i = 0; i < 2; ++i)
         {
             const float corner = -(float)turnImages[i].half;
-            g.drawImageTransformed (imageOf (i, lines),
+            g.drawImageTransformed (frameOf (i, lines).image,
                                     juce::AffineTransform::translation (whole.x + corner, whole.y + corner));
         }
     return true;

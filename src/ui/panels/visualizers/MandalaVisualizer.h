@@ -101,8 +101,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override {}
     // While it has a waveform and shows: repaints when the petals' rim turned on by half a
-    // pixel (when the last paint copied turn images: when either colour's image changed) or
-    // the frame's pulse stepped; the hexagon's bounds, not the corners around it.
+    // pixel (when the last paint copied turn images: when the outer colour's image changed,
+    // the inner one stepping with it) or the frame's pulse stepped; the hexagon's bounds, not
+    // the corners around it.
     void timerCallback() override;
 
     // Called by a click when set.
@@ -128,8 +129,11 @@ private:
         float lineAlpha, glowAlpha, fillAlpha, intensity;
         juce::Colour primary, secondary;
     };
-    // The petals from the turn images; false (nothing drawn) where they cannot serve.
-    bool paintTurnImages (juce::Graphics&, float t, const PetalLook&);
+    // The petals from the turn images; false (nothing drawn) where they cannot serve. With
+    // `inPlace` the images carry the hexagon's edge and are blended straight into the pixels g
+    // draws into (g then draws one to one, without the hexagon's clip); otherwise g clips to
+    // the hexagon and the images are drawn through it.
+    bool paintTurnImages (juce::Graphics&, float t, const PetalLook&, bool inPlace);
     // Lays out layer `index` unturned: its six wedges (a filled layer) or its outline strokes.
     void buildPetalShape (int index, float lineWidth);
 
@@ -168,12 +172,24 @@ private:
     };
     PetalShapeKey petalShapeKey;
     std::uint64_t waveformRevision = 1; // grows whenever the displayed samples change
+    // One turn step of a colour's layer. A masked image holds only what lies inside the
+    // hexagon (its edge pixels scaled by their coverage, as the hexagon's clip lays them) and
+    // lists the runs of each row that are not fully transparent, so that only those are blended.
+    struct Span
+    {
+        std::int16_t y, x0, x1;
+    };
+    struct TurnFrame
+    {
+        juce::Image image;
+        std::vector<Span> spans;
+    };
     // The images of one colour's layers (its fills, its outline) per turn step, for the picture
     // `key` names; a null image is made when first needed.
     struct TurnImages
     {
         OrluneUI::LayerKey key;
-        std::vector<juce::Image> fills, lines;
+        std::vector<TurnFrame> fills, lines;
         int half = 0; // the images are 2 half + 1 pixels square, the centre in the middle pixel
     };
     std::array<TurnImages, 2> turnImages; // primary, secondary

@@ -323,8 +323,9 @@ namespace
 TEST (MandalaVisualizer, TicksRepaintTheHexagonWhenThePictureItShowsMovedOn)
 {
     // A second of 16 ms ticks: drawn directly, every tick turns the rim on by half a pixel; from
-    // turn images, only the ticks where either colour's image changed repaint. Neither asks for
-    // the corners around the hexagon.
+    // turn images, only the ticks where the outer colour's image changed repaint (65 images a
+    // sixth of a turn, 31 a second; the inner colour steps with it). Neither asks for the
+    // corners around the hexagon.
     for (const bool images : {false, true})
     {
         SCOPED_TRACE (images ? "turn images" : "drawn directly");
@@ -349,13 +350,77 @@ TEST (MandalaVisualizer, TicksRepaintTheHexagonWhenThePictureItShowsMovedOn)
         }
         const int repaints = window.getRepaintRequests() - before;
         if (images)
-            EXPECT_TRUE (repaints >= 25 && repaints <= 45) << repaints;
+            EXPECT_TRUE (repaints >= 29 && repaints <= 33) << repaints;
         else
             EXPECT_EQ (repaints, 62);
         const auto area = window.getRepaintedArea().getBounds();
         EXPECT_FALSE (area.isEmpty());
         EXPECT_GE (area.getY(), 20); // the hexagon's flat top and bottom lie 25 px inside the square
         EXPECT_LE (area.getBottom(), 150);
+    }
+}
+
+TEST (MandalaVisualizer, TurnImagesBlendedIntoThePixelsLayWhatTheHexagonsClipLays)
+{
+    // Drawing one to one, the images are blended straight into the pixels with the hexagon in
+    // them; a context that cannot be written that way (its clip a path) draws them through the
+    // hexagon's clip. Both give the same pixels, over the whole picture and over a part of it,
+    // for the puck's themed look and the plain one, on odd and even sizes.
+    struct Case
+    {
+        const char* name;
+        int side;
+        juce::Rectangle<int> clip;
+        bool themed;
+    };
+    const Case cases[] = {{"whole", 170, {0, 0, 170, 170}, false},
+                          {"a strip", 170, {20, 61, 97, 23}, false},
+                          {"themed, odd size", 131, {0, 0, 131, 131}, true},
+                          {"themed, a corner", 131, {70, 5, 61, 50}, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const orlune::test::classicviz::SteppedClock clock;
+        MandalaVisualizer mandala (clock.clock());
+        mandala.setTurnImagesEnabled (true);
+        mandala.setBounds (0, 0, c.side, c.side);
+        if (c.themed)
+        {
+            Appearance look;
+            look.primaryLine = juce::Colour (0xfa40c0a0u);
+            look.secondaryLine = juce::Colour (0xd6a04080u);
+            look.glow = juce::Colour (0x4c305070u);
+            look.lineWidth = 1.32f;
+            look.fillAlpha = 0.58f;
+            mandala.setThemeDefaultAppearance (look);
+            mandala.setDisplayPalette ({}, MandalaVisualizer::accentsOf ({}), true);
+        }
+        mandala.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+        const auto paint = [&] (bool throughPath)
+        {
+            juce::Image image (juce::Image::ARGB, c.side, c.side, true, juce::SoftwareImageType());
+            image.clear (image.getBounds(), juce::Colour (0xff203040u));
+            juce::Graphics g (image);
+            if (throughPath)
+            {
+                juce::Path clip;
+                clip.addRectangle (c.clip);
+                g.reduceClipRegion (clip);
+            }
+            else
+                g.reduceClipRegion (c.clip);
+            mandala.paintEntireComponent (g, true);
+            return image;
+        };
+        paint (false); // the waveform is new: drawn directly
+        for (const double advanceMs : {300.0, 16.0, 1300.0})
+        {
+            clock.advance (advanceMs);
+            const auto inPlace = paint (false);
+            const auto clipped = paint (true);
+            EXPECT_EQ (pixelsDiffering (inPlace, clipped, 0), 0) << "at +" << advanceMs << " ms";
+            EXPECT_GT (orlune::test::classicviz::inkPixels (inPlace), 0);
+        }
     }
 }
 } // namespace
