@@ -13,6 +13,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "support/MeasuredPatches.h"
+#include "support/SeededSystemRandom.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <valgrind/callgrind.h>
@@ -58,6 +59,7 @@ int main (int argc, char** argv)
     juce::AudioBuffer<float> buffer (2, kBlock);
     juce::MidiBuffer midi;
     orlune::test::addMeasuredNoteOns (midi);
+    const orlune::test::SeededSystemRandom seeded (orlune::test::kMeasuredNoteSeed);
 
     std::unique_ptr<std::FILE, int (*) (std::FILE*)> file (argc == 4 ? std::fopen (argv[3], "wb") : nullptr,
                                                            [] (std::FILE* f) { return f != nullptr ? std::fclose (f) : 0; });

@@ -29,7 +29,8 @@ TEST_F (CandidateSoundTest, CreateCandidatesPlayTheEnvelopeTheirWordsAskFor)
          }},
         {"short plucky synth", "at its peak at once, under 30 % by 1.4 s",
          [] (const Heard& h) { return h.secondsToReach (1.0) <= 0.020 && h.relative (1.4) < 0.3; }},
-        {"warm analog pad with slow attack", "swelling in over 200 ms or more, then held above 60 %",
+        {"warm analog pad with slow attack",
+         "swelling in over 200 ms or more, then held from 0.9 s to the release at over half its peak on average",
          [] (const Heard& h) { return h.secondsToReach (0.9) >= 0.2 && h.meanRelative (0.9, 1.5) > 0.5; }},
     };
 

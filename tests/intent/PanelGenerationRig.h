@@ -13,6 +13,7 @@
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/WavetableCatalog.h"
 #include "support/MessageLoop.h"
+#include "support/SeededSystemRandom.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
@@ -109,9 +110,10 @@ inline double decibels (double energyRatio)
     return 10.0 * std::log10 (std::max (energyRatio, 1.0e-30));
 }
 
-// One render of the note: the level per 5 ms window (mean square of both channels) and the
-// output.
-inline std::vector<double> renderNote (MirewhelpAudioProcessor& processor, juce::AudioBuffer<float>& out)
+// One render of the note, whose oscillator phases come from `seed`: the level per 5 ms window
+// (mean square of both channels) and the output.
+inline std::vector<double> renderNote (MirewhelpAudioProcessor& processor, juce::AudioBuffer<float>& out,
+                                       juce::int64 seed)
 {
     constexpr int block = 512;
     const int total = (int)(Heard::kLength * Heard::kRate);
@@ -139,9 +141,11 @@ inline std::vector<double> renderNote (MirewhelpAudioProcessor& processor, juce:
         }
     }
 
-    // The note draws its oscillator phases from the system generator: seeded here, two renders
-    // of one sound are the same sample for sample.
-    juce::Random::getSystemRandom().setSeed (179);
+    // The note draws its oscillator phases from the system generator: seeded here, every render
+    // of one sound with one seed starts its note the same. (A voice's noise has its own
+    // generator, seeded when the processor is made: a sound with noise still differs a little
+    // from render to render.)
+    const SeededSystemRandom seeded (seed);
     for (int done = 0; done < total; done += block)
     {
         const int n = std::min (block, total - done);
@@ -193,8 +197,8 @@ inline double spectralCentroid (const juce::AudioBuffer<float>& out)
     return weights > 0.0 ? weighted / weights : 0.0;
 }
 
-// What the live sound sounds like, over `notes` renders of the note: each note draws its own
-// oscillator phases, so detuned voices beat differently from one to the next; the level is
+// What the live sound sounds like, over `notes` renders of the note: each note has its own
+// seed (179, 180 ...), so detuned voices beat differently from one to the next; the level is
 // their mean, as a listener playing the sound a few times hears it. The level follows the
 // ear: RMS over 20 ms, centred on each 5 ms step.
 inline Heard listen (MirewhelpAudioProcessor& processor, int notes = 1)
@@ -204,7 +208,7 @@ inline Heard listen (MirewhelpAudioProcessor& processor, int notes = 1)
     juce::AudioBuffer<float> out;
     for (int note = 0; note < notes; ++note)
     {
-        const auto one = renderNote (processor, out);
+        const auto one = renderNote (processor, out, 179 + note);
         energy.resize (one.size(), 0.0);
         for (size_t i = 0; i < one.size(); ++i)
             energy[i] += one[i] / notes;

@@ -1,6 +1,7 @@
 #include "dsp/voice/SimdTargets.h"
 #include "processor/ProcessorTestSupport.h"
 #include "support/MeasuredPatches.h"
+#include "support/SeededSystemRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using Settings = std::vector<std::pair<const char*, float>>;
 // Four notes of a sound rendered through the processor (half a second, blocks of 512).
 juce::AudioBuffer<float> renderSound (const Settings& settings)
 {
-    juce::Random::getSystemRandom().setSeed (2718); // the notes' seeds repeat
+    const orlune::test::SeededSystemRandom seeded (2718); // the notes' seeds repeat
     MirewhelpAudioProcessor processor;
     for (const auto& [id, value] : settings)
         orlune::test::setRaw (processor, id, value);

@@ -1,5 +1,6 @@
 #include "dsp/voice/SimdTargets.h"
 #include "support/MeasuredPatches.h"
+#include "support/SeededSystemRandom.h"
 #include "support/SoundFingerprint.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ juce::AudioBuffer<float> renderReference (const MeasuredPatch& patch, int oversa
     juce::AudioBuffer<float> out (2, (kHeldBlocks + kReleasedBlocks) * block);
     juce::AudioBuffer<float> buffer (2, block);
     juce::MidiBuffer midi;
+    const orlune::test::SeededSystemRandom seeded (orlune::test::kMeasuredNoteSeed);
     for (int b = 0; b < kHeldBlocks + kReleasedBlocks; ++b)
     {
         if (b == 0)

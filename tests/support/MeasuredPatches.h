@@ -56,11 +56,12 @@ inline void applyPatch (juce::AudioProcessorValueTreeState& state, const Measure
 // How a measured patch is played: at 48 kHz in blocks of 512, the patch and its oversampling
 // (0, 1, 2: 1x, 2x, 4x) written through the value tree before prepareToPlay, then 0.5 s of
 // silent blocks, then 16 notes (MIDI 40, 42 ... 70, velocity 100) at the first sample of the
-// next block.
+// next block, started while a SeededSystemRandom (kMeasuredNoteSeed) lives.
 constexpr double kMeasuredRate = 48000.0;
 constexpr int kMeasuredBlock = 512;
 constexpr int kMeasuredWarmUpBlocks = 47;
 constexpr int kMeasuredNotes = 16;
+constexpr juce::int64 kMeasuredNoteSeed = 2718;
 
 inline void prepareMeasuredPatch (MirewhelpAudioProcessor& processor, const MeasuredPatch& patch, int oversampling)
 {
@@ -83,11 +84,10 @@ inline int measuredNote (int index)
 }
 
 // The 16 notes' starts at sample 0. A voice draws its note's seed (unison and drift phases)
-// from the system random when the note starts, so this seeds it: every run plays the same
-// sound.
+// from the system random when the note starts: played under one seed, every run plays the
+// same sound.
 inline void addMeasuredNoteOns (juce::MidiBuffer& midi)
 {
-    juce::Random::getSystemRandom().setSeed (2718);
     for (int n = 0; n < kMeasuredNotes; ++n)
         midi.addEvent (juce::MidiMessage::noteOn (1, measuredNote (n), (juce::uint8)100), 0);
 }

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
-#if JUCE_MODULE_AVAILABLE_juce_gui_basics
-#include <juce_gui_basics/juce_gui_basics.h>
-#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -35,12 +32,6 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
-#if JUCE_MODULE_AVAILABLE_juce_gui_basics
-        // A drag that ended in the last test may still be animating its image back: the
-        // animator's stand-in window must go while the display is open, not when the desktop
-        // is deleted after it has closed.
-        juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
-#endif
         // Saves what tests left in the UI settings now, into the temporary home, instead
         // of at exit after that home is gone.
         orlune::ui::releaseGlobalUiProps();

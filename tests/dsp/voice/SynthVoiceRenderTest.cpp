@@ -1,4 +1,5 @@
 #include "dsp/voice/VoiceRig.h"
+#include "support/SeededSystemRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -264,7 +265,7 @@ TEST (SynthVoiceRender, RestingChunksSoundAsChunkByChunk)
             for (const auto& [id, value] : c.settings)
                 rig->set (id, value);
 
-            juce::Random::getSystemRandom().setSeed (2718);
+            const orlune::test::SeededSystemRandom seeded (2718);
             auto events = VoiceRig::noteOn (45);
             events.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8)70), 1024);
             auto out = rig->render (6144, events);

@@ -8,6 +8,7 @@
 #include "processor/state/FxStateTestSupport.h"
 #include "processor/state/IntentStateTree.h"
 #include "processor/state/PreviewRenderThread.h"
+#include "support/SeededSystemRandom.h"
 
 #include <cstring>
 #include <thread>
@@ -350,7 +351,7 @@ namespace
 juce::AudioBuffer<float> playedNote (MirewhelpAudioProcessor& processor)
 {
     processor.prepareToPlay (48000.0, 256);
-    juce::Random::getSystemRandom().setSeed (86);
+    const orlune::test::SeededSystemRandom seeded (86);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100), 0);
     auto out = render (processor, 48000, 256, midi);

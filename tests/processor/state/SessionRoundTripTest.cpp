@@ -1,6 +1,7 @@
 #include "processor/forge/ForgeTables.h"
 #include "processor/state/WholeSessionFixture.h"
 #include "processor/wavetables/GeneratedWavetableRegistry.h"
+#include "support/SeededSystemRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ namespace
 // generator, seeded the same for each render.
 juce::AudioBuffer<float> playNote (MirewhelpAudioProcessor& processor)
 {
-    juce::Random::getSystemRandom().setSeed (0x0121e);
+    const orlune::test::SeededSystemRandom seeded (0x0121e);
     processor.prepareToPlay (48000.0, 256);
     juce::MidiBuffer events;
     events.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100), 0);

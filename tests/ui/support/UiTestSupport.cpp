@@ -50,10 +50,19 @@ class EditorFactoryInstalled : public ::testing::Environment
     void SetUp() override { orlune::ui::installEditorFactory(); }
 };
 
+// A drag that ended in the last test may still be animating its image back: the animator's
+// stand-in window must go while the display is open, not when the desktop is deleted after it
+// has closed. (Only this binary makes a desktop: the engine tests never open the display.)
+class DragAnimationsEndWithTheRun : public ::testing::Environment
+{
+    void TearDown() override { juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false); }
+};
+
 [[maybe_unused]] const bool defaultLookListenerAdded = []
 {
     ::testing::UnitTest::GetInstance()->listeners().Append (new DefaultLookPerTest());
     ::testing::AddGlobalTestEnvironment (new EditorFactoryInstalled());
+    ::testing::AddGlobalTestEnvironment (new DragAnimationsEndWithTheRun());
     return true;
 }();
 } // namespace
