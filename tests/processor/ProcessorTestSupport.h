@@ -19,6 +19,14 @@ inline void setRaw (MirewhelpAudioProcessor& processor, const char* id, float va
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
+// The session blob the host would store now.
+inline juce::MemoryBlock sessionBlob (MirewhelpAudioProcessor& processor)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    return blob;
+}
+
 // Restores the sound from `state` as a preset load does: inside its own transaction, through
 // the canonical restore. True when the restore completed.
 inline bool restore (MirewhelpAudioProcessor& processor, const juce::ValueTree& state)

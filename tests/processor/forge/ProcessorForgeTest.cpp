@@ -11,6 +11,7 @@
 #include <cmath>
 
 using orlune::test::setRaw;
+using orlune::test::sessionBlob;
 using orlune::test::waitForForgeRenders;
 using ORLUNE::OrluneForgePreset;
 
@@ -38,13 +39,6 @@ juce::String designNameIn (const juce::String& json)
 juce::String tableName (const std::shared_ptr<const WavetableSet>& table)
 {
     return table != nullptr ? juce::String (table->name) : juce::String ("<none>");
-}
-
-juce::MemoryBlock stateOf (MirewhelpAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
 }
 
 void restore (MirewhelpAudioProcessor& processor, const juce::MemoryBlock& block)
@@ -112,7 +106,7 @@ TEST (ProcessorForge, ARestoreAbandonsRendersOfTheOldSound)
 {
     MirewhelpAudioProcessor source;
     source.updateForgeJSON (2, juce::JSON::toString (designNamed ("Restored").toVar()));
-    const auto saved = stateOf (source);
+    const auto saved = sessionBlob (source);
 
     MirewhelpAudioProcessor processor;
     processor.requestForgeWavetableUpdateFromPreset (designNamed ("Old", "Spectral Lattice Resonator"), 1);
@@ -138,7 +132,7 @@ TEST (ProcessorForge, OnlyParsableStoredDesignsAreRendered)
 {
     MirewhelpAudioProcessor source;
     source.updateForgeJSON (1, "{not json");
-    const auto saved = stateOf (source);
+    const auto saved = sessionBlob (source);
 
     MirewhelpAudioProcessor processor;
     restore (processor, saved);

@@ -9,6 +9,7 @@
 
 using namespace ORLUNE::KeySeal;
 using orlune::test::publishedKeySealSequence;
+using orlune::test::sessionBlob;
 
 namespace
 {
@@ -24,12 +25,6 @@ void setParameter (MirewhelpAudioProcessor& processor, const char* parameterId, 
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-juce::MemoryBlock stateOf (MirewhelpAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
 } // namespace
 
 TEST (KeySealProcessorHooks, ConstructionPublishesTheInitialRuntime)
@@ -48,7 +43,7 @@ TEST (KeySealProcessorHooks, HostStateCarriesLocksAndBadLocksRefuseTheRestore)
     MirewhelpAudioProcessor source;
     ASSERT_TRUE (source.getKeySealController().setLock (60, id ("OSC1_FINE"), LockMode::Relative, -0.5f));
     ASSERT_TRUE (source.getKeySealController().setDiscreteLock (60, id ("MOD1_DST"), 123));
-    const auto saved = stateOf (source);
+    const auto saved = sessionBlob (source);
 
     MirewhelpAudioProcessor target;
     target.setStateInformation (saved.getData(), (int) saved.getSize());

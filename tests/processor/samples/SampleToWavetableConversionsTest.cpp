@@ -62,12 +62,6 @@ std::vector<std::vector<float>> framesOf (const std::shared_ptr<const WavetableS
     return set != nullptr ? set->frames : std::vector<std::vector<float>>{};
 }
 
-juce::MemoryBlock saved (MirewhelpAudioProcessor& p)
-{
-    juce::MemoryBlock blob;
-    p.getStateInformation (blob);
-    return blob;
-}
 } // namespace
 
 // A conversion leaves the oscillator on the new table: wavetable engine, position 0, Dedav mode
@@ -194,7 +188,7 @@ TEST (ProcessorSampleToWavetable, ConvertedTableSurvivesSaveAndRestore)
         const auto done = convert (p, SampleToWavetableMode::Texture64);
         ASSERT_EQ (done.state, UIState::Done) << done.message;
         generatedFrames = framesOf (p.getWavetableSet (p.generatedWavetables().slotOf (done.generatedId) - 1));
-        blob = saved (p);
+        blob = sessionBlob (p);
     }
 
     MirewhelpAudioProcessor fresh;
@@ -214,7 +208,7 @@ TEST (ProcessorSampleToWavetable, HostThreadTableChangeIsSavedWithItsStableId)
     std::thread host ([&] { setRaw (p, ParamIDs::OSC1_WT_TABLE, 7.0f); });
     host.join();
 
-    const auto blob = saved (p);
+    const auto blob = sessionBlob (p);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int)blob.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("OSC1_WT_STABLE_ID"), p.getWavetableStableIdForSlot (7));
@@ -249,7 +243,7 @@ TEST (ProcessorSampleToWavetable, AConversionStartedBeforeARestoreNeverChangesTh
         p.setSampleAssetForOsc (1, toneAsset(), nullptr);
         setRaw (p, ParamIDs::OSC1_WT_TABLE, 5.0f);
         const auto sound = p.createCanonicalFullSoundState();
-        const auto blob = saved (p);
+        const auto blob = sessionBlob (p);
         if (replacement == Replacement::Undo)
         {
             p.beginNonParameterUndoTransaction ("Table");
