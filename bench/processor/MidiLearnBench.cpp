@@ -3,18 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 namespace
 {
-// The audio block's MIDI-learn step over one 512-sample block carrying argument 0 controller
-// messages, with three parameters bound to the block's first controller and a learn armed
-// (the arm is claimed by the first message of the first block; later blocks only record).
-void BM_MidiLearnAudioStep (benchmark::State& state)
+// Binds FILTER1_CUTOFF, FILTER2_CUTOFF and OSC1_LEVEL to controller 1 on channel 1.
+void bindThreeToController1 (MirewhelpAudioProcessor::MidiLearnManager& manager)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    MirewhelpAudioProcessor processor;
-    auto& manager = *processor.getMidiLearnManager();
-    manager.stopTimer();
-
     juce::ValueTree map ("MidiLearnMap");
     for (const auto* id : {"FILTER1_CUTOFF", "FILTER2_CUTOFF", "OSC1_LEVEL"})
     {
@@ -25,6 +20,19 @@ void BM_MidiLearnAudioStep (benchmark::State& state)
         map.appendChild (binding, nullptr);
     }
     manager.applySessionMapNoCallbacks (map);
+}
+
+// The audio block's MIDI-learn step over one 512-sample block carrying argument 0 controller
+// messages, with three parameters bound to the block's first controller and a learn armed
+// (the arm is claimed by the first message of the first block; later blocks only record).
+void BM_MidiLearnAudioStep (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    auto& manager = *processor.getMidiLearnManager();
+    manager.stopTimer();
+
+    bindThreeToController1 (manager);
     processor.armMidiLearnForParameter ("OSC2_LEVEL");
 
     const int events = (int)state.range (0);
@@ -37,4 +45,39 @@ void BM_MidiLearnAudioStep (benchmark::State& state)
     state.counters["events"] = events;
 }
 BENCHMARK (BM_MidiLearnAudioStep)->Arg (0)->Arg (16)->Arg (128)->ArgName ("cc_events")->Unit (benchmark::kMicrosecond);
+
+// The manager's 8 ms message-thread tick with three parameters bound to one controller: at
+// rest (argument 0: no controller moves and no gesture is open, what every page pays while
+// the editor is open) and with the controller moving (argument 1: one new value before every
+// tick, so the three gestures stay open and the values are applied).
+void BM_MidiLearnTick (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    auto& manager = *processor.getMidiLearnManager();
+    manager.stopTimer();
+    uint32_t now = 1000;
+    manager.setClockForTesting ([&now] { return now; });
+
+    bindThreeToController1 (manager);
+
+    const bool moving = state.range (0) != 0;
+    std::array<juce::MidiBuffer, 2> midi;
+    midi[0].addEvent (juce::MidiMessage::controllerEvent (1, 1, 20), 0);
+    midi[1].addEvent (juce::MidiMessage::controllerEvent (1, 1, 100), 0);
+    size_t next = 0;
+    manager.timerCallback();
+
+    for (auto _ : state)
+    {
+        if (moving)
+        {
+            manager.processMidi (midi[next]);
+            next ^= 1;
+        }
+        now += 8;
+        manager.timerCallback();
+    }
+}
+BENCHMARK (BM_MidiLearnTick)->Arg (0)->Arg (1)->ArgName ("moving")->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -7,10 +7,17 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace
 {
+// A frame of the sweep bench as one symbol, for callgrind (--toggle-collect='*timedSweepFrame*').
+[[gnu::noinline]] void timedSweepFrame (const std::function<void()>& frame)
+{
+    frame();
+}
+
 // Four LFO pictures of a full hub page on screen (276 x 126 each), LFO 1..4 alternating S&H and
 // S&G at 8 Hz over a processor that has played a second of blocks, so every trace is recorded.
 struct ShowingRecordedPictures
@@ -98,4 +105,64 @@ void BM_LfoPicturePaint (benchmark::State& state)
         picture.paintEntireComponent (g, false);
 }
 BENCHMARK (BM_LfoPicturePaint)->Arg (0)->Arg (4)->Unit (benchmark::kMicrosecond);
+
+// One 16 ms frame of the GLOBAL page's four sweeping pictures at its default size (493 x 160
+// each, the default sines at 0.5 Hz): the ticks after three blocks, then the paint of what
+// they asked to repaint, cleared first as the window does.
+void BM_LfoPictureSweepFrame (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 1050, 340);
+    auto& tree = processor.getValueTreeState();
+    std::array<std::unique_ptr<LFOVisualizer>, 4> pictures;
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto prefix = "LFO" + juce::String (i + 1) + "_";
+        auto& picture = pictures[(size_t)i];
+        picture = std::make_unique<LFOVisualizer> (processor, tree, prefix + "SHAPE", prefix + "BIPOLAR",
+                                                   prefix + "ENVELOPE", i);
+        picture->setBounds (12 + (i % 2) * 521, 7 + (i / 2) * 170, 493, 160);
+        window.addAndMakeVisible (*picture);
+    }
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true, juce::SoftwareImageType());
+    const std::function<void()> frame = [&]
+    {
+        for (auto& picture : pictures)
+            picture->update();
+        const auto area = window.getRepaintedArea();
+        for (const auto& r : area)
+            image.clear (r);
+        juce::Graphics g (image);
+        g.reduceClipRegion (area);
+        window.paintEntireComponent (g, true);
+    };
+    for (int warm = 0; warm < 150; ++warm) // a cycle and more: every layer is made
+    {
+        for (int b = 0; b < 3; ++b)
+            processor.processBlock (buffer, midi);
+        window.clearRepaintedArea();
+        frame();
+    }
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int b = 0; b < 3; ++b)
+            processor.processBlock (buffer, midi);
+        window.clearRepaintedArea();
+        state.ResumeTiming();
+        timedSweepFrame (frame);
+    }
+    window.removeAllChildren();
+    processor.releaseResources();
+}
+BENCHMARK (BM_LfoPictureSweepFrame)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/ParamIDs.h"
 #include "processor/midilearn/MidiLearnCapability.h"
 
+#include <bit>
 #include <type_traits>
 
 using orlune::state::gOrluneMidiLearnPublicationContext;
@@ -10,6 +11,8 @@ using orlune::state::gOrluneMidiLearnPublicationContext;
 namespace
 {
 constexpr int kControllerLimit = 120; // 120..127 are channel-mode messages
+constexpr int kSlotsPerWord = 64;
+static_assert (std::atomic<uint64_t>::is_always_lock_free, "the audio thread marks slots lock-free");
 constexpr uint32_t kSequenceMask = (1u << 24) - 1;
 
 // Binding word: controller key in bits 0-10, binding sequence in bits 11-34.
@@ -137,6 +140,9 @@ MidiLearnManager::MidiLearnManager (juce::AudioProcessorValueTreeState& paramete
     slotCount = (int)ranged.size();
     ready = slotCount <= kMaxSlots;
     slots = std::make_unique<Slot[]> (ranged.size());
+    wordCount = (slotCount + kSlotsPerWord - 1) / kSlotsPerWord;
+    visitWords = std::make_unique<std::atomic<uint64_t>[]> ((size_t)wordCount);
+    openGestureWords = std::make_unique<uint64_t[]> ((size_t)wordCount);
 
     for (int i = 0; i < slotCount; ++i)
     {
@@ -193,6 +199,14 @@ void MidiLearnManager::recordValue (Slot& slot, uint32_t value) noexcept
     while (!slot.valueWord.compare_exchange_weak (old, arrive (old, value, sequence)))
     {
     }
+    markForVisit ((int) (&slot - slots.get()));
+}
+
+void MidiLearnManager::markForVisit (int index) noexcept
+{
+    // The slot's bit first: a tick that sees the flag sees the bit too.
+    visitWords[(size_t) (index / kSlotsPerWord)].fetch_or (uint64_t{1} << (index % kSlotsPerWord));
+    visitsPending.store (true);
 }
 
 void MidiLearnManager::processMidi (const juce::MidiBuffer& midi) noexcept
@@ -268,6 +282,9 @@ void MidiLearnManager::closeGesture (Slot& slot)
     if (!slot.gestureOpen)
         return;
     slot.gestureOpen = false;
+    const auto index = (int) (&slot - slots.get());
+    openGestureWords[(size_t) (index / kSlotsPerWord)] &= ~(uint64_t{1} << (index % kSlotsPerWord));
+    --openGestureCount;
     if (slot.parameter != nullptr)
     {
         const PublicationScope scope (this);
@@ -399,15 +416,22 @@ void MidiLearnManager::applyValue (Slot& slot, uint64_t value, uint32_t now)
     if (slot.parameter == nullptr)
         return;
 
+    const auto index = (int) (&slot - slots.get());
     if (!slot.gestureOpen)
     {
         slot.gestureOpen = true;
+        openGestureWords[(size_t) (index / kSlotsPerWord)] |= uint64_t{1} << (index % kSlotsPerWord);
+        ++openGestureCount;
         const PublicationScope scope (this);
         slot.parameter->beginChangeGesture();
     }
 
+    // Interrupted, the value stays unapplied: the next tick tries it again.
     if (stopping.load() || transitionSuspend.load() != 0 || slot.bindingWord.load() != binding)
+    {
+        markForVisit (index);
         return;
+    }
 
     auto normalised = (float)valueOf (value) / 127.0f;
     if (slot.capability == OrluneMidiLearn::stepped)
@@ -419,14 +443,27 @@ void MidiLearnManager::applyValue (Slot& slot, uint64_t value, uint32_t now)
     }
 
     if (stopping.load() || transitionSuspend.load() != 0 || slot.bindingWord.load() != binding)
+    {
+        markForVisit (index);
         return;
+    }
 
     slot.appliedWord.store (value);
     slot.lastAppliedMs = now;
 }
 
+bool MidiLearnManager::tickHasWork() const noexcept
+{
+    const auto capture = pendingCapture.load();
+    return (capture != 0 && capture != lastAcceptedCapture.load()) || visitsPending.load() || openGestureCount > 0;
+}
+
 void MidiLearnManager::timerCallback()
 {
+    // Most ticks find nothing: no capture, no recorded value, no gesture to close.
+    if (!tickHasWork())
+        return;
+
     whileInFlight (
         [this]
         {
@@ -439,48 +476,78 @@ void MidiLearnManager::applyRecordedValues()
 {
     if (stopping.load() || transitionSuspend.load() != 0)
         return;
+    if (!visitsPending.exchange (false) && openGestureCount == 0)
+        return;
 
     const auto now = clock();
 
-    for (int i = 0; i < slotCount; ++i)
+    // The slots marked for a visit and those with an open gesture, in slot order.
+    for (int word = 0; word < wordCount; ++word)
     {
-        if (stopping.load() || transitionSuspend.load() != 0)
-            return;
-
-        auto& slot = slots[(size_t)i];
-        const auto binding = slot.bindingWord.load();
-        const auto value = slot.valueWord.load();
-
-        if (!isSlotStructurallyAvailable (i))
+        auto& marks = visitWords[(size_t)word];
+        auto bits = (marks.load() != 0 ? marks.exchange (0) : uint64_t{0}) | openGestureWords[(size_t)word];
+        while (bits != 0)
         {
-            closeGesture (slot);
-            slot.appliedWord.store (value);
-            continue;
-        }
-
-        if (value != slot.appliedWord.load())
-        {
-            if (keyOf (binding) == kUnboundKey || valueSequenceOf (value) != bindingSequenceOf (binding))
-                slot.appliedWord.store (value);
-            else
+            const auto bit = uint64_t{1} << std::countr_zero (bits);
+            const auto index = word * kSlotsPerWord + std::countr_zero (bits);
+            if (!visitSlot (index, now))
             {
-                applyValue (slot, value, now);
+                // Stopped before this slot: it and the rest of the word wait for the next tick
+                // (the later words kept their marks).
+                marks.fetch_or (bits);
+                visitsPending.store (true);
+                return;
             }
+            bits &= ~bit;
         }
-
-        const auto renewedBinding = slot.bindingWord.load();
-        const auto renewedValue = slot.valueWord.load();
-        if (keyOf (renewedBinding) != kUnboundKey && valueSequenceOf (renewedValue) == bindingSequenceOf (renewedBinding)
-            && counterOf (renewedValue) >= kRenewArrivalCounter)
-        {
-            closeGesture (slot);
-            if (!stopping.load() && transitionSuspend.load() == 0 && slot.bindingWord.load() == renewedBinding)
-                resequence (slot, keyOf (renewedBinding));
-        }
-
-        if (slot.gestureOpen && slot.parameter != nullptr && now - slot.lastAppliedMs >= kGestureHoldMs)
-            closeGesture (slot);
     }
+}
+
+bool MidiLearnManager::visitSlot (int i, uint32_t now)
+{
+    if (stopping.load() || transitionSuspend.load() != 0)
+        return false;
+
+    auto& slot = slots[(size_t)i];
+    const auto binding = slot.bindingWord.load();
+    const auto value = slot.valueWord.load();
+    const auto nearsRenewal = [] (uint64_t bindingWord, uint64_t valueWord)
+    {
+        return keyOf (bindingWord) != kUnboundKey && valueSequenceOf (valueWord) == bindingSequenceOf (bindingWord)
+               && counterOf (valueWord) >= kRenewArrivalCounter;
+    };
+
+    if (!isSlotStructurallyAvailable (i))
+    {
+        closeGesture (slot);
+        slot.appliedWord.store (value);
+        // A binding due for renewal renews once the slot is available again.
+        if (nearsRenewal (binding, value))
+            markForVisit (i);
+        return true;
+    }
+
+    if (value != slot.appliedWord.load())
+    {
+        if (keyOf (binding) == kUnboundKey || valueSequenceOf (value) != bindingSequenceOf (binding))
+            slot.appliedWord.store (value);
+        else
+            applyValue (slot, value, now);
+    }
+
+    const auto renewedBinding = slot.bindingWord.load();
+    if (nearsRenewal (renewedBinding, slot.valueWord.load()))
+    {
+        closeGesture (slot);
+        if (!stopping.load() && transitionSuspend.load() == 0 && slot.bindingWord.load() == renewedBinding)
+            resequence (slot, keyOf (renewedBinding));
+        else
+            markForVisit (i);
+    }
+
+    if (slot.gestureOpen && slot.parameter != nullptr && now - slot.lastAppliedMs >= kGestureHoldMs)
+        closeGesture (slot);
+    return true;
 }
 
 //==============================================================================
@@ -678,6 +745,7 @@ void MidiLearnManager::setArrivalCounterForTesting (const juce::String& paramete
                                      bindingSequenceOf (slot.bindingWord.load()));
         slot.valueWord.store (word);
         slot.appliedWord.store (word);
+        markForVisit (index);
     }
 }
 

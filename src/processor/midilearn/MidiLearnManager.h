@@ -61,7 +61,9 @@ public:
     bool isSlotStructurallyAvailable (int slotIndex) const noexcept;
 
     // The 8 ms tick: accepts a pending capture, applies recorded values, closes quiet
-    // gestures and renews bindings whose arrival counter nears its limit.
+    // gestures and renews bindings whose arrival counter nears its limit. It visits only the
+    // slots that recorded a value since it last looked and those with an open gesture, so a
+    // tick with nothing to do reads a few words and returns.
     void timerCallback() override;
     void acceptPendingLearnCapture();
 
@@ -118,7 +120,13 @@ private:
     void applyValue (Slot& slot, uint64_t valueWord, uint32_t now);
     // The tick's work after the capture: recorded values, quiet gestures, renewals.
     void applyRecordedValues();
+    // The per-slot step of the tick; false when the manager closed or a transaction started.
+    bool visitSlot (int index, uint32_t now);
     void recordValue (Slot& slot, uint32_t value) noexcept;
+    // Asks the next tick to visit the slot (any thread, lock-free).
+    void markForVisit (int index) noexcept;
+    // Whether the tick has anything to do: a capture to look at, a recorded value, an open gesture.
+    bool tickHasWork() const noexcept;
     void clearLearnWords() noexcept;
     uint32_t nextArmToken() noexcept;
     void waitForInFlightToDrain();
@@ -126,6 +134,14 @@ private:
 
     std::unique_ptr<Slot[]> slots;
     int slotCount = 0;
+    // The slots the next tick visits, one bit each: set where a value is recorded (also by the
+    // audio thread) and where a visit left work undone; `visitsPending` says any bit may be set.
+    std::unique_ptr<std::atomic<uint64_t>[]> visitWords;
+    std::atomic<bool> visitsPending{false};
+    // The slots with an open gesture, one bit each, and how many (message thread only).
+    std::unique_ptr<uint64_t[]> openGestureWords;
+    int openGestureCount = 0;
+    int wordCount = 0;
     bool ready = false;
     const std::atomic<float>* osc1EngineType = nullptr;
     const std::atomic<float>* osc2EngineType = nullptr;

@@ -93,12 +93,24 @@ const juce::Image& LayerImageCache::store (const LayerKey& key, const Placement&
 
 void LayerImageCache::blit (juce::Graphics& g, const juce::Image& image, const Placement& p)
 {
+    // Only the part of the image the clip reaches: the renderer builds an edge table over the
+    // whole image it is handed and cuts it to the clip, which for a strip of a large layer
+    // costs more than the strip's pixels. The clip's bounds come back rounded outwards, so
+    // on the device they hold every pixel the clip reaches (and at a scale of 1 no more).
+    if (g.isClipEmpty())
+        return;
+    const auto reached = ((g.getClipBounds().toFloat() * p.scale) + p.origin).getSmallestIntegerContainer();
+    const auto part = reached.getIntersection (p.device);
+    if (part.isEmpty())
+        return;
+    const auto source = part == p.device ? image : image.getClippedImage (part - p.device.getPosition());
+
     // Undo the scale, so the image's pixels map one to one onto the device's, and let the
     // renderer round the position to whole pixels rather than resample.
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::scale (1.0f / p.scale));
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setColour (juce::Colours::black);
-    g.drawImageTransformed (image, juce::AffineTransform::translation (p.device.getPosition().toFloat() - p.origin));
+    g.drawImageTransformed (source, juce::AffineTransform::translation (part.getPosition().toFloat() - p.origin));
 }
 } // namespace OrluneUI

@@ -200,9 +200,16 @@ void LFOVisualizer::update()
     const float m = envelopeDone ? 0.0f : phase;
     const float x = kPlotLeft + m * pw;
     const auto& painted = paintedMarker;
-    if (!isRecorded (shape) && painted.complete() && painted.shape == shape && painted.bipolar == bipolar &&
-        painted.envelopeMode == envelopeMode && painted.width == getWidth() && painted.height == getHeight() &&
-        x >= painted.x)
+    const bool sameSweep = !isRecorded (shape) && painted.complete() && painted.shape == shape &&
+                           painted.bipolar == bipolar && painted.envelopeMode == envelopeMode &&
+                           painted.width == getWidth() && painted.height == getHeight();
+    if (sameSweep && x < painted.x)
+    {
+        // The next cycle began: everything played goes dark again, inside the frame only.
+        repaint (frameBounds());
+        return;
+    }
+    if (sameSweep)
     {
         // The played part grows by the columns between the two places, top to bottom, and the
         // marker and its glow leave one place for the other: one rectangle inside the frame,
@@ -609,6 +616,40 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
         }
     };
 
+    // The marker, brighter the further the LFO swings.
+    const auto paintMarker = [&] (juce::Graphics& target)
+    {
+        const float swing = bipolar ? std::abs (model.markerValue) : model.markerValue;
+        const float k = juce::jlimit (0.42f, 0.92f, 0.42f + 0.5f * swing);
+        const auto [mx, my] = std::pair (model.marker.x, model.marker.y);
+        target.setColour (highlight.withAlpha (0.15f * k));
+        target.fillEllipse (mx - 6.7f, my - 6.7f, 13.4f, 13.4f);
+        target.setColour (highlight.withAlpha (0.66f * k));
+        target.drawEllipse (mx - 4.6f, my - 4.6f, 9.2f, 9.2f, 1.0f);
+        target.setColour (juce::Colours::white.withAlpha (0.92f * k));
+        target.fillEllipse (mx - 2.25f, my - 2.25f, 4.5f, 4.5f);
+    };
+    // The label, then the gloss over everything, inside the frame (the caller clips to it).
+    const juce::Rectangle<int> labelArea (10, juce::roundToInt (juce::jmax (fh - 10.0f, 0.0f)) - 4, 26, 11);
+    const auto paintLabel = [&] (juce::Graphics& target)
+    {
+        if (target.clipRegionIntersects (labelArea))
+        {
+            target.setFont (labelFont);
+            target.setColour (a (highlight, 0xB8));
+            target.drawFittedText (labelText, labelArea, juce::Justification::centredLeft, 1);
+        }
+    };
+    const auto paintGloss = [&] (juce::Graphics& target)
+    {
+        target.setGradientFill (juce::ColourGradient (a (juce::Colours::white, 0x09), 3.0f, 3.0f,
+                                                      juce::Colours::transparentWhite, 3.0f + fw / 2.0f,
+                                                      3.0f + fh / 2.0f, false));
+        // The clip lies inside the frame already: filling it is filling the frame, without
+        // the frame's edge table for the whole picture on every strip.
+        target.fillAll();
+    };
+
     // The glass and its grid change only with the size and the theme; an analytic curve only
     // with its shape and polarity too, so its area joins the glass and its strokes are a layer
     // of their own: a frame draws only the played part and the marker itself.
@@ -627,40 +668,76 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
         // the pixel nearest the marker, under its glow).
         const int cut = juce::jlimit (0, W, juce::roundToInt (juce::jlimit (kPlotLeft, right, model.marker.x)));
         const auto bounds = getLocalBounds().toFloat();
-        // One layer where it shows: the cycle's glass, area and strokes, and `played` drawn over.
-        const auto drawPart = [&] (juce::Rectangle<int> part, OrluneUI::LayerImageCache& cache, bool played)
+        // One layer where it shows: the cycle's glass, area and strokes, `played` drawn over,
+        // and with `finished` the gloss over all.
+        const auto drawPart = [&] (juce::Rectangle<int> part, OrluneUI::LayerImageCache& cache, bool played,
+                                   bool finished)
         {
             if (!g.clipRegionIntersects (part))
                 return;
             const juce::Graphics::ScopedSaveState inPart (g);
             g.reduceClipRegion (part);
             auto partKey = key;
-            cache.draw (g, partKey.add (played ? 1u : 0u), bounds,
+            cache.draw (g, partKey.add (played ? 1u : 0u).add (finished ? 1u : 0u), bounds,
                         [&] (juce::Graphics& layer)
                         {
                             const auto cycle = buildVisualModel (shape, bipolar, false, 1.0f, value);
                             paintBackdrop (layer);
                             paintCurveArea (layer, cycle);
-                            if (!played)
+                            if (played)
                             {
+                                const juce::Graphics::ScopedSaveState inFrame (layer);
+                                clipToFrame (layer, frame);
+                                juce::Path playedArea (cycle.elapsed);
+                                playedArea.lineTo (right, cycle.baselineY);
+                                playedArea.lineTo (kPlotLeft, cycle.baselineY);
+                                playedArea.closeSubPath();
+                                verticalFill (layer, a (highlight, 0x3D), a (accent, 0));
+                                layer.fillPath (playedArea);
                                 paintCurveStrokes (layer, cycle);
-                                return;
+                                strokeOn (layer, cycle.elapsed, a (highlight, 0xB8), 1.15f);
+                                strokeOn (layer, cycle.elapsed, a (juce::Colours::white, 0x47), 0.65f);
                             }
-                            const juce::Graphics::ScopedSaveState inFrame (layer);
-                            clipToFrame (layer, frame);
-                            juce::Path playedArea (cycle.elapsed);
-                            playedArea.lineTo (right, cycle.baselineY);
-                            playedArea.lineTo (kPlotLeft, cycle.baselineY);
-                            playedArea.closeSubPath();
-                            verticalFill (layer, a (highlight, 0x3D), a (accent, 0));
-                            layer.fillPath (playedArea);
-                            paintCurveStrokes (layer, cycle);
-                            strokeOn (layer, cycle.elapsed, a (highlight, 0xB8), 1.15f);
-                            strokeOn (layer, cycle.elapsed, a (juce::Colours::white, 0x47), 0.65f);
+                            else
+                                paintCurveStrokes (layer, cycle);
+                            if (finished)
+                            {
+                                const juce::Graphics::ScopedSaveState inFrame (layer);
+                                clipToFrame (layer, frame);
+                                paintGloss (layer);
+                            }
                         });
         };
-        drawPart ({cut, 0, W - cut, H}, backdropCache, false);
-        drawPart ({0, 0, cut, H}, curveStrokeCache, true);
+        const auto drawParts = [&] (bool finished)
+        {
+            drawPart ({cut, 0, W - cut, H}, backdropCache, false, finished);
+            drawPart ({0, 0, cut, H}, curveStrokeCache, true, finished);
+        };
+        // Everything but the marker and the label comes finished from the layers; around them
+        // (the label only where the clip reaches it) the layers without the gloss go first,
+        // then the marker, the label and the gloss, so every pixel is laid once as drawn.
+        auto live = juce::Rectangle<float> (model.marker.x - 6.7f, model.marker.y - 6.7f, 13.4f, 13.4f)
+                        .getSmallestIntegerContainer()
+                        .expanded (1);
+        if (g.clipRegionIntersects (labelArea))
+            live = live.getUnion (labelArea);
+        live = live.getIntersection (frameBounds());
+        {
+            const juce::Graphics::ScopedSaveState outsideLive (g);
+            g.excludeClipRegion (live);
+            drawParts (true);
+        }
+        if (g.clipRegionIntersects (live))
+        {
+            const juce::Graphics::ScopedSaveState inLive (g);
+            g.reduceClipRegion (live);
+            drawParts (false);
+            clipToFrame (g, frame);
+            paintMarker (g);
+            paintLabel (g);
+            paintGloss (g);
+        }
+        return;
     }
     else if (curveLayers)
         backdropCache.draw (g, key, getLocalBounds().toFloat(),
@@ -680,9 +757,9 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
 
     const float markerX = juce::jlimit (kPlotLeft, right, model.marker.x);
     // A strip repaint needs the played part only from the strip's left edge on.
-    const auto elapsed = recorded || sweep ? model.elapsed
+    const auto elapsed = recorded ? model.elapsed
                                            : polylineFrom (model.elapsed, (float)g.getClipBounds().getX() - kMarkerReach);
-    if (!sweep && !model.curve.isEmpty())
+    if (!model.curve.isEmpty())
     {
         if (!recorded && !elapsed.isEmpty())
         {
@@ -727,30 +804,9 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
         }
     }
 
-    // The marker, brighter the further the LFO swings.
-    const float swing = bipolar ? std::abs (model.markerValue) : model.markerValue;
-    const float k = juce::jlimit (0.42f, 0.92f, 0.42f + 0.5f * swing);
-    const auto [mx, my] = std::pair (model.marker.x, model.marker.y);
-    g.setColour (highlight.withAlpha (0.15f * k));
-    g.fillEllipse (mx - 6.7f, my - 6.7f, 13.4f, 13.4f);
-    g.setColour (highlight.withAlpha (0.66f * k));
-    g.drawEllipse (mx - 4.6f, my - 4.6f, 9.2f, 9.2f, 1.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.92f * k));
-    g.fillEllipse (mx - 2.25f, my - 2.25f, 4.5f, 4.5f);
-
-    const juce::Rectangle<int> labelArea (10, juce::roundToInt (juce::jmax (fh - 10.0f, 0.0f)) - 4, 26, 11);
-    if (g.clipRegionIntersects (labelArea))
-    {
-        g.setFont (labelFont);
-        g.setColour (a (highlight, 0xB8));
-        g.drawFittedText (labelText, labelArea, juce::Justification::centredLeft, 1);
-    }
-
-    g.setGradientFill (juce::ColourGradient (a (juce::Colours::white, 0x09), 3.0f, 3.0f,
-                                             juce::Colours::transparentWhite, 3.0f + fw / 2.0f, 3.0f + fh / 2.0f, false));
-    // The clip lies inside the frame already (clipToFrame above): filling it is filling the
-    // frame, without the frame's edge table for the whole picture on every strip.
-    g.fillAll();
+    paintMarker (g);
+    paintLabel (g);
+    paintGloss (g);
 }
 
 void LFOVisualizer::paintBackdrop (juce::Graphics& g) const

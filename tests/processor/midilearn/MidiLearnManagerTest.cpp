@@ -279,6 +279,72 @@ TEST (MidiLearn, ArrivalCounterSaturatesAndTheBindingRenewsBeforeItDoes)
     }
 }
 
+TEST (MidiLearn, ATickInterruptedByATransactionLeavesTheRestForTheNextTick)
+{
+    // Two parameters follow one controller; the first to take the value starts a state
+    // transition from its listener, which stops the tick before the other one.
+    struct SuspendOnFirstValue final : juce::AudioProcessorParameter::Listener
+    {
+        SuspendOnFirstValue (Manager& m, juce::AudioProcessorParameter& a, juce::AudioProcessorParameter& b)
+            : manager (m), first (a), second (b)
+        {
+            first.addListener (this);
+            second.addListener (this);
+        }
+        ~SuspendOnFirstValue() override
+        {
+            first.removeListener (this);
+            second.removeListener (this);
+        }
+        void parameterValueChanged (int, float) override
+        {
+            if (armed && !raised)
+            {
+                raised = true;
+                manager.raiseTransitionSuspend();
+            }
+        }
+        void parameterGestureChanged (int, bool) override {}
+
+        Manager& manager;
+        juce::AudioProcessorParameter &first, &second;
+        bool armed = false, raised = false;
+    };
+
+    LearnFixture f;
+    f.learn ("FILTER1_CUTOFF", 1, 20);
+    f.learn ("FILTER2_CUTOFF", 1, 20);
+    f.tickAt (f.now + 300); // closes the learns' gestures
+    GestureCounter gestures1 (f.parameter ("FILTER1_CUTOFF")), gestures2 (f.parameter ("FILTER2_CUTOFF"));
+    SuspendOnFirstValue listener (f.manager(), f.parameter ("FILTER1_CUTOFF"), f.parameter ("FILTER2_CUTOFF"));
+    listener.armed = true;
+
+    f.send ({cc (1, 20, 100)});
+    f.tickAt (f.now + 8);
+    ASSERT_TRUE (listener.raised);
+    const float target = 100.0f / 127.0f;
+    const bool firstTook = std::abs (f.normalised ("FILTER1_CUTOFF") - target) < 1.0e-5f;
+    const bool secondTook = std::abs (f.normalised ("FILTER2_CUTOFF") - target) < 1.0e-5f;
+    EXPECT_NE (firstTook, secondTook) << "the tick stopped after the first parameter";
+
+    f.tickAt (f.now + 8);
+    EXPECT_NE (std::abs (f.normalised ("FILTER1_CUTOFF") - target) < 1.0e-5f,
+               std::abs (f.normalised ("FILTER2_CUTOFF") - target) < 1.0e-5f)
+        << "nothing is applied while the transition lasts";
+
+    f.manager().lowerTransitionSuspend();
+    f.tickAt (f.now + 8);
+    EXPECT_NEAR (f.normalised ("FILTER1_CUTOFF"), target, 1.0e-5f);
+    EXPECT_NEAR (f.normalised ("FILTER2_CUTOFF"), target, 1.0e-5f) << "the value left over is applied after it";
+
+    // No further value: both gestures still close 250 ms after their last value.
+    f.tickAt (f.now + 300);
+    EXPECT_EQ (gestures1.ends, gestures1.begins);
+    EXPECT_EQ (gestures2.ends, gestures2.begins);
+    EXPECT_GE (gestures1.begins, 1);
+    EXPECT_GE (gestures2.begins, 1);
+}
+
 TEST (MidiLearn, SessionBlobEndsWithTheMapAndRestoresBindingsAndAPendingLearn)
 {
     LearnFixture f;

@@ -379,7 +379,7 @@ TEST_F (LFOVisualizerTest, APaintDrawsTheMarkerWhereItsTickSawIt)
 
 // A tick repaints what the new values move: nothing for still values, only the strip the
 // marker crossed while it sweeps on (and that strip painted over the old picture gives the
-// new one), the whole picture when the sweep starts again. The inside of the frame is an
+// new one), the inside of the glass frame when the next cycle starts. The inside of the frame is an
 // opaque child that paints its part of the picture, so a strip there repaints nothing under
 // the picture; the marker still counts as painted when the picture and that child each drew
 // their part of the strip (near the frame's corners).
@@ -416,7 +416,7 @@ TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
         {
             const char* what;
             float phase;
-            bool repaints, whole;
+            bool repaints, wholeFrame;
         };
         const Step steps[] = {
             {"still", 0.3f, false, false},
@@ -428,6 +428,7 @@ TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
             {"sweeping out of the frame's left corner", 0.04f, true, false},
             {"sweeping on after it", 0.06f, true, false},
         };
+        const juce::Rectangle<int> insideFrame (3, 3, picture.getWidth() - 6, picture.getHeight() - 6);
         float lastPhase = 0.3f;
         for (const auto& step : steps)
         {
@@ -440,13 +441,13 @@ TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
             ASSERT_EQ (!area.isEmpty(), step.repaints);
             if (!step.repaints)
                 continue;
-            EXPECT_EQ (area.contains (picture.getLocalBounds()), step.whole) << area.toString();
-            if (!step.whole)
+            // One rectangle inside the frame: the columns the marker crossed and its glow, or the
+            // whole inside when the played part goes dark.
+            EXPECT_EQ (repainted.getNumRectangles(), 1);
+            EXPECT_TRUE (insideFrame.contains (area)) << area.toString();
+            EXPECT_EQ (area == insideFrame, step.wholeFrame) << area.toString();
+            if (!step.wholeFrame)
             {
-                // One rectangle inside the frame: the columns the marker crossed and its glow.
-                EXPECT_EQ (repainted.getNumRectangles(), 1);
-                EXPECT_TRUE (juce::Rectangle<int> (3, 3, picture.getWidth() - 6, picture.getHeight() - 6).contains (area))
-                    << area.toString();
                 EXPECT_LE ((float)area.getWidth(), (step.phase - lastPhase) * pw() + 2.0f * 9.0f + 2.0f) << area.toString();
             }
             lastPhase = step.phase;
