@@ -10,6 +10,9 @@
 // writer makes the sequence odd, stores the fields, and makes it even again; a reader keeps a
 // copy only when it saw the same even sequence before and after copying, so it never takes a
 // half-written record. The fields are kept as atomic words so that racing copies are defined.
+// Each field is stored with release and loaded with acquire, which orders it after the odd
+// sequence on the writer's side and before the second sequence load on the reader's, with no
+// separate fences (which ThreadSanitizer cannot follow); on x86 these are plain moves.
 //
 // write: one writer thread at a time (the audio thread here). read: any thread.
 template <typename T>
@@ -27,9 +30,8 @@ public:
         int32_t s = sequence.load (std::memory_order_relaxed);
         s += (s & 1) + 1; // odd while the fields change
         sequence.store (s, std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_release);
         for (size_t i = 0; i < kWords; ++i)
-            stored[i].store (words[i], std::memory_order_relaxed);
+            stored[i].store (words[i], std::memory_order_release);
         sequence.store (s + 1, std::memory_order_release);
     }
 
@@ -42,8 +44,7 @@ public:
             return false;
         std::array<uint32_t, kWords> words;
         for (size_t i = 0; i < kWords; ++i)
-            words[i] = stored[i].load (std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_acquire);
+            words[i] = stored[i].load (std::memory_order_acquire);
         if (sequence.load (std::memory_order_relaxed) != before)
             return false;
         std::memcpy (static_cast<void*> (&out), words.data(), sizeof (T));
