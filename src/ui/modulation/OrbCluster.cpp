@@ -25,7 +25,6 @@ OrbCluster::OrbCluster (MirewhelpAudioProcessor& owner, const juce::String& titl
 void OrbCluster::placePanes()
 {
     const int w = getWidth(), h = getHeight();
-    constexpr int corner = 10, titleBand = 24;
     const bool fits = w > 2 * corner && h > titleBand + corner;
     const bool opaque = fits && cardColours().fill.isOpaque();
     const juce::Rectangle<int> body (0, titleBand, w, h - titleBand - corner), bottom (corner, h - corner, w - 2 * corner, corner);
@@ -204,27 +203,65 @@ void OrbCluster::paint (juce::Graphics& g)
     const auto [fill, border, titleColour, thumb] = cardColours();
 
     const float w = (float)getWidth(), h = (float)getHeight();
+    const int iw = getWidth(), ih = getHeight();
+    // The turning watermark repaints a part of the body many times a second: what its area
+    // does not reach is not drawn, and the parts it does reach are drawn the cheap way where
+    // that gives the same pixels (the fill's straight rows and columns are whole rectangles).
+    const auto clip = g.getClipBounds();
+    const auto within = [&clip] (juce::Rectangle<int> r) { return r.contains (clip); };
     g.setColour (fill);
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 10.0f);
-    g.setColour (border);
-    g.drawRoundedRectangle (0.0f, 0.0f, w, h, 10.0f, 1.0f);
+    // (The rounded fill leaves the last column a step short of opaque, so that column keeps it.)
+    if (within ({0, corner, iw - 1, ih - 2 * corner}) || within ({corner, 0, iw - 2 * corner, ih}))
+        g.fillRect (clip);
+    else
+        g.fillRoundedRectangle (0.0f, 0.0f, w, h, (float)corner);
+    // The 1 px border touches only the outer rows and columns and the corner squares.
+    if (!within ({1, corner + 1, iw - 2, ih - 2 * corner - 2}) && !within ({corner + 1, 1, iw - 2 * corner - 2, ih - 2}))
+    {
+        g.setColour (border);
+        g.fillPath (borderStroke (g));
+    }
 
-    g.setFont (titleFont);
-    g.setColour (titleColour);
-    g.drawFittedText (title, juce::Rectangle<int> (10, 4, juce::jmax (0, getWidth() - 20), 16),
-                      juce::Justification::centredLeft, 1);
-    g.setColour (colour);
-    g.fillEllipse (titleFont.getStringWidthFloat (title) + 18.0f, 10.0f, 4.0f, 4.0f);
+    if (clip.getY() < titleBand)
+    {
+        g.setFont (titleFont);
+        g.setColour (titleColour);
+        g.drawFittedText (title, juce::Rectangle<int> (10, 4, juce::jmax (0, getWidth() - 20), 16),
+                          juce::Justification::centredLeft, 1);
+        g.setColour (colour);
+        g.fillEllipse (titleFont.getStringWidthFloat (title) + 18.0f, 10.0f, 4.0f, 4.0f);
+    }
 
-    paintWatermark (g, w, h);
+    if (clip.intersects (watermarkArea()))
+        paintWatermark (g, w, h);
 
     if (maxScroll > 0.0f)
     {
         const float thumbHeight = juce::jmax (20.0f, h / (maxScroll + h) * h);
         const float y = (h - 24.0f - 8.0f - thumbHeight) * (scrollOffset / maxScroll) + 28.0f;
-        g.setColour (thumb);
-        g.fillRoundedRectangle (w - 5.0f, y, 3.0f, thumbHeight, 1.5f);
+        const juce::Rectangle<float> bar (w - 5.0f, y, 3.0f, thumbHeight);
+        if (clip.intersects (bar.getSmallestIntegerContainer()))
+        {
+            g.setColour (thumb);
+            g.fillRoundedRectangle (bar, 1.5f);
+        }
     }
+}
+
+const juce::Path& OrbCluster::borderStroke (juce::Graphics& g)
+{
+    // What drawRoundedRectangle would stroke, made once per size and pixel scale.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (borderStrokeSize != getLocalBounds().getBottomRight() || borderStrokeScale != scale)
+    {
+        juce::Path outline;
+        outline.addRoundedRectangle (getLocalBounds().toFloat(), (float)corner);
+        borderStrokePath.clear();
+        juce::PathStrokeType (1.0f).createStrokedPath (borderStrokePath, outline, {}, scale);
+        borderStrokeSize = getLocalBounds().getBottomRight();
+        borderStrokeScale = scale;
+    }
+    return borderStrokePath;
 }
 
 juce::Rectangle<int> OrbCluster::watermarkArea() const

@@ -92,8 +92,15 @@ private:
     // Shows the opaque panes over the card's body where it fits and its fill is opaque.
     void placePanes();
 
+    static constexpr int corner = 10, titleBand = 24;
+    // The border's stroke as a path to fill, kept for the size and pixel scale it was made at.
+    const juce::Path& borderStroke (juce::Graphics&);
+
     const juce::Font titleFont;
     std::int64_t shownWatermarkStep = -1;
+    juce::Path borderStrokePath;
+    juce::Point<int> borderStrokeSize{-1, -1};
+    float borderStrokeScale = 0.0f;
     // The card's body between its rounded corners, and the band between its two lower corners:
     // the card covers them with opaque colour, so the turning watermark repaints the card and
     // the orbs over it, not the footer and the page under the card.

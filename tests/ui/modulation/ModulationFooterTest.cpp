@@ -208,6 +208,55 @@ TEST_F (ModulationFooterTest, ClusterOrbsDrawAsTheOrbItself)
     EXPECT_EQ (text.all(), "P1"); // "Phase Filter1 Sweep"
 }
 
+TEST_F (ModulationFooterTest, AClusterPaintsAPartOfItselfAsItsWholePicture)
+{
+    // Parts of the card drawn on their own (as the watermark's and the orbs' repaints do) give
+    // the same pixels as the whole card: the fill's straight rows and columns, its corners,
+    // the border, the title, the watermark and the scroll thumb. The images reach past the
+    // card, since a clip's last column inside a shape takes a step less coverage in JUCE's
+    // renderer whatever draws it: that column is left out where it falls on the card.
+    ModulationFooter footer (*processor);
+    footer.setSize (1176, 266);
+    for (auto* cluster : footer.clusters)
+    {
+        SCOPED_TRACE (cluster->title);
+        cluster->animationPhase = 1.3f;
+        const int w = cluster->getWidth(), h = cluster->getHeight();
+        const auto paintPart = [&] (juce::Rectangle<int> part)
+        {
+            juce::Image image (juce::Image::ARGB, w + 4, h + 4, true, juce::SoftwareImageType());
+            juce::Graphics g (image);
+            g.reduceClipRegion (part);
+            cluster->paint (g);
+            return image;
+        };
+        const auto whole = paintPart ({0, 0, w + 4, h + 4});
+        const juce::Rectangle<int> parts[] = {
+            {30, 40, 50, 50},             // inside the body
+            {0, 100, w + 4, 30},          // a band across, with both sides of the border
+            {0, 100, w, 30},              // the same band ending at the card's last column
+            {0, 100, 40, 30},             // the left side of the border
+            {0, h - 15, 20, 15},          // a lower corner
+            {w - 14, 0, 18, 14},          // an upper corner
+            {5, 5, 60, 30},               // the title
+            {w - 8, 24, 12, h - 24},      // the right edge and the scroll thumb
+            {1, 11, w - 2, h - 22},       // all but the border's rows and columns
+            {w / 2 - 40, 24, 80, h - 24}, // a column through the watermark
+        };
+        for (const auto& part : parts)
+        {
+            const auto alone = paintPart (part);
+            const int right = part.getRight() <= w ? part.getRight() - 1 : part.getRight();
+            int differing = 0;
+            for (int y = part.getY(); y < part.getBottom(); ++y)
+                for (int x = part.getX(); x < right; ++x)
+                    differing += alone.getPixelAt (x, y).getARGB() != whole.getPixelAt (x, y).getARGB() ? 1 : 0;
+            EXPECT_EQ (differing, 0) << part.toString();
+        }
+    }
+    EXPECT_GT (footer.clusters[0]->maxScroll, 0.0f); // a thumb is drawn
+}
+
 TEST_F (ModulationFooterTest, TheTooltipSitsTwoPixelsAboveTheOrb)
 {
     // A 40 px orb at (23, 30) in a cluster at (476, 12), a label 37.4 px wide.
