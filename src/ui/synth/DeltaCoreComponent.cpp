@@ -347,6 +347,7 @@ void DeltaCoreComponent::resized()
     waveStepper->setBounds (cx - s / 2 - dx, cy - s / 2 - dy, s, s);
     amountKnob->setBounds (cx - s / 2 + dx, cy - s / 2 - dy, s, s);
     feedbackKnob->setBounds (cx - s / 2, cy - s / 2 + dz, s, s);
+    glowBox = DeltaLookAndFeel::glowArea (chassisBounds()).getIntersection (getLocalBounds());
 }
 
 juce::Rectangle<float> DeltaCoreComponent::chassisBounds() const
@@ -392,7 +393,7 @@ void DeltaCoreComponent::timerCallback()
     // inner triangle, so only that box repaints.
     const bool glow = DeltaLookAndFeel::drawsGlow (energy);
     if (glow || glowAsked)
-        repaint (DeltaLookAndFeel::glowArea (chassisBounds()).getIntersection (getLocalBounds()));
+        repaint (glowBox);
     glowAsked = glow;
 }
 

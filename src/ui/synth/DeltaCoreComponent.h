@@ -104,6 +104,7 @@ public:
     float energyTarget = 0.0f;               // the last tick's unsmoothed energy, 0..1
     float energy = 0.0f;                     // the smoothed energy the chassis glows with
     bool glowAsked = true;                   // the last repaint asked for showed a glow
+    juce::Rectangle<int> glowBox;            // what the glow lights, set on resize
 
     // Where paint draws the chassis: the centred square less a tenth of its side on each edge.
     juce::Rectangle<float> chassisBounds() const;
