@@ -347,15 +347,21 @@ void DeltaCoreComponent::resized()
     waveStepper->setBounds (cx - s / 2 - dx, cy - s / 2 - dy, s, s);
     amountKnob->setBounds (cx - s / 2 + dx, cy - s / 2 - dy, s, s);
     feedbackKnob->setBounds (cx - s / 2, cy - s / 2 + dz, s, s);
+    glowBox = DeltaLookAndFeel::glowArea (chassisBounds()).getIntersection (getLocalBounds());
 }
 
-void DeltaCoreComponent::paint (juce::Graphics& g)
+juce::Rectangle<float> DeltaCoreComponent::chassisBounds() const
 {
     const float side = (float)juce::jmin (getWidth(), getHeight());
     const float x0 = ((float)getWidth() - side) / 2.0f, y0 = ((float)getHeight() - side) / 2.0f;
     const float inset = 0.1f * side;
     const float inner = juce::jmax (0.0f, side - 2.0f * inset);
-    deltaLookAndFeel.drawTriangleChassis (g, {x0 + inset, y0 + inset, inner, inner}, false, energy, *this);
+    return {x0 + inset, y0 + inset, inner, inner};
+}
+
+void DeltaCoreComponent::paint (juce::Graphics& g)
+{
+    deltaLookAndFeel.drawTriangleChassis (g, chassisBounds(), false, energy, *this);
 }
 
 void DeltaCoreComponent::timerCallback()
@@ -383,10 +389,11 @@ void DeltaCoreComponent::timerCallback()
     energyTarget = e;
     energy = 0.88f * energy + 0.12f * e;
     // The glow pulses with the clock while it shows; without it the chassis looks the same
-    // whatever the energy, so only the tick that puts it out repaints.
+    // whatever the energy, so only the tick that puts it out repaints. It lights only the
+    // inner triangle, so only that box repaints.
     const bool glow = DeltaLookAndFeel::drawsGlow (energy);
     if (glow || glowAsked)
-        repaint();
+        repaint (glowBox);
     glowAsked = glow;
 }
 

@@ -78,8 +78,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    // The stepper follows DELTA_WAVE, the energy follows amount and feedback, and the whole
-    // section repaints while its glow shows or has just gone out (a hidden page swallows the
+    // The stepper follows DELTA_WAVE, the energy follows amount and feedback, and the inner
+    // triangle repaints while its glow shows or has just gone out (a hidden page swallows the
     // repaint): at or below 0.01 of energy the chassis draws no glow, so a section at rest
     // asks for nothing.
     void timerCallback() override;
@@ -104,6 +104,10 @@ public:
     float energyTarget = 0.0f;               // the last tick's unsmoothed energy, 0..1
     float energy = 0.0f;                     // the smoothed energy the chassis glows with
     bool glowAsked = true;                   // the last repaint asked for showed a glow
+    juce::Rectangle<int> glowBox;            // what the glow lights, set on resize
+
+    // Where paint draws the chassis: the centred square less a tenth of its side on each edge.
+    juce::Rectangle<float> chassisBounds() const;
 
 private:
     void stepWave();

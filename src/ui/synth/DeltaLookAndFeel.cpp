@@ -152,6 +152,11 @@ float DeltaLookAndFeel::glowLevel (float energy, double nowMs)
     return juce::jlimit (0.0f, 1.0f, (float)(energy * pulse));
 }
 
+juce::Rectangle<int> DeltaLookAndFeel::glowArea (juce::Rectangle<float> bounds)
+{
+    return createArchitecturalDelta (insetBy (bounds, 9.0f)).getBounds().getSmallestIntegerContainer().expanded (1);
+}
+
 void DeltaLookAndFeel::drawTriangleChassis (juce::Graphics& g, juce::Rectangle<float> bounds, bool, float energy,
                                             const juce::Component&)
 {

@@ -67,6 +67,9 @@ public:
     // The chassis outline: eight points (10 and 15 pixels are absolute offsets, the rest
     // fractions of the rectangle) with corners rounded by 4.
     static juce::Path createArchitecturalDelta (juce::Rectangle<float> bounds);
+    // What the glow can light of a chassis painted into `bounds`: the inner triangle's box
+    // with its antialiased edge. Outside it the chassis stands whatever the energy.
+    static juce::Rectangle<int> glowArea (juce::Rectangle<float> bounds);
 
     // The glow's colour for an energy: primary towards secondary up to 0.5, then secondary
     // towards glowPeak at alpha E6.

@@ -294,7 +294,14 @@ TEST_F (DeltaCoreTest, TicksRepaintOnlyWhileTheGlowShows)
     EXPECT_EQ (repaintsOfTicks (30), 0);
 
     setParameter ("DELTA_AMOUNT", 0.5f);
+    window->clearRepaintedArea();
     EXPECT_EQ (repaintsOfTicks (10), 10);
+    // Only the inner triangle, which the glow lights (the core sits at the window's origin).
+    const auto glowArea = DeltaLookAndFeel::glowArea (section.chassisBounds());
+    EXPECT_FALSE (window->getRepaintedArea().isEmpty());
+    EXPECT_TRUE (glowArea.contains (window->getRepaintedArea().getBounds()))
+        << window->getRepaintedArea().getBounds().toString() << " in " << glowArea.toString();
+    EXPECT_LT (glowArea.getWidth() * glowArea.getHeight(), section.getWidth() * section.getHeight() / 2);
 
     setParameter ("DELTA_AMOUNT", 0.0f);
     int ticksToDark = 0;

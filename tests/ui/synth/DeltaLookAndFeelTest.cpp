@@ -173,6 +173,37 @@ TEST (DeltaLookAndFeel, TheCoreGlowsOnlyAboveAHundredthOfEnergy)
                orlune::test::ui::colourDistance (lit.getPixelAt (80, 110), dark.getPixelAt (80, 110)));
 }
 
+// The glow lights nothing outside its area, whatever the energy, the pulse's phase or the
+// chassis' size and position (a section repaints only that area while the glow shows).
+TEST (DeltaLookAndFeel, TheGlowChangesNothingOutsideItsArea)
+{
+    DeltaLookAndFeel lookAndFeel;
+    const juce::Rectangle<float> boundsCases[] = {
+        {20.0f, 20.0f, 120.0f, 120.0f}, {13.4f, 17.7f, 96.2f, 96.2f}, {5.5f, 30.25f, 140.0f, 60.0f}, {50, 50, 60, 17}};
+    for (const auto& bounds : boundsCases)
+    {
+        SCOPED_TRACE (bounds.toString());
+        const auto area = DeltaLookAndFeel::glowArea (bounds);
+        const auto dark = chassisImage (lookAndFeel, bounds, 0.0f);
+        for (const float energy : {0.02f, 0.5f, 1.0f})
+        {
+            SCOPED_TRACE (energy);
+            auto lit = blankImage (160, 160);
+            {
+                juce::Graphics g (lit);
+                lookAndFeel.drawTriangleChassis (g, bounds, energy, 1000.0 + 400.0 * energy);
+            }
+            int changedInside = 0, changedOutside = 0;
+            for (int y = 0; y < 160; ++y)
+                for (int x = 0; x < 160; ++x)
+                    if (lit.getPixelAt (x, y) != dark.getPixelAt (x, y))
+                        ++(area.contains (x, y) ? changedInside : changedOutside);
+            EXPECT_GT (changedInside, 0);
+            EXPECT_EQ (changedOutside, 0);
+        }
+    }
+}
+
 // Under 18 px across, the core has no room: the inner outline shrinks to zero width (never to
 // a negative one), so energy changes nothing, and the other layers still paint. Under 18 px
 // high the absolute offsets still give the inner outline an area (its knees lie above its

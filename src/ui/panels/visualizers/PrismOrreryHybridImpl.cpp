@@ -398,6 +398,31 @@ void PrismOrreryHybrid::Impl::resized()
     layoutChildren();
 }
 
+juce::Rectangle<int> PrismOrreryHybrid::Impl::widestBoxInside (const juce::Path& convex)
+{
+    // Centred boxes of every width and height in steps of a fiftieth of the outline's bounds;
+    // a box lies in a convex outline when its corners, a pixel further out, do.
+    const auto bounds = convex.getBounds();
+    const auto centre = bounds.getCentre();
+    juce::Rectangle<int> best;
+    for (int across = 50; across > 0; --across)
+        for (int down = 50; down > 0; --down)
+        {
+            const float halfWidth = 0.01f * (float)across * bounds.getWidth();
+            const float halfHeight = 0.01f * (float)down * bounds.getHeight();
+            const auto box = juce::Rectangle<int>::leftTopRightBottom (
+                (int)std::ceil (centre.x - halfWidth), (int)std::ceil (centre.y - halfHeight),
+                (int)std::floor (centre.x + halfWidth), (int)std::floor (centre.y + halfHeight));
+            if (box.isEmpty() || box.getWidth() * box.getHeight() <= best.getWidth() * best.getHeight())
+                continue;
+            const auto clear = box.toFloat().expanded (1.0f);
+            if (convex.contains (clear.getTopLeft()) && convex.contains (clear.getTopRight())
+                && convex.contains (clear.getBottomLeft()) && convex.contains (clear.getBottomRight()))
+                best = box;
+        }
+    return best;
+}
+
 void PrismOrreryHybrid::Impl::layoutChildren()
 {
     const float w = (float)getWidth(), h = (float)getHeight();
@@ -407,6 +432,7 @@ void PrismOrreryHybrid::Impl::layoutChildren()
     hexPath.addPolygon (c, hexSides, r, juce::MathConstants<float>::pi / (float)hexSides);
     hexFramePath = hexPath;
     hexFramePath.applyTransform (juce::AffineTransform::scale (hexInset, hexInset, c.x, c.y));
+    opaqueBackdrop = widestBoxInside (hexPath);
 
     const auto frame = hexFramePath.getBounds();
     const auto padded = frame.reduced (framePadding);

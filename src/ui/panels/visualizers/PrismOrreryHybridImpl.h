@@ -64,6 +64,9 @@ public:
     void updateHostedAtlasRuntime();
     void writeHostRecord();
     void layoutChildren();
+    // The largest whole-pixel box centred in a convex outline whose corners lie a pixel
+    // inside it; empty when none does.
+    static juce::Rectangle<int> widestBoxInside (const juce::Path& convex);
     // The caption's envelope at `t` seconds: in over 0.1 s, held to 0.24 s, out by 0.69 s.
     static float ghostEnvelope (float t) noexcept;
     bool overlayShown() const { return overlayEnabled && overlay.isVisible(); }
@@ -133,6 +136,11 @@ public:
     // The frame (paint steps 1 to 5) and the still rings as one cached image per size and
     // colours, since its shadows blur a fresh image on every call.
     OrluneUI::LayerImageCache backdropCache;
+    // The same frame within opaqueBackdrop, the widest whole-pixel box that lies in the outer
+    // hexagon a pixel clear of its edge: all drawn there is opaque, so its copy replaces the
+    // pixels beneath instead of blending over them, and the blended copy leaves that box out.
+    OrluneUI::LayerImageCache backdropInnerCache{4};
+    juce::Rectangle<int> opaqueBackdrop;
     int32_t backdropPaints = 0; // frames drawn into the cache (a miss)
     // Stars are copied from small images of their glyphs, made on first use at each quarter
     // pixel of position across and down; false fills each glyph's path instead (what the

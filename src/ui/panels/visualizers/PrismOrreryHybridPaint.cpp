@@ -45,23 +45,36 @@ void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g)
     OrluneUI::LayerKey key;
     key.add (area).add (start).add (end).add (inner).add ((std::uint32_t)hexSides).add (hexInset);
     key.add ((std::uint32_t)(rings ? 1 + (forgeActive ? 1 : 0) : 0)).add (primaryColour);
-    backdropCache.draw (g, key, area,
-                        [&] (juce::Graphics& layer)
-                        {
-                            ++backdropPaints;
-                            layer.fillAll (juce::Colours::transparentBlack);
-                            juce::DropShadow (juce::Colour (0xB2000000u), 8, {0, 4}).drawForPath (layer, hexPath);
-                            const auto b = hexPath.getBounds();
-                            layer.setGradientFill (juce::ColourGradient (start, b.getTopLeft(), end, b.getBottomRight(), false));
-                            layer.fillPath (hexPath);
-                            layer.setColour (inner);
-                            layer.fillPath (hexFramePath);
-                            juce::DropShadow (juce::Colour (0x80000000u), 4, {0, 2}).drawForPath (layer, hexFramePath);
-                            // The rings lie well inside the frame and never move: they go under
-                            // the faint stars rather than over them.
-                            if (rings)
-                                paintRings (layer, hexFramePath.getBounds());
-                        });
+    const auto paintFrame = [&] (juce::Graphics& layer)
+    {
+        ++backdropPaints;
+        layer.fillAll (juce::Colours::transparentBlack);
+        juce::DropShadow (juce::Colour (0xB2000000u), 8, {0, 4}).drawForPath (layer, hexPath);
+        const auto b = hexPath.getBounds();
+        layer.setGradientFill (juce::ColourGradient (start, b.getTopLeft(), end, b.getBottomRight(), false));
+        layer.fillPath (hexPath);
+        layer.setColour (inner);
+        layer.fillPath (hexFramePath);
+        juce::DropShadow (juce::Colour (0x80000000u), 4, {0, 2}).drawForPath (layer, hexFramePath);
+        // The rings lie well inside the frame and never move: they go under the faint stars
+        // rather than over them.
+        if (rings)
+            paintRings (layer, hexFramePath.getBounds());
+    };
+    // Inside the hexagon its opaque gradient lies under everything else.
+    if (opaqueBackdrop.isEmpty() || !start.isOpaque() || !end.isOpaque())
+    {
+        backdropCache.draw (g, key, area, paintFrame);
+        return;
+    }
+    // The box is cut from the whole frame's image: its shadows blur across the box's edges.
+    backdropInnerCache.draw (
+        g, key, opaqueBackdrop.toFloat(),
+        [&] (juce::Graphics& layer) { backdropCache.draw (layer, key, area, paintFrame); }, true);
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.excludeClipRegion (opaqueBackdrop);
+    if (!g.isClipEmpty())
+        backdropCache.draw (g, key, area, paintFrame);
 }
 
 juce::Path PrismOrreryHybrid::Impl::starOutline (const Star& s)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 
 namespace
 {
@@ -209,6 +210,24 @@ TEST (PrismOrreryHybrid, EngineCaptionsColoursAndTheSampleBackdrop)
     EXPECT_EQ (backdrop.getPixelAt (0, 0).getAlpha(), 0) << "outside the hexagon";
 }
 
+// Runs `check` with the host in each of `modes`, in the default look and every theme's.
+void forEveryLookAndMode (ShownHost& fixture, std::initializer_list<HostMode> modes, const std::function<void()>& check)
+{
+    std::vector<OrluneUI::ThemeMaterials> looks{OrluneUI::ThemeMaterials{}};
+    for (const auto& descriptor : registry())
+        looks.push_back (buildMaterialsForDescriptor (descriptor));
+    for (size_t look = 0; look < looks.size(); ++look)
+    {
+        SCOPED_TRACE ("look " + juce::String ((int)look));
+        fixture.host.applyThemeMaterials (looks[look]);
+        for (const auto mode : modes)
+        {
+            fixture.host.setHostMode (mode);
+            check();
+        }
+    }
+}
+
 TEST (PrismOrreryHybrid, ItsBackdropHidesTheEngineDisplayBelowInEveryTheme)
 {
     // The oscillator panel skips the wavetable picture below a shown host: that is only
@@ -219,25 +238,55 @@ TEST (PrismOrreryHybrid, ItsBackdropHidesTheEngineDisplayBelowInEveryTheme)
     const float coveredRadius = 0.48f * 0.85f * 170.0f;
     juce::Path covered;
     covered.addPolygon ({85.0f, 85.0f}, 6, coveredRadius, juce::MathConstants<float>::pi / 6.0f);
-    std::vector<OrluneUI::ThemeMaterials> looks{OrluneUI::ThemeMaterials{}};
-    for (const auto& descriptor : registry())
-        looks.push_back (buildMaterialsForDescriptor (descriptor));
-    for (size_t look = 0; look < looks.size(); ++look)
+    const auto checkCovered = [&]
     {
-        SCOPED_TRACE ("look " + juce::String ((int)look));
-        fixture.host.applyThemeMaterials (looks[look]);
-        for (const auto mode : {HostMode::Wavetable, HostMode::VirtualAnalog})
-        {
-            fixture.host.setHostMode (mode);
-            const auto image = paintHostOnly (impl);
-            int seeThrough = 0;
-            for (int y = 0; y < 170; ++y)
-                for (int x = 0; x < 170; ++x)
-                    if (covered.contains ((float)x + 0.5f, (float)y + 0.5f) && image.getPixelAt (x, y).getAlpha() != 255)
-                        ++seeThrough;
-            EXPECT_EQ (seeThrough, 0);
-        }
-    }
+        const auto image = paintHostOnly (impl);
+        int seeThrough = 0;
+        for (int y = 0; y < 170; ++y)
+            for (int x = 0; x < 170; ++x)
+                if (covered.contains ((float)x + 0.5f, (float)y + 0.5f) && image.getPixelAt (x, y).getAlpha() != 255)
+                    ++seeThrough;
+        EXPECT_EQ (seeThrough, 0);
+    };
+    forEveryLookAndMode (fixture, {HostMode::Wavetable, HostMode::VirtualAnalog}, checkCovered);
+}
+
+// The frame inside the box it copies without blending is opaque in every theme (nothing
+// beneath shows there), the box takes most of the hexagon, and the frame drawn in two parts
+// looks as the frame drawn in one.
+TEST (PrismOrreryHybrid, TheFrameCopiedInAnOpaqueAndABlendedPartLooksAsOne)
+{
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+    const auto box = impl.opaqueBackdrop;
+    ASSERT_FALSE (box.isEmpty());
+    EXPECT_GT (box.getWidth() * box.getHeight(), 0.4f * 170.0f * 170.0f);
+    // The host's own drawing over a colour (its stars and marker stand still meanwhile).
+    const auto framePainted = [&] (juce::Colour beneath)
+    {
+        juce::Image image (juce::Image::ARGB, 170, 170, true);
+        juce::Graphics g (image);
+        g.fillAll (beneath);
+        impl.paint (g);
+        return image;
+    };
+    const auto checkFrame = [&]
+    {
+        const auto overRed = framePainted (juce::Colours::red), overBlue = framePainted (juce::Colours::blue);
+        int seeThrough = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                if (overRed.getPixelAt (x, y) != overBlue.getPixelAt (x, y))
+                    ++seeThrough;
+        EXPECT_EQ (seeThrough, 0);
+
+        impl.opaqueBackdrop = {};
+        const auto inOne = framePainted (juce::Colours::red);
+        impl.opaqueBackdrop = box;
+        EXPECT_TRUE (orlune::test::ui::sameImages (overRed, inOne));
+    };
+    forEveryLookAndMode (fixture, {HostMode::Wavetable, HostMode::Sample}, checkFrame);
 }
 
 TEST (PrismOrreryHybrid, ThemedDisplaysTakeTheMaterialsPairs)
