@@ -2,9 +2,12 @@
 // the pictures that move by themselves, and a changed input repaints its picture at the next
 // tick.
 #include "ui/editor/EditorTestFixture.h"
+#include "ui/arp/ArpPanel.h"
+#include "ui/arp/HeliosArpComponent.h"
 #include "ui/arp/MiniRozevorozuCore.h"
 #include "ui/keyseal/KeysealPanel.h"
 #include "ui/modulation/LFOVisualizer.h"
+#include "ui/modulation/LfoModulePanel.h"
 #include "ui/modulation/OrbCluster.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
@@ -164,7 +167,9 @@ TEST_F (EditorRestRepaintTest, EveryPageAtRestRepaintsOnlyThePicturesThatMoveByT
 
 TEST_F (EditorRestRepaintTest, ChangedInputsRepaintTheirPictureAtTheNextTick)
 {
-    // An LFO's shape on the GLOBAL page, a step's velocity on the ARP page.
+    // An LFO's shape on the GLOBAL page, a step's velocity on the ARP page. Each case runs the
+    // one tick of the picture's owner itself, so the check does not hang on when the message
+    // loop gets round to the timer.
     struct InputCase
     {
         const char* name;
@@ -172,6 +177,7 @@ TEST_F (EditorRestRepaintTest, ChangedInputsRepaintTheirPictureAtTheNextTick)
         const char* parameterId;
         float value;
         std::function<const juce::Component*(MirewhelpAudioProcessorEditor&)> picture;
+        std::function<void (MirewhelpAudioProcessorEditor&, const juce::Component& picture)> tick;
     };
     const auto firstLfoPicture = [] (MirewhelpAudioProcessorEditor& e) -> const juce::Component*
     {
@@ -186,10 +192,26 @@ TEST_F (EditorRestRepaintTest, ChangedInputsRepaintTheirPictureAtTheNextTick)
         visit (e);
         return found;
     };
+    const auto lfoModuleTick = [] (MirewhelpAudioProcessorEditor&, const juce::Component& picture)
+    {
+        auto* module = picture.findParentComponentOfClass<LfoModulePanel>();
+        ASSERT_NE (module, nullptr);
+        module->timerCallback();
+    };
+    // The matrix draws the engine's copy of the steps, which an audio block brings up to date.
+    const auto audioBlockThenMatrixTick = [] (MirewhelpAudioProcessorEditor& e, const juce::Component&)
+    {
+        processor->prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> audio (2, 256);
+        juce::MidiBuffer midi;
+        processor->processBlock (audio, midi);
+        e.arpPanel->stepMatrix->timerCallback();
+    };
     const InputCase cases[] = {
-        {"LFO shape", 4, "LFO1_SHAPE", 2.0f, firstLfoPicture},
+        {"LFO shape", 4, "LFO1_SHAPE", 2.0f, firstLfoPicture, lfoModuleTick},
         {"step velocity", 2, "ARP_VEL_1", 0.25f,
-         [] (MirewhelpAudioProcessorEditor& e) -> const juce::Component* { return e.pages[2]; }},
+         [] (MirewhelpAudioProcessorEditor& e) -> const juce::Component* { return e.arpPanel->stepMatrix.get(); },
+         audioBlockThenMatrixTick},
     };
     for (const auto& input : cases)
     {
@@ -200,9 +222,10 @@ TEST_F (EditorRestRepaintTest, ChangedInputsRepaintTheirPictureAtTheNextTick)
         ASSERT_NE (picture, nullptr);
         ASSERT_NE (processor->getValueTreeState().getParameter (input.parameterId), nullptr);
 
+        input.tick (*editor, *picture); // takes up whatever changed before the input
         window.clearRepaintedArea();
         setParameter (input.parameterId, input.value);
-        pumpMessagesFor (40); // two ticks of a 16 ms timer
+        input.tick (*editor, *picture);
         EXPECT_TRUE (window.getRepaintedArea().intersects (inWindow (*picture)));
     }
 }

@@ -233,7 +233,7 @@ public:
     }
 
     // What the message loop does after an edit or a restore: a restore's notifications, the
-    // pages' rebuilds, the deferred gesture commit.
+    // pages' rebuilds, the deferred gesture commit, the Key Seal service's tick.
     void settle()
     {
         ASSERT_TRUE (orlune::test::pumpMessagesUntil ([] { return !processor->isStateLoadInProgress(); }));
@@ -243,6 +243,9 @@ public:
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
         clock->advanceTo (clock->now + 1000.0);
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
+        // The Key Seal service's tick, which sees a restore and leaves WRITE: run here rather
+        // than waited for, so a loaded machine cannot leave it for later.
+        editor->keysealService->timerCallback();
     }
 
     static juce::String soundKey() { return processor->captureUndoSnapshot().key; }
