@@ -103,6 +103,16 @@ void LayerImageCache::blit (juce::Graphics& g, const juce::Image& image, const P
     const auto part = reached.getIntersection (p.device);
     if (part.isEmpty())
         return;
+
+    // Drawing one to one into an ARGB image through a clip of rectangles, the pixels are laid
+    // straight (with the renderer's arithmetic): the renderer's image fill builds an edge table
+    // for the part and blends it a pixel at a time.
+    if (const auto target = orlune::ui::pixelTargetOf (g); target && target->image.getFormat() == juce::Image::ARGB)
+    {
+        orlune::ui::layImageInPlace (*target, image, p.device.getPosition(), part);
+        return;
+    }
+
     const auto source = part == p.device ? image : image.getClippedImage (part - p.device.getPosition());
 
     // Undo the scale, so the image's pixels map one to one onto the device's, and let the
