@@ -11,6 +11,8 @@
 #include "ui/panels/ModSourceComponent.h"
 #include "ui/panels/ModulatableKnob.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int kFirstRateDestination = 57; // "LFO1 Rate"; LFO n's rate is 56 + n
@@ -37,6 +39,21 @@ void LfoModulePanel::CaptionToggle::paintButton (juce::Graphics& g, bool highlig
 {
     g.setFont (juce::Font (OrluneFonts::typefaceName, 12.0f, juce::Font::plain));
     juce::ToggleButton::paintButton (g, highlighted, down);
+}
+
+void LfoModulePanel::RateLabel::componentMovedOrResized (juce::Component& component, bool moved, bool resized)
+{
+    juce::Label::componentMovedOrResized (component, moved, resized);
+    if (getAttachedComponent() == nullptr || isAttachedOnLeft())
+        return;
+    // The text lies at the bottom (centred-bottom): its line and the border under and over it
+    // stay, whatever the label's top.
+    auto& look = getLookAndFeel();
+    const int textRows =
+        look.getLabelBorderSize (*this).getTopAndBottom() + (int)std::ceil (look.getLabelFont (*this).getHeight());
+    const int top = juce::jmin (juce::jmax (getY(), keepBelow), getBottom() - textRows);
+    if (top > getY())
+        setBounds (getBounds().withTop (top));
 }
 
 int LfoModulePanel::sourceIdFor (int index) noexcept
@@ -174,6 +191,7 @@ void LfoModulePanel::resized()
         takeLeft (content, 6);
         if (rateKnob != nullptr)
         {
+            rateLabel.keepBelow = std::numeric_limits<int>::min();
             rateLabel.attachToComponent (nullptr, false);
             rateLabel.setJustificationType (juce::Justification::centred);
             rateLabel.setBounds (takeTop (column, 13));
@@ -196,6 +214,9 @@ void LfoModulePanel::resized()
     if (rateKnob != nullptr)
     {
         rateKnob->setBounds (reducedBy (half, 7, 7));
+        // Below the picture's glass frame (3 px above its bottom) lies only its shadow, which
+        // no sweep repaints.
+        rateLabel.keepBelow = visualizer->getBottom() - 3;
         rateLabel.attachToComponent (rateKnob.get(), false);
         rateLabel.setJustificationType (juce::Justification::centredBottom);
         divisionBox.setBounds (reducedBy (rateKnob->getBounds(), 0, 10));
