@@ -79,6 +79,7 @@ LfoModulePanel::LfoModulePanel (juce::AudioProcessor& owner, MirewhelpAudioProce
     , lfoIndex (index)
     , compact (isCompact)
     , shapeParamId (shapeId)
+    , shapeValue (parameters.getRawParameterValue (shapeId))
 {
     addAndMakeVisible (titleLabel);
     titleLabel.setText (title, juce::dontSendNotification);
@@ -286,8 +287,7 @@ void LfoModulePanel::timerCallback()
     // The hub hides the modules of other pages; a hidden page skips the ticks too.
     if (!isVisible() || !OrluneUI::isShowingOnScreen (*this) || visualizer == nullptr)
         return;
-    const auto* raw = valueTreeState.getRawParameterValue (shapeParamId);
-    const int shape = raw != nullptr ? (int)raw->load() : 0;
+    const int shape = shapeValue != nullptr ? (int)shapeValue->load() : 0;
     if (shape != lastShapeIndex)
     {
         visualizer->repaint();

@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <limits>
 #include <memory>
 
@@ -68,6 +69,8 @@ public:
     const int lfoIndex;
     const bool compact;
     const juce::String shapeParamId;
+    // The shape parameter's raw value, looked up once: the tick reads it 60 times a second.
+    std::atomic<float>* const shapeValue;
     int lastShapeIndex = -1;
     OrluneUI::ThemeMaterials materials;
 
