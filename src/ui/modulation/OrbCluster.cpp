@@ -176,6 +176,8 @@ void OrbCluster::timerCallback()
         shownWatermarkStep = step;
         repaint (watermarkArea()); // the turning watermark is all that moves by itself
     }
+    if (!isMouseOverOrDragging (true)) // one question for the card and all its orbs
+        return;
     for (auto* orb : orbs)
         if (orb->isVisible() && orb->isMouseOverOrDragging())
         {
