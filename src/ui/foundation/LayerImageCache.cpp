@@ -61,15 +61,40 @@ std::optional<LayerImageCache::Placement> LayerImageCache::placeOnDevice (juce::
     return p;
 }
 
+std::uint64_t LayerKey::hash() const noexcept
+{
+    constexpr std::uint64_t offsetBasis = 1469598103934665603u, prime = 1099511628211u;
+    std::uint64_t h = offsetBasis ^ (std::uint64_t)(std::uint32_t)size;
+    for (int i = 0; i < size; ++i)
+        h = (h ^ words[(std::size_t)i]) * prime;
+    return h;
+}
+
+std::uint64_t LayerImageCache::signatureOf (const LayerKey& key, const Placement& p,
+                                            juce::Image::PixelFormat format) noexcept
+{
+    LayerKey placement;
+    placement.add (p.scale).add (p.offsetInImage.x).add (p.offsetInImage.y);
+    placement.add ((std::uint32_t)p.device.getWidth()).add ((std::uint32_t)p.device.getHeight()).add ((std::uint32_t)format);
+    constexpr std::uint64_t golden = 0x9E3779B97F4A7C15u;
+    return key.hash() ^ (placement.hash() * golden);
+}
+
 const juce::Image* LayerImageCache::find (const LayerKey& key, const Placement& p, juce::Image::PixelFormat format)
 {
-    for (auto& e : entries)
+    const auto signature = signatureOf (key, p, format);
+    for (std::size_t i = 0; i < signatures.size(); ++i)
+    {
+        if (signatures[i] != signature)
+            continue;
+        auto& e = entries[i];
         if (e.scale == p.scale && e.offsetInImage == p.offsetInImage && e.image.getWidth() == p.device.getWidth() &&
             e.image.getHeight() == p.device.getHeight() && e.image.getFormat() == format && e.key == key)
         {
             e.lastUse = ++useCounter;
             return &e.image;
         }
+    }
     return nullptr;
 }
 
@@ -84,9 +109,11 @@ const juce::Image& LayerImageCache::store (const LayerKey& key, const Placement&
         const auto oldest = std::min_element (entries.begin(), entries.end(),
                                               [] (const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
         total -= pixelCount (oldest->image);
+        signatures.erase (signatures.begin() + (oldest - entries.begin()));
         entries.erase (oldest);
     }
 
+    signatures.push_back (signatureOf (key, p, image.getFormat()));
     entries.push_back ({key, p.scale, p.offsetInImage, std::move (image), ++useCounter});
     return entries.back().image;
 }
@@ -103,6 +130,16 @@ void LayerImageCache::blit (juce::Graphics& g, const juce::Image& image, const P
     const auto part = reached.getIntersection (p.device);
     if (part.isEmpty())
         return;
+
+    // Drawing one to one into an ARGB image through a clip of rectangles, the pixels are laid
+    // straight (with the renderer's arithmetic): the renderer's image fill builds an edge table
+    // for the part and blends it a pixel at a time.
+    if (const auto target = orlune::ui::pixelTargetOf (g); target && target->image.getFormat() == juce::Image::ARGB)
+    {
+        orlune::ui::layImageInPlace (*target, image, p.device.getPosition(), part);
+        return;
+    }
+
     const auto source = part == p.device ? image : image.getClippedImage (part - p.device.getPosition());
 
     // Undo the scale, so the image's pixels map one to one onto the device's, and let the

@@ -23,6 +23,8 @@ public:
     }
 
     bool operator== (const LayerKey& other) const noexcept;
+    // Equal keys hash alike.
+    std::uint64_t hash() const noexcept;
 
 private:
     std::array<std::uint32_t, 24> words{};
@@ -77,7 +79,11 @@ public:
         blit (g, *image, *placement);
     }
 
-    void clear() noexcept { entries.clear(); }
+    void clear() noexcept
+    {
+        entries.clear();
+        signatures.clear();
+    }
 
     // Where an area lands in the destination's pixels.
     struct Placement
@@ -113,8 +119,12 @@ private:
     const juce::Image* find (const LayerKey&, const Placement&, juce::Image::PixelFormat);
     const juce::Image& store (const LayerKey&, const Placement&, juce::Image);
 
+    // The hash of an entry's key and placement, which a lookup compares first.
+    static std::uint64_t signatureOf (const LayerKey&, const Placement&, juce::Image::PixelFormat) noexcept;
+
     std::size_t maxEntries;
     std::vector<Entry> entries;
+    std::vector<std::uint64_t> signatures; // entries' signatures, in their order: a short scan
     std::uint64_t useCounter = 0;
 };
 } // namespace OrluneUI

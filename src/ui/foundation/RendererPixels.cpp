@@ -53,4 +53,36 @@ void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Re
                          sizeof (juce::uint32) * (size_t)pixels.getWidth());
     }
 }
+
+void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce::Point<int> at,
+                      juce::Rectangle<int> area)
+{
+    jassert (target.image.getFormat() == juce::Image::ARGB);
+    const bool opaque = source.getFormat() == juce::Image::RGB;
+    if (!opaque && source.getFormat() != juce::Image::ARGB)
+        return;
+    const auto inTarget = area.getIntersection (source.getBounds() + at).getIntersection (target.image.getBounds());
+    if (inTarget.isEmpty())
+        return;
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
+    for (const auto& clip : *target.clip)
+    {
+        const auto pixels = clip.getIntersection (inTarget);
+        const int width = pixels.getWidth();
+        for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
+        {
+            auto* row = reinterpret_cast<juce::uint32*> (to.getPixelPointer (pixels.getX(), y));
+            const auto* src = from.getPixelPointer (pixels.getX() - at.x, y - at.y);
+            if (opaque)
+            {
+                // An RGB pixel is blue, green, red in memory and replaces the pixel under it.
+                for (int x = 0; x < width; ++x, src += from.pixelStride)
+                    row[x] = 0xff000000u | ((juce::uint32)src[2] << 16) | ((juce::uint32)src[1] << 8) | (juce::uint32)src[0];
+            }
+            else
+                blendRowOver (row, reinterpret_cast<const juce::uint32*> (src), width);
+        }
+    }
+}
 } // namespace orlune::ui

@@ -44,6 +44,13 @@ std::optional<PixelTarget> pixelTargetOf (juce::Graphics& g);
 // lies at g's (0, 0)) and its clip by those of `source`, an ARGB image, row by row.
 void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Rectangle<int> area);
 
+// Lays `source` (ARGB or RGB) onto the target's pixels as the renderer draws an image one to
+// one with an opaque colour: an ARGB source blended over them (blendOver), an RGB one replacing
+// them. `at` is where the source's (0, 0) lies in the target's image; only the pixels inside
+// `area` (in the target's image) and the target's clip are drawn. The target must be ARGB.
+void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce::Point<int> at,
+                      juce::Rectangle<int> area);
+
 // A premultiplied ARGB pixel laid over another with the renderer's byte arithmetic.
 inline juce::uint32 blendOver (juce::uint32 dst, juce::uint32 src) noexcept
 {

@@ -211,15 +211,12 @@ void LFOVisualizer::update()
     }
     if (sameSweep)
     {
-        // The played part grows by the columns between the two places, top to bottom, and the
-        // marker and its glow leave one place for the other: one rectangle inside the frame,
-        // where everything that moves is drawn. (Its pieces alone would be a little less area,
-        // but a clip of several rectangles makes each fill of the paint cut its edge table to
-        // them, which costs far more than the pixels saved.)
-        repaint (juce::Rectangle<float>::leftTopRightBottom (painted.x - kMarkerReach, 0.0f, x + kMarkerReach,
-                                                             (float)getHeight())
-                     .getSmallestIntegerContainer()
-                     .getIntersection (frameBounds()));
+        // The played part grows by the columns between the two places, and the marker and its
+        // glow leave one place for the other: one rectangle inside the frame, where everything
+        // that moves is drawn. (Its pieces alone would be a little less area, but a clip of
+        // several rectangles makes each fill of the paint cut its edge table to them, which
+        // costs far more than the pixels saved.)
+        repaint (sweepStrip (shape, bipolar, painted.x, x));
         return;
     }
     repaint();
@@ -440,6 +437,35 @@ void LFOVisualizer::buildRecordedModel (VisualModel& model, int shape, bool bipo
     model.markerValue = value;
 }
 
+juce::Rectangle<int> LFOVisualizer::sweepStrip (int shape, bool bipolar, float fromX, float toX) const
+{
+    const float pw = (float)juce::jmax (getWidth() - 17, 0);
+    const float ph = (float)juce::jmax (getHeight() - 17, 0);
+    const PlotGeometry plot{pw, ph, kPlotLeft + ph, bipolar};
+    const float left = juce::jmin (fromX, toX), right = juce::jmax (fromX, toX);
+    // The two layers differ only between the curve and the baseline (the played area and its
+    // strokes), and the marker sits on the curve: the curve's extent over the columns either
+    // side, taken at every column and at both places, with the glow's reach around it.
+    float top = plot.baseline(), bottom = top;
+    const auto take = [&] (float x)
+    {
+        const float t = pw > 0.0f ? juce::jlimit (0.0f, 1.0f, (x - kPlotLeft) / pw) : 0.0f;
+        const float y = plot.yOf (analyticValue (shape, t, bipolar));
+        top = juce::jmin (top, y);
+        bottom = juce::jmax (bottom, y);
+    };
+    const float first = left - kMarkerReach, last = right + kMarkerReach;
+    take (first);
+    for (float x = std::floor (first) + 1.0f; x < last; x += 1.0f)
+        take (x);
+    take (last);
+    take (fromX);
+    take (toX);
+    return juce::Rectangle<float>::leftTopRightBottom (first, top - kMarkerReach, last, bottom + kMarkerReach)
+        .getSmallestIntegerContainer()
+        .getIntersection (frameBounds());
+}
+
 juce::Rectangle<int> LFOVisualizer::frameBounds() const noexcept
 {
     return {3, 3, juce::jmax (getWidth() - 6, 0), juce::jmax (getHeight() - 6, 0)};
@@ -539,12 +565,7 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
                 const bool fromPainted = sameSettings && last.complete();
                 last = {shape, bipolar, envelopeMode, W, H, model.marker.x, model.marker.y, last.x, fromPainted, false, false};
             }
-            const auto strip = last.fromValid ? juce::Rectangle<float>::leftTopRightBottom (
-                                                    juce::jmin (last.fromX, last.x) - kMarkerReach, 0.0f,
-                                                    juce::jmax (last.fromX, last.x) + kMarkerReach, (float)H)
-                                                    .getSmallestIntegerContainer()
-                                                    .getIntersection (frameBounds())
-                                              : getLocalBounds();
+            const auto strip = last.fromValid ? sweepStrip (shape, bipolar, last.fromX, last.x) : getLocalBounds();
             // Which part of the strip each paint draws: the screen its rectangle, the component
             // the columns either side of it.
             const auto pane = screenPane.isVisible() ? screenPane.getBounds() : juce::Rectangle<int>();

@@ -126,6 +126,8 @@ private:
     void clearBins();
     // The glass: shadow, body, bevel, gloss, screen and grid.
     void paintBackdrop (juce::Graphics& g) const;
+    // What an analytic sweep's marker moving from x `fromX` to `toX` changes, inside the frame.
+    juce::Rectangle<int> sweepStrip (int shape, bool bipolar, float fromX, float toX) const;
     // The glass frame's inside, and where its rounded corners do not cut into it.
     juce::Rectangle<int> frameBounds() const noexcept;
     // Clips g to the frame, unless g's clip lies where the frame covers everything anyway (a

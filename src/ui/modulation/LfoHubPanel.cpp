@@ -263,19 +263,39 @@ void LfoHubPanel::timerCallback()
                 activity = juce::jmax (activity, lfoActivity[(size_t)j]);
         tabActivity[p] = activity;
     }
-    // A lamp shows in steps of its glow's alpha, and not at all at 0.05 or below: the strip
-    // repaints when one of them steps.
-    bool stepped = shownLampSteps.size() != tabActivity.size();
+    // A lamp shows in steps of its glow's alpha, and not at all at 0.05 or below: a lamp that
+    // stepped repaints its own glow's square of the strip.
+    const bool wholeStrip = shownLampSteps.size() != tabActivity.size();
     shownLampSteps.resize (tabActivity.size(), -1);
     for (size_t p = 0; p < tabActivity.size(); ++p)
     {
         const float a = juce::jlimit (0.0f, 1.0f, tabActivity[p]);
         const int step = a > 0.05f ? (int)juce::Colours::black.withAlpha (a * 0.3f).getAlpha() : -1;
-        stepped = stepped || step != shownLampSteps[p];
+        if (step != shownLampSteps[p] && !wholeStrip)
+            repaint (lampArea ((int)p));
         shownLampSteps[p] = step;
     }
-    if (stepped)
+    if (wholeStrip)
         repaint (tabStripArea());
+}
+
+juce::Rectangle<float> LfoHubPanel::tabBounds (int index) const
+{
+    const int n = (int)pages.size();
+    const int t = juce::jmin (getHeight(), kTabStripHeight);
+    const float stripWidth = (float)juce::jmax (getWidth() - 8, 0), stripHeight = (float)juce::jmax (t - 4, 0);
+    const float innerWidth = juce::jmax (stripWidth - 8.0f, 0.0f);
+    const float innerHeight = juce::jmax (stripHeight - 4.0f, 0.0f);
+    const float tw = innerWidth / (float)juce::jmax (n, 1);
+    return {8.0f + (float)index * tw + 2.0f, 5.0f, juce::jmax (tw - 4.0f, 0.0f), juce::jmax (innerHeight - 2.0f, 0.0f)};
+}
+
+juce::Rectangle<int> LfoHubPanel::lampArea (int index) const
+{
+    // The glow's 8 px disc, the largest a lamp draws, at the tab's right end.
+    const float cx = tabBounds (index).getRight() - 6.0f;
+    return juce::Rectangle<float> (cx - 4.0f, 7.0f, 8.0f, 8.0f).getSmallestIntegerContainer().expanded (1).getIntersection (
+        tabStripArea());
 }
 
 void LfoHubPanel::paint (juce::Graphics& g)
@@ -318,9 +338,18 @@ void LfoHubPanel::paint (juce::Graphics& g)
                                                      strip.getTopLeft(),
                                                      juce::Colours::black.withAlpha ((juce::uint8)0xCC),
                                                      strip.getBottomRight(), false));
-    g.fillRoundedRectangle (strip, 5.0f);
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8)0x14));
-    g.drawRoundedRectangle (strip, 5.0f, 1.0f);
+    // A lamp's repaint lies clear of the strip's rounded corners and its outline: the plain
+    // rectangle's fill there is the rounded one's, without an edge table for the whole strip.
+    const auto stripArea = strip.getSmallestIntegerContainer();
+    const auto clearOfOutline = stripArea.reduced (5, 1);
+    if (clearOfOutline.contains (clip) && stripArea.toFloat() == strip)
+        g.fillRect (clip);
+    else
+    {
+        g.fillRoundedRectangle (strip, 5.0f);
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8)0x14));
+        g.drawRoundedRectangle (strip, 5.0f, 1.0f);
+    }
 
     const int n = (int)pages.size();
     if (n == 0)
@@ -332,14 +361,12 @@ void LfoHubPanel::paint (juce::Graphics& g)
     // Idle tabs are dimmer than the current one, yet read on their own darker plate.
     const auto dimText = light ? shell.textSecondary : juce::Colour (0xFFA8A8A8u);
 
-    const float innerWidth = juce::jmax (strip.getWidth() - 8.0f, 0.0f);
-    const float innerHeight = juce::jmax (strip.getHeight() - 4.0f, 0.0f);
-    const float tw = innerWidth / (float)n;
     for (int i = 0; i < n; ++i)
     {
         const bool current = i == currentPage;
-        const juce::Rectangle<float> r (8.0f + (float)i * tw + 2.0f, 5.0f, juce::jmax (tw - 4.0f, 0.0f),
-                                        juce::jmax (innerHeight - 2.0f, 0.0f));
+        const auto r = tabBounds (i);
+        if (!g.clipRegionIntersects (r.getSmallestIntegerContainer().expanded (1)))
+            continue;
         const auto dimmed = base.darker (0.35f);
         const auto c = (current ? base.brighter (0.1f)
                                 : (i == hoveredTab ? dimmed.brighter (0.1f) : dimmed))

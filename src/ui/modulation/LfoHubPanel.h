@@ -58,13 +58,16 @@ public:
     int tabAt (juce::Point<int> position) const;
     // The top of the hub that holds the tabs: its width, min (height, 24) high.
     juce::Rectangle<int> tabStripArea() const;
+    // Tab `index`'s plate on the strip, and the square its lamp lights.
+    juce::Rectangle<float> tabBounds (int index) const;
+    juce::Rectangle<int> lampArea (int index) const;
 
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
-    // Every 33 ms: the lamps follow the LFOs' outputs; only the tab strip is repainted.
+    // Every 33 ms: the lamps follow the LFOs' outputs; only the lamps that stepped are repainted.
     void timerCallback() override;
 
     // The tab texts and the tooltip of the strip.

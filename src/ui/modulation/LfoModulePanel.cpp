@@ -11,6 +11,8 @@
 #include "ui/panels/ModSourceComponent.h"
 #include "ui/panels/ModulatableKnob.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int kFirstRateDestination = 57; // "LFO1 Rate"; LFO n's rate is 56 + n
@@ -39,6 +41,21 @@ void LfoModulePanel::CaptionToggle::paintButton (juce::Graphics& g, bool highlig
     juce::ToggleButton::paintButton (g, highlighted, down);
 }
 
+void LfoModulePanel::RateLabel::componentMovedOrResized (juce::Component& component, bool moved, bool resized)
+{
+    juce::Label::componentMovedOrResized (component, moved, resized);
+    if (getAttachedComponent() == nullptr || isAttachedOnLeft())
+        return;
+    // The text lies at the bottom (centred-bottom): its line and the border under and over it
+    // stay, whatever the label's top.
+    auto& look = getLookAndFeel();
+    const int textRows =
+        look.getLabelBorderSize (*this).getTopAndBottom() + (int)std::ceil (look.getLabelFont (*this).getHeight());
+    const int top = juce::jmin (juce::jmax (getY(), keepBelow), getBottom() - textRows);
+    if (top > getY())
+        setBounds (getBounds().withTop (top));
+}
+
 int LfoModulePanel::sourceIdFor (int index) noexcept
 {
     return index < 4 ? index + 1 : index + 5;
@@ -62,6 +79,7 @@ LfoModulePanel::LfoModulePanel (juce::AudioProcessor& owner, MirewhelpAudioProce
     , lfoIndex (index)
     , compact (isCompact)
     , shapeParamId (shapeId)
+    , shapeValue (parameters.getRawParameterValue (shapeId))
 {
     addAndMakeVisible (titleLabel);
     titleLabel.setText (title, juce::dontSendNotification);
@@ -174,6 +192,7 @@ void LfoModulePanel::resized()
         takeLeft (content, 6);
         if (rateKnob != nullptr)
         {
+            rateLabel.keepBelow = std::numeric_limits<int>::min();
             rateLabel.attachToComponent (nullptr, false);
             rateLabel.setJustificationType (juce::Justification::centred);
             rateLabel.setBounds (takeTop (column, 13));
@@ -196,6 +215,9 @@ void LfoModulePanel::resized()
     if (rateKnob != nullptr)
     {
         rateKnob->setBounds (reducedBy (half, 7, 7));
+        // Below the picture's glass frame (3 px above its bottom) lies only its shadow, which
+        // no sweep repaints.
+        rateLabel.keepBelow = visualizer->getBottom() - 3;
         rateLabel.attachToComponent (rateKnob.get(), false);
         rateLabel.setJustificationType (juce::Justification::centredBottom);
         divisionBox.setBounds (reducedBy (rateKnob->getBounds(), 0, 10));
@@ -265,8 +287,7 @@ void LfoModulePanel::timerCallback()
     // The hub hides the modules of other pages; a hidden page skips the ticks too.
     if (!isVisible() || !OrluneUI::isShowingOnScreen (*this) || visualizer == nullptr)
         return;
-    const auto* raw = valueTreeState.getRawParameterValue (shapeParamId);
-    const int shape = raw != nullptr ? (int)raw->load() : 0;
+    const int shape = shapeValue != nullptr ? (int)shapeValue->load() : 0;
     if (shape != lastShapeIndex)
     {
         visualizer->repaint();

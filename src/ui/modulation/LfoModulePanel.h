@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+#include <limits>
 #include <memory>
 
 class LFOVisualizer;
@@ -53,10 +55,22 @@ public:
         void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
     };
 
+    // A label riding above the component it is attached to, its text at its bottom, that
+    // gives up the rows above its text which lie higher than `keepBelow` (in its parent): the
+    // rows where it would lie over the picture, whose every sweep reaching its bottom would
+    // otherwise repaint the label. It draws the same pixels.
+    struct RateLabel : juce::Label
+    {
+        int keepBelow = std::numeric_limits<int>::min();
+        void componentMovedOrResized (juce::Component& component, bool moved, bool resized) override;
+    };
+
     juce::AudioProcessor& processor;
     const int lfoIndex;
     const bool compact;
     const juce::String shapeParamId;
+    // The shape parameter's raw value, looked up once: the tick reads it 60 times a second.
+    std::atomic<float>* const shapeValue;
     int lastShapeIndex = -1;
     OrluneUI::ThemeMaterials materials;
 
@@ -66,7 +80,7 @@ public:
     juce::Label titleLabel;
     juce::ComboBox shapeBox;
     std::unique_ptr<ModulatableKnob> rateKnob;
-    juce::Label rateLabel;
+    RateLabel rateLabel;
     CaptionToggle syncButton{"SYNC"};
     juce::ComboBox divisionBox;
     CaptionToggle bipolarButton{"Bipolar"};

@@ -176,6 +176,8 @@ void OrbCluster::timerCallback()
         shownWatermarkStep = step;
         repaint (watermarkArea()); // the turning watermark is all that moves by itself
     }
+    if (!isMouseOverOrDragging (true)) // one question for the card and all its orbs
+        return;
     for (auto* orb : orbs)
         if (orb->isVisible() && orb->isMouseOverOrDragging())
         {
@@ -213,6 +215,15 @@ void OrbCluster::paint (juce::Graphics& g)
     // (The rounded fill leaves the last column a step short of opaque, so that column keeps it.)
     if (within ({0, corner, iw - 1, ih - 2 * corner}) || within ({corner, 0, iw - 2 * corner, ih}))
         g.fillRect (clip);
+    else if (within ({0, corner, iw, ih - 2 * corner}))
+    {
+        // Rows between the corners across the whole card (the wave's watermark): the last
+        // column alone from the rounded fill.
+        g.fillRect (clip.withRight (iw - 1));
+        const juce::Graphics::ScopedSaveState lastColumn (g);
+        if (g.reduceClipRegion (clip.withLeft (iw - 1)))
+            g.fillRoundedRectangle (0.0f, 0.0f, w, h, (float)corner);
+    }
     else
         g.fillRoundedRectangle (0.0f, 0.0f, w, h, (float)corner);
     // The 1 px border touches only the outer rows and columns and the corner squares.

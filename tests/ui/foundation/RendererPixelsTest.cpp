@@ -158,4 +158,54 @@ TEST (RendererPixels, BlendAsTheRendererFillsAColour)
         EXPECT_EQ (row, expected);
     }
 }
+TEST (RendererPixels, LayAnImageAsTheRendererDrawsItOneToOne)
+{
+    // Graded and translucent sources over a graded, partly translucent background, through a
+    // clip of several rectangles and an origin off the image's corner: every pixel as the
+    // renderer's own copy lays it, the clip and the area kept.
+    const auto graded = [] (juce::Image::PixelFormat format, int w, int h, juce::Colour from, juce::Colour to)
+    {
+        juce::Image image (format, w, h, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.setGradientFill (juce::ColourGradient (from, 0.0f, 0.0f, to, (float)w, (float)h, false));
+        g.fillEllipse (1.5f, 0.5f, (float)w - 2.0f, (float)h - 1.0f);
+        g.setColour (juce::Colour (0x60ffffffu));
+        g.fillRect (2, 3, w / 2, 2);
+        return image;
+    };
+    const auto background = graded (juce::Image::ARGB, 64, 48, juce::Colour (0xff203040u), juce::Colour (0x40f0a000u));
+    for (const auto format : {juce::Image::ARGB, juce::Image::RGB})
+    {
+        SCOPED_TRACE (format == juce::Image::ARGB ? "ARGB" : "RGB");
+        const auto source = graded (format, 30, 22, juce::Colour (0xe0ff8040u), juce::Colour (0x300040ffu));
+        const juce::Point<int> origin (5, 3), at (9, 7); // the source at (14, 10) in the image
+        const juce::Rectangle<int> area (11, 12, 40, 30);
+        const auto drawn = [&] (bool byRenderer)
+        {
+            auto image = background.createCopy();
+            juce::Graphics g (image);
+            g.setOrigin (origin);
+            juce::RectangleList<int> clip ({0, 0, 20, 10});
+            clip.add ({12, 14, 30, 6});
+            clip.add ({3, 22, 8, 20});
+            g.reduceClipRegion (clip);
+            g.reduceClipRegion (area - origin);
+            if (byRenderer)
+            {
+                g.setColour (juce::Colours::black);
+                g.drawImageAt (source, at.x, at.y);
+            }
+            else
+            {
+                const auto target = orlune::ui::pixelTargetOf (g);
+                EXPECT_TRUE (target.has_value());
+                if (target)
+                    orlune::ui::layImageInPlace (*target, source, origin + at, area);
+            }
+            return image;
+        };
+        EXPECT_TRUE (orlune::test::ui::sameImages (drawn (false), drawn (true)));
+        EXPECT_FALSE (orlune::test::ui::sameImages (drawn (false), background));
+    }
+}
 } // namespace

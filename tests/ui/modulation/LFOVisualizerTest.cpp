@@ -346,6 +346,16 @@ struct PictureInWindow
     orlune::test::ui::HeadlessWindow window;
 };
 
+// As the window repaints an area: cleared (the picture is not opaque), then painted.
+void paintPictureInto (juce::Component& picture, juce::Image& image, const juce::RectangleList<int>& clip)
+{
+    for (const auto& r : clip)
+        image.clear (r);
+    juce::Graphics g (image);
+    g.reduceClipRegion (clip);
+    picture.paintEntireComponent (g, true);
+}
+
 // The LFO runs on while a repaint waits for the display: the paint still draws the marker where
 // the tick that asked for it saw it, so the next tick again repaints only a strip (drawn at the
 // live place, the marker would lie outside the strip and every other tick repaint it whole).
@@ -398,15 +408,8 @@ TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
         ASSERT_TRUE (pane.isVisible() && pane.isOpaque());
         EXPECT_EQ (pane.getBounds(), juce::Rectangle<int> (9, 3, picture.getWidth() - 18, picture.getHeight() - 6));
 
-        // As the window repaints an area: cleared (the picture is not opaque), then painted.
         const auto paintInto = [this] (juce::Image& image, const juce::RectangleList<int>& clip)
-        {
-            for (const auto& r : clip)
-                image.clear (r);
-            juce::Graphics g (image);
-            g.reduceClipRegion (clip);
-            picture.paintEntireComponent (g, true);
-        };
+        { paintPictureInto (picture, image, clip); };
         juce::Image shown (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
         values.phases[2] = 0.3f;
         picture.update();
@@ -460,4 +463,56 @@ TEST_F (LFOVisualizerTest, TicksRepaintOnlyWhatTheLiveValuesMoved)
         }
     }
     picture.setLookAndFeel (nullptr);
+}
+
+// Between the old and the new place of the marker only the played area (from the curve to the
+// baseline) and the marker's glow change: a sweep where the curve stays near the baseline
+// repaints a band around it, not the picture's whole height, and the band painted over the old
+// picture still gives the new one.
+TEST_F (LFOVisualizerTest, ASweepRepaintsFromTheCurveToTheBaselineOnly)
+{
+    PictureInWindow inWindow (picture);
+    auto& window = inWindow.window;
+    struct Case
+    {
+        const char* what;
+        bool bipolar;
+        float from, to;
+        float largestShare; // of the frame's height
+    };
+    const Case cases[] = {
+        {"a bipolar sine crossing its baseline", true, 0.49f, 0.51f, 0.45f},
+        {"a unipolar sine low near its baseline", false, 0.74f, 0.76f, 0.35f},
+        {"a bipolar sine at its crest, down to the baseline", true, 0.24f, 0.26f, 0.75f},
+        {"a bipolar square falling through its middle", true, 0.49f, 0.51f, 1.0f},
+    };
+    const int frameHeight = picture.getHeight() - 6;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        set ("LFO3_BIPOLAR", c.bipolar ? 1.0f : 0.0f);
+        set ("LFO3_SHAPE", juce::String (c.what).contains ("square") ? 2.0f : 0.0f);
+        juce::Image shown (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
+        values.phases[2] = c.from;
+        picture.update();
+        paintPictureInto (picture, shown, picture.getLocalBounds());
+
+        window.clearRepaintedArea();
+        values.phases[2] = c.to;
+        picture.update();
+        const auto area = window.getRepaintedArea().getBounds();
+        ASSERT_FALSE (area.isEmpty());
+        EXPECT_LE ((float)area.getHeight(), c.largestShare * (float)frameHeight) << area.toString();
+
+        paintPictureInto (picture, shown, window.getRepaintedArea());
+        juce::Image whole (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
+        paintPictureInto (picture, whole, picture.getLocalBounds());
+        EXPECT_LE (orlune::test::ui::largestChannelDifference (shown, whole), 6);
+
+        // The next step repaints a band again: the band counted as painted.
+        window.clearRepaintedArea();
+        values.phases[2] = c.to + 0.01f;
+        picture.update();
+        EXPECT_FALSE (window.getRepaintedArea().getBounds().contains (picture.getLocalBounds().reduced (3)));
+    }
 }

@@ -220,10 +220,35 @@ TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)
     ASSERT_EQ (areas->areas.size(), 1u) << "a steady output lights its lamp once";
     EXPECT_EQ (areas->areas.front(), Rect (0, 0, 601, 24));
     areas->areas.clear();
-    values.outputs[5] = -0.2f; // a brighter glow
+    // A brighter glow repaints the square of its lamp's glow alone, and that square painted
+    // over the strip as it was gives the strip as it is now.
+    const auto stripNow = [&hub]
+    {
+        juce::Image image (juce::Image::ARGB, 601, 24, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        hub.paint (g);
+        return image;
+    };
+    auto shown = stripNow();
+    const auto before = shown.createCopy();
+    values.outputs[5] = -0.2f;
     hub.timerCallback();
     ASSERT_EQ (areas->areas.size(), 1u);
-    EXPECT_EQ (areas->areas.front(), Rect (0, 0, 601, 24));
+    const auto lamp = areas->areas.front();
+    EXPECT_EQ (lamp, hub.lampArea (1));
+    EXPECT_TRUE (Rect (0, 0, 601, 24).contains (lamp)) << lamp.toString();
+    EXPECT_TRUE (lamp.contains (juce::Rectangle<float> (hub.tabBounds (1).getRight() - 10.0f, 7.0f, 8.0f, 8.0f)
+                                    .getSmallestIntegerContainer()))
+        << lamp.toString();
+    EXPECT_LE (lamp.getWidth() * lamp.getHeight(), 12 * 12) << lamp.toString();
+    {
+        juce::Graphics g (shown);
+        g.reduceClipRegion (lamp);
+        shown.clear (lamp);
+        hub.paint (g);
+    }
+    EXPECT_LE (orlune::test::ui::largestChannelDifference (shown, stripNow()), 1);
+    EXPECT_GT (orlune::test::ui::largestChannelDifference (shown, before), 8) << "the lamp brightened";
     values.outputs[5] = -0.1f;
     hub.setCachedComponentImage (nullptr);
 

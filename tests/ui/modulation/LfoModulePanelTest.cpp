@@ -29,6 +29,42 @@ protected:
 };
 } // namespace
 
+// "Rate" rides above the knob with its text at its bottom; the label's empty rows above the
+// text would lie over the picture's lower edge, where every sweep reaching the picture's
+// bottom would repaint it. It keeps them clear of the picture's frame, also after a theme
+// change, and draws the same pixels as the label at its full attached height.
+TEST_F (LfoModulePanelTest, TheRateLabelKeepsClearOfThePictureAndDrawsTheSame)
+{
+    auto full = make (1, false);
+    auto& f = **full;
+    f.setSize (300, 200);
+    const auto check = [&]
+    {
+        // The glass frame, inside which the picture's sweeps repaint, ends 3 px above its bottom.
+        EXPECT_FALSE (f.rateLabel.getBounds().intersects (f.visualizer->getBounds().withTrimmedBottom (3)))
+            << f.rateLabel.getBounds().toString();
+        EXPECT_EQ (f.rateLabel.getBottom(), f.rateKnob->getY());
+    };
+    check();
+    f.sendLookAndFeelChange();
+    check();
+
+    const auto trimmed = f.rateLabel.getBounds();
+    const auto drawnAt = [&] (juce::Rectangle<int> bounds)
+    {
+        f.rateLabel.setBounds (bounds);
+        juce::Image image (juce::Image::ARGB, 300, 200, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.setOrigin (bounds.getPosition());
+        f.rateLabel.paintEntireComponent (g, false);
+        return image;
+    };
+    const auto asTrimmed = drawnAt (trimmed);
+    const auto asAttached = drawnAt (trimmed.withTop (trimmed.getY() - 8));
+    EXPECT_TRUE (orlune::test::ui::sameImages (asTrimmed, asAttached));
+    EXPECT_FALSE (orlune::test::ui::sameImages (asTrimmed, orlune::test::ui::blankImage (300, 200)));
+}
+
 TEST_F (LfoModulePanelTest, FullAndCompactLayouts)
 {
     using Rect = juce::Rectangle<int>;

@@ -242,6 +242,8 @@ TEST_F (ModulationFooterTest, AClusterPaintsAPartOfItselfAsItsWholePicture)
             {w - 8, 24, 12, h - 24},      // the right edge and the scroll thumb
             {1, 11, w - 2, h - 22},       // all but the border's rows and columns
             {w / 2 - 40, 24, 80, h - 24}, // a column through the watermark
+            {0, 60, w, 90},               // rows across the whole card (the wave's watermark)
+            {0, 60, w + 4, 90},           // the same reaching past the card
         };
         for (const auto& part : parts)
         {
