@@ -4,27 +4,40 @@
 #include "core/StateAuthorityToken.h"
 #include "core/StateAuthorityTransactionKind.h"
 #include "core/UndoSnapshot.h"
-#include "core/WavetableCatalogEntry.h"
 #include "dsp/fx/ModularFXEngine.h"
 #include "dsp/voice/ModTargets.h"
 #include "dsp/voice/ProcessorParams.h"
 #include "dsp/voice/VoiceHost.h"
 #include "presets/PresetHost.h"
 #include "processor/ProcessorForwardDeclarations.h"
+#include "processor/assets/WavetableCatalogCalls.h"
+#include "processor/atlas/AtlasPreviewCalls.h"
+#include "processor/audio/AudioBlockReadoutCalls.h"
 #include "processor/audio/AudioBlockState.h"
 #include "processor/audio/Synth.h"
+#include "processor/datasharing/DataSharingCalls.h"
+#include "processor/envelopes/EnvelopeShapeCalls.h"
 #include "processor/envelopes/EnvelopeShapes.h"
+#include "processor/feeds/FilterResponseCalls.h"
 #include "processor/feeds/PerformanceTelemetry.h"
+#include "processor/feeds/VisualizerFeedCalls.h"
+#include "processor/forge/ForgeCalls.h"
+#include "processor/fx/FxRackCalls.h"
 #include "processor/fx/FxRackState.h"
 #include "processor/keyseal/KeySealWiring.h"
-#include "processor/midilearn/MidiLearnBindingInfo.h"
+#include "processor/midilearn/MidiLearnCalls.h"
 #include "processor/modulation/GlobalModulation.h"
+#include "processor/modulation/ModulationRouteCalls.h"
 #include "processor/modulation/OrluneEQModRouting.h"
+#include "processor/modulation/OrluneEQOwnerCalls.h"
+#include "processor/mutation/WavetableMutationCalls.h"
+#include "processor/mutation/ZOZFluxCalls.h"
 #include "processor/params/ParameterFollowRecords.h"
+#include "processor/samples/SampleSlotCalls.h"
 #include "processor/state/IntentPreviewTransactionDiagnostics.h"
-#include "processor/state/RuntimeModDestinationCatalog.h"
 #include "processor/state/SoundState.h"
 #include "processor/state/StateTransitionHost.h"
+#include "processor/wavetables/GeneratedWavetableCalls.h"
 #include "updater/ProductUpdaterCoordinator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -37,20 +50,16 @@
 #include <vector>
 
 // The one processor object the standalone wrapper hosts. It owns the parameter tree, the
-// synthesiser with its 16 voices, the FX rack and, as the system grows, every other engine
-// object and background service; it renders each audio block and tears everything down in
-// order. It is the ModularFXEngine the rack editor edits, forwarding each edit to its FX
-// rack, and the VoiceHost its voices read MSEG shapes, wheels and the transport from.
+// synthesiser with its 16 voices, the FX rack and every other engine object and background
+// service; it renders each audio block and tears everything down in order. It is the
+// ModularFXEngine the rack editor edits, forwarding each edit to its FX rack, and the VoiceHost
+// its voices read MSEG shapes, wheels and the transport from.
 //
-// The implementation is split by concern, a folder each: construction and teardown
-// (PluginProcessor.cpp); the audio block, its stages, playback preparation and the voices'
-// services (audio/); the parameter push and the listeners (params/); the global modulation and
-// the route bank (modulation/); the envelope shapes (envelopes/); Key Seal (keyseal/); the FX
-// rack's edits and sound state (fx/); the sample slots and their conversions (samples/), the
-// wavetable library (assets/), the generated tables (wavetables/), the Dedav tables (forge/),
-// ZOZ flux and offline mutation (mutation/), the atlas preview cache (atlas/), the visualizer
-// feeds (feeds/), data sharing (datasharing/); and the sound state: transactions, blobs,
-// restore, undo (state/).
+// This header keeps the host-facing interface, the parameter tree, the sound state's authority
+// (state/) and the components the processor holds. Each feature's calls are a public base of
+// their own in the feature's folder (samples/SampleSlotCalls.h and the other *Calls.h below),
+// which a caller that needs only that feature includes. Construction and teardown are in
+// PluginProcessor.cpp, the audio block and its stages in audio/, the parameter push in params/.
 class MirewhelpAudioProcessor : public juce::AudioProcessor,
                                 public ModularFXEngine,
                                 public juce::ChangeBroadcaster,
@@ -60,7 +69,23 @@ class MirewhelpAudioProcessor : public juce::AudioProcessor,
                                 private juce::Timer,
                                 private VoiceHost,
                                 private orlune::state::StateTransitionHost,
-                                public orlune::PresetHost
+                                public orlune::PresetHost,
+                                public orlune::samples::SampleSlotCalls,
+                                public orlune::wavetables::GeneratedWavetableCalls,
+                                public WavetableCatalogCalls,
+                                public ORLUNE::ForgeCalls,
+                                public ORLUNE::WavetableMutationCalls,
+                                public ORLUNE::ZOZFluxCalls,
+                                public ORLUNE::AtlasPreviewCalls,
+                                public VisualizerFeedCalls,
+                                public FilterResponseCalls,
+                                public orlune::envelopes::EnvelopeShapeCalls,
+                                public MidiLearnCalls,
+                                public DataSharingCalls,
+                                public AudioBlockReadoutCalls,
+                                public ModulationRouteCalls,
+                                public OrluneEQOwnerCalls,
+                                public orlune::fx::FxRackCalls
 {
 public:
     using StateAuthorityTransactionKind = orlune::state::StateAuthorityTransactionKind;
@@ -133,17 +158,6 @@ public:
     std::uint64_t getStateAuthorityGeneration() const noexcept { return sound.getGeneration(); }
 
     //==============================================================================
-    // MIDI learn, forwarded to the manager (midilearn/MidiLearnManager.h). Message thread only.
-    using MidiLearnManager = ::MidiLearnManager;
-
-    MidiLearnBindingInfo getMidiLearnBindingInfo (const juce::String& parameterId) const;
-    bool armMidiLearnForParameter (const juce::String& parameterId);
-    bool removeMidiLearnForParameter (const juce::String& parameterId);
-    void cancelMidiLearn();
-    // The manager itself, for tests and the state code; null only during teardown.
-    MidiLearnManager* getMidiLearnManager() noexcept { return midiLearnManager.get(); }
-
-    //==============================================================================
     // Sound state: canonical state, blobs and restore (documented in state/CanonicalRestoreStage.h).
     juce::ValueTree createCanonicalFullSoundState() override;
     juce::MemoryBlock createCanonicalFullSoundBlob();
@@ -184,10 +198,6 @@ public:
     // Message thread, except that the audio block mixes the preview in before the master level.
     PresetManager& getPresetManager() noexcept { return *presetManager; }
     orlune::online::PresetPreviewEngine& getPresetPreviewEngine() noexcept { return *presetPreviewEngine; }
-    // Data sharing, forwarded to its component (datasharing/DataSharing.h): the uploader
-    // (any thread) and the switch, which also tells the change listeners (message thread).
-    orlune::intent::VelmiraDataSubmitter& getVelmiraDataSubmitter() noexcept;
-    void setVelmiraParticipationEnabled (bool enabled);
 
     // The handle on the product's update coordinator, acquired at construction when the build
     // names a release host; the editor builds its update status strip only when the handle
@@ -200,6 +210,10 @@ public:
     // processor's lifetime, and the audio thread never looks a parameter up by its ID.
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return apvts; }
 
+    // The lock that guards the loaded wavetable sets, the oscillators' Dedav, mutated and
+    // ZOZ-flux tables, the atlas preview caches and the visualizer waveforms.
+    const juce::CriticalSection& getWavetableSetsMutex() const noexcept { return wavetableSetsMutex; }
+
     // The synthesiser and its voices. Message thread for set-up; the audio block renders it.
     Synth& getSynth() noexcept { return synth; }
 
@@ -209,76 +223,11 @@ public:
     void requestParameterPush() noexcept { audioBlock.parameterPushRequested.store (true); }
 
     //==============================================================================
-    // Envelope shapes (envelopes/EnvelopeShapes.h, which says what each call does).
-    orlune::envelopes::EnvelopeShapes& envelopeShapes() noexcept { return envelopes; }
-    const orlune::envelopes::EnvelopeShapes& envelopeShapes() const noexcept { return envelopes; }
-    void updateMsegDataFromString (int index, const juce::String& json);
-    juce::String getMsegPointsAsJson (int index) const;
-
     // Key Seal (keyseal/KeySealWiring.h): the lock controller and the runtime it publishes.
     KeySealWiring& keySealWiring() noexcept { return keySeal; }
     ORLUNE::KeySeal::Controller& getKeySealController() noexcept override { return keySeal.getController(); }
 
     //==============================================================================
-    // What the audio block publishes for the interface (audio/AudioBlockState.h says what each
-    // value is); any thread, except the source buffer of the last block (audio thread). The
-    // global LFOs, macros and matrix (modulation/GlobalModulation.h) and the arpeggiator (audio
-    // thread, except its step display values).
-    const GlobalModulation& getGlobalModulation() const noexcept { return globalModulation; }
-    const juce::AudioBuffer<float>& getGlobalSourceBuffer() const noexcept { return audioBlock.globalSourceBuffer; }
-    const HeliosController& getHeliosController() const noexcept { return *heliosController; }
-    int getCurrentArpStep() const noexcept { return audioBlock.currentArpStep.load(); }
-    int getArpRateIndex() const noexcept { return audioBlock.arpRateIndex.load(); }
-    double getHostTempo() const noexcept { return audioBlock.hostTempo.load(); }
-    double getPlayheadSeconds() const noexcept { return audioBlock.playheadSeconds.load (std::memory_order_relaxed); }
-    int getLastPlayedNote() const noexcept { return audioBlock.lastPlayedNote.load(); }
-    uint64_t getPlayedNoteCount() const noexcept { return audioBlock.playedNoteCounter.load(); }
-    const LevelMeters& getLevelMeters() const noexcept { return audioBlock.levelMeters; }
-    bool clearClipIndicator() noexcept { return audioBlock.levelMeters.clearClip(); }
-
-    // Filter responses (feeds/ProcessorFilterResponse.cpp says what each answers). Any thread
-    // but the audio thread: a measurement allocates.
-    double getFilterMagnitudeResponse (int filterIndex, double frequency, float cutoffOverride);
-    void getFilterMagnitudeCurve (int filterIndex, const double* frequencies, double* magnitudes, int count,
-                                  float cutoffOverride);
-
-    // The spectrum analyzers of the dual filter view and the dynamic EQ panels, kept for the
-    // processor's whole life. Message thread for their switches and readers.
-    ORLUNE::Visualization::AdvancedFilterAnalyzer& getFilterAnalyzer() noexcept { return *filterAnalyzer; }
-    ORLUNE::DSP::OrluneEQAnalyzerService& getOrluneEQAnalyzer() noexcept { return *eqAnalyzer; }
-
-    // The lock-free mirror of the 32 route slots the parameter push reads. Writes any thread.
-    ORLUNE::DSP::OrluneEQModRouting& getOrluneEQModRouting() noexcept { return eqModRouting; }
-
-    //==============================================================================
-    // Modulation routes (documented in state/RouteSlotParameters.h).
-    using RuntimeModDestinationDescriptor = orlune::state::RuntimeModDestinationDescriptor;
-
-    int addModulationRoute (int source, int destination, int lane, const juce::String& paramId,
-                            const juce::String& displayName);
-    void clearModulationRoute (int slot);
-    bool resolveRuntimeModDestination (int destination, int lane, const juce::String& paramId,
-                                       RuntimeModDestinationDescriptor& out) const;
-    std::vector<RuntimeModDestinationDescriptor> getRuntimeZuzorudivDestinationCatalog() const;
-
-    //==============================================================================
-    // Dynamic-EQ owners and route bindings (documented in modulation/OrluneEQModRouting.h).
-    juce::String createOrluneEQLogicalOwner (int chainIndex, int lane);
-    void moveOrluneEQInstanceToLane (const juce::String& instanceId, int lane, int chainPosition);
-    bool deleteOrluneEQLogicalOwner (const juce::String& instanceId);
-    bool bindOrluneEQRouteOwner (int slot, const juce::String& instanceId);
-    void clearOrluneEQRouteOwner (int slot);
-    void refreshOrluneEQRouteBindingFromState (int slot);
-    void rebuildOrluneEQModRoutingFromState();
-    bool resolveOrluneEQTelemetryIdentity (const juce::String& instanceId, int& lane, uint64_t& ownerToken,
-                                           uint64_t& generation);
-    bool attachOrluneEQTelemetry (ORLUNE::DSP::OrluneEQ& eq, const juce::String& instanceId);
-    void setOrluneEQAnalyzerEnabled (const juce::String& instanceId, bool on);
-    void setOrluneEQAnalyzerVisibleCount (const juce::String& instanceId, int count);
-    void setOrluneEQAnalyzerRackBypassed (const juce::String& instanceId, bool bypassed);
-    void refreshOrluneEQRouteDescriptionsInState();
-    void setOrluneEQInstanceIdSource (std::function<juce::String()> source);
-
     // The FX rack edits of the rack editor, forwarded to the rack. Message thread only.
     juce::String insertModuleAt (int index, const juce::String& type) override;
     void removeModule (const juce::String& id) override;
@@ -291,136 +240,26 @@ public:
 
     // The rack in the sound state (fx/FxRackState.h says what each writes). Message thread only.
     void syncZuzorudivModuleStateTreeToEngine() override;
-    void syncZuzorudivChainTreeToEngine();
-    void focusZuzorudivModule (const juce::String& moduleId, const juce::String& moduleType);
-
-    //==============================================================================
-    // Wavetable catalog, stable ids, realtime slots and library scans, forwarded to the
-    // wavetable library (assets/WavetableLibrary.h, assets/WavetableCatalog.h; the definitions
-    // in assets/ProcessorWavetableCatalog.cpp say what each does). "osc" is 1 or 2; any value
-    // other than 1 means oscillator 2. Message thread only unless a definition says otherwise.
-    using WavetableCatalogEntry = ORLUNE::WavetableCatalogEntry;
-    WavetableLibrary& getWavetableLibrary() noexcept { return *wavetableLibrary; }
-    const WavetableLibrary& getWavetableLibrary() const noexcept { return *wavetableLibrary; }
-    juce::File getSampleDataRootDirectory() const;
-    juce::File getGeneratedWavetableRootDirectory() const;
-    WavetableCatalogEntry getWavetableCatalogEntryForSlot (int slot) const;
-    juce::String getWavetableStableIdForSlot (int slot) const;
-    juce::String getWavetableStableIdForOsc (int osc) const;
-    void setWavetableStableIdForOsc (int osc, const juce::String& stableId);
-    std::vector<WavetableCatalogEntry> getWavetableCatalogEntries() const;
-    bool ensureWavetableCatalogEntryLoaded (int slot);
-    int addOrRefreshFileBackedWavetableCatalogEntry (WavetableCatalogEntry entry);
-    juce::String makeWavetableSourceSignature (const WavetableCatalogEntry& entry) const;
-    std::shared_ptr<const WavetableSet> getWavetableSet (int index) const;
-    void publishRealtimeWavetableSlot (int slot, std::shared_ptr<WavetableSet> set, const WavetableCatalogEntry& entry);
-    void publishRealtimeFallbackForSlot (int slot);
-    void refreshRealtimeWavetableSlotsFromCatalog();
-    void scanNativeFactoryWavetableManifests();
-    void scanUserLibraries();
-    void runWavetableBehaviorPrecomputeIfRequested(); // atlas/ProcessorBehaviorPrecompute.cpp
-    void selectWavetableForOscFromUI (int osc, int slot);
-    void clearGeneratedWavetableAssignmentForOsc (int osc);
-    juce::String getGeneratedWavetableIdForOsc (int osc) const;
-    void assignWavetablesToVoices (juce::Synthesiser& target) const;
-
-    //==============================================================================
-    // Oscillator sample slots (samples/OscillatorSampleSlots.h), and the names the oscillator
-    // panel and the sound state reach them by. Message thread only unless the slots' header
-    // says otherwise.
-    using SampleSlotUIState = orlune::samples::SampleSlotUIState;
-    orlune::samples::OscillatorSampleSlots& sampleSlots() noexcept { return *sampleSlotState; }
-    const orlune::samples::OscillatorSampleSlots& sampleSlots() const noexcept { return *sampleSlotState; }
-    void loadSampleForOsc (int osc, const juce::File& file);
-    void locateMissingSampleForOsc (int osc, const juce::File& file);
-    void reportSampleSlotErrorForOsc (int osc, const juce::String& message);
-    void clearSampleForOsc (int osc);
-    SampleSlotUIState getSampleSlotUIState (int osc) const;
-    void setSampleAssetForOsc (int osc, std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset,
-                               const ORLUNE::Sampling::SampleAssetDescriptor* descriptor);
-    void commitSampleAssetStateToAPVTS();
-
-    //==============================================================================
-    // Sample-to-wavetable conversion (samples/SampleToWavetableConversions.h), and the names the
-    // oscillator panel reaches it by. Message thread only.
-    using SampleToWTJobResult = ORLUNE::Conversion::SampleToWTJobResult;
-    using SampleToWTUIState = orlune::samples::SampleToWTUIState;
-    orlune::samples::SampleToWavetableConversions& sampleConversions() noexcept { return *sampleConversionState; }
-    const orlune::samples::SampleToWavetableConversions& sampleConversions() const noexcept { return *sampleConversionState; }
-    void requestSampleToWavetableConversion (int osc, ORLUNE::Conversion::SampleToWavetableMode mode);
-    void cancelSampleToWavetableConversion (int osc);
-    void handleSampleToWTCompletion (SampleToWTJobResult result);
-
-    //==============================================================================
-    // Generated-wavetable registry (wavetables/GeneratedWavetableRegistry.h), and the names the
-    // conversions, the sound state and the tests reach it by. Message thread only.
-    using GeneratedWavetableDescriptor = ORLUNE::GeneratedWT::GeneratedWavetableDescriptor;
-    orlune::wavetables::GeneratedWavetableRegistry& generatedWavetables() noexcept { return *generatedWavetableState; }
-    const orlune::wavetables::GeneratedWavetableRegistry& generatedWavetables() const noexcept
-    {
-        return *generatedWavetableState;
-    }
-    int registerGeneratedWavetable (GeneratedWavetableDescriptor descriptor, std::shared_ptr<WavetableSet> table);
-    juce::File resolveGeneratedWavetableFileFromDescriptor (const GeneratedWavetableDescriptor& descriptor) const;
-    void scanGeneratedWavetableCacheMetadata();
-    void commitGeneratedWavetableStateToAPVTS();
-
-    //==============================================================================
-    // Dedav tables (forge/ForgeTables.h, which says what each call does), and the generation
-    // steps of the 16 ms timer (forge/ProcessorForge.cpp). Message thread unless ForgeTables
-    // says otherwise.
-    ORLUNE::ForgeTables& forgeTables() noexcept { return *forgeState; }
-    const ORLUNE::ForgeTables& forgeTables() const noexcept { return *forgeState; }
-    using ForgeJobCounts = ORLUNE::ForgeJobCounts;
-    int requestForgeWavetableUpdateFromPreset (const ORLUNE::OrluneForgePreset& preset, int target);
-    void updateForgeWavetable (std::shared_ptr<const WavetableSet> table, int target);
-    void updateForgeWavetable (const juce::AudioBuffer<float>& buffer, int target);
-    void updateForgeJSON (int target, const juce::String& json);
-    void syncForgeFromStateForOsc (int osc);
-    bool loadUserForgePreset (const juce::File& file, int osc);
-    void runGenerationTimerStep();
-
-    //==============================================================================
-    // ZOZ flux (mutation/ZOZFlux.h) and offline wavetable mutation (mutation/WavetableMutation.h),
-    // each header saying what each call does. Message thread unless they say otherwise.
-    ORLUNE::ZOZFlux& zozFlux() noexcept { return *zozFluxState; }
-    const ORLUNE::ZOZFlux& zozFlux() const noexcept { return *zozFluxState; }
-    using ZOZFluxSettings = ORLUNE::ZOZFluxSettings;
-    int ensureZOZFluxReadyForOsc (int osc, bool forceNewSeed);
-    void requestZOZFluxRegenerate (int osc, ZOZFluxSettings settings);
-    void clearZOZFlux (int osc);
-    static int resolveZOZFluxModeChoiceIndex (int mode) noexcept;
-    ORLUNE::WavetableMutation& wavetableMutation() noexcept { return *mutationState; }
-    const ORLUNE::WavetableMutation& wavetableMutation() const noexcept { return *mutationState; }
-    using MutationSeedPolicy = ORLUNE::MutationSeedPolicy;
-    bool applyWavetableMutation (int osc, MutationSeedPolicy policy);
-    bool applyForgeWavetableMutation (int osc, MutationSeedPolicy policy);
-    bool isAutoMutateEnabled (int osc) const;
-    void setAutoMutateEnabled (int osc, bool enabled);
-
-    //==============================================================================
-    // Atlas preview cache (atlas/AtlasPreviews.h) and display reads (atlas/ProcessorAtlasPreview.cpp).
-    ORLUNE::AtlasPreviews& atlasPreviews() noexcept { return *atlasState; }
-    const ORLUNE::AtlasPreviews& atlasPreviews() const noexcept { return *atlasState; }
-    bool rebuildAtlasPreviewCache_NoLock (int osc, const std::shared_ptr<const WavetableSet>& table);
-    juce::String getWavetableSetName (int index) const;
-    // The lock that guards the loaded wavetable sets, the oscillators' Dedav, mutated and
-    // ZOZ-flux tables, the atlas preview caches and the visualizer waveforms.
-    const juce::CriticalSection& getWavetableSetsMutex() const noexcept { return wavetableSetsMutex; }
-
-    //==============================================================================
-    // Visualizer and telemetry feeds (feeds/VisualizerFeeds.h; feeds/ProcessorVisualizerFeeds.cpp
-    // says what each call does), and the performance telemetry: wheels and held keys, any thread.
-    void updatePerformanceTelemetryFromMidiMessage (const juce::MidiMessage& message) noexcept;
-    const PerformanceTelemetry& getPerformanceTelemetry() const noexcept { return performanceTelemetry; }
-    const VisualizerFeeds& getVisualizerFeeds() const noexcept { return *visualizerFeeds; }
-    void getVisualizerWaveformForOsc (int osc, juce::AudioBuffer<float>& out) const;
-    bool getParallaxTelemetry (ORLUNE::Visualization::ParallaxTelemetry& telemetry);
-    bool getRerareraTelemetry (ORLUNE::Visualization::RerareraTelemetry& telemetry);
-    std::shared_ptr<const WavetableSet> resolveVisualizerWavetableSetForOsc_NoLock (int osc) const;
-    void runVisualizerFeeds (double tempo) noexcept;
 
 private:
+    // Each feature's calls reach the component the processor holds for it.
+    friend class orlune::samples::SampleSlotCalls;
+    friend class orlune::wavetables::GeneratedWavetableCalls;
+    friend class WavetableCatalogCalls;
+    friend class ORLUNE::ForgeCalls;
+    friend class ORLUNE::WavetableMutationCalls;
+    friend class ORLUNE::ZOZFluxCalls;
+    friend class ORLUNE::AtlasPreviewCalls;
+    friend class VisualizerFeedCalls;
+    friend class FilterResponseCalls;
+    friend class orlune::envelopes::EnvelopeShapeCalls;
+    friend class MidiLearnCalls;
+    friend class DataSharingCalls;
+    friend class AudioBlockReadoutCalls;
+    friend class ModulationRouteCalls;
+    friend class OrluneEQOwnerCalls;
+    friend class orlune::fx::FxRackCalls;
+
     // The parameter and state listeners and the 16 ms timer (params/ProcessorListeners.cpp),
     // and the parameter push (params/ProcessorParameterPush.cpp).
     void parameterValueChanged (int parameterIndex, float newValue) override;
@@ -445,8 +284,6 @@ private:
     void retriggerEnvelopeLfos (const juce::MidiBuffer& midi) noexcept;
     void runGlobalModulationAndFx (juce::AudioBuffer<float>& buffer);
     void applyMasterLevel (juce::AudioBuffer<float>& buffer) noexcept;
-    void updateVisualizerBufferForUI (int osc) noexcept; // forwarded to the feeds
-    void publishVisualizerWavetables();
 
     // VoiceHost: what the voices read from the processor (audio/ProcessorVoices.cpp).
     std::shared_ptr<const ORLUNE::Envelopes::PointBuffer> getMsegPointSet (int role) const override;
@@ -457,14 +294,9 @@ private:
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept override { return audioBlock.msegHostPosition; }
 
     void addVoices();
-    void initializeDefaultMsegs(); // envelopes/ProcessorEnvelopeShapes.cpp
 
-    // The tables and samples the voices play (audio/ProcessorVoices.cpp, assets/, wavetables/).
+    // The samples and tables the voices play, handed to them again (audio/ProcessorVoices.cpp).
     void updateVoiceSourceAssignments();
-    void registerBuiltInWavetables();
-    int selectConvertedWavetableForOsc (int osc, const SampleToWTJobResult& result);
-    void writeWavetableStableIdsInto (juce::ValueTree& state) const;
-    void updateVoiceWavetableAssignments();
 
     // Sound state, defined with the state code in src/processor/state/.
     bool applyCanonicalStateRestoreBody (const void* data, int sizeInBytes, StateAuthorityToken token) override;
@@ -478,22 +310,6 @@ private:
     void rememberRestoredWavetableChoices();
     orlune::state::MidiLearnStateParticipant* getMidiLearnParticipant() noexcept override { return sound.getMidiLearnParticipant(); }
     void writeEngineOwnedStateInto (juce::ValueTree& state);
-    bool clearPublishedSampleAssetsForRestore();
-    bool migrateModulationRoutesFromState (const std::function<bool()>& isSuperseded);
-    int writeModulationRoute (int source, int destination, int lane, const juce::String& paramId,
-                              const juce::String& displayName);
-    void refreshOrluneEQRouteDescriptionsIn (juce::ValueTree state);
-    void bindOrluneEQTelemetryAfterRebuild();
-    void syncMsegsFromState();
-    void syncForgeFromState();
-    void syncAWCFromState();
-    void syncGeneratedWavetablesFromState();
-    void hydrateWavetableStableIdSelectionsFromState();
-    void syncSamplesFromState();
-    void rebuildZuzorudivChainFromState();
-    void restoreZuzorudivModuleStatesFromState();
-    juce::ValueTree createZuzorudivModuleStateTree() const;
-    void writeZuzorudivChainStateInto (juce::ValueTree& state) const;
     void onStateReplaced();
 
     juce::AudioProcessorValueTreeState apvts;

@@ -24,10 +24,6 @@ class AtlasPreviews;
 class ForgeTables;
 class WavetableMutation;
 class ZOZFlux;
-enum class MutationSeedPolicy : int;
-struct ForgeJobCounts;
-struct OrluneForgePreset;
-struct ZOZFluxSettings;
 } // namespace ORLUNE
 
 namespace ORLUNE::DSP
@@ -39,32 +35,11 @@ class OrluneEQAnalyzerService;
 namespace ORLUNE::Visualization
 {
 class AdvancedFilterAnalyzer;
-struct ParallaxTelemetry;
-struct RerareraTelemetry;
 } // namespace ORLUNE::Visualization
-
-namespace ORLUNE::Sampling
-{
-struct SampleAsset;
-struct SampleAssetDescriptor;
-} // namespace ORLUNE::Sampling
-
-namespace ORLUNE::Conversion
-{
-struct SampleToWTJobResult;
-enum class SampleToWavetableMode : int32_t;
-} // namespace ORLUNE::Conversion
-
-namespace ORLUNE::GeneratedWT
-{
-struct GeneratedWavetableDescriptor;
-}
 
 namespace orlune::samples
 {
-struct SampleSlotUIState;
 class OscillatorSampleSlots;
-struct SampleToWTUIState;
 class SampleToWavetableConversions;
 } // namespace orlune::samples
 
@@ -76,11 +51,6 @@ class GeneratedWavetableRegistry;
 namespace orlune::online
 {
 class PresetPreviewEngine;
-}
-
-namespace orlune::intent
-{
-class VelmiraDataSubmitter;
 }
 
 namespace orlune::state

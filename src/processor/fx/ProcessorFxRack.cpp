@@ -1,5 +1,5 @@
-// The FX rack edits of the rack editor and the rack's sound state, forwarded to the rack and
-// to the processor's FxRackState.
+// The FX rack edits of the rack editor, forwarded to the rack, and the module states of the
+// sound state handed to it (FxRackCalls.cpp has the rest of the rack's sound state).
 #include "processor/PluginProcessor.h"
 
 #include "dsp/fx/ZuzorudivEngine.h"
@@ -50,34 +50,4 @@ void MirewhelpAudioProcessor::openModuleEditor (const juce::String& id)
 void MirewhelpAudioProcessor::syncZuzorudivModuleStateTreeToEngine()
 {
     fxRackState.syncZuzorudivModuleStateTreeToEngine();
-}
-
-void MirewhelpAudioProcessor::syncZuzorudivChainTreeToEngine()
-{
-    fxRackState.syncZuzorudivChainTreeToEngine();
-}
-
-void MirewhelpAudioProcessor::focusZuzorudivModule (const juce::String& moduleId, const juce::String& moduleType)
-{
-    fxRackState.focusZuzorudivModule (moduleId, moduleType);
-}
-
-void MirewhelpAudioProcessor::rebuildZuzorudivChainFromState()
-{
-    fxRackState.rebuildZuzorudivChainFromState();
-}
-
-void MirewhelpAudioProcessor::restoreZuzorudivModuleStatesFromState()
-{
-    fxRackState.restoreZuzorudivModuleStatesFromState();
-}
-
-juce::ValueTree MirewhelpAudioProcessor::createZuzorudivModuleStateTree() const
-{
-    return fxRackState.createZuzorudivModuleStateTree();
-}
-
-void MirewhelpAudioProcessor::writeZuzorudivChainStateInto (juce::ValueTree& state) const
-{
-    fxRackState.writeZuzorudivChainStateInto (state);
 }

@@ -265,8 +265,10 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
         return false;
 
     // 15. Engine state outside the tree, one named stage after another.
+    // Most stages belong to a feature's calls (bases of the processor); the conversion of their
+    // member pointers to the processor's is no constant expression, so the table is built here.
     using SyncStage = void (MirewhelpAudioProcessor::*)();
-    static constexpr std::pair<CanonicalRestoreStage, SyncStage> syncStages[] = {
+    const std::pair<CanonicalRestoreStage, SyncStage> syncStages[] = {
         {CanonicalRestoreStage::MSEG_SYNC, &MirewhelpAudioProcessor::syncMsegsFromState},
         {CanonicalRestoreStage::FORGE_SYNC, &MirewhelpAudioProcessor::syncForgeFromState},
         {CanonicalRestoreStage::AWC_SYNC, &MirewhelpAudioProcessor::syncAWCFromState},
@@ -311,12 +313,4 @@ void MirewhelpAudioProcessor::rememberRestoredWavetableChoices()
     for (size_t k = 0; k < listenerRecords.lastSeenWavetable.size(); ++k)
         listenerRecords.lastSeenWavetable[k].store (
             (int)std::lround (orlune::state::loadParamSafe (apvts, k == 0 ? ParamIDs::OSC1_WT_TABLE : ParamIDs::OSC2_WT_TABLE)));
-}
-
-// Restore stages whose engine state arrives with later parts of the sound state. Each
-// brings its engine objects into line with the live tree.
-void MirewhelpAudioProcessor::syncForgeFromState()
-{
-    syncForgeFromStateForOsc (1);
-    syncForgeFromStateForOsc (2);
 }

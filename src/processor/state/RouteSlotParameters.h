@@ -38,19 +38,3 @@ void setChoiceIndex (juce::AudioParameterChoice* choice, int index);
 // Sets the property to the text, or removes it when the text is empty. No undo record.
 void setOrRemoveProperty (juce::ValueTree& tree, const juce::Identifier& property, const juce::String& text);
 } // namespace orlune::state
-
-// MirewhelpAudioProcessor's modulation routes (src/processor/state/ModulationRouteState.cpp). A
-// route slot is free while its source, destination, grain and EQ destinations are all 0.
-// Message thread only.
-//
-// addModulationRoute: Writes a route into the first free slot (depth 0) and returns its index
-//   0..31, or -1 when no slot is free. A lane destination with a lane 0..7 stores that lane
-//   and, for an empty parameter ID or display, the rack's own; anything else stores lane -1.
-//   One undo step, or part of the bracket it runs in.
-// clearModulationRoute: Empties slot 0..31 (depth back to its default, route properties
-//   removed); any other index does nothing. One undo step, or part of the bracket it runs in.
-// resolveRuntimeModDestination: The rack's lane destination `destination` on `lane`, preferring
-//   the entry with `paramId`; false for a lane outside 0..7 or a destination no module there
-//   offers.
-// getRuntimeZuzorudivDestinationCatalog: The lane destinations the running rack offers, in
-//   chain order.

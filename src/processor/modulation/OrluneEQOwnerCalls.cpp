@@ -2,7 +2,7 @@
 // of routes to them, the bank's rebuild from the state, the analyzer identities, and the
 // descriptions of routes into EQ lane fields.
 
-#include "processor/PluginProcessor.h"
+#include "processor/modulation/OrluneEQOwnerCalls.h"
 
 #include "core/OrluneEQOwnershipState.h"
 #include "core/OrluneEQSchema.h"
@@ -10,6 +10,8 @@
 #include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/OrluneEQAnalyzerService.h"
 #include "dsp/fx/ZuzorudivEngine.h"
+#include "processor/FeatureCalls.h"
+#include "processor/PluginProcessor.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
@@ -62,13 +64,28 @@ bool isOwnerBypassedInChain (const juce::ValueTree& state, int lane, const juce:
 }
 } // namespace
 
-void MirewhelpAudioProcessor::setOrluneEQInstanceIdSource (std::function<juce::String()> source)
+ORLUNE::DSP::OrluneEQModRouting& OrluneEQOwnerCalls::getOrluneEQModRouting() noexcept
 {
-    orluneEQInstanceIdSource = std::move (source);
+    return processorOf (*this).eqModRouting;
 }
 
-juce::String MirewhelpAudioProcessor::createOrluneEQLogicalOwner (int chainIndex, int lane)
+ORLUNE::DSP::OrluneEQAnalyzerService& OrluneEQOwnerCalls::getOrluneEQAnalyzer() noexcept
 {
+    return *processorOf (*this).eqAnalyzer;
+}
+
+void OrluneEQOwnerCalls::setOrluneEQInstanceIdSource (std::function<juce::String()> source)
+{
+    processorOf (*this).orluneEQInstanceIdSource = std::move (source);
+}
+
+juce::String OrluneEQOwnerCalls::createOrluneEQLogicalOwner (int chainIndex, int lane)
+{
+    auto& processor = processorOf (*this);
+    auto& apvts = processor.apvts;
+    auto& eqModRouting = processor.eqModRouting;
+    auto& eqAnalyzer = processor.eqAnalyzer;
+    auto& orluneEQInstanceIdSource = processor.orluneEQInstanceIdSource;
     Routing::BankWriteTransaction transaction (eqModRouting);
     auto state = apvts.state;
     if (!state.isValid() || !isLane (lane) || Ownership::laneInUseByAnotherOwner (state, lane, {}))
@@ -115,12 +132,17 @@ juce::String MirewhelpAudioProcessor::createOrluneEQLogicalOwner (int chainIndex
         eqAnalyzer->bindIdentity (lane, token, generation);
     transaction.finish();
     refreshOrluneEQRouteDescriptionsInState();
-    sendChangeMessage();
+    processor.sendChangeMessage();
     return id;
 }
 
-bool MirewhelpAudioProcessor::deleteOrluneEQLogicalOwner (const juce::String& instanceId)
+bool OrluneEQOwnerCalls::deleteOrluneEQLogicalOwner (const juce::String& instanceId)
 {
+    auto& processor = processorOf (*this);
+    auto& apvts = processor.apvts;
+    auto& eqModRouting = processor.eqModRouting;
+    auto& eqAnalyzer = processor.eqAnalyzer;
+    const auto& listenerRecords = processor.listenerRecords;
     auto state = apvts.state;
     Ownership::OwnerLocation location;
     if (!Ownership::resolveUniqueOwner (state, instanceId, location))
@@ -145,13 +167,19 @@ bool MirewhelpAudioProcessor::deleteOrluneEQLogicalOwner (const juce::String& in
     if (deleted)
     {
         refreshOrluneEQRouteDescriptionsInState();
-        sendChangeMessage();
+        processor.sendChangeMessage();
     }
     return deleted;
 }
 
-void MirewhelpAudioProcessor::moveOrluneEQInstanceToLane (const juce::String& instanceId, int lane, int chainPosition)
+void OrluneEQOwnerCalls::moveOrluneEQInstanceToLane (const juce::String& instanceId, int lane, int chainPosition)
 {
+    auto& processor = processorOf (*this);
+    auto& apvts = processor.apvts;
+    auto& eqModRouting = processor.eqModRouting;
+    auto& eqAnalyzer = processor.eqAnalyzer;
+    const auto& listenerRecords = processor.listenerRecords;
+    auto& zuzorudivEngine = processor.zuzorudivEngine;
     auto state = apvts.state;
     Ownership::OwnerLocation location;
     if (!isLane (lane) || !Ownership::resolveUniqueOwner (state, instanceId, location))
@@ -203,11 +231,15 @@ void MirewhelpAudioProcessor::moveOrluneEQInstanceToLane (const juce::String& in
                         eq->setTelemetryBinding (eqAnalyzer.get(), lane, owner->ownerToken, generation);
     }
     transaction.finish();
-    sendChangeMessage();
+    processor.sendChangeMessage();
 }
 
-bool MirewhelpAudioProcessor::bindOrluneEQRouteOwner (int slot, const juce::String& instanceId)
+bool OrluneEQOwnerCalls::bindOrluneEQRouteOwner (int slot, const juce::String& instanceId)
 {
+    auto& processor = processorOf (*this);
+    auto& apvts = processor.apvts;
+    auto& eqModRouting = processor.eqModRouting;
+    const auto& listenerRecords = processor.listenerRecords;
     Ownership::OwnerLocation location;
     if (slot < 0 || slot >= Routing::kNumRoutes || !Ownership::resolveUniqueOwner (apvts.state, instanceId, location))
         return false;
@@ -215,7 +247,7 @@ bool MirewhelpAudioProcessor::bindOrluneEQRouteOwner (int slot, const juce::Stri
     // The cell counts as busy from the state write to the binding, so the push never takes
     // the route halfway.
     eqModRouting.beginCellWrite (slot);
-    const juce::ScopeGuard endCellWrite{[this, slot] { eqModRouting.finishCellWrite (slot); }};
+    const juce::ScopeGuard endCellWrite{[&eqModRouting, slot] { eqModRouting.finishCellWrite (slot); }};
     if (!Ownership::bindRoute (apvts.state, slot, instanceId))
         return false;
 
@@ -224,12 +256,15 @@ bool MirewhelpAudioProcessor::bindOrluneEQRouteOwner (int slot, const juce::Stri
         slot, instanceId.toStdString(), eqDestination != nullptr ? Routing::roundRouteValue (eqDestination->load()) : 0,
         location.lane);
     refreshOrluneEQRouteDescriptionsInState();
-    sendChangeMessage();
+    processor.sendChangeMessage();
     return bound;
 }
 
-void MirewhelpAudioProcessor::clearOrluneEQRouteOwner (int slot)
+void OrluneEQOwnerCalls::clearOrluneEQRouteOwner (int slot)
 {
+    auto& processor = processorOf (*this);
+    auto& apvts = processor.apvts;
+    const auto& listenerRecords = processor.listenerRecords;
     if (slot < 0 || slot >= Routing::kNumRoutes)
         return;
     apvts.state.removeProperty (listenerRecords.routeInstanceProperties[(size_t)slot], nullptr);
@@ -237,8 +272,12 @@ void MirewhelpAudioProcessor::clearOrluneEQRouteOwner (int slot)
     refreshOrluneEQRouteDescriptionsInState();
 }
 
-void MirewhelpAudioProcessor::refreshOrluneEQRouteBindingFromState (int slot)
+void OrluneEQOwnerCalls::refreshOrluneEQRouteBindingFromState (int slot)
 {
+    auto& processor = processorOf (*this);
+    auto& apvts = processor.apvts;
+    auto& eqModRouting = processor.eqModRouting;
+    const auto& listenerRecords = processor.listenerRecords;
     if (slot < 0 || slot >= Routing::kNumRoutes)
         return;
     const auto s = (size_t)slot;
@@ -248,8 +287,13 @@ void MirewhelpAudioProcessor::refreshOrluneEQRouteBindingFromState (int slot)
                                       apvts.state.getProperty (listenerRecords.routeLaneProperties[s], -1));
 }
 
-void MirewhelpAudioProcessor::rebuildOrluneEQModRoutingFromState()
+void OrluneEQOwnerCalls::rebuildOrluneEQModRoutingFromState()
 {
+    auto& processor = processorOf (*this);
+    auto& apvts = processor.apvts;
+    auto& eqModRouting = processor.eqModRouting;
+    auto& eqAnalyzer = processor.eqAnalyzer;
+    const auto& listenerRecords = processor.listenerRecords;
     std::array<Routing::PersistentOwnerSpec, Routing::kNumLanes> owners;
     for (int lane = 0; lane < Routing::kNumLanes; ++lane)
     {
@@ -259,7 +303,7 @@ void MirewhelpAudioProcessor::rebuildOrluneEQModRoutingFromState()
             owners[(size_t)lane] = {true, id.toStdString(), lane};
     }
 
-    const auto valueOf = [this] (const juce::String& id)
+    const auto valueOf = [&apvts] (const juce::String& id)
     {
         const auto* raw = apvts.getRawParameterValue (id);
         return raw != nullptr ? raw->load() : 0.0f;
@@ -287,8 +331,13 @@ void MirewhelpAudioProcessor::rebuildOrluneEQModRoutingFromState()
 }
 
 // Re-binds the analyzer lane and module telemetry of every owner after a rebuild.
-void MirewhelpAudioProcessor::bindOrluneEQTelemetryAfterRebuild()
+void OrluneEQOwnerCalls::bindOrluneEQTelemetryAfterRebuild()
 {
+    auto& processor = processorOf (*this);
+    auto& apvts = processor.apvts;
+    auto& eqModRouting = processor.eqModRouting;
+    auto& eqAnalyzer = processor.eqAnalyzer;
+    auto& zuzorudivEngine = processor.zuzorudivEngine;
     const auto generation = eqModRouting.getCurrentGeneration();
     if (generation == 0 || eqAnalyzer == nullptr)
         return;
@@ -321,9 +370,10 @@ void MirewhelpAudioProcessor::bindOrluneEQTelemetryAfterRebuild()
     }
 }
 
-bool MirewhelpAudioProcessor::resolveOrluneEQTelemetryIdentity (const juce::String& instanceId, int& lane,
-                                                                uint64_t& ownerToken, uint64_t& generation)
+bool OrluneEQOwnerCalls::resolveOrluneEQTelemetryIdentity (const juce::String& instanceId, int& lane,
+                                                           uint64_t& ownerToken, uint64_t& generation)
 {
+    auto& eqModRouting = processorOf (*this).eqModRouting;
     lane = -1;
     ownerToken = 0;
     generation = 0;
@@ -337,8 +387,9 @@ bool MirewhelpAudioProcessor::resolveOrluneEQTelemetryIdentity (const juce::Stri
     return generation != 0 && ownerToken != 0 && isLane (lane);
 }
 
-bool MirewhelpAudioProcessor::attachOrluneEQTelemetry (ORLUNE::DSP::OrluneEQ& eq, const juce::String& instanceId)
+bool OrluneEQOwnerCalls::attachOrluneEQTelemetry (ORLUNE::DSP::OrluneEQ& eq, const juce::String& instanceId)
 {
+    auto& eqAnalyzer = processorOf (*this).eqAnalyzer;
     int lane = -1;
     uint64_t token = 0, generation = 0;
     if (resolveOrluneEQTelemetryIdentity (instanceId, lane, token, generation) && eqAnalyzer != nullptr &&
@@ -351,38 +402,47 @@ bool MirewhelpAudioProcessor::attachOrluneEQTelemetry (ORLUNE::DSP::OrluneEQ& eq
     return false;
 }
 
-void MirewhelpAudioProcessor::setOrluneEQAnalyzerEnabled (const juce::String& instanceId, bool on)
+// Hands the analyzer and the instance's identity to `call`, when the instance has one and the
+// analyzer is there.
+template <typename Call> void OrluneEQOwnerCalls::callAnalyzerFor (const juce::String& instanceId, Call&& call)
 {
     int lane = -1;
     uint64_t token = 0, generation = 0;
-    if (resolveOrluneEQTelemetryIdentity (instanceId, lane, token, generation) && eqAnalyzer != nullptr)
-        eqAnalyzer->setAnalyzerEnabled (lane, token, generation, on);
+    auto* analyzer = processorOf (*this).eqAnalyzer.get();
+    if (resolveOrluneEQTelemetryIdentity (instanceId, lane, token, generation) && analyzer != nullptr)
+        call (*analyzer, lane, token, generation);
 }
 
-void MirewhelpAudioProcessor::setOrluneEQAnalyzerVisibleCount (const juce::String& instanceId, int count)
+void OrluneEQOwnerCalls::setOrluneEQAnalyzerEnabled (const juce::String& instanceId, bool on)
 {
-    int lane = -1;
-    uint64_t token = 0, generation = 0;
-    if (resolveOrluneEQTelemetryIdentity (instanceId, lane, token, generation) && eqAnalyzer != nullptr)
-        eqAnalyzer->setVisibleCount (lane, token, generation, count);
+    callAnalyzerFor (instanceId, [on] (auto& analyzer, int lane, uint64_t token, uint64_t generation)
+                     { analyzer.setAnalyzerEnabled (lane, token, generation, on); });
 }
 
-void MirewhelpAudioProcessor::setOrluneEQAnalyzerRackBypassed (const juce::String& instanceId, bool bypassed)
+void OrluneEQOwnerCalls::setOrluneEQAnalyzerVisibleCount (const juce::String& instanceId, int count)
 {
-    int lane = -1;
-    uint64_t token = 0, generation = 0;
-    if (resolveOrluneEQTelemetryIdentity (instanceId, lane, token, generation) && eqAnalyzer != nullptr)
-        eqAnalyzer->setRackBypassed (lane, token, generation, bypassed);
+    callAnalyzerFor (instanceId, [count] (auto& analyzer, int lane, uint64_t token, uint64_t generation)
+                     { analyzer.setVisibleCount (lane, token, generation, count); });
 }
 
-void MirewhelpAudioProcessor::refreshOrluneEQRouteDescriptionsInState()
+void OrluneEQOwnerCalls::setOrluneEQAnalyzerRackBypassed (const juce::String& instanceId, bool bypassed)
 {
-    refreshOrluneEQRouteDescriptionsIn (apvts.state);
+    callAnalyzerFor (instanceId, [bypassed] (auto& analyzer, int lane, uint64_t token, uint64_t generation)
+                     { analyzer.setRackBypassed (lane, token, generation, bypassed); });
+}
+
+void OrluneEQOwnerCalls::refreshOrluneEQRouteDescriptionsInState()
+{
+    refreshOrluneEQRouteDescriptionsIn (processorOf (*this).apvts.state);
 }
 
 // The description pass on `state` (the live state or a copy of it). Message thread.
-void MirewhelpAudioProcessor::refreshOrluneEQRouteDescriptionsIn (juce::ValueTree state)
+void OrluneEQOwnerCalls::refreshOrluneEQRouteDescriptionsIn (juce::ValueTree state)
 {
+    auto& processor = processorOf (*this);
+    auto& apvts = processor.apvts;
+    auto& eqModRouting = processor.eqModRouting;
+    const auto& listenerRecords = processor.listenerRecords;
     for (size_t s = 0; s < listenerRecords.routeSlotIds.size(); ++s)
     {
         const int slot = (int)s;

@@ -1,9 +1,10 @@
 // The route slots' state on the sound state's root: adding and clearing routes, the lane
 // destinations the running rack offers, and the migration of restored routes onto the rack.
-
-#include "processor/PluginProcessor.h"
+#include "processor/modulation/ModulationRouteCalls.h"
 
 #include "core/OrluneModRouting.h"
+#include "processor/FeatureCalls.h"
+#include "processor/PluginProcessor.h"
 #include "processor/state/RouteSlotParameters.h"
 #include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "processor/state/StateSyncParameterWrites.h"
@@ -36,14 +37,14 @@ bool isLane (int lane) noexcept
 }
 } // namespace
 
-std::vector<MirewhelpAudioProcessor::RuntimeModDestinationDescriptor>
-MirewhelpAudioProcessor::getRuntimeZuzorudivDestinationCatalog() const
+std::vector<ModulationRouteCalls::RuntimeModDestinationDescriptor>
+ModulationRouteCalls::getRuntimeZuzorudivDestinationCatalog() const
 {
-    return orlune::state::buildRuntimeZuzorudivDestinationCatalog (zuzorudivEngine.get());
+    return orlune::state::buildRuntimeZuzorudivDestinationCatalog (processorOf (*this).zuzorudivEngine.get());
 }
 
-bool MirewhelpAudioProcessor::resolveRuntimeModDestination (int destination, int lane, const juce::String& paramId,
-                                                            RuntimeModDestinationDescriptor& out) const
+bool ModulationRouteCalls::resolveRuntimeModDestination (int destination, int lane, const juce::String& paramId,
+                                                         RuntimeModDestinationDescriptor& out) const
 {
     if (!isLane (lane))
         return false;
@@ -68,17 +69,21 @@ bool MirewhelpAudioProcessor::resolveRuntimeModDestination (int destination, int
     return false;
 }
 
-int MirewhelpAudioProcessor::addModulationRoute (int source, int destination, int lane, const juce::String& paramId,
-                                                 const juce::String& displayName)
+int ModulationRouteCalls::addModulationRoute (int source, int destination, int lane, const juce::String& paramId,
+                                              const juce::String& displayName)
 {
-    const ScopedNonParameterUndoTransaction step (*this, "Add Modulation Route");
+    auto& processor = processorOf (*this);
+    const ScopedNonParameterUndoTransaction step (processor, "Add Modulation Route");
     return writeModulationRoute (source, destination, lane, paramId, displayName);
 }
 
 // addModulationRoute's writes, with no undo bracket of their own.
-int MirewhelpAudioProcessor::writeModulationRoute (int source, int destination, int lane, const juce::String& paramId,
-                                                   const juce::String& displayName)
+int ModulationRouteCalls::writeModulationRoute (int source, int destination, int lane, const juce::String& paramId,
+                                                const juce::String& displayName)
 {
+    auto& processor = processorOf (*this);
+    auto& apvts = processor.apvts;
+    const auto& listenerRecords = processor.listenerRecords;
     const bool laneRoute = isLane (lane) && OrluneModRouting::isZuzorudivDestination (destination);
     const int routeLane = laneRoute ? lane : -1;
 
@@ -108,35 +113,41 @@ int MirewhelpAudioProcessor::writeModulationRoute (int source, int destination, 
     orlune::state::setOrRemoveProperty (state, OrluneModRouting::makeRouteDisplayPropertyId (slot), routeDisplay);
     orlune::state::setChoiceIndex (route.source, source);
     orlune::state::setChoiceIndex (route.destination, destination);
-    sendChangeMessage();
+    processor.sendChangeMessage();
     return slot;
 }
 
-void MirewhelpAudioProcessor::clearModulationRoute (int slot)
+void ModulationRouteCalls::clearModulationRoute (int slot)
 {
+    auto& processor = processorOf (*this);
+    auto& apvts = processor.apvts;
+    const auto& listenerRecords = processor.listenerRecords;
     if (slot < 0 || slot >= Routing::kNumRoutes)
         return;
 
-    const ScopedNonParameterUndoTransaction step (*this, "Clear Modulation Route");
+    const ScopedNonParameterUndoTransaction step (processor, "Clear Modulation Route");
     const auto s = (size_t)slot;
     const auto& ids = listenerRecords.routeSlotIds[s];
     auto state = apvts.state;
     setNormalised (apvts.getParameter (ids[grainDestinationParameter]), 0.0f);
     setNormalised (apvts.getParameter (ids[eqDestinationParameter]), 0.0f);
     state.removeProperty (listenerRecords.routeInstanceProperties[s], nullptr);
-    refreshOrluneEQRouteBindingFromState (slot);
+    processor.refreshOrluneEQRouteBindingFromState (slot);
     for (const auto parameter : {sourceParameter, destinationParameter, depthParameter})
         setNormalised (apvts.getParameter (ids[parameter]), 0.0f);
     state.removeProperty (listenerRecords.routeLaneProperties[s], nullptr);
     state.removeProperty (OrluneModRouting::makeRouteParamIdPropertyId (slot), nullptr);
     state.removeProperty (OrluneModRouting::makeRouteDisplayPropertyId (slot), nullptr);
-    sendChangeMessage();
+    processor.sendChangeMessage();
 }
 
 // Routes into the old fixed FX move to the restored rack's lanes, and lane routes take the
 // rack's descriptions; stops early (false) when `isSuperseded` says so. Restore stage.
-bool MirewhelpAudioProcessor::migrateModulationRoutesFromState (const std::function<bool()>& isSuperseded)
+bool ModulationRouteCalls::migrateModulationRoutesFromState (const std::function<bool()>& isSuperseded)
 {
+    auto& processor = processorOf (*this);
+    auto& apvts = processor.apvts;
+    const auto& listenerRecords = processor.listenerRecords;
     // The restored rack is already running, so the catalogue shows the restored chain.
     const auto catalog = getRuntimeZuzorudivDestinationCatalog();
     auto state = apvts.state;

@@ -1,8 +1,10 @@
 // The developer run that writes the wavetable behaviour document from the atlas analysis of
 // the built-in and factory tables.
-#include "processor/PluginProcessor.h"
+#include "processor/atlas/AtlasPreviewCalls.h"
 
 #include "core/ParamIDs.h"
+#include "processor/FeatureCalls.h"
+#include "processor/PluginProcessor.h"
 #include "processor/assets/WavetableBehaviorPrecompute.h"
 #include "processor/atlas/WavetableAtlasDataProvider.h"
 
@@ -11,19 +13,20 @@
 // Developer run (end of construction): when ORLUNE_WAVETABLE_BEHAVIOR_PRECOMPUTE_OUTPUT names
 // a file, analyses the built-in and factory tables on oscillator 1 and writes their behaviour
 // models there; one line on stderr says what happened and how long it took.
-void MirewhelpAudioProcessor::runWavetableBehaviorPrecomputeIfRequested()
+void ORLUNE::AtlasPreviewCalls::runWavetableBehaviorPrecomputeIfRequested()
 {
     namespace Precompute = ORLUNE::WavetableBehaviorPrecompute;
     const auto outputPath = juce::SystemStats::getEnvironmentVariable (Precompute::kOutputVariable, {}).trim();
     if (outputPath.isEmpty())
         return;
 
+    auto& processor = processorOf (*this);
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    const orlune::ui::WavetableAtlasDataProvider provider (*this, apvts, 1, "OSC1_WT_POSITION");
+    const orlune::ui::WavetableAtlasDataProvider provider (processor, processor.apvts, 1, "OSC1_WT_POSITION");
     Precompute::Host host;
-    host.listEntries = [this] { return getWavetableCatalogEntries(); };
-    host.ensureLoaded = [this] (int slot) { return ensureWavetableCatalogEntryLoaded (slot); };
-    host.tableParameter = apvts.getParameter (ParamIDs::OSC1_WT_TABLE);
+    host.listEntries = [&processor] { return processor.getWavetableCatalogEntries(); };
+    host.ensureLoaded = [&processor] (int slot) { return processor.ensureWavetableCatalogEntryLoaded (slot); };
+    host.tableParameter = processor.apvts.getParameter (ParamIDs::OSC1_WT_TABLE);
     host.pullPreview = [&provider] (Precompute::Preview& preview) { return provider.getAtlasPreviewForOsc (1, preview); };
 
     const auto outcome = Precompute::run (outputPath, host);

@@ -1,9 +1,11 @@
 // The magnitude response the filter display draws: the voice's dual filter with one filter's
 // current settings, measured apart from the running voices and their modulation
 // (FilterResponseCache), as the dual filter page measures it.
-#include "processor/PluginProcessor.h"
+#include "processor/feeds/FilterResponseCalls.h"
 
 #include "dsp/voice/filters/FilterModelFactory.h"
+#include "processor/FeatureCalls.h"
+#include "processor/PluginProcessor.h"
 #include "processor/feeds/FilterResponseCache.h"
 
 namespace
@@ -17,11 +19,16 @@ constexpr const char* filterParameterIds[2][5] = {
 };
 } // namespace
 
+ORLUNE::Visualization::AdvancedFilterAnalyzer& FilterResponseCalls::getFilterAnalyzer() noexcept
+{
+    return *processorOf (*this).filterAnalyzer;
+}
+
 // The linear magnitude at `frequency` of filter 0 or 1 with its current parameters (a positive
 // `cutoffOverride` replaces its cutoff), measured from the voice's dual filter at the
 // processor's rate once per change of settings; 1 before playback preparation, for a type
 // outside 0..12 and for any other filter index.
-double MirewhelpAudioProcessor::getFilterMagnitudeResponse (int filterIndex, double frequency, float cutoffOverride)
+double FilterResponseCalls::getFilterMagnitudeResponse (int filterIndex, double frequency, float cutoffOverride)
 {
     double magnitude = 1.0;
     getFilterMagnitudeCurve (filterIndex, &frequency, &magnitude, 1, cutoffOverride);
@@ -30,8 +37,8 @@ double MirewhelpAudioProcessor::getFilterMagnitudeResponse (int filterIndex, dou
 
 // The same for `count` frequencies from one model: magnitudes[i] is the magnitude at
 // frequencies[i], equal to what getFilterMagnitudeResponse answers for it.
-void MirewhelpAudioProcessor::getFilterMagnitudeCurve (int filterIndex, const double* frequencies, double* magnitudes,
-                                                       int count, float cutoffOverride)
+void FilterResponseCalls::getFilterMagnitudeCurve (int filterIndex, const double* frequencies, double* magnitudes,
+                                                   int count, float cutoffOverride)
 {
     const auto flat = [&]
     {
@@ -41,10 +48,11 @@ void MirewhelpAudioProcessor::getFilterMagnitudeCurve (int filterIndex, const do
     if (filterIndex != 0 && filterIndex != 1)
         return flat();
 
+    auto& processor = processorOf (*this);
     const auto& ids = filterParameterIds[filterIndex];
-    const auto raw = [this] (const char* id)
+    const auto raw = [&processor] (const char* id)
     {
-        const auto* value = apvts.getRawParameterValue (id);
+        const auto* value = processor.apvts.getRawParameterValue (id);
         return value != nullptr ? value->load() : 0.0f;
     };
     const float typeValue = raw (ids[0]);
@@ -53,7 +61,7 @@ void MirewhelpAudioProcessor::getFilterMagnitudeCurve (int filterIndex, const do
     const float drive = raw (ids[3]);
     const int character = (int)raw (ids[4]);
 
-    const double sampleRate = preparedSampleRate.load();
+    const double sampleRate = processor.preparedSampleRate.load();
     if (!(sampleRate > 0.0) || !(typeValue >= 0.0f && typeValue < (float)ORLUNEFilters::numFilterTypes))
         return flat();
 
@@ -64,5 +72,5 @@ void MirewhelpAudioProcessor::getFilterMagnitudeCurve (int filterIndex, const do
     settings.resonanceA = settings.resonanceB = resonance;
     settings.driveA = settings.driveB = drive;
     settings.characterA = settings.characterB = character;
-    filterResponseCache->readCurve (filterIndex, settings, sampleRate, frequencies, magnitudes, count);
+    processor.filterResponseCache->readCurve (filterIndex, settings, sampleRate, frequencies, magnitudes, count);
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+class WavetableSet;
+
+namespace ORLUNE
+{
+class AtlasPreviews;
+
+// The processor's calls of the atlas preview cache (AtlasPreviews.h) and the display reads
+// (AtlasPreviewCalls.cpp), and the developer run that precomputes the wavetable behaviour
+// document. MirewhelpAudioProcessor inherits it.
+class AtlasPreviewCalls
+{
+public:
+    AtlasPreviews& atlasPreviews() noexcept;
+    const AtlasPreviews& atlasPreviews() const noexcept;
+    bool rebuildAtlasPreviewCache_NoLock (int osc, const std::shared_ptr<const WavetableSet>& table);
+    juce::String getWavetableSetName (int index) const;
+    void runWavetableBehaviorPrecomputeIfRequested(); // AtlasBehaviorPrecompute.cpp
+
+protected:
+    AtlasPreviewCalls() = default;
+    ~AtlasPreviewCalls() = default;
+};
+} // namespace ORLUNE

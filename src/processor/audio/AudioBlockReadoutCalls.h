@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cstdint>
+
+class GlobalModulation;
+class HeliosController;
+class LevelMeters;
+
+// What the processor's audio block publishes for the interface (AudioBlockState.h says what
+// each value is); any thread, except the source buffer of the last block (audio thread). The
+// global LFOs, macros and matrix (modulation/GlobalModulation.h) and the arpeggiator (audio
+// thread, except its step display values). MirewhelpAudioProcessor inherits it; the reads are
+// in AudioBlockReadoutCalls.cpp.
+class AudioBlockReadoutCalls
+{
+public:
+    const GlobalModulation& getGlobalModulation() const noexcept;
+    const juce::AudioBuffer<float>& getGlobalSourceBuffer() const noexcept;
+    const HeliosController& getHeliosController() const noexcept;
+    int getCurrentArpStep() const noexcept;
+    int getArpRateIndex() const noexcept;
+    double getHostTempo() const noexcept;
+    double getPlayheadSeconds() const noexcept;
+    int getLastPlayedNote() const noexcept;
+    uint64_t getPlayedNoteCount() const noexcept;
+    const LevelMeters& getLevelMeters() const noexcept;
+    bool clearClipIndicator() noexcept;
+
+protected:
+    AudioBlockReadoutCalls() = default;
+    ~AudioBlockReadoutCalls() = default;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace orlune::fx
+{
+// The processor's calls of the FX rack in the sound state (FxRackState.h says what each
+// writes). MirewhelpAudioProcessor inherits it; the calls forward to its FxRackState
+// (FxRackCalls.cpp). Message thread only.
+class FxRackCalls
+{
+public:
+    void syncZuzorudivChainTreeToEngine();
+    void focusZuzorudivModule (const juce::String& moduleId, const juce::String& moduleType);
+
+protected:
+    FxRackCalls() = default;
+    ~FxRackCalls() = default;
+
+    // Restore steps and the rack's part of a saved state.
+    void rebuildZuzorudivChainFromState();
+    void restoreZuzorudivModuleStatesFromState();
+    juce::ValueTree createZuzorudivModuleStateTree() const;
+    void writeZuzorudivChainStateInto (juce::ValueTree& state) const;
+};
+} // namespace orlune::fx

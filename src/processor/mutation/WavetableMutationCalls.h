@@ -1,0 +1,30 @@
+#pragma once
+
+namespace ORLUNE
+{
+class WavetableMutation;
+enum class MutationSeedPolicy : int;
+
+// The processor's calls of offline wavetable mutation (WavetableMutation.h, which says what
+// each call does). MirewhelpAudioProcessor inherits it; the calls forward to WavetableMutation
+// (WavetableMutationCalls.cpp). Message thread unless WavetableMutation says otherwise.
+class WavetableMutationCalls
+{
+public:
+    WavetableMutation& wavetableMutation() noexcept;
+    const WavetableMutation& wavetableMutation() const noexcept;
+    using MutationSeedPolicy = ORLUNE::MutationSeedPolicy;
+    bool applyWavetableMutation (int osc, MutationSeedPolicy policy);
+    bool applyForgeWavetableMutation (int osc, MutationSeedPolicy policy);
+    bool isAutoMutateEnabled (int osc) const;
+    void setAutoMutateEnabled (int osc, bool enabled);
+
+protected:
+    WavetableMutationCalls() = default;
+    ~WavetableMutationCalls() = default;
+
+    // Restore step: both oscillators stop playing a mutated table, rebuild it from the restored
+    // state and hand the voices their tables again.
+    void syncAWCFromState();
+};
+} // namespace ORLUNE

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace ORLUNE
+{
+class ZOZFlux;
+struct ZOZFluxSettings;
+
+// The processor's calls of ZOZ flux (ZOZFlux.h, which says what each call does).
+// MirewhelpAudioProcessor inherits it; the calls forward to ZOZFlux (ZOZFluxCalls.cpp).
+// Message thread unless ZOZFlux says otherwise.
+class ZOZFluxCalls
+{
+public:
+    ZOZFlux& zozFlux() noexcept;
+    const ZOZFlux& zozFlux() const noexcept;
+    using ZOZFluxSettings = ORLUNE::ZOZFluxSettings;
+    int ensureZOZFluxReadyForOsc (int osc, bool forceNewSeed);
+    void requestZOZFluxRegenerate (int osc, ZOZFluxSettings settings);
+    void clearZOZFlux (int osc);
+    static int resolveZOZFluxModeChoiceIndex (int mode) noexcept;
+
+protected:
+    ZOZFluxCalls() = default;
+    ~ZOZFluxCalls() = default;
+};
+} // namespace ORLUNE

@@ -1,0 +1,96 @@
+// The processor's calls of the oscillator sample slots and their conversions, forwarded to
+// them.
+#include "processor/samples/SampleSlotCalls.h"
+
+#include "processor/FeatureCalls.h"
+#include "processor/PluginProcessor.h"
+#include "processor/samples/OscillatorSampleSlots.h"
+#include "processor/samples/SampleToWavetableConversions.h"
+
+namespace orlune::samples
+{
+OscillatorSampleSlots& SampleSlotCalls::sampleSlots() noexcept
+{
+    return *processorOf (*this).sampleSlotState;
+}
+
+const OscillatorSampleSlots& SampleSlotCalls::sampleSlots() const noexcept
+{
+    return *processorOf (*this).sampleSlotState;
+}
+
+void SampleSlotCalls::loadSampleForOsc (int osc, const juce::File& file)
+{
+    sampleSlots().load (osc, file);
+}
+
+void SampleSlotCalls::locateMissingSampleForOsc (int osc, const juce::File& file)
+{
+    sampleSlots().locateMissing (osc, file);
+}
+
+void SampleSlotCalls::reportSampleSlotErrorForOsc (int osc, const juce::String& message)
+{
+    sampleSlots().reportError (osc, message);
+}
+
+void SampleSlotCalls::clearSampleForOsc (int osc)
+{
+    sampleSlots().clear (osc);
+}
+
+SampleSlotCalls::SampleSlotUIState SampleSlotCalls::getSampleSlotUIState (int osc) const
+{
+    return sampleSlots().getUIState (osc);
+}
+
+void SampleSlotCalls::setSampleAssetForOsc (int osc, std::shared_ptr<const ORLUNE::Sampling::SampleAsset> asset,
+                                            const ORLUNE::Sampling::SampleAssetDescriptor* descriptor)
+{
+    sampleSlots().setAsset (osc, std::move (asset), descriptor);
+}
+
+void SampleSlotCalls::commitSampleAssetStateToAPVTS()
+{
+    sampleSlots().commitState();
+}
+
+void SampleSlotCalls::syncSamplesFromState()
+{
+    sampleSlots().syncFromState();
+}
+
+bool SampleSlotCalls::clearPublishedSampleAssetsForRestore()
+{
+    if (!sampleSlots().clearPublishedForRestore())
+        return false;
+
+    sampleConversions().cancelAllForRestore();
+    return true;
+}
+
+SampleToWavetableConversions& SampleSlotCalls::sampleConversions() noexcept
+{
+    return *processorOf (*this).sampleConversionState;
+}
+
+const SampleToWavetableConversions& SampleSlotCalls::sampleConversions() const noexcept
+{
+    return *processorOf (*this).sampleConversionState;
+}
+
+void SampleSlotCalls::requestSampleToWavetableConversion (int osc, ORLUNE::Conversion::SampleToWavetableMode mode)
+{
+    sampleConversions().request (osc, mode);
+}
+
+void SampleSlotCalls::cancelSampleToWavetableConversion (int osc)
+{
+    sampleConversions().cancel (osc);
+}
+
+void SampleSlotCalls::handleSampleToWTCompletion (SampleToWTJobResult result)
+{
+    sampleConversions().handleCompletion (std::move (result));
+}
+} // namespace orlune::samples
