@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class LFOVisualizer;
 class MirewhelpAudioProcessorEditor;
@@ -21,7 +22,7 @@ class ModulatableKnob;
 class LfoModulePanel : public PanelBase,
                        public juce::SettableTooltipClient,
                        public juce::Button::Listener,
-                       private juce::Timer
+                       public OrluneUI::ShowingTimer
 {
 public:
     // The ids are the LFO's "LFO<n>_SHAPE", "_RATE", "_SYNC", "_RATE_SYNC", "_BIPOLAR" and
