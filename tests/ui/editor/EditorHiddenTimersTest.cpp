@@ -5,43 +5,15 @@
 #include "ui/foundation/ShowingTimer.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
-#include "ui/support/HeadlessWindow.h"
-
-#include <cxxabi.h>
 
 #include <functional>
 #include <string>
-#include <typeinfo>
 
 namespace
 {
-std::string nameOf (const juce::Component& c)
-{
-    int status = 0;
-    char* demangled = abi::__cxa_demangle (typeid (c).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : typeid (c).name();
-    std::free (demangled);
-    return name;
-}
-
-class EditorHiddenTimersTest : public OpenEditorTestFixture
+class EditorHiddenTimersTest : public ShownEditorTestFixture
 {
 protected:
-    void SetUp() override
-    {
-        OpenEditorTestFixture::SetUp();
-        window.setBounds (0, 0, editor->getWidth(), editor->getHeight());
-        window.addAndMakeVisible (*editor);
-        window.addToDesktop (0);
-        window.setVisible (true);
-    }
-
-    void TearDown() override
-    {
-        window.removeChildComponent (editor.get());
-        OpenEditorTestFixture::TearDown();
-    }
-
     struct Census
     {
         int tickingUnder = 0;   // ticking timers whose component lies under `root`
@@ -60,14 +32,12 @@ protected:
                     return;
                 const bool shouldTick = timer.isTimerRunning() && owner->isShowing();
                 if (timer.isTicking() != shouldTick)
-                    c.wrong += nameOf (*owner) + (shouldTick ? " stopped; " : " ticks hidden; ");
+                    c.wrong += classNameOf (*owner) + (shouldTick ? " stopped; " : " ticks hidden; ");
                 if (timer.isTicking() && root != nullptr && (root == owner || root->isParentOf (owner)))
                     ++c.tickingUnder;
             });
         return c;
     }
-
-    orlune::test::ui::HeadlessWindow window;
 };
 
 TEST_F (EditorHiddenTimersTest, OnlyTheTimersOfWhatShowsRun)
