@@ -3,7 +3,8 @@
 # settings folder and a JACK server on its dummy driver (the audio thread runs in real time
 # without a sound card), sizes the window to 1342 x 860, opens each header page with a click,
 # leaves the pointer still and reads the CPU time of the message thread (the process's main
-# thread) and of all its other threads over SECONDS per page from /proc. It does this at rest
+# thread) and of all its other threads over SECONDS per page from /proc, and how often the
+# message thread woke up. It does this at rest
 # and again with a four-note chord held (C4 E4 G4 B4, queued the way the on-screen keyboard
 # queues its notes), ROUNDS times each, and prints the medians as a Markdown table.
 #
@@ -92,6 +93,9 @@ cpu_ns() { # task -> nanoseconds on the CPU
         awk -v hz="$(getconf CLK_TCK)" '{sub(/^.*\) /, ""); print ($12 + $13) * 1e9 / hz}' "/proc/$app_pid/task/$1/stat"
     fi
 }
+wakeups() { # task -> times it went to sleep of its own accord (each wait for the next event)
+    awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$app_pid/task/$1/status"
+}
 all_ns() {
     local sum=0 t
     for t in /proc/$app_pid/task/*; do sum=$((sum + $(cpu_ns "${t##*/}"))); done
@@ -105,13 +109,13 @@ for page in $PAGES; do
     # The pointer rests outside the window, so nothing shows a hover.
     xdotool mousemove 1500 950
     sleep "$SETTLE"
-    m0=$(cpu_ns "$app_pid"); a0=$(all_ns); t0=$(date +%s%N)
+    m0=$(cpu_ns "$app_pid"); a0=$(all_ns); w0=$(wakeups "$app_pid"); t0=$(date +%s%N)
     if [ -n "${PERF_DIR:-}" ]; then # a profile of the message thread per page, for perf report
         perf record -q -F 400 --call-graph dwarf,16384 -t "$app_pid" -o "$PERF_DIR/$mode.$page.data" \
             -- sleep "$SECONDS_PER_PAGE" >/dev/null 2>&1
     else
         sleep "$SECONDS_PER_PAGE"
     fi
-    m1=$(cpu_ns "$app_pid"); a1=$(all_ns); t1=$(date +%s%N)
-    echo "$page $(( (m1 - m0) )) $(( (a1 - a0) - (m1 - m0) )) $(( t1 - t0 ))" >>"$out"
+    m1=$(cpu_ns "$app_pid"); a1=$(all_ns); w1=$(wakeups "$app_pid"); t1=$(date +%s%N)
+    echo "$page $(( (m1 - m0) )) $(( (a1 - a0) - (m1 - m0) )) $(( t1 - t0 )) $(( w1 - w0 ))" >>"$out"
 done

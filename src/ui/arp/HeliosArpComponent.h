@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include "ui/foundation/ShowingTimer.h"
 
 class HeliosController;
 struct StepMatrixGeometry;
@@ -27,7 +28,7 @@ struct StepMatrixGeometry;
 // whose one "SelectedSteps" child holds a "Step" {"index"} per selected step in ascending
 // order; the matrix is its only writer. Without a controller the matrix draws default steps
 // and ignores the mouse. Message thread.
-class HeliosArpComponent : public juce::Component, public juce::Timer
+class HeliosArpComponent : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     explicit HeliosArpComponent (juce::AudioProcessorValueTreeState& parameters);

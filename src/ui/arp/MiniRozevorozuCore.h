@@ -4,6 +4,7 @@
 #include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/foundation/ShowingTimer.h"
 
 namespace OrluneUI::ArpCore
 {
@@ -12,7 +13,7 @@ namespace OrluneUI::ArpCore
 // takes no clicks. Its owner copies the page's material into `material` when it paints and
 // starts the timer (41 ms); the phase moves only while the emblem shows, so a hidden emblem
 // neither animates nor catches up later. Message thread.
-class MiniRozevorozuCore : public juce::Component, public juce::Timer
+class MiniRozevorozuCore : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     MiniRozevorozuCore();

@@ -10,9 +10,7 @@
 #include "ui/keyseal/KeysealPanel.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
-#include "ui/modulation/LivingMatrixPanel.h"
 #include "ui/panels/AdvancedOverlayLayer.h"
-#include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/performance/PerformancePagePanel.h"
@@ -26,11 +24,11 @@
 namespace
 {
 // The Delta sections among the synth page's children: their theme and glow timers stop while
-// the performance page shows and run again after it (a tick under a hidden page would still
+// the sample popup covers the page and run again after it (a tick under the popup would still
 // compare theme keys and read the sliders).
 void setDeltaTimersRunning (juce::Component& synthPage, bool running)
 {
-    const auto apply = [running] (juce::Timer& timer, int intervalMs)
+    const auto apply = [running] (OrluneUI::ShowingTimer& timer, int intervalMs)
     {
         if (running)
             timer.startTimer (intervalMs);
@@ -230,26 +228,15 @@ void MirewhelpAudioProcessorEditor::presetBrowserHidden()
 
 void MirewhelpAudioProcessorEditor::pausePanelsForPerformancePage()
 {
+    // The page hides what it covers (applyPerformanceModeVisibilityGuard), and the timers of
+    // the hidden panels stop with it (OrluneUI::ShowingTimer); what is left is their other
+    // runtime work.
     if (synthPanel != nullptr)
-    {
         setSynthPageAnimationsRunning (false);
-        for (auto& oscillator : synthPanel->oscillatorPanels)
-        {
-            oscillator->stopTimer();
-            ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillator->oscillatorNumber(), oscillator.get(),
-                                                       false);
-        }
-    }
-    if (livingMatrixPanel != nullptr)
-        livingMatrixPanel->setTimersSuspended (true);
     if (masterMacroOverlay != nullptr)
         masterMacroOverlay->setPerformanceRuntimeSuspended (true);
     if (keysealPanel != nullptr)
         keysealPanel->setPageActive (false);
-    if (masterReactorPanel != nullptr)
-        masterReactorPanel->stopTimer();
-    if (keyboard != nullptr)
-        keyboard->stopTimer();
 }
 
 void MirewhelpAudioProcessorEditor::setSynthPageAnimationsRunning (bool running)
@@ -277,21 +264,9 @@ void MirewhelpAudioProcessorEditor::setSynthPageAnimationsRunning (bool running)
 
 void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()
 {
-    // Every timer the page stopped runs again, showing or not: the oscillator panels' timer is
-    // their only periodic work (it brings their grain interest back) and the matrix page and
-    // its rows keep their pictures current while hidden.
+    // The panels' timers run again as their panels show.
     if (synthPanel != nullptr)
-    {
         setSynthPageAnimationsRunning (true);
-        for (auto& oscillator : synthPanel->oscillatorPanels)
-            oscillator->startTimer (OscillatorPanel::timerIntervalMs);
-    }
-    if (livingMatrixPanel != nullptr)
-        livingMatrixPanel->setTimersSuspended (false);
     if (masterMacroOverlay != nullptr)
         masterMacroOverlay->setPerformanceRuntimeSuspended (false);
-    if (masterReactorPanel != nullptr)
-        masterReactorPanel->startTimer (MasterReactorPanel::timerIntervalMs);
-    if (keyboard != nullptr)
-        keyboard->startTimer (OrluneKeyboard::timerIntervalMs);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 
@@ -20,7 +21,7 @@ class MirewhelpAudioProcessor;
 //
 // A 33 ms timer rebuilds the curves from the processor's response query while the display
 // shows, and repaints the display when they changed. Message thread only.
-class FilterDisplay : public juce::Component, public juce::Timer
+class FilterDisplay : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 33;

@@ -16,7 +16,7 @@ struct MinimisedAnswer
 constexpr double answerLifetimeMs = 250.0;
 } // namespace
 
-bool isShowingOnScreen (const juce::Component& component)
+bool isShowingOnScreen (const juce::Component& component, bool askWindowAgain)
 {
     const juce::Component* top = &component;
     for (;;)
@@ -46,7 +46,7 @@ bool isShowingOnScreen (const juce::Component& component)
         if (answer.askedAtMs < slot->askedAtMs)
             slot = &answer;
     }
-    if (slot->peer != peer || now - slot->askedAtMs >= answerLifetimeMs || now < slot->askedAtMs)
+    if (askWindowAgain || slot->peer != peer || now - slot->askedAtMs >= answerLifetimeMs || now < slot->askedAtMs)
         *slot = {peer, now, peer->isMinimised()};
     return !slot->minimised;
 }

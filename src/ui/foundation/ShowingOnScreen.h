@@ -8,6 +8,7 @@ namespace OrluneUI
 // that is not minimised, as juce::Component::isShowing tells. The framework asks the window
 // system whether the window is minimised on every call, a round trip to the X server; this
 // asks it at most every 250 ms per window, so a picture ticking at 60 Hz may ask every
-// frame. Message thread.
-bool isShowingOnScreen (const juce::Component& component);
+// frame. `askWindowAgain` asks afresh (after the window said it was minimised or restored).
+// Message thread.
+bool isShowingOnScreen (const juce::Component& component, bool askWindowAgain = false);
 } // namespace OrluneUI

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class FeatureHelpHotspot;
@@ -49,7 +50,7 @@ public:
     // 16 ms timer follows the parameter, eases what it draws and watches a learn it started;
     // it repaints only while something it shows moves. Message thread.
     class MacroOrb : public juce::Component,
-                     public juce::Timer
+                     public OrluneUI::ShowingTimer
     {
     public:
         static constexpr int timerIntervalMs = 16;

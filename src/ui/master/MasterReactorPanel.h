@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 
@@ -30,7 +31,7 @@ class MirewhelpAudioProcessor;
 // moves the shield and repaints only what changed: a meter column whose lit segments differ,
 // the readout when its text or place changes, and everything while the shield moves. The
 // editor stops the timer while the performance page covers the editor. Message thread only.
-class MasterReactorPanel : public PanelBase, public juce::Timer
+class MasterReactorPanel : public PanelBase, public OrluneUI::ShowingTimer
 {
 public:
     enum ReactorPayload

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 class FeatureHelpHotspot;
 class LfoLiveValues;
@@ -21,7 +22,7 @@ class MirewhelpAudioProcessorEditor;
 // glows while an LFO of its page moves, so activity on hidden pages shows. The hub opens on
 // its first page and never changes its own size. Message thread; it reads the engine only
 // through each LFO's published output.
-class LfoHubPanel : public PanelBase, public juce::SettableTooltipClient, public juce::Timer
+class LfoHubPanel : public PanelBase, public juce::SettableTooltipClient, public OrluneUI::ShowingTimer
 {
 public:
     enum class LayoutMode

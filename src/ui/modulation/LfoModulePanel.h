@@ -9,6 +9,7 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class LFOVisualizer;
 class MirewhelpAudioProcessorEditor;
@@ -23,7 +24,7 @@ class ModulatableKnob;
 class LfoModulePanel : public PanelBase,
                        public juce::SettableTooltipClient,
                        public juce::Button::Listener,
-                       private juce::Timer
+                       public OrluneUI::ShowingTimer
 {
 public:
     // The ids are the LFO's "LFO<n>_SHAPE", "_RATE", "_SYNC", "_RATE_SYNC", "_BIPOLAR" and

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 class ModSourceProvider;
 class MirewhelpAudioProcessor;
@@ -26,11 +27,10 @@ class SynapseComponent;
 // messages (undo, redo, restores, routes added or cleared) with an asynchronous rebuild of the
 // rows. Each row fetches its source's preview from the page's provider, for the source its slot
 // has when it asks. The page's 16 ms timer writes every destination orb's route count and
-// animates the page; it and the rows' timers run from construction to
-// destruction except while the editor suspends them, and the tick returns at once while the
-// page is hidden. Message thread.
+// animates the page; it and the rows' timers tick while the page shows (OrluneUI::ShowingTimer)
+// unless suspended. Message thread.
 class LivingMatrixPanel : public PanelBase,
-                          public juce::Timer,
+                          public OrluneUI::ShowingTimer,
                           public juce::DragAndDropTarget,
                           public juce::ChangeListener
 {

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include "ui/foundation/ShowingTimer.h"
 
 class DestOrbComponent;
 class MirewhelpAudioProcessor;
@@ -14,9 +15,9 @@ class MirewhelpAudioProcessor;
 // watermark and a scrolling, zoomable grid of destination orbs in the cluster's colour. A drag
 // scrolls the grid (with a fling), the wheel scrolls it, Ctrl and the wheel zoom it (0.8..1.6);
 // a popup click hands the label switch to the footer. Its 16 ms timer animates the
-// watermark and the fling while the page shows and returns at once while it is hidden.
+// watermark and the fling while the page shows; it stops while the page is hidden.
 // Message thread.
-class OrbCluster : public juce::Component, public juce::Timer
+class OrbCluster : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     enum class GlyphType : int

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 
@@ -46,7 +47,7 @@ public:
 // a source id changes the source (on the depth strip it makes a new route modulating this
 // route's depth), a {"destId": id} object sets the destination, and another row's slot swaps
 // the two slots (copies it here with Ctrl held).
-class SynapseComponent : public juce::Component, public juce::Timer, public juce::DragAndDropTarget
+class SynapseComponent : public juce::Component, public OrluneUI::ShowingTimer, public juce::DragAndDropTarget
 {
 public:
     static constexpr int timerIntervalMs = 16;

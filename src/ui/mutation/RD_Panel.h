@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class PrismOrreryHybrid;
@@ -32,10 +33,10 @@ class WavetableAtlasOscillatorAdapter;
 // knobs of the mode's own settings and the MUTATE, ZOZ and AUTO actions. Every control edits
 // the same parameters and sound-state properties as the Prism core editors, so both surfaces
 // stay in step. AUTO re-applies the oscillator's current mutation shortly after a mutation
-// control changes; while ZOZ flux is on MUTATE and AUTO rest. The 33 ms timer ticks for the
-// page's whole life and returns at once while the page is hidden. Message thread.
+// control changes; while ZOZ flux is on MUTATE and AUTO rest. The 33 ms timer ticks while the
+// page shows (OrluneUI::ShowingTimer). Message thread.
 class RD_Panel : public juce::Component,
-                 public juce::Timer,
+                 public OrluneUI::ShowingTimer,
                  public juce::ValueTree::Listener,
                  public juce::AudioProcessorValueTreeState::Listener,
                  public juce::AsyncUpdater

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include "ui/foundation/ShowingTimer.h"
 
 // The overlay of an oscillator's display: a transparent layer that draws, inside a hexagon,
 // the wavetable-position ring and either the head-up picture (a level core with an onset ring,
@@ -12,7 +13,7 @@
 // triangle, the unison swarm and LFO trails) or the clockwork picture (a turning gear with
 // spokes). Its owner writes the inputs below and asks for a repaint; its 60 Hz timer repaints
 // it while it shows, is active and something moved since the last paint. Message thread.
-class AdvancedOverlayLayer : public juce::Component, public juce::Timer
+class AdvancedOverlayLayer : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     AdvancedOverlayLayer();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
@@ -40,7 +41,7 @@ struct Contract;
 class ModulatableKnob : public juce::Slider,
                         public juce::DragAndDropTarget,
                         public juce::ChangeListener,
-                        public juce::Timer
+                        public OrluneUI::ShowingTimer
 {
 public:
     // Which floating readout the knob is showing.
@@ -203,7 +204,7 @@ public:
     // The ModulationManager's change: takes the routes again; repaints when they changed.
     // The knob's own route edits take them the same way at once.
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    // Every 33 ms while showing (returns at once under a hidden page): the MIDI-learn watch,
+    // Every 33 ms while showing (stopped under a hidden page): the MIDI-learn watch,
     // the hovered handle and a repaint while routes exist.
     void timerCallback() override;
 

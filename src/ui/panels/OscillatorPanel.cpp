@@ -669,8 +669,9 @@ void OscillatorPanel::comboBoxChanged (juce::ComboBox* box)
 
 void OscillatorPanel::timerCallback()
 {
-    // A hidden panel only withdraws its grain interest; the first tick on screen catches up.
-    // Under a hidden parent the grain view still takes what the voices last published.
+    // The timer runs while the panel shows (stoppedShowing withdraws the grain interest), and
+    // its first tick on screen catches up. A hidden panel only withdraws it; under a hidden
+    // parent the grain view still takes what the voices last published.
     if (! isVisible())
     {
         ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, false);
@@ -683,6 +684,11 @@ void OscillatorPanel::timerCallback()
         updateSampleFrontPanelState();
 
     feedVisualizers();
+}
+
+void OscillatorPanel::stoppedShowing()
+{
+    ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, false);
 }
 
 bool OscillatorPanel::playsGrainField() const

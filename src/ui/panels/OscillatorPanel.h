@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
@@ -56,7 +57,7 @@ class BubbleMessageComponent;
 class OscillatorPanel : public PanelBase,
                         public juce::FileDragAndDropTarget,
                         public juce::ChangeListener,
-                        public juce::Timer,
+                        public OrluneUI::ShowingTimer,
                         public juce::ComboBox::Listener,
                         public juce::AudioProcessorValueTreeState::Listener,
                         public juce::Button::Listener,
@@ -131,7 +132,7 @@ public:
     // new mode over six 16 ms ticks and pulses while two or more voices sound; its timer runs
     // only then. Presses, drags, wheel and keys stamp the time of the user's last touch, so
     // the panel can tell a user's change from a preset's. Message thread.
-    class UnisonModeStrip : public OrluneKeysealPlainSlider, public juce::Timer
+    class UnisonModeStrip : public OrluneKeysealPlainSlider, public OrluneUI::ShowingTimer
     {
     public:
         static constexpr int modeCount = 7;
@@ -234,6 +235,7 @@ public:
     void buttonClicked (juce::Button*) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
+    void stoppedShowing() override;
     void comboBoxChanged (juce::ComboBox*) override;
     void parameterChanged (const juce::String& parameterId, float newValue) override;
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;

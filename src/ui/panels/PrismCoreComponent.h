@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
@@ -34,7 +35,7 @@ struct ThemeDescriptor;
 // oscillator as JSON ("OSCn_PRISM_UI_JSON") in the sound state, written 50 ms after a change
 // and followed when a preset, undo or restore changes it. Message thread only.
 class PrismCoreComponent : public juce::Component,
-                           public juce::Timer,
+                           public OrluneUI::ShowingTimer,
                            public juce::Button::Listener,
                            public juce::ComboBox::Listener,
                            public juce::ValueTree::Listener

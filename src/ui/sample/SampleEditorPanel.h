@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class FeatureHelpHotspot;
 
@@ -16,7 +17,7 @@ class FeatureHelpHotspot;
 // selected; its bay is marked active and the dock shows it. It starts hidden; open shows it on
 // a slot, and while it shows an 18 Hz timer has both bays and the dock re-read the processor.
 // Message thread only.
-class SampleEditorPanel : public juce::Component, public juce::Timer, public juce::Button::Listener
+class SampleEditorPanel : public juce::Component, public OrluneUI::ShowingTimer, public juce::Button::Listener
 {
 public:
     SampleEditorPanel (MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState&);

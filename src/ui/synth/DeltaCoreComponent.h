@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
@@ -20,7 +21,7 @@ class ModulatableKnob;
 // stepper on the parameter's value, follows the editor's theme and lets the triangle glow
 // with the amount and feedback. The slider attachments it appends to the caller's vector
 // refer to its knobs: their owner destroys them before this section. Message thread only.
-class DeltaCoreComponent : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
+class DeltaCoreComponent : public juce::Component, public juce::SettableTooltipClient, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 33;

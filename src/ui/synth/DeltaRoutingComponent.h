@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessorEditor;
 class ModulatableKnob;
@@ -15,7 +16,7 @@ class ModulatableKnob;
 // A 200 ms timer follows the editor's theme and repaints only when it changed. The four
 // slider attachments it appends to the caller's vector refer to its knobs: their owner
 // destroys them before this section. Message thread only.
-class DeltaRoutingComponent : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
+class DeltaRoutingComponent : public juce::Component, public juce::SettableTooltipClient, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 200;

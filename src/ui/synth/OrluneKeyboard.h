@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class KeysealInteractionService;
@@ -24,7 +25,7 @@ class OrlunePlainSliderReadoutAdapter;
 // arpeggiator steps, and the held key breathing with the amplitude envelope. With Key Seal
 // WRITE armed (or the Key Seal page showing) a key click chooses the note to lock.
 // Message thread only.
-class OrluneKeyboard : public juce::Component, public juce::Timer, public juce::ChangeListener
+class OrluneKeyboard : public juce::Component, public OrluneUI::ShowingTimer, public juce::ChangeListener
 {
 public:
     static constexpr int numKeys = 61;

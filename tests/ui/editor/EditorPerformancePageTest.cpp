@@ -139,21 +139,21 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     for (int i = 0; i < 2; ++i)
     {
         SCOPED_TRACE (i);
-        EXPECT_FALSE (oscillator (*editor, i).isTimerRunning());
+        EXPECT_FALSE (oscillator (*editor, i).isTicking());
         EXPECT_FALSE (oscillator (*editor, i).orreryHost->isRuntimeEnabled());
         EXPECT_FALSE (oscillator (*editor, i).unisonModeStrip.isTimerRunning());
         EXPECT_FALSE (oscillator (*editor, i).advancedOverlay->isTimerRunning());
     }
     EXPECT_FALSE (grainInterest (*editor));
-    EXPECT_FALSE (editor->livingMatrixPanel->isTimerRunning());
-    EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTimerRunning());
-    EXPECT_FALSE (editor->keyboard->isTimerRunning());
-    EXPECT_FALSE (editor->masterReactorPanel->isTimerRunning());
+    EXPECT_FALSE (editor->livingMatrixPanel->isTicking());
+    EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTicking());
+    EXPECT_FALSE (editor->keyboard->isTicking());
+    EXPECT_FALSE (editor->masterReactorPanel->isTicking());
     // Rows rebuilt behind the page (after an undo or a restore) are built stopped.
     processor->sendSynchronousChangeMessage();
     ASSERT_EQ (editor->livingMatrixPanel->synapses.size(), 1u);
-    EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTimerRunning());
-    EXPECT_FALSE (editor->livingMatrixPanel->isTimerRunning());
+    EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTicking());
+    EXPECT_FALSE (editor->livingMatrixPanel->isTicking());
     EXPECT_TRUE (editor->masterMacroOverlay->performanceRuntimeSuspended);
     for (const auto& orb : editor->masterMacroOverlay->orbs)
         EXPECT_FALSE (orb->isTimerRunning());

@@ -16,8 +16,6 @@
 #include "ui/synth/DeltaCoreComponent.h"
 #include "ui/support/HeadlessWindow.h"
 
-#include <cxxabi.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,33 +39,9 @@ bool movesByItself (const juce::Component& c)
            dynamic_cast<const OrluneUI::ArpCore::MiniRozevorozuCore*> (&c) != nullptr;
 }
 
-std::string nameOf (const juce::Component& c)
-{
-    int status = 0;
-    char* demangled = abi::__cxa_demangle (typeid (c).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : typeid (c).name();
-    std::free (demangled);
-    return name;
-}
-
-class EditorRestRepaintTest : public OpenEditorTestFixture
+class EditorRestRepaintTest : public ShownEditorTestFixture
 {
 protected:
-    void SetUp() override
-    {
-        OpenEditorTestFixture::SetUp();
-        window.setBounds (0, 0, editor->getWidth(), editor->getHeight());
-        window.addAndMakeVisible (*editor);
-        window.addToDesktop (0);
-        window.setVisible (true);
-    }
-
-    void TearDown() override
-    {
-        window.removeChildComponent (editor.get());
-        OpenEditorTestFixture::TearDown();
-    }
-
     juce::Rectangle<int> inWindow (const juce::Component& c) const
     {
         return window.getLocalArea (&c, c.getLocalBounds());
@@ -115,7 +89,7 @@ protected:
                 visit (*child);
         };
         visit (*editor);
-        return nameOf (*found);
+        return classNameOf (*found);
     }
 
     // Lets the page settle, then runs its timers for a second and returns what they repainted.
@@ -126,8 +100,6 @@ protected:
         pumpMessagesFor (1000);
         return window.getRepaintedArea();
     }
-
-    orlune::test::ui::HeadlessWindow window;
 };
 
 struct PageCase

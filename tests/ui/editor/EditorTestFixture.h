@@ -4,11 +4,17 @@
 #include "support/MessagePump.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/support/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <typeinfo>
 
 // Editors built as the app builds them (createEditor) over one processor per suite, which
 // outlives every editor as in the app. Each test starts from a sound state and UI settings
@@ -78,4 +84,36 @@ protected:
     void TearDown() override { editor.reset(); }
 
     std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
+};
+
+// The same with the editor shown in a desktop window of the test's own.
+class ShownEditorTestFixture : public OpenEditorTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        OpenEditorTestFixture::SetUp();
+        window.setBounds (0, 0, editor->getWidth(), editor->getHeight());
+        window.addAndMakeVisible (*editor);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+
+    void TearDown() override
+    {
+        window.removeChildComponent (editor.get());
+        OpenEditorTestFixture::TearDown();
+    }
+
+    // The class of `c`, for failure messages.
+    static std::string classNameOf (const juce::Component& c)
+    {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle (typeid (c).name(), nullptr, nullptr, &status);
+        std::string name = status == 0 && demangled != nullptr ? demangled : typeid (c).name();
+        std::free (demangled);
+        return name;
+    }
+
+    orlune::test::ui::HeadlessWindow window;
 };

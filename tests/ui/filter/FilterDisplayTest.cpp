@@ -310,9 +310,9 @@ TEST_F (FilterDisplayTest, TicksWhileShowingFollowTheLinkAndRepaintOnlyOnChange)
     display->setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints));
     repaints = 0;
 
-    // Shown: the next tick draws filter 2 at its own cutoff (the parameter, not the live one).
-    display->timerCallback();
-    EXPECT_EQ (repaints, 1);
+    // Shown: the timer ticked at once and drew filter 2 at its own cutoff (the parameter, not
+    // the live one).
+    EXPECT_TRUE (display->isTicking());
     const auto geometry = FilterDisplay::geometryFor (200.0f, 200.0f);
     const auto linked = filterDisplayPointsOf (display->linkedCurvePath);
     ASSERT_EQ (linked.size(), 157u);
@@ -321,10 +321,10 @@ TEST_F (FilterDisplayTest, TicksWhileShowingFollowTheLinkAndRepaintOnlyOnChange)
 
     // Nothing changed: no repaint. The other filter's type changes: the linked curve follows.
     display->timerCallback();
-    EXPECT_EQ (repaints, 1);
+    EXPECT_EQ (repaints, 0);
     setParameter ("FILTER2_TYPE", 2.0f); // HP12
     display->timerCallback();
-    EXPECT_EQ (repaints, 2);
+    EXPECT_EQ (repaints, 1);
     EXPECT_NE (filterDisplayPointsOf (display->linkedCurvePath)[90].y, linked[90].y);
 
     // Link off: empty, whatever the other filter does.

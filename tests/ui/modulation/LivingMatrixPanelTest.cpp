@@ -282,6 +282,7 @@ TEST_F (MatrixPageTest, TheTickCountsRoutesOnTheOrbsAndFeedsPreviews)
 
     juce::AudioBuffer<float> preview (1, 16);
     ASSERT_TRUE (rowOfSlot (0).tracerHistoryProvider);
+    provider.asked.clear(); // the rows' ticks on showing asked already
     rowOfSlot (0).tracerHistoryProvider (preview);
     EXPECT_EQ (provider.asked, juce::StringArray ("LFO1"));
     EXPECT_FLOAT_EQ (preview.getSample (0, 7), 0.5f);

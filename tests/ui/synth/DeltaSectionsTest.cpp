@@ -129,10 +129,16 @@ TEST_F (DeltaThemeTest, TheSectionsFollowTheEditorsThemeKey)
 }
 
 // Through the message loop: a theme applied by the editor reaches the core at its 33 ms
-// timer and the routing block at its 200 ms timer.
+// timer and the routing block at its 200 ms timer, while they show.
 TEST_F (DeltaThemeTest, TheTimersCarryAThemeChangeToTheSections)
 {
     auto sections = makeBoth();
+    HeadlessWindow window;
+    window.setBounds (0, 0, 300, 200);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    window.addAndMakeVisible (*core);
+    window.addAndMakeVisible (*routing);
     EXPECT_EQ (core->getTimerInterval(), DeltaCoreComponent::timerIntervalMs);
     EXPECT_EQ (routing->getTimerInterval(), DeltaRoutingComponent::timerIntervalMs);
     EXPECT_EQ (DeltaCoreComponent::timerIntervalMs, 33);
@@ -155,6 +161,8 @@ TEST_F (DeltaThemeTest, TheTimersCarryAThemeChangeToTheSections)
     EXPECT_GT (coreAt, 0.0);
     EXPECT_GT (routingAt, 0.0);
     std::cout << "theme reached the core after " << coreAt << " ms, the routing block after " << routingAt << " ms\n";
+    window.removeChildComponent (core.get());
+    window.removeChildComponent (routing.get());
 }
 
 // The performance page stops both sections' timers on the synth page and starts them again

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class FXVisualizerHost;
 class MirewhelpAudioProcessor;
@@ -20,7 +21,7 @@ namespace Zuzorudiv
 // binds to the lane's chorus parameters; each caption sits above its knob. A 33 ms timer feeds
 // the host from the rings of the chorus in the card's lane. The panel draws no body of its
 // own. Message thread.
-class ZuzorudivChorusPanel : public ZuzorudivFXModuleBase, private juce::Timer
+class ZuzorudivChorusPanel : public ZuzorudivFXModuleBase, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 33;

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 namespace Zuzorudiv
 {
@@ -18,7 +19,7 @@ namespace Zuzorudiv
 //
 // The card feeds it from its own timer; the display's 16 ms timer advances the grid and
 // repaints only while a flash fades or after the card set new values. Message thread.
-class DelayVisualizer : public juce::Component, private juce::Timer
+class DelayVisualizer : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 16;

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class ModulatableKnob;
@@ -23,7 +24,7 @@ namespace Zuzorudiv
 // mod-depth sliders, sync, the tempo division (only while sync is on) and ping-pong. Every
 // control binds to the lane's delay parameters. A 33 ms timer copies the record of the lane's
 // delay into the display. Message thread.
-class ZuzorudivDelayPanel : public ZuzorudivFXModuleBase, private juce::Timer
+class ZuzorudivDelayPanel : public ZuzorudivFXModuleBase, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 33;

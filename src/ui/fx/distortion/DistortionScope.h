@@ -3,6 +3,7 @@
 #include "ui/foundation/LayerImageCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/foundation/ShowingTimer.h"
 
 namespace Zuzorudiv
 {
@@ -12,7 +13,7 @@ namespace Zuzorudiv
 // not measured. A compact look for the rack and a larger one, whose stroke pulses, for the
 // expanded card. The panel writes the fields below and sets needsRepaint; the scope's 33 ms
 // timer repaints when that is set, and on every tick in the expanded look. Message thread.
-class DistortionScope : public juce::Component, private juce::Timer
+class DistortionScope : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 33;

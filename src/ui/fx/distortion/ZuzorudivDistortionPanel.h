@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class ModulatableKnob;
 
@@ -20,7 +21,7 @@ class DistortionScope;
 // control binds to the lane's distortion parameters. A 33 ms timer copies the knobs, the
 // algorithm and the bypass state into the scope. The panel draws nothing itself. Message thread.
 class ZuzorudivDistortionPanel : public ZuzorudivFXModuleBase,
-                                 private juce::Timer,
+                                 public OrluneUI::ShowingTimer,
                                  public juce::ComboBox::Listener
 {
 public:

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <set>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class ModulatableKnob;
@@ -23,7 +24,7 @@ namespace Zuzorudiv
 // reaches the host as one gesture, and display drags as one gesture per parameter. A 33 ms
 // timer refreshes strips and readouts and feeds the display from the lane's module. Message
 // thread.
-class ZuzorudivDynamicsPanel : public ZuzorudivFXModuleBase, private juce::Timer
+class ZuzorudivDynamicsPanel : public ZuzorudivFXModuleBase, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 33;

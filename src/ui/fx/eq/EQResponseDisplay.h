@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include "ui/foundation/ShowingTimer.h"
 
 namespace Zuzorudiv
 {
@@ -12,7 +13,7 @@ namespace Zuzorudiv
 // mid band) and a handle per band on its own gain. The curve is approximated from the
 // parameter values, cached and rebuilt at the first paint after the values or the size
 // change; a 33 ms timer looks at the values while the display shows. Message thread.
-class EQResponseDisplay : public juce::Component, private juce::Timer
+class EQResponseDisplay : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     enum Band

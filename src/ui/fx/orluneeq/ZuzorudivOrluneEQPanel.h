@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
@@ -28,7 +29,7 @@ namespace Zuzorudiv
 // Each control carries its role for the panel's look-and-feel. The parameter attachments go
 // into the card's lists (except the mode's, which the panel keeps). A 33 ms tick follows the
 // lane's EQ instance and the parameters. Message thread.
-class ZuzorudivOrluneEQPanel : public ZuzorudivFXModuleBase, public juce::Timer
+class ZuzorudivOrluneEQPanel : public ZuzorudivFXModuleBase, public OrluneUI::ShowingTimer
 {
 public:
     // The controls of one band; the knobs are made by the panel.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 namespace Zuzorudiv
 {
@@ -21,7 +22,7 @@ namespace Zuzorudiv
 // bypass state, audio snapshots and telemetry records; a 16 ms timer smooths and animates
 // them and repaints while the picture is showing. A non-finite value or sample counts as 0.
 // Takes no mouse input. Message thread.
-class ParallaxFieldVisualizer : public juce::Component, private juce::Timer
+class ParallaxFieldVisualizer : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     enum class ViewMode

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class ModulatableKnob;
@@ -22,7 +23,7 @@ class ParallaxFieldVisualizer;
 // of the expanded view. A 33 ms timer feeds the field from the card's own lane module: its
 // bypass state, one audio snapshot and one telemetry record at most per tick; it idles while
 // the card is not showing. The faceted body is painted over the base's. Message thread.
-class ZuzorudivParallaxPanel : public ZuzorudivFXModuleBase, private juce::Timer
+class ZuzorudivParallaxPanel : public ZuzorudivFXModuleBase, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 33;

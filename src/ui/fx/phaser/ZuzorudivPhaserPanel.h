@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class FXVisualizerHost;
 class MirewhelpAudioProcessor;
@@ -20,7 +21,7 @@ namespace Zuzorudiv
 // knob binds to the lane's phaser parameters; each caption sits above its knob. A 33 ms timer
 // hands the host the newest audio block and telemetry record of the phaser in the card's
 // lane. Message thread.
-class ZuzorudivPhaserPanel : public ZuzorudivFXModuleBase, private juce::Timer
+class ZuzorudivPhaserPanel : public ZuzorudivFXModuleBase, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 33;

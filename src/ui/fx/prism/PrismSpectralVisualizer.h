@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include "ui/foundation/ShowingTimer.h"
 
 namespace OrluneUI
 {
@@ -20,7 +21,7 @@ namespace Zuzorudiv
 // panel copies snapshots into the target; a 16 ms tick glides the shown values towards it
 // and repaints. Everything dims while the module is bypassed. Draws only; takes no mouse
 // input. Message thread.
-class PrismSpectralVisualizer : public juce::Component, private juce::Timer
+class PrismSpectralVisualizer : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 16;

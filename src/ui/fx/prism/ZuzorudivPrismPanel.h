@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class ModulatableKnob;
@@ -19,7 +20,7 @@ class PrismSpectralVisualizer;
 // spectral display. The compact view shows Focus, Warp and Mix in one row under the display;
 // the expanded one all eight in two rows of four. A 33 ms timer mirrors the bypass button
 // into the display and hands it the newest snapshot of the lane's Prism module. Message thread.
-class ZuzorudivPrismPanel : public ZuzorudivFXModuleBase, private juce::Timer
+class ZuzorudivPrismPanel : public ZuzorudivFXModuleBase, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 33;

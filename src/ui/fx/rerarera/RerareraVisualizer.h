@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include "ui/foundation/ShowingTimer.h"
 
 namespace Zuzorudiv
 {
@@ -16,7 +17,7 @@ namespace Zuzorudiv
 // cells. Its owner hands over telemetry records, the bypass state and the view mode; a 16 ms
 // timer smooths them and repaints while the monitor is showing. A non-finite value counts as
 // 0. Takes no mouse input. Message thread.
-class RerareraVisualizer : public juce::Component, private juce::Timer
+class RerareraVisualizer : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     using Telemetry = ORLUNE::Visualization::RerareraTelemetry;

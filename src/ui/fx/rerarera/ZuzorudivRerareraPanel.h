@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class ModulatableKnob;
@@ -23,7 +24,7 @@ class RerareraVisualizer;
 // stay as they are. The compact view shows the monitor with Rate, Slice and Mix. A 33 ms
 // timer feeds the monitor from the card's own lane module and keeps the sync texts current;
 // it idles while the card is not showing. Message thread.
-class ZuzorudivRerareraPanel : public ZuzorudivFXModuleBase, private juce::Timer
+class ZuzorudivRerareraPanel : public ZuzorudivFXModuleBase, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int timerIntervalMs = 33;

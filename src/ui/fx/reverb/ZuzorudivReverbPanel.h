@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class ModulatableKnob;
@@ -23,7 +24,7 @@ class ReverbNebulaVisualizer;
 // timer drains the lane's reverb snapshot ring and hands the newest snapshot, reduced to
 // 128 levels a channel, to the display. The compact view shows size, tone and mix under the
 // display; the expanded one adds the header row and the other knobs. Message thread.
-class ZuzorudivReverbPanel : public ZuzorudivFXModuleBase, private juce::Timer
+class ZuzorudivReverbPanel : public ZuzorudivFXModuleBase, public OrluneUI::ShowingTimer
 {
 public:
     // The algorithm box's look: the themed look as it is, loaded with the panel's theme.
@@ -58,6 +59,7 @@ public:
     void layoutControls() override;
     // Idles (and forgets it was primed) while the panel or its display is not showing.
     void timerCallback() override;
+    void stoppedShowing() override { primed = false; }
 
     // The captions of size, tone and character and the seven tooltips for an algorithm
     // (0 Legacy .. 3 Singularity); an index outside that range keeps the three captions and

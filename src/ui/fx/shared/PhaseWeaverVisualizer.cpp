@@ -124,16 +124,21 @@ const juce::Path& PhaseWeaverVisualizer::getNewestTrail() const noexcept
 
 void PhaseWeaverVisualizer::timerCallback()
 {
-    // Hidden, the fade would go unseen: the picture comes back idle.
     if (!OrluneUI::isShowingOnScreen (*this))
     {
-        trailCount = 0;
-        writePosition = 0;
-        activity = 0.0f;
-        stopTimer();
+        stoppedShowing();
         return;
     }
     advanceFade();
+}
+
+void PhaseWeaverVisualizer::stoppedShowing()
+{
+    // Hidden, the fade would go unseen: the picture comes back idle.
+    trailCount = 0;
+    writePosition = 0;
+    activity = 0.0f;
+    stopTimer();
 }
 
 void PhaseWeaverVisualizer::advanceFade()

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 namespace Zuzorudiv
 {
@@ -14,7 +15,7 @@ namespace Zuzorudiv
 // own 16 ms timer the light fades and, once gone, the ring is cleared. Each trail's three
 // strokes are rasterised once, when it arrives or the size changes, so a paint only fills
 // them. Not opaque. Message thread.
-class PhaseWeaverVisualizer : public juce::Component, private juce::Timer
+class PhaseWeaverVisualizer : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int maxTrails = 32;
@@ -65,6 +66,7 @@ private:
     };
 
     void timerCallback() override;
+    void stoppedShowing() override;
     juce::Rectangle<int> rasterBounds() const;
     void rebuildCoverage();
     void rasterise (Trail& trail) const;

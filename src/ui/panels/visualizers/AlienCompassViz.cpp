@@ -10,7 +10,7 @@
 
 namespace vp = OrluneUI::ClassicVisualizerPainting;
 
-struct AlienCompassViz::Impl : public juce::Timer
+struct AlienCompassViz::Impl : public OrluneUI::ShowingTimer
 {
     // The copies of the telemetry fields the compass reads.
     struct Inputs
@@ -21,7 +21,7 @@ struct AlienCompassViz::Impl : public juce::Timer
     };
 
     explicit Impl (AlienCompassViz& o)
-        : owner (o)
+        : ShowingTimer (o), owner (o)
         , rng (std::random_device{}())
     {
         highlight = colourB.brighter (0.35f);
@@ -126,7 +126,7 @@ juce::Colour AlienCompassViz::getBackground() const noexcept
     return impl->background;
 }
 
-juce::Timer& AlienCompassViz::getAnimationTimer() noexcept
+OrluneUI::ShowingTimer& AlienCompassViz::getAnimationTimer() noexcept
 {
     return *impl;
 }

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 namespace OrluneUI
 {
@@ -55,7 +56,7 @@ public:
     juce::Colour getColourB() const noexcept;
     juce::Colour getBackground() const noexcept;
     // The 16 ms animation timer; its callback runs one tick.
-    juce::Timer& getAnimationTimer() noexcept;
+    OrluneUI::ShowingTimer& getAnimationTimer() noexcept;
 
     void paint (juce::Graphics&) override;
     void resized() override;

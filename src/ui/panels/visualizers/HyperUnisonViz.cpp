@@ -10,7 +10,7 @@
 
 namespace vp = OrluneUI::ClassicVisualizerPainting;
 
-struct HyperUnisonViz::Impl : public juce::Timer
+struct HyperUnisonViz::Impl : public OrluneUI::ShowingTimer
 {
     struct Colours
     {
@@ -21,7 +21,7 @@ struct HyperUnisonViz::Impl : public juce::Timer
     };
 
     explicit Impl (HyperUnisonViz& o)
-        : owner (o)
+        : ShowingTimer (o), owner (o)
         , particles (16)
         , rng (std::random_device{}())
     {
@@ -165,7 +165,7 @@ const std::vector<HyperUnisonViz::Particle>& HyperUnisonViz::getParticles() cons
     return impl->particles;
 }
 
-juce::Timer& HyperUnisonViz::getAnimationTimer() noexcept
+OrluneUI::ShowingTimer& HyperUnisonViz::getAnimationTimer() noexcept
 {
     return *impl;
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 namespace OrluneUI
 {
@@ -65,7 +66,7 @@ public:
 
     const std::vector<Particle>& getParticles() const noexcept;
     // The 16 ms animation timer; its callback runs one tick.
-    juce::Timer& getAnimationTimer() noexcept;
+    OrluneUI::ShowingTimer& getAnimationTimer() noexcept;
 
     void paint (juce::Graphics&) override;
     void resized() override;

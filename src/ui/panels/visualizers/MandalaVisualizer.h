@@ -13,6 +13,7 @@
 #include <functional>
 #include <utility>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 // The waveform mandala: a short waveform wrapped six times around the centre of a hexagonal
 // screen, once per 60-degree sector, as filled petals and outlines in two counter-rotating
@@ -20,7 +21,7 @@
 // colours, theme look and styles and push waveforms; it turns by itself with its clock and
 // repaints from its own 16 ms timer once it has a waveform. Message thread, except
 // setReducedDetail (any thread).
-class MandalaVisualizer : public juce::Component, public juce::Timer
+class MandalaVisualizer : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     // The repaint timer's period; it starts with the picture.

@@ -8,13 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include "ui/foundation/ShowingTimer.h"
 
 // The picture of a virtual-analog oscillator: a small orrery in a hexagonal window. A sun in
 // the centre, a tilted diamond in front of it carrying a live trace of the waveform, up to six
 // elliptical orbits (one per unison voice) modulated by the same waveform, two sweeping arcs
 // (time and filter cutoff) and FM satellites. The host feeds it on its own timer; it smooths
 // its inputs and animates on a 16 ms timer. Message thread.
-class OrreryVAModeVisualizer : public juce::Component, public juce::Timer
+class OrreryVAModeVisualizer : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     // The clock gives milliseconds; empty means the high-resolution counter.
@@ -36,6 +37,7 @@ public:
     void resized() override {}
     // Advances the smoothing and the animation one frame; nothing while not showing.
     void timerCallback() override;
+    void stoppedShowing() override { lastTickSeconds = -1.0; }
 
     juce::Colour primaryColour{0xFF1CA3F7u};
     juce::Colour secondaryColour{0xFFE39A28u};

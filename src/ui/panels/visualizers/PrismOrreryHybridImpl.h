@@ -12,11 +12,12 @@
 #include <array>
 #include <random>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 // The visualizer host's component: the five pictures, the frame, the star field, the orbit
 // and the engine caption, with the runtime rules that decide when the host's timer runs and
 // when the atlas feeds itself. Its state is public for the host's tests. Message thread.
-class PrismOrreryHybrid::Impl : public juce::Component, public juce::Timer
+class PrismOrreryHybrid::Impl : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     struct Star
@@ -44,6 +45,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+    // Shown again, the first tick restarts the pictures' timers in step with this one.
+    void stoppedShowing() override { pictureTimersInStep = false; }
 
     void setHostMode (HostMode);
     void setRuntimeEnabled (bool);

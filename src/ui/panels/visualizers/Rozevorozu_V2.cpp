@@ -14,7 +14,7 @@
 
 namespace vp = OrluneUI::ClassicVisualizerPainting;
 
-struct Rozevorozu_V2::Impl : public juce::Timer
+struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
 {
     struct Star
     {
@@ -36,7 +36,7 @@ struct Rozevorozu_V2::Impl : public juce::Timer
     };
 
     Impl (Rozevorozu_V2& o, orlune::ui::AtlasMillisecondClock c)
-        : owner (o)
+        : ShowingTimer (o), owner (o)
         , clock (c ? std::move (c) : orlune::ui::makeHighResolutionAtlasClock())
         , rng (std::random_device{}())
     {
@@ -61,6 +61,7 @@ struct Rozevorozu_V2::Impl : public juce::Timer
 
     void rebuildHexagon();
     void timerCallback() override;
+    void stoppedShowing() override { lastTickSeconds = -1.0; }
     void paint (juce::Graphics&);
     // Layer 9, its layers turned by `turn` (radians) about the centre.
     void paintFlower (juce::Graphics&, const RenderState&, float turn, juce::Point<float> c, float R, float a);
@@ -205,7 +206,7 @@ Rozevorozu_V2::RenderState Rozevorozu_V2::getRenderState() const noexcept
     return impl->renderState;
 }
 
-juce::Timer& Rozevorozu_V2::getAnimationTimer() noexcept
+OrluneUI::ShowingTimer& Rozevorozu_V2::getAnimationTimer() noexcept
 {
     return *impl;
 }

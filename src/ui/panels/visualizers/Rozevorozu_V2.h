@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include "ui/foundation/ShowingTimer.h"
 
 // The hex mandala: an animated, telemetry-driven picture in a pointy-top hexagon. The waveform
 // is wound into a six-rayed flower whose size follows the oscillator's energy; around it sit
@@ -52,7 +53,7 @@ public:
     bool hasWaveform() const noexcept;
     RenderState getRenderState() const noexcept;
     // The 16 ms animation timer; its callback runs one tick.
-    juce::Timer& getAnimationTimer() noexcept;
+    OrluneUI::ShowingTimer& getAnimationTimer() noexcept;
     // Stops or restarts the animation timer (a host stops it while a view covers the picture);
     // a restarted animation takes one frame's step on its first tick.
     void setAnimationRunning (bool running);

@@ -307,15 +307,12 @@ TEST_F (ReverbCard, FeedsTheNewestSnapshotOfItsOwnLane)
 {
     auto& reverb2 = insertReverb (2);
     auto& reverb5 = insertReverb (5);
+    // The tick on showing only empties the ring of what came before.
+    ASSERT_TRUE (offerSnapshot (reverb2, 0.5f, 0.5f));
     auto* panel2 = makeShownPanel (2);
     auto* panel5 = makeShownPanel (5);
     auto& display2 = *panel2->visualizer;
     auto& display5 = *panel5->visualizer;
-
-    // The first tick after showing only empties the ring.
-    ASSERT_TRUE (offerSnapshot (reverb2, 0.5f, 0.5f));
-    panel2->timerCallback();
-    panel5->timerCallback();
     EXPECT_EQ (display2.frameCount, 0);
     EXPECT_TRUE (ringIsEmpty (reverb2));
 

@@ -13,7 +13,13 @@ namespace
 // TheFlowersTurnedCopyShowsWhatItDrawsDirectly).
 struct ShownHexMandala
 {
-    ShownHexMandala() { mandala.setFlowerCopiesEnabled (false); }
+    // Shown, the picture has ticked once; its clock starts again at the first tick here.
+    ShownHexMandala()
+    {
+        mandala.setFlowerCopiesEnabled (false);
+        mandala.setAnimationRunning (false);
+        mandala.setAnimationRunning (true);
+    }
 
     orlune::test::classicviz::SteppedClock clock;
     Rozevorozu_V2 mandala{clock.clock()};
@@ -48,8 +54,6 @@ struct ShownHexMandala
 TEST (Rozevorozu_V2, WithoutAWaveformItDrawsOnlyItsOuterLayersAtTheFloorIntensity)
 {
     ShownHexMandala h;
-    EXPECT_EQ (orlune::test::classicviz::inkPixels (orlune::test::ui::paintToImage (h.mandala)), 0);
-
     h.mandala.updateWith ({}, juce::AudioBuffer<float> (1, 1)); // one sample is no waveform
     h.tick();
     EXPECT_FALSE (h.mandala.hasWaveform());
@@ -220,8 +224,7 @@ TEST (Rozevorozu_V2, HiddenItFreezesAndComesBackOneFrameOn)
     EXPECT_EQ (h.mandala.getRenderState().time, before.time);
 
     h.clock.advance (5000.0);
-    h.mandala.setVisible (true);
-    h.tick();
+    h.mandala.setVisible (true); // ticks at once
     EXPECT_NEAR (h.mandala.getRenderState().time - before.time, 1.0f / 60.0f, 1e-6f);
 }
 } // namespace

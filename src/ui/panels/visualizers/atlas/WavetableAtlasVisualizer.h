@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <vector>
+#include "ui/foundation/ShowingTimer.h"
 
 namespace orlune::ui
 {
@@ -40,7 +41,7 @@ namespace orlune::ui
 // caches up to date, each behind a signature or dirty flag. Its state is public for the owners,
 // the host's record and the diagnostics overlay to read. The timer runs only while the runtime
 // is enabled and the component shows. Message thread only.
-class WavetableAtlasVisualizer : public juce::Component, public juce::Timer
+class WavetableAtlasVisualizer : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
     using Preview = ORLUNE::Visualization::Atlas::WavetableAtlasPreview;
