@@ -39,6 +39,7 @@ PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
         addAndMakeVisible (*picture);
         picture->setInterceptsMouseClicks (false, false);
     }
+    addChildComponent (innerPane, 0);
     mandala.setScreenStyle (1);
     mandala.setTurnImagesEnabled (true);
     orrery.setVisible (false);
@@ -317,6 +318,7 @@ void PrismOrreryHybrid::Impl::applyThemeMaterials (const OrluneUI::ThemeMaterial
     if (themedDisplays)
         orrery.setThemeColours (m.oscillatorVisuals.analogTrace, m.oscillatorVisuals.analogTraceAlt);
     atlas.applyThemeMaterials (m);
+    placeInnerPane();
     applyDefaultPaletteForCurrentMode();
     repaint(); // the backdrop's colours may change with the pair kept
 }
@@ -433,6 +435,7 @@ void PrismOrreryHybrid::Impl::layoutChildren()
     hexFramePath = hexPath;
     hexFramePath.applyTransform (juce::AffineTransform::scale (hexInset, hexInset, c.x, c.y));
     opaqueBackdrop = widestBoxInside (hexPath);
+    placeInnerPane();
 
     const auto frame = hexFramePath.getBounds();
     const auto padded = frame.reduced (framePadding);
