@@ -14,6 +14,24 @@
 
 namespace vp = OrluneUI::ClassicVisualizerPainting;
 
+namespace
+{
+// Makes `image` the size `placement` asks for and clear, and draws paintLayers into it as the
+// placement lays it onto the device.
+template <typename Painter>
+void redrawFor (juce::Image& image, const OrluneUI::LayerImageCache::Placement& placement, Painter&& paintLayers)
+{
+    if (image.getWidth() != placement.device.getWidth() || image.getHeight() != placement.device.getHeight())
+        image = juce::Image (juce::Image::ARGB, placement.device.getWidth(), placement.device.getHeight(), true,
+                             juce::SoftwareImageType());
+    else
+        image.clear (image.getBounds());
+    juce::Graphics layer (image);
+    layer.addTransform (placement.layerTransform());
+    paintLayers (layer);
+}
+} // namespace
+
 struct Rozevorozu_V2::Impl : public juce::Timer
 {
     struct Star
@@ -578,17 +596,8 @@ void Rozevorozu_V2::Impl::paintUpperLayersCopied (juce::Graphics& g, const Rende
         upperImage.getHeight() != placement->device.getHeight() || upperScale != placement->scale ||
         upperOffset != placement->offsetInImage)
     {
-        if (upperImage.getWidth() != placement->device.getWidth() ||
-            upperImage.getHeight() != placement->device.getHeight())
-            upperImage = juce::Image (juce::Image::ARGB, placement->device.getWidth(), placement->device.getHeight(),
-                                      true, juce::SoftwareImageType());
-        else
-            upperImage.clear (upperImage.getBounds());
-        {
-            juce::Graphics layer (upperImage);
-            layer.addTransform (placement->layerTransform());
-            paintUpperLayers (layer, s, cutoffHz, resonance, waveformKnown);
-        }
+        redrawFor (upperImage, *placement,
+                   [&] (juce::Graphics& layer) { paintUpperLayers (layer, s, cutoffHz, resonance, waveformKnown); });
         upperImageShown = shownCount;
         upperScale = placement->scale;
         upperOffset = placement->offsetInImage;
@@ -912,17 +921,7 @@ void Rozevorozu_V2::Impl::paintTurningFlower (juce::Graphics& g, const RenderSta
                            flowerScale == placement->scale && flowerOffset == placement->offsetInImage;
     if (!sameImage || moved * 1.1f * R * placement->scale >= 0.5f)
     {
-        if (flowerImage.getWidth() != placement->device.getWidth() ||
-            flowerImage.getHeight() != placement->device.getHeight())
-            flowerImage = juce::Image (juce::Image::ARGB, placement->device.getWidth(), placement->device.getHeight(),
-                                       true, juce::SoftwareImageType());
-        else
-            flowerImage.clear (flowerImage.getBounds());
-        {
-            juce::Graphics layer (flowerImage);
-            layer.addTransform (placement->layerTransform());
-            paintFlower (layer, s, turn, c, R, a);
-        }
+        redrawFor (flowerImage, *placement, [&] (juce::Graphics& layer) { paintFlower (layer, s, turn, c, R, a); });
         flowerImageShape = shapeKey;
         flowerImageState = s;
         flowerTurn = turn;
