@@ -39,7 +39,6 @@ PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
         addAndMakeVisible (*picture);
         picture->setInterceptsMouseClicks (false, false);
     }
-    addChildComponent (innerPane, 0);
     mandala.setScreenStyle (1);
     mandala.setTurnImagesEnabled (true);
     orrery.setVisible (false);
@@ -318,7 +317,6 @@ void PrismOrreryHybrid::Impl::applyThemeMaterials (const OrluneUI::ThemeMaterial
     if (themedDisplays)
         orrery.setThemeColours (m.oscillatorVisuals.analogTrace, m.oscillatorVisuals.analogTraceAlt);
     atlas.applyThemeMaterials (m);
-    placeInnerPane();
     applyDefaultPaletteForCurrentMode();
     repaint(); // the backdrop's colours may change with the pair kept
 }
@@ -435,7 +433,6 @@ void PrismOrreryHybrid::Impl::layoutChildren()
     hexFramePath = hexPath;
     hexFramePath.applyTransform (juce::AffineTransform::scale (hexInset, hexInset, c.x, c.y));
     opaqueBackdrop = widestBoxInside (hexPath);
-    placeInnerPane();
 
     const auto frame = hexFramePath.getBounds();
     const auto padded = frame.reduced (framePadding);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/OpaquePane.h"
 #include "ui/foundation/ThemeMaterials.h"
 #include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
@@ -142,10 +141,6 @@ public:
     // pixels beneath instead of blending over them, and the blended copy leaves that box out.
     OrluneUI::LayerImageCache backdropInnerCache{4};
     juce::Rectangle<int> opaqueBackdrop;
-    // Over opaqueBackdrop, below the pictures, while the frame is opaque there: a repaint of
-    // the pictures inside it paints the host's drawing there and what lies above, not the
-    // host's owner, the editor and the window beneath the host.
-    OrluneUI::OpaquePane innerPane{[this] (juce::Graphics& g) { paint (g); }};
     int32_t backdropPaints = 0; // frames drawn into the cache (a miss)
     // Stars are copied from small images of their glyphs, made on first use at each quarter
     // pixel of position across and down; false fills each glyph's path instead (what the
@@ -153,14 +148,6 @@ public:
     bool starSprites = true;
 
 private:
-    // The frame's gradient (start, end) and the inner hexagon's colour, by theme.
-    struct BackdropColours
-    {
-        juce::Colour start, end, inner;
-    };
-    BackdropColours backdropColours() const;
-    // Places innerPane over opaqueBackdrop and shows it while the frame is opaque there.
-    void placeInnerPane();
     void paintBackdrop (juce::Graphics&);
     // The stroked glyph of a star, drawn in place on every frame.
     static juce::Path starOutline (const Star&);

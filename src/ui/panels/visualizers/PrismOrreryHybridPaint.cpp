@@ -33,24 +33,12 @@ void PrismOrreryHybrid::Impl::paint (juce::Graphics& g)
         paintGhost (g, frame);
 }
 
-PrismOrreryHybrid::Impl::BackdropColours PrismOrreryHybrid::Impl::backdropColours() const
-{
-    const auto& display = themeMaterials.display;
-    return {themedDisplays ? display.bezel : juce::Colour (0xFF131314u),
-            themedDisplays ? display.screenDeep : juce::Colour (0xFF222224u),
-            themedDisplays ? display.screen : juce::Colour (0xFF111213u)};
-}
-
-void PrismOrreryHybrid::Impl::placeInnerPane()
-{
-    const auto colours = backdropColours();
-    innerPane.setBounds (opaqueBackdrop);
-    innerPane.setVisible (!opaqueBackdrop.isEmpty() && colours.start.isOpaque() && colours.end.isOpaque());
-}
-
 void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g)
 {
-    const auto [start, end, inner] = backdropColours();
+    const auto& display = themeMaterials.display;
+    const juce::Colour start = themedDisplays ? display.bezel : juce::Colour (0xFF131314u);
+    const juce::Colour end = themedDisplays ? display.screenDeep : juce::Colour (0xFF222224u);
+    const juce::Colour inner = themedDisplays ? display.screen : juce::Colour (0xFF111213u);
     const auto area = getLocalBounds().toFloat();
     const bool rings = !(atlasEnabled || hostMode == HostMode::Sample);
 

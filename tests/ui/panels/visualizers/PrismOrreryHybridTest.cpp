@@ -289,56 +289,6 @@ TEST (PrismOrreryHybrid, TheFrameCopiedInAnOpaqueAndABlendedPartLooksAsOne)
     forEveryLookAndMode (fixture, {HostMode::Wavetable, HostMode::Sample}, checkFrame);
 }
 
-// Inside the frame's opaque box a repaint of the pictures paints the frame's part there and
-// the pictures, not whatever lies beneath the host; and the host drawn with the box's pane
-// looks as the host drawn without it.
-TEST (PrismOrreryHybrid, ARepaintInsideTheOpaqueBoxPaintsNothingBeneathTheHost)
-{
-    struct Beneath : juce::Component
-    {
-        int paints = 0;
-        void paint (juce::Graphics& g) override
-        {
-            ++paints;
-            g.fillAll (juce::Colours::red);
-        }
-    };
-    ShownHost fixture;
-    Beneath beneath;
-    auto& host = fixture.host;
-    beneath.setBounds (0, 0, 200, 200);
-    beneath.addAndMakeVisible (host);
-    host.setBounds (15, 15, 170, 170);
-    auto& impl = fixture.impl();
-    impl.mandala.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
-    const auto paintOf = [&] (juce::Rectangle<int> clip)
-    {
-        juce::Image image (juce::Image::ARGB, 200, 200, true, juce::SoftwareImageType());
-        juce::Graphics g (image);
-        g.reduceClipRegion (clip);
-        beneath.paintEntireComponent (g, false);
-        return image;
-    };
-
-    const auto checkLook = [&]
-    {
-        ASSERT_TRUE (impl.innerPane.isVisible());
-        const auto box = impl.opaqueBackdrop + host.getPosition();
-        beneath.paints = 0;
-        const auto inside = paintOf (box.reduced (4));
-        EXPECT_EQ (beneath.paints, 0);
-        const auto withPane = paintOf (beneath.getLocalBounds());
-        EXPECT_EQ (beneath.paints, 1);
-        impl.innerPane.setVisible (false);
-        const auto withoutPane = paintOf (beneath.getLocalBounds());
-        impl.innerPane.setVisible (true);
-        EXPECT_TRUE (orlune::test::ui::sameImages (withPane, withoutPane));
-        for (const auto& [x, y] : {std::pair{box.getCentreX(), box.getCentreY()}, std::pair{box.getX() + 5, box.getY() + 5}})
-            EXPECT_EQ (inside.getPixelAt (x, y), withPane.getPixelAt (x, y)) << x << ", " << y;
-    };
-    forEveryLookAndMode (fixture, {HostMode::Wavetable, HostMode::Sample}, checkLook);
-}
-
 TEST (PrismOrreryHybrid, ThemedDisplaysTakeTheMaterialsPairs)
 {
     ShownHost fixture;
