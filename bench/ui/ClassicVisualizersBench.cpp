@@ -2,11 +2,14 @@
 #include "ui/panels/visualizers/HyperUnisonViz.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/OrreryVAModeVisualizer.h"
+#include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerFixture.h"
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace
 {
@@ -145,4 +148,65 @@ void BM_CompassPaint (benchmark::State& state)
                });
 }
 BENCHMARK (BM_CompassPaint)->Unit (benchmark::kMillisecond);
+
+// A frame of the oscillator host at rest as the screen draws it: the host (its frame, stars,
+// mandala and hex mandala, fed a still saw and four LFOs running free) in a panel at 200 x
+// 200; one 16 ms step of its three timers, then a paint of what they asked to repaint, from
+// the window down, as the window's repaint does.
+void BM_OscillatorHostRestFrame (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const orlune::test::classicviz::SteppedClock clock;
+    struct Panel : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff202226u)); }
+    } panel;
+    PrismOrreryHybrid host (clock.clock());
+    panel.addAndMakeVisible (host);
+    host.setBounds (15, 15, 170, 170);
+    orlune::test::classicviz::ShownPicture shown (panel, 200, 200);
+    auto& impl = host.getImpl();
+    const auto saw = orlune::test::classicviz::sawCycle();
+    ORLUNE::Visualization::VisualizerTelemetry record;
+    float lfo = 0.0f;
+    const auto frame = [&]
+    {
+        clock.advance (16.0);
+        lfo = std::fmod (lfo + 0.016f, 1.0f); // a 1 Hz LFO
+        record.lfoPhase1 = record.lfoPhase2 = record.lfoPhase3 = record.lfoPhase4 = lfo;
+        host.updateTelemetry (record, saw);
+        impl.timerCallback();
+        impl.hexMandala.getAnimationTimer().timerCallback();
+        impl.mandala.timerCallback();
+    };
+    auto& window = shown.window;
+    juce::Image image (juce::Image::ARGB, 200, 200, true, juce::SoftwareImageType());
+    const auto paintRepaints = [&]
+    {
+        const auto area = window.getRepaintedArea();
+        window.clearRepaintedArea();
+        if (area.isEmpty())
+            return;
+        juce::Graphics g (image);
+        g.reduceClipRegion (area);
+        window.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    };
+    // The frame's cached layers and the mandala's turn images are made as it first paints and
+    // turns (5 s). (Called through a std::function, callgrind counts these frames apart from
+    // the measured ones.)
+    const std::function<void()> settlingFrame = [&]
+    {
+        frame();
+        paintRepaints();
+    };
+    for (int i = 0; i < 300; ++i)
+        settlingFrame();
+    for (auto _ : state)
+    {
+        frame();
+        paintRepaints();
+    }
+}
+BENCHMARK (BM_OscillatorHostRestFrame)->Unit (benchmark::kMillisecond);
 } // namespace

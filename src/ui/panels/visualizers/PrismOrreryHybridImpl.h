@@ -158,6 +158,8 @@ private:
     // into the pixels where the renderer draws one to one; after it, the others.
     void paintStars (juce::Graphics&, juce::Rectangle<float> frame, double seconds, bool straightIntoPixels);
     bool insideFrame (juce::Rectangle<float> area) const noexcept;
+    // Whether no point of `area` lies in the frame (false where that is not known).
+    bool outsideFrame (juce::Rectangle<float> area) const noexcept;
     // Where a star lies at `seconds` and how bright it is.
     juce::Point<float> starPosition (const Star&, juce::Rectangle<float> frame, float seconds) const noexcept;
     static float starAlpha (const Star&, float seconds) noexcept;

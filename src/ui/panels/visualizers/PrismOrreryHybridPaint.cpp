@@ -119,6 +119,21 @@ float PrismOrreryHybrid::Impl::starAlpha (const Star& s, float seconds) noexcept
                              0.5f);
 }
 
+bool PrismOrreryHybrid::Impl::outsideFrame (juce::Rectangle<float> area) const noexcept
+{
+    if (hexSides != 6)
+        return false;
+    // The frame is where |dy| <= h and sqrt(3) |dx| + |dy| <= sqrt(3) r; an area none of whose
+    // points meets one of the two lies outside.
+    const auto c = getLocalBounds().toFloat().getCentre();
+    const float radius = 0.5f * (float)std::min (getWidth(), getHeight()) * hexInset;
+    const auto nearest = [] (float from, float to) { return from <= 0.0f && to >= 0.0f ? 0.0f : std::min (std::abs (from), std::abs (to)); };
+    const float dx = nearest (area.getX() - c.x, area.getRight() - c.x);
+    const float dy = nearest (area.getY() - c.y, area.getBottom() - c.y);
+    constexpr float root3 = 1.7320508f;
+    return dy > 0.5f * root3 * radius || root3 * dx + dy > root3 * radius;
+}
+
 bool PrismOrreryHybrid::Impl::insideFrame (juce::Rectangle<float> area) const noexcept
 {
     // The frame is a hexagon with flat top and bottom edges.
@@ -208,6 +223,8 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
     std::optional<juce::Image::BitmapData> pixels;
     if (target)
         pixels.emplace (target->image, juce::Image::BitmapData::readWrite);
+    // A repaint reaches a part of the frame: the stars elsewhere are left out.
+    const auto clipBox = g.getClipBounds().toFloat();
     constexpr float steps = (float)spriteSteps;
     for (size_t i = 0; i < stars.size(); ++i)
     {
@@ -221,8 +238,13 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
         const juce::Point<int> topLeft ((qx - stepX) / spriteSteps - pad, (qy - stepY) / spriteSteps - pad);
         const float side = (float)(2 * pad + 1);
         const auto corner = (topLeft.toFloat() - origin) / scale;
-        const bool inside = starsStraightIntoPixels && insideFrame ({corner.x, corner.y, side / scale, side / scale});
+        const juce::Rectangle<float> area (corner.x, corner.y, side / scale, side / scale);
+        const bool inside = starsStraightIntoPixels && insideFrame (area);
         if (inside != straightIntoPixels)
+            continue;
+        const juce::Rectangle<int> spriteBox (topLeft.x, topLeft.y, 2 * pad + 1, 2 * pad + 1);
+        if (pixels ? !target->clip->intersectsRectangle (spriteBox)
+                   : !clipBox.intersects (spriteBox.toFloat() - origin) || outsideFrame (area))
             continue;
         auto& image = starImages[i][(size_t)(stepY * spriteSteps + stepX)];
         if (!image.isValid())

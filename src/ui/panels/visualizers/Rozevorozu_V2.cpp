@@ -14,6 +14,24 @@
 
 namespace vp = OrluneUI::ClassicVisualizerPainting;
 
+namespace
+{
+// Makes `image` the size `placement` asks for and clear, and draws paintLayers into it as the
+// placement lays it onto the device.
+template <typename Painter>
+void redrawFor (juce::Image& image, const OrluneUI::LayerImageCache::Placement& placement, Painter&& paintLayers)
+{
+    if (image.getWidth() != placement.device.getWidth() || image.getHeight() != placement.device.getHeight())
+        image = juce::Image (juce::Image::ARGB, placement.device.getWidth(), placement.device.getHeight(), true,
+                             juce::SoftwareImageType());
+    else
+        image.clear (image.getBounds());
+    juce::Graphics layer (image);
+    layer.addTransform (placement.layerTransform());
+    paintLayers (layer);
+}
+} // namespace
+
 struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
 {
     struct Star
@@ -55,14 +73,23 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
         juce::Colour colourA, colourB;
         int width = 0, height = 0;
     };
-    // Whether `next` (with its waveform) would show a visible change over `shown`: anything
-    // moved by half a pixel or more, a colour, an input or a shape changed, or sparks flicker.
+    // Whether `next` (with its waveform) would show a visible change over `shown` besides the
+    // LFO constellation: anything moved by half a pixel or more, a colour, an input or a shape
+    // changed, or sparks flicker.
     bool visiblyChanged (const Shown& next, const std::array<float, 256>& nextWaveform) const;
+    // Where the LFO constellation lies for `lfo` (its nodes and the lines between them).
+    juce::Rectangle<int> constellationArea (const std::array<float, 4>& lfo) const;
 
     void rebuildHexagon();
     void timerCallback() override;
     void stoppedShowing() override { lastTickSeconds = -1.0; }
     void paint (juce::Graphics&);
+    // Layers 3 to 14, everything over the stars and the LFO constellation.
+    void paintUpperLayers (juce::Graphics&, const RenderState&, float cutoffHz, float resonance, bool waveformKnown);
+    // The same, while they stay as they are from paint to paint, copied from an image of them
+    // made when they changed (see upperImage).
+    void paintUpperLayersCopied (juce::Graphics&, const RenderState&, float cutoffHz, float resonance,
+                                 bool waveformKnown);
     // Layer 9, its layers turned by `turn` (radians) about the centre.
     void paintFlower (juce::Graphics&, const RenderState&, float turn, juce::Point<float> c, float R, float a);
     // The flower as it turns: while its shape and colours stay, a copy of it turned to where
@@ -80,9 +107,13 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     RenderState renderState;
     // While the timer runs, paint draws `shown`, which a tick replaces (and repaints) only
     // when the picture would change visibly: sub-pixel steps of its slow motion are no change.
+    // The LFO constellation follows LFOs that run free, on most ticks: its nodes are drawn
+    // where `shownLfo` puts them, and a tick that moves only them repaints only them.
     Shown shown;
     std::array<float, 256> shownWaveform{};
+    std::array<float, 4> shownLfo{};
     bool shownValid = false;
+    std::uint32_t shownCount = 0; // the times `shown` was replaced
     std::vector<Star> stars;
     // The phase the stars' places were worked out for: they circle so slowly (at most 4.5 px
     // per turn of the phase, a turn taking 83 s) that they are placed again only once one
@@ -132,6 +163,19 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     bool flowerCopies = true;
     float flowerTurn = 0.0f, flowerScale = 0.0f;
     juce::Point<float> flowerOffset;
+
+    // The layers over the constellation as an image of them drawn for the `shown` they show
+    // (upperImageShown), copied on the paints between: the pictures under the hex mandala
+    // repaint it more often than it changes. Made only once a `shown` was painted twice
+    // (or the one before was): one that changes on every paint (sparks, a note playing) is
+    // drawn directly, as an image would serve one paint.
+    juce::Image upperImage;
+    bool upperImageValid = false;
+    std::uint32_t upperImageShown = 0;
+    float upperScale = 0.0f;
+    juce::Point<float> upperOffset;
+    std::uint32_t paintedShown = 0;
+    int paintsOfShown = 0, paintsOfShownBefore = 0;
 };
 
 Rozevorozu_V2::Rozevorozu_V2 (orlune::ui::AtlasMillisecondClock clock)
@@ -323,12 +367,40 @@ void Rozevorozu_V2::Impl::timerCallback()
         const juce::ScopedLock lock (inputLock);
         paintWaveform = waveform;
     }
-    if (shownValid && !visiblyChanged (next, paintWaveform))
+    const bool moved = !shownValid || visiblyChanged (next, paintWaveform);
+    if (!moved && next.lfo == shownLfo)
         return;
+    if (!moved)
+    {
+        owner.repaint (constellationArea (shownLfo).getUnion (constellationArea (next.lfo)));
+        shownLfo = next.lfo;
+        return;
+    }
     shown = next;
     shownWaveform = paintWaveform;
+    shownLfo = next.lfo;
     shownValid = true;
+    ++shownCount;
     owner.repaint();
+}
+
+juce::Rectangle<int> Rozevorozu_V2::Impl::constellationArea (const std::array<float, 4>& lfo) const
+{
+    // The nodes as paint places them (4 px dots, 0.6 px lines between them), and a pixel
+    // round them for the anti-aliasing.
+    const float w = (float)owner.getWidth(), h = (float)owner.getHeight();
+    const juce::Point<float> c (w * 0.5f, h * 0.5f);
+    const float L = 1.1f * 0.47f * juce::jmin (w, h);
+    const std::array<juce::Point<float>, 4> bases{
+        juce::Point<float> (c.x, c.y - L / 2.0f), juce::Point<float> (c.x + L / 2.0f, c.y - L / 2.0f),
+        juce::Point<float> (c.x, c.y + L / 2.0f), juce::Point<float> (c.x - L / 2.0f, c.y - L / 2.0f)};
+    juce::Rectangle<float> area;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const auto node = juce::Rectangle<float> (4.0f, 4.0f).withCentre (vp::polar (bases[i], 12.0f, vp::twoPi * lfo[i]));
+        area = i == 0 ? node : area.getUnion (node);
+    }
+    return area.expanded (1.0f).getSmallestIntegerContainer().getIntersection (owner.getLocalBounds());
 }
 
 bool Rozevorozu_V2::Impl::visiblyChanged (const Shown& next, const std::array<float, 256>& nextWaveform) const
@@ -336,7 +408,7 @@ bool Rozevorozu_V2::Impl::visiblyChanged (const Shown& next, const std::array<fl
     const auto& a = shown.state;
     const auto& b = next.state;
     if (next.width != shown.width || next.height != shown.height || next.colourA != shown.colourA ||
-        next.colourB != shown.colourB || next.waveformKnown != shown.waveformKnown || next.lfo != shown.lfo ||
+        next.colourB != shown.colourB || next.waveformKnown != shown.waveformKnown ||
         next.cutoffHz != shown.cutoffHz || next.resonance != shown.resonance ||
         (next.waveformKnown && nextWaveform != shownWaveform))
         return true;
@@ -431,7 +503,7 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
     bool waveformKnown = false;
     if (ticking)
     {
-        lfo = shown.lfo;
+        lfo = shownLfo;
         cutoffHz = shown.cutoffHz;
         resonance = shown.resonance;
         waveformKnown = shown.waveformKnown;
@@ -452,8 +524,7 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
     const juce::Point<float> c (w * 0.5f, h * 0.5f);
     const float R = 0.47f * juce::jmin (w, h);
     const float a = juce::jmin (s.intensity, 1.0f);
-    const float t = s.time, phi = s.phase, B = s.bloom, E = s.energy;
-    const auto colourA = owner.colourA, colourB = owner.colourB;
+    const float phi = s.phase;
     const auto white = juce::Colours::white;
     const bool open = hexPath.isEmpty();
 
@@ -495,6 +566,57 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         for (size_t i = 0; i < 4; ++i)
             g.drawLine ({nodes[i], nodes[(i + 1) % 4]}, 0.6f);
     }
+
+    // 3. to 14.
+    if (ticking && flowerCopies)
+        paintUpperLayersCopied (g, s, cutoffHz, resonance, waveformKnown);
+    else
+        paintUpperLayers (g, s, cutoffHz, resonance, waveformKnown);
+}
+
+void Rozevorozu_V2::Impl::paintUpperLayersCopied (juce::Graphics& g, const RenderState& s, float cutoffHz,
+                                                  float resonance, bool waveformKnown)
+{
+    if (shownCount != paintedShown)
+    {
+        paintedShown = shownCount;
+        paintsOfShownBefore = paintsOfShown;
+        paintsOfShown = 0;
+    }
+    ++paintsOfShown;
+    const auto placement = paintsOfShown >= 2 || paintsOfShownBefore >= 2
+                               ? OrluneUI::LayerImageCache::placeOnDevice (g, owner.getLocalBounds().toFloat())
+                               : std::nullopt;
+    if (!placement)
+    {
+        upperImageValid = false;
+        paintUpperLayers (g, s, cutoffHz, resonance, waveformKnown);
+        return;
+    }
+    if (!upperImageValid || upperImageShown != shownCount || upperImage.getWidth() != placement->device.getWidth() ||
+        upperImage.getHeight() != placement->device.getHeight() || upperScale != placement->scale ||
+        upperOffset != placement->offsetInImage)
+    {
+        redrawFor (upperImage, *placement,
+                   [&] (juce::Graphics& layer) { paintUpperLayers (layer, s, cutoffHz, resonance, waveformKnown); });
+        upperImageShown = shownCount;
+        upperScale = placement->scale;
+        upperOffset = placement->offsetInImage;
+        upperImageValid = true;
+    }
+    OrluneUI::LayerImageCache::blit (g, upperImage, *placement);
+}
+
+void Rozevorozu_V2::Impl::paintUpperLayers (juce::Graphics& g, const RenderState& s, float cutoffHz, float resonance,
+                                            bool waveformKnown)
+{
+    const float w = (float)owner.getWidth(), h = (float)owner.getHeight();
+    const juce::Point<float> c (w * 0.5f, h * 0.5f);
+    const float R = 0.47f * juce::jmin (w, h);
+    const float a = juce::jmin (s.intensity, 1.0f);
+    const float t = s.time, phi = s.phase, B = s.bloom, E = s.energy;
+    const auto colourA = owner.colourA, colourB = owner.colourB;
+    const auto white = juce::Colours::white;
 
     // 3. Unison satellites.
     {
@@ -800,17 +922,7 @@ void Rozevorozu_V2::Impl::paintTurningFlower (juce::Graphics& g, const RenderSta
                            flowerScale == placement->scale && flowerOffset == placement->offsetInImage;
     if (!sameImage || moved * 1.1f * R * placement->scale >= 0.5f)
     {
-        if (flowerImage.getWidth() != placement->device.getWidth() ||
-            flowerImage.getHeight() != placement->device.getHeight())
-            flowerImage = juce::Image (juce::Image::ARGB, placement->device.getWidth(), placement->device.getHeight(),
-                                       true, juce::SoftwareImageType());
-        else
-            flowerImage.clear (flowerImage.getBounds());
-        {
-            juce::Graphics layer (flowerImage);
-            layer.addTransform (placement->layerTransform());
-            paintFlower (layer, s, turn, c, R, a);
-        }
+        redrawFor (flowerImage, *placement, [&] (juce::Graphics& layer) { paintFlower (layer, s, turn, c, R, a); });
         flowerImageShape = shapeKey;
         flowerImageState = s;
         flowerTurn = turn;

@@ -536,3 +536,39 @@ TEST (PrismOrreryHybrid, StarsCopiedFromTheirGlyphImagesLookLikeTheGlyphsFilled)
             EXPECT_LT (unlike, starPixels / 20);
         }
 }
+
+// A paint clipped to part of the frame (as a repaint of a picture inside it is) draws there
+// just what a paint of the whole frame draws, whichever stars it leaves out.
+TEST (PrismOrreryHybrid, APartOfTheFramePaintsAsTheWholeFrameDoesThere)
+{
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+    const auto frame = impl.hexFramePath.getBounds().getSmallestIntegerContainer();
+    for (const double ms : {0.0, 2345.0, 17000.0})
+    {
+        fixture.time.advance (ms);
+        juce::Image whole (juce::Image::ARGB, 170, 170, true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (whole);
+            impl.paint (g);
+        }
+        // The box, a wing, a corner of the frame's bounds and a strip across them all.
+        for (const auto& clip : {impl.opaqueBackdrop, frame.withWidth (25), frame.withSize (20, 20),
+                                 frame.withHeight (9).withY (80)})
+        {
+            SCOPED_TRACE (clip.toString() + " at " + juce::String (ms));
+            juce::Image part (juce::Image::ARGB, 170, 170, true, juce::SoftwareImageType());
+            {
+                juce::Graphics g (part);
+                g.reduceClipRegion (clip);
+                impl.paint (g);
+            }
+            int differing = 0;
+            for (int y = clip.getY(); y < clip.getBottom(); ++y)
+                for (int x = clip.getX(); x < clip.getRight(); ++x)
+                    differing += part.getPixelAt (x, y) == whole.getPixelAt (x, y) ? 0 : 1;
+            EXPECT_EQ (differing, 0);
+        }
+    }
+}

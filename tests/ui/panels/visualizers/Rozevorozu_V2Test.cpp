@@ -212,6 +212,94 @@ TEST (Rozevorozu_V2, AtRestATickRepaintsOnlyOnceThePictureMovedVisibly)
     }
 }
 
+// A tick that moves only the LFO constellation (the LFOs run free, the rest stands still)
+// repaints only the constellation's area, and the picture outside that area stays as it was
+// (the layers over the constellation come from their image meanwhile).
+TEST (Rozevorozu_V2, AnLfoAloneRepaintsOnlyTheConstellation)
+{
+    ShownHexMandala h;
+    h.mandala.setFlowerCopiesEnabled (true);
+    const auto saw = orlune::test::classicviz::sawCycle();
+    h.mandala.updateWith ({}, saw);
+    h.tick (600);
+    auto& window = h.shown.window;
+    const auto still = [&] // a tick at the same clock time: nothing but the inputs moves
+    {
+        window.clearRepaintedArea();
+        h.mandala.getAnimationTimer().timerCallback();
+        return window.getRepaintedArea().getBounds();
+    };
+    still();
+    const auto picture = h.mandala.getLocalBounds();
+    for (const auto phase : {0.25f, 0.5f, 0.52f})
+    {
+        SCOPED_TRACE (phase);
+        (void)orlune::test::ui::paintToImage (h.mandala); // its image is made once painted twice
+        const auto before = orlune::test::ui::paintToImage (h.mandala);
+        auto t = ORLUNE::Visualization::VisualizerTelemetry{};
+        t.lfoPhase2 = phase;
+        h.mandala.updateWith (t, saw);
+        const auto area = still();
+        ASSERT_FALSE (area.isEmpty());
+        EXPECT_LT (area.getWidth() * area.getHeight(), picture.getWidth() * picture.getHeight() / 2) << area.toString();
+        const auto after = orlune::test::ui::paintToImage (h.mandala);
+        int changedInside = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+            {
+                const bool same = before.getPixelAt (x, y) == after.getPixelAt (x, y);
+                if (!area.contains (x, y))
+                    ASSERT_TRUE (same) << x << ", " << y << " outside " << area.toString();
+                else
+                    changedInside += same ? 0 : 1;
+            }
+        EXPECT_GT (changedInside, 4);
+        EXPECT_TRUE (still().isEmpty());
+    }
+}
+
+// The layers over the constellation copied from their image look as they look drawn
+// directly, within the blending's rounding.
+TEST (Rozevorozu_V2, TheUpperLayersCopiedLookAsDrawnDirectly)
+{
+    ShownHexMandala h;
+    const auto saw = orlune::test::classicviz::sawCycle();
+    auto record = ORLUNE::Visualization::VisualizerTelemetry{};
+    record.level = 0.5f;
+    record.unisonVoices = 3;
+    record.unisonSpread = 0.4f;
+    record.resonance = 0.6f;
+    record.cutoffHz = 3000.0f;
+    for (int i = 0; i < 600; ++i)
+    {
+        h.mandala.updateWith (record, saw);
+        h.tick();
+    }
+    // The first paint draws them (and the flower) directly, the next ones copy them.
+    h.mandala.setFlowerCopiesEnabled (true);
+    const auto direct = orlune::test::ui::paintToImage (h.mandala);
+    const auto copied = orlune::test::ui::paintToImage (h.mandala);
+    EXPECT_TRUE (orlune::test::ui::sameImages (copied, orlune::test::ui::paintToImage (h.mandala)));
+    const int ink = orlune::test::classicviz::inkPixels (direct);
+    ASSERT_GT (ink, 5000);
+    // Drawn into an image first (the flower into its own, that into the layers' one), the
+    // blending rounds a few steps apart at a few anti-aliased pixels.
+    int apart = 0, overSix = 0, overTwentyFour = 0;
+    for (int y = 0; y < direct.getHeight(); ++y)
+        for (int x = 0; x < direct.getWidth(); ++x)
+        {
+            const auto p = copied.getPixelAt (x, y), q = direct.getPixelAt (x, y);
+            const int d = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()));
+            apart += d > 0 ? 1 : 0;
+            overSix += d > 6 ? 1 : 0;
+            overTwentyFour += d > 24 ? 1 : 0;
+        }
+    EXPECT_GT (apart, 0); // it was copied
+    EXPECT_LT (overSix, ink / 100);
+    EXPECT_LT (overTwentyFour, ink / 1000);
+}
+
 TEST (Rozevorozu_V2, HiddenItFreezesAndComesBackOneFrameOn)
 {
     ShownHexMandala h;
