@@ -197,7 +197,7 @@ TEST_F (LfoHubPanelTest, TabsNameTheirLfosAndTheirTooltipsTheHoveredPage)
 }
 
 // The lamps: a level of min (|output| x 4, 1) that falls by a tenth per 33 ms tick; a tick
-// repaints the strip, and nothing else, when a lamp's look steps, and nothing while they hold.
+// repaints its lamp's square, and nothing else, when a lamp's look steps, and nothing while they hold.
 TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)
 {
     auto hosted = make (LfoHubPanel::LayoutMode::FullPage);
@@ -217,8 +217,10 @@ TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)
         hub.timerCallback();
     EXPECT_NEAR (hub.tabActivity[1], 0.4f, 1e-6f);
     EXPECT_EQ (hub.tabActivity[0], 0.0f);
+    // The hub ticked once when it showed, so the lamps' looks are known and lighting one
+    // repaints its own square.
     ASSERT_EQ (areas->areas.size(), 1u) << "a steady output lights its lamp once";
-    EXPECT_EQ (areas->areas.front(), Rect (0, 0, 601, 24));
+    EXPECT_EQ (areas->areas.front(), hub.lampArea (1));
     areas->areas.clear();
     // A brighter glow repaints the square of its lamp's glow alone, and that square painted
     // over the strip as it was gives the strip as it is now.
