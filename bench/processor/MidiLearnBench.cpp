@@ -46,6 +46,29 @@ void BM_MidiLearnAudioStep (benchmark::State& state)
 }
 BENCHMARK (BM_MidiLearnAudioStep)->Arg (0)->Arg (16)->Arg (128)->ArgName ("cc_events")->Unit (benchmark::kMicrosecond);
 
+// The audio block's MIDI-learn step for a controller sweep: 128 messages of one controller in
+// one block, the controller bound to three parameters (argument 1) or to none, with three
+// parameters bound to another controller (argument 0, what a keyboard's wheel costs when
+// nothing follows it). No learn is armed.
+void BM_MidiLearnProcessMidi (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    auto& manager = *processor.getMidiLearnManager();
+    manager.stopTimer();
+
+    bindThreeToController1 (manager);
+
+    const int controller = state.range (0) != 0 ? 1 : 11;
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 128; ++i)
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, i), i * 4);
+
+    for (auto _ : state)
+        manager.processMidi (midi);
+}
+BENCHMARK (BM_MidiLearnProcessMidi)->Arg (0)->Arg (1)->ArgName ("bound")->Unit (benchmark::kMicrosecond);
+
 // The manager's 8 ms message-thread tick with three parameters bound to one controller: at
 // rest (argument 0: no controller moves and no gesture is open, what every page pays while
 // the editor is open) and with the controller moving (argument 1: one new value before every

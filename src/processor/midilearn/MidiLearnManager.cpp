@@ -159,6 +159,9 @@ MidiLearnManager::MidiLearnManager (juce::AudioProcessorValueTreeState& paramete
         slot.appliedWord.store (makeValue (0, 0, 1));
     }
 
+    // Every slot starts unbound, as does every key of a new index.
+    controllerIndex = std::make_unique<MidiLearnControllerIndex> (ready ? slotCount : 0);
+
     osc1EngineType = parameters.getRawParameterValue (ParamIDs::OSC1_ENGINE_TYPE);
     osc2EngineType = parameters.getRawParameterValue (ParamIDs::OSC2_ENGINE_TYPE);
     osc1GrainfieldEnable = parameters.getRawParameterValue ("OSC1_GRAINFIELD_ENABLE");
@@ -214,6 +217,9 @@ void MidiLearnManager::processMidi (const juce::MidiBuffer& midi) noexcept
     if (!ready || stopping.load() || captureSuspend.load() != 0)
         return;
 
+    // The index lists the slots a key was bound to when it was published; a slot re-bound since
+    // then is checked against its binding word, which the message thread writes first.
+    const MidiLearnControllerIndex::Reader bound (*controllerIndex);
     for (const auto metadata : midi)
     {
         if (captureSuspend.load() != 0)
@@ -238,7 +244,7 @@ void MidiLearnManager::processMidi (const juce::MidiBuffer& midi) noexcept
             }
         }
 
-        for (int i = 0; i < slotCount; ++i)
+        for (const int i : bound.slotsFor (key))
         {
             auto& slot = slots[(size_t)i];
             if (keyOf (slot.bindingWord.load (std::memory_order_relaxed)) != key || i == captured
@@ -275,6 +281,16 @@ void MidiLearnManager::resequence (Slot& slot, uint32_t key) noexcept
     slot.bindingWord.store (makeBinding (key, sequence));
     slot.valueWord.store (makeValue (0, 0, sequence));
     slot.appliedWord.store (makeValue (0, 0, sequence));
+}
+
+void MidiLearnManager::publishControllerIndex()
+{
+    controllerIndex->rebuild (
+        [this] (int i)
+        {
+            const auto& slot = slots[(size_t)i];
+            return slot.capability == OrluneMidiLearn::notLearnable ? kUnboundKey : keyOf (slot.bindingWord.load());
+        });
 }
 
 void MidiLearnManager::closeGesture (Slot& slot)
@@ -359,6 +375,7 @@ bool MidiLearnManager::remove (const juce::String& parameterId)
                 return false;
 
             resequence (slot, kUnboundKey);
+            publishControllerIndex();
             if (const auto armed = armedLearn.load(); armed != 0 && learnSlotOf (armed) == (uint32_t)index)
             {
                 armedLearn.store (0);
@@ -402,6 +419,7 @@ void MidiLearnManager::acceptPendingLearnCapture()
         return; // tried again on the next tick
 
     resequence (slot, captureKeyOf (capture));
+    publishControllerIndex();
     recordValue (slot, captureValueOf (capture));
 
     lastAcceptedCapture.store (capture);
@@ -631,6 +649,7 @@ void MidiLearnManager::runOnMessageThreadSync (const std::function<void()>& job)
 void MidiLearnManager::startNewBindingGeneration()
 {
     clearLearnWords();
+    // Every slot keeps its key, so the controller index stays as it is.
     for (int i = 0; i < slotCount; ++i)
         resequence (slots[(size_t)i], keyOf (slots[(size_t)i].bindingWord.load()));
 }
@@ -665,6 +684,7 @@ void MidiLearnManager::applySessionMapNoCallbacks (const juce::ValueTree& map)
 
     for (int i = 0; i < slotCount; ++i)
         resequence (slots[(size_t)i], keys[(size_t)i]);
+    publishControllerIndex();
 
     for (int i = 0; i < slotCount; ++i)
         if (pendingValues[(size_t)i] >= 0 && keys[(size_t)i] != kUnboundKey && isSlotStructurallyAvailable (i))
