@@ -195,12 +195,19 @@ bool MidiLearnManager::isSlotStructurallyAvailable (int index) const noexcept
            && grainfield->load() >= 0.5f;
 }
 
-void MidiLearnManager::recordValue (Slot& slot, uint32_t value) noexcept
+void MidiLearnManager::recordValue (Slot& slot, uint64_t binding, uint32_t value) noexcept
 {
-    const auto sequence = bindingSequenceOf (slot.bindingWord.load());
+    const auto sequence = bindingSequenceOf (binding);
     auto old = slot.valueWord.load();
-    while (!slot.valueWord.compare_exchange_weak (old, arrive (old, value, sequence)))
+    for (;;)
     {
+        // A value word of another generation while the binding word moved on: the slot was
+        // re-bound after `binding` was read (the binding word is written first), and this
+        // arrival belongs to the old binding.
+        if (valueSequenceOf (old) != sequence && slot.bindingWord.load() != binding)
+            return;
+        if (slot.valueWord.compare_exchange_weak (old, arrive (old, value, sequence)))
+            break;
     }
     markForVisit ((int) (&slot - slots.get()));
 }
@@ -247,10 +254,10 @@ void MidiLearnManager::processMidi (const juce::MidiBuffer& midi) noexcept
         for (const int i : bound.slotsFor (key))
         {
             auto& slot = slots[(size_t)i];
-            if (keyOf (slot.bindingWord.load (std::memory_order_relaxed)) != key || i == captured
-                || !isSlotStructurallyAvailable (i))
+            const auto binding = slot.bindingWord.load();
+            if (keyOf (binding) != key || i == captured || !isSlotStructurallyAvailable (i))
                 continue;
-            recordValue (slot, value);
+            recordValue (slot, binding, value);
         }
     }
 }
@@ -420,7 +427,7 @@ void MidiLearnManager::acceptPendingLearnCapture()
 
     resequence (slot, captureKeyOf (capture));
     publishControllerIndex();
-    recordValue (slot, captureValueOf (capture));
+    recordValue (slot, slot.bindingWord.load(), captureValueOf (capture));
 
     lastAcceptedCapture.store (capture);
     auto expected = armed;
@@ -688,7 +695,7 @@ void MidiLearnManager::applySessionMapNoCallbacks (const juce::ValueTree& map)
 
     for (int i = 0; i < slotCount; ++i)
         if (pendingValues[(size_t)i] >= 0 && keys[(size_t)i] != kUnboundKey && isSlotStructurallyAvailable (i))
-            recordValue (slots[(size_t)i], (uint32_t)pendingValues[(size_t)i]);
+            recordValue (slots[(size_t)i], slots[(size_t)i].bindingWord.load(), (uint32_t)pendingValues[(size_t)i]);
 
     if (!pendingLearn.isValid())
         return;

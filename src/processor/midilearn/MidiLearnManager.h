@@ -126,7 +126,9 @@ private:
     void applyRecordedValues();
     // The per-slot step of the tick; false when the manager closed or a transaction started.
     bool visitSlot (int index, uint32_t now);
-    void recordValue (Slot& slot, uint32_t value) noexcept;
+    // Records an arrival of `value` under `binding`, the slot's binding word as the caller read
+    // it; dropped when the slot was re-bound since (any thread, lock-free).
+    void recordValue (Slot& slot, uint64_t binding, uint32_t value) noexcept;
     // Asks the next tick to visit the slot (any thread, lock-free).
     void markForVisit (int index) noexcept;
     // Whether the tick has anything to do: a capture to look at, a recorded value, an open gesture.

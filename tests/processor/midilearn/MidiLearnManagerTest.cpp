@@ -691,3 +691,27 @@ TEST (MidiLearn, BindingsChangedWhileTheAudioStepRunsAreFollowedAtTheNextStep)
         EXPECT_FALSE (follows ("OSC1_LEVEL")) << round << ": removed";
     }
 }
+
+TEST (MidiLearn, AnArrivalOfTheOldControllerNeverLandsInTheNewBinding)
+{
+    // The audio step keeps receiving the controller the parameter leaves; a message it matched
+    // against the old binding while the re-binding happened must not be counted under the new
+    // one (which no message reaches).
+    LearnFixture f;
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 128; ++i)
+        midi.addEvent (cc (1, 1, i), i);
+    AudioStepLoop loop (f.manager(), midi);
+
+    int landed = 0;
+    for (int round = 0; round < 2000; ++round)
+    {
+        f.manager().applySessionMapNoCallbacks (learnMap ({{"OSC1_LEVEL", 1, 1}}));
+        f.manager().applySessionMapNoCallbacks (learnMap ({{"OSC1_LEVEL", 1, 2}}));
+        loop.waitForAFreshStep();
+        const auto sequence = f.processor.getMidiLearnBindingInfo ("OSC1_LEVEL").bindingSequence;
+        const auto word = f.manager().getValueWordForTesting ("OSC1_LEVEL");
+        landed += (word >> 40) == sequence && ((word >> 7) & ((uint64_t{1} << 33) - 1)) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ (landed, 0);
+}
