@@ -159,6 +159,9 @@ MidiLearnManager::MidiLearnManager (juce::AudioProcessorValueTreeState& paramete
         slot.appliedWord.store (makeValue (0, 0, 1));
     }
 
+    // Every slot starts unbound, as does every key of a new index.
+    controllerIndex = std::make_unique<MidiLearnControllerIndex> (ready ? slotCount : 0);
+
     osc1EngineType = parameters.getRawParameterValue (ParamIDs::OSC1_ENGINE_TYPE);
     osc2EngineType = parameters.getRawParameterValue (ParamIDs::OSC2_ENGINE_TYPE);
     osc1GrainfieldEnable = parameters.getRawParameterValue ("OSC1_GRAINFIELD_ENABLE");
@@ -192,12 +195,19 @@ bool MidiLearnManager::isSlotStructurallyAvailable (int index) const noexcept
            && grainfield->load() >= 0.5f;
 }
 
-void MidiLearnManager::recordValue (Slot& slot, uint32_t value) noexcept
+void MidiLearnManager::recordValue (Slot& slot, uint64_t binding, uint32_t value) noexcept
 {
-    const auto sequence = bindingSequenceOf (slot.bindingWord.load());
+    const auto sequence = bindingSequenceOf (binding);
     auto old = slot.valueWord.load();
-    while (!slot.valueWord.compare_exchange_weak (old, arrive (old, value, sequence)))
+    for (;;)
     {
+        // A value word of another generation while the binding word moved on: the slot was
+        // re-bound after `binding` was read (the binding word is written first), and this
+        // arrival belongs to the old binding.
+        if (valueSequenceOf (old) != sequence && slot.bindingWord.load() != binding)
+            return;
+        if (slot.valueWord.compare_exchange_weak (old, arrive (old, value, sequence)))
+            break;
     }
     markForVisit ((int) (&slot - slots.get()));
 }
@@ -214,6 +224,9 @@ void MidiLearnManager::processMidi (const juce::MidiBuffer& midi) noexcept
     if (!ready || stopping.load() || captureSuspend.load() != 0)
         return;
 
+    // The index lists the slots a key was bound to when it was published; a slot re-bound since
+    // then is checked against its binding word, which the message thread writes first.
+    const MidiLearnControllerIndex::Reader bound (*controllerIndex);
     for (const auto metadata : midi)
     {
         if (captureSuspend.load() != 0)
@@ -238,13 +251,13 @@ void MidiLearnManager::processMidi (const juce::MidiBuffer& midi) noexcept
             }
         }
 
-        for (int i = 0; i < slotCount; ++i)
+        for (const int i : bound.slotsFor (key))
         {
             auto& slot = slots[(size_t)i];
-            if (keyOf (slot.bindingWord.load (std::memory_order_relaxed)) != key || i == captured
-                || !isSlotStructurallyAvailable (i))
+            const auto binding = slot.bindingWord.load();
+            if (keyOf (binding) != key || i == captured || !isSlotStructurallyAvailable (i))
                 continue;
-            recordValue (slot, value);
+            recordValue (slot, binding, value);
         }
     }
 }
@@ -275,6 +288,16 @@ void MidiLearnManager::resequence (Slot& slot, uint32_t key) noexcept
     slot.bindingWord.store (makeBinding (key, sequence));
     slot.valueWord.store (makeValue (0, 0, sequence));
     slot.appliedWord.store (makeValue (0, 0, sequence));
+}
+
+void MidiLearnManager::publishControllerIndex()
+{
+    controllerIndex->rebuild (
+        [this] (int i)
+        {
+            const auto& slot = slots[(size_t)i];
+            return slot.capability == OrluneMidiLearn::notLearnable ? kUnboundKey : keyOf (slot.bindingWord.load());
+        });
 }
 
 void MidiLearnManager::closeGesture (Slot& slot)
@@ -359,6 +382,7 @@ bool MidiLearnManager::remove (const juce::String& parameterId)
                 return false;
 
             resequence (slot, kUnboundKey);
+            publishControllerIndex();
             if (const auto armed = armedLearn.load(); armed != 0 && learnSlotOf (armed) == (uint32_t)index)
             {
                 armedLearn.store (0);
@@ -402,7 +426,8 @@ void MidiLearnManager::acceptPendingLearnCapture()
         return; // tried again on the next tick
 
     resequence (slot, captureKeyOf (capture));
-    recordValue (slot, captureValueOf (capture));
+    publishControllerIndex();
+    recordValue (slot, slot.bindingWord.load(), captureValueOf (capture));
 
     lastAcceptedCapture.store (capture);
     auto expected = armed;
@@ -631,6 +656,7 @@ void MidiLearnManager::runOnMessageThreadSync (const std::function<void()>& job)
 void MidiLearnManager::startNewBindingGeneration()
 {
     clearLearnWords();
+    // Every slot keeps its key, so the controller index stays as it is.
     for (int i = 0; i < slotCount; ++i)
         resequence (slots[(size_t)i], keyOf (slots[(size_t)i].bindingWord.load()));
 }
@@ -665,10 +691,11 @@ void MidiLearnManager::applySessionMapNoCallbacks (const juce::ValueTree& map)
 
     for (int i = 0; i < slotCount; ++i)
         resequence (slots[(size_t)i], keys[(size_t)i]);
+    publishControllerIndex();
 
     for (int i = 0; i < slotCount; ++i)
         if (pendingValues[(size_t)i] >= 0 && keys[(size_t)i] != kUnboundKey && isSlotStructurallyAvailable (i))
-            recordValue (slots[(size_t)i], (uint32_t)pendingValues[(size_t)i]);
+            recordValue (slots[(size_t)i], slots[(size_t)i].bindingWord.load(), (uint32_t)pendingValues[(size_t)i]);
 
     if (!pendingLearn.isValid())
         return;

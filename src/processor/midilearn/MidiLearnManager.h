@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/midilearn/MidiLearnBindingInfo.h"
+#include "processor/midilearn/MidiLearnControllerIndex.h"
 #include "processor/state/MidiLearnStateParticipant.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -40,8 +41,8 @@ public:
     ~MidiLearnManager() override;
 
     // Audio thread: captures an armed learn and records the values of bound controllers for
-    // every controller message of the block. Skipped while shut down or while a transaction
-    // suspends capture.
+    // every controller message of the block, finding a controller's slots in the controller
+    // index. Skipped while shut down or while a transaction suspends capture.
     void processMidi (const juce::MidiBuffer& midi) noexcept;
 
     // The interface's operations (message thread). Each fails (false or the not-found record)
@@ -116,13 +117,18 @@ private:
     int findSlot (const juce::String& parameterId) const noexcept;
     bool suspendedOrStopping() const noexcept;
     void resequence (Slot& slot, uint32_t key) noexcept;
+    // Lists every slot under its binding's controller again and publishes the list to the audio
+    // step; called after every change of a slot's key (any thread but the audio thread).
+    void publishControllerIndex();
     void closeGesture (Slot& slot);
     void applyValue (Slot& slot, uint64_t valueWord, uint32_t now);
     // The tick's work after the capture: recorded values, quiet gestures, renewals.
     void applyRecordedValues();
     // The per-slot step of the tick; false when the manager closed or a transaction started.
     bool visitSlot (int index, uint32_t now);
-    void recordValue (Slot& slot, uint32_t value) noexcept;
+    // Records an arrival of `value` under `binding`, the slot's binding word as the caller read
+    // it; dropped when the slot was re-bound since (any thread, lock-free).
+    void recordValue (Slot& slot, uint64_t binding, uint32_t value) noexcept;
     // Asks the next tick to visit the slot (any thread, lock-free).
     void markForVisit (int index) noexcept;
     // Whether the tick has anything to do: a capture to look at, a recorded value, an open gesture.
@@ -134,6 +140,9 @@ private:
 
     std::unique_ptr<Slot[]> slots;
     int slotCount = 0;
+    // Which learnable slots each controller key is bound to, for the audio step; it may lag a
+    // binding word for a moment, so the audio step still checks each slot's key.
+    std::unique_ptr<MidiLearnControllerIndex> controllerIndex;
     // The slots the next tick visits, one bit each: set where a value is recorded (also by the
     // audio thread) and where a visit left work undone; `visitsPending` says any bit may be set.
     std::unique_ptr<std::atomic<uint64_t>[]> visitWords;

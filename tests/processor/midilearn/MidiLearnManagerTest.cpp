@@ -510,3 +510,208 @@ TEST (MidiLearn, TheAudioStepAllocatesNothing)
     f.manager().processMidi (midi);
     EXPECT_EQ (allocations.count(), 0u);
 }
+
+namespace
+{
+// A "MidiLearnMap" binding each {parameter ID, channel, cc}.
+struct MapBinding
+{
+    const char* id;
+    int channel;
+    int number;
+};
+
+juce::ValueTree learnMap (std::initializer_list<MapBinding> bindings)
+{
+    juce::ValueTree map ("MidiLearnMap");
+    for (const auto& b : bindings)
+    {
+        juce::ValueTree binding ("Binding");
+        binding.setProperty ("parameterId", b.id, nullptr);
+        binding.setProperty ("channel", b.channel, nullptr);
+        binding.setProperty ("cc", b.number, nullptr);
+        map.appendChild (binding, nullptr);
+    }
+    return map;
+}
+
+constexpr const char* kFollowerIds[] = {"FILTER1_CUTOFF", "FILTER2_CUTOFF", "OSC1_LEVEL",
+                                        "OSC2_LEVEL",     "OSC1_FINE",      "OSC2_FINE"};
+
+// The parameters of kFollowerIds that record the value of one message of channel/number.
+std::vector<std::string> followersOf (LearnFixture& f, int channel, int number)
+{
+    std::vector<uint64_t> before;
+    for (const auto* id : kFollowerIds)
+        before.push_back (f.manager().getValueWordForTesting (id));
+    f.send ({cc (channel, number, 33)});
+    std::vector<std::string> followers;
+    for (size_t i = 0; i < std::size (kFollowerIds); ++i)
+        if (f.manager().getValueWordForTesting (kFollowerIds[i]) != before[i])
+            followers.emplace_back (kFollowerIds[i]);
+    return followers;
+}
+
+using Followers = std::vector<std::string>;
+struct Probe
+{
+    int channel, number;
+    Followers expected;
+};
+
+void expectFollowers (LearnFixture& f, std::initializer_list<Probe> probes, const char* stage)
+{
+    for (const auto& probe : probes)
+        EXPECT_EQ (followersOf (f, probe.channel, probe.number), probe.expected)
+            << stage << ": channel " << probe.channel << " cc " << probe.number;
+}
+} // namespace
+
+TEST (MidiLearn, EachControllerReachesExactlyItsParametersAcrossLearnsRemovalsAndMaps)
+{
+    LearnFixture f;
+    // Keys 0 (twice), 1, 119, 120 and 1919, and their unbound neighbours.
+    f.learn ("FILTER1_CUTOFF", 1, 0);
+    f.learn ("FILTER2_CUTOFF", 1, 0);
+    f.learn ("OSC1_LEVEL", 1, 1);
+    f.learn ("OSC2_LEVEL", 1, 119);
+    f.learn ("OSC1_FINE", 2, 0);
+    f.learn ("OSC2_FINE", 16, 119);
+    expectFollowers (f,
+                     {{1, 0, {"FILTER1_CUTOFF", "FILTER2_CUTOFF"}},
+                      {1, 1, {"OSC1_LEVEL"}},
+                      {1, 2, {}},
+                      {1, 119, {"OSC2_LEVEL"}},
+                      {2, 0, {"OSC1_FINE"}},
+                      {2, 1, {}},
+                      {16, 118, {}},
+                      {16, 119, {"OSC2_FINE"}}},
+                     "learned");
+
+    // Re-learning moves a parameter off its old controller; removal leaves its controller to
+    // the others bound to it, or to none.
+    f.learn ("FILTER2_CUTOFF", 16, 119);
+    ASSERT_TRUE (f.processor.removeMidiLearnForParameter ("OSC1_LEVEL"));
+    ASSERT_TRUE (f.processor.removeMidiLearnForParameter ("FILTER1_CUTOFF"));
+    expectFollowers (f, {{1, 0, {}}, {1, 1, {}}, {1, 119, {"OSC2_LEVEL"}}, {16, 119, {"FILTER2_CUTOFF", "OSC2_FINE"}}},
+                     "re-learned and removed");
+
+    // A new binding generation keeps every controller; a session map replaces them all.
+    f.manager().startNewBindingGeneration();
+    expectFollowers (f, {{1, 119, {"OSC2_LEVEL"}}, {16, 119, {"FILTER2_CUTOFF", "OSC2_FINE"}}}, "new generation");
+    f.manager().applySessionMapNoCallbacks (learnMap ({{"OSC1_LEVEL", 3, 74}, {"OSC1_FINE", 3, 74}}));
+    expectFollowers (f, {{3, 74, {"OSC1_LEVEL", "OSC1_FINE"}}, {1, 119, {}}, {16, 119, {}}}, "session map");
+
+    // An unavailable grain control bound to a controller is skipped, its neighbours are not.
+    setRaw (f.processor, "OSC1_ENGINE_TYPE", 1.0f);
+    f.manager().applySessionMapNoCallbacks (learnMap ({{"OSC1_GRAIN_SPRAY", 3, 74}, {"OSC1_LEVEL", 3, 74}}));
+    const auto spray = f.manager().getValueWordForTesting ("OSC1_GRAIN_SPRAY");
+    expectFollowers (f, {{3, 74, {"OSC1_LEVEL"}}}, "grain control unavailable");
+    EXPECT_EQ (f.manager().getValueWordForTesting ("OSC1_GRAIN_SPRAY"), spray);
+}
+
+namespace
+{
+// Runs the audio step over one block again and again on a thread of its own.
+struct AudioStepLoop
+{
+    AudioStepLoop (Manager& manager, const juce::MidiBuffer& midi)
+        : thread (
+              [this, &manager, midi]
+              {
+                  while (!stop.load())
+                  {
+                      manager.processMidi (midi);
+                      ++steps;
+                  }
+              })
+    {
+    }
+    ~AudioStepLoop()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    // Returns once a whole step ran after the call.
+    void waitForAFreshStep() const
+    {
+        const auto start = steps.load();
+        while (steps.load() < start + 2)
+            std::this_thread::yield();
+    }
+
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> steps{0};
+    std::thread thread;
+};
+} // namespace
+
+TEST (MidiLearn, BindingsChangedWhileTheAudioStepRunsAreFollowedAtTheNextStep)
+{
+    // The audio step keeps receiving controllers 1 and 2 of channel 1 while the bindings change
+    // through every path: session maps, learns captured by the running step, removals.
+    LearnFixture f;
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 32; ++i)
+        midi.addEvent (cc (1, 1 + i % 2, i), i);
+    AudioStepLoop loop (f.manager(), midi);
+
+    // Whether a parameter recorded a value during a step that began after the change.
+    const auto follows = [&] (const char* id)
+    {
+        loop.waitForAFreshStep();
+        const auto before = f.manager().getValueWordForTesting (id);
+        loop.waitForAFreshStep();
+        return f.manager().getValueWordForTesting (id) != before;
+    };
+
+    for (int round = 0; round < 20; ++round)
+    {
+        f.manager().applySessionMapNoCallbacks (learnMap ({{"FILTER1_CUTOFF", 1, 1}}));
+        EXPECT_TRUE (follows ("FILTER1_CUTOFF")) << round;
+
+        f.manager().applySessionMapNoCallbacks (learnMap ({{"FILTER1_CUTOFF", 1, 3}, {"FILTER2_CUTOFF", 1, 2}}));
+        EXPECT_FALSE (follows ("FILTER1_CUTOFF")) << round << ": moved to a controller nobody sends";
+        EXPECT_TRUE (follows ("FILTER2_CUTOFF")) << round;
+
+        ASSERT_TRUE (f.processor.armMidiLearnForParameter ("OSC1_LEVEL"));
+        while (!f.processor.getMidiLearnBindingInfo ("OSC1_LEVEL").bound)
+        {
+            f.manager().acceptPendingLearnCapture();
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE (follows ("OSC1_LEVEL")) << round << ": learned while the step runs";
+        EXPECT_TRUE (follows ("FILTER2_CUTOFF")) << round;
+
+        ASSERT_TRUE (f.processor.removeMidiLearnForParameter ("FILTER2_CUTOFF"));
+        EXPECT_FALSE (follows ("FILTER2_CUTOFF")) << round << ": removed";
+        EXPECT_TRUE (follows ("OSC1_LEVEL")) << round;
+        ASSERT_TRUE (f.processor.removeMidiLearnForParameter ("OSC1_LEVEL"));
+        EXPECT_FALSE (follows ("OSC1_LEVEL")) << round << ": removed";
+    }
+}
+
+TEST (MidiLearn, AnArrivalOfTheOldControllerNeverLandsInTheNewBinding)
+{
+    // The audio step keeps receiving the controller the parameter leaves; a message it matched
+    // against the old binding while the re-binding happened must not be counted under the new
+    // one (which no message reaches).
+    LearnFixture f;
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 128; ++i)
+        midi.addEvent (cc (1, 1, i), i);
+    AudioStepLoop loop (f.manager(), midi);
+
+    int landed = 0;
+    for (int round = 0; round < 2000; ++round)
+    {
+        f.manager().applySessionMapNoCallbacks (learnMap ({{"OSC1_LEVEL", 1, 1}}));
+        f.manager().applySessionMapNoCallbacks (learnMap ({{"OSC1_LEVEL", 1, 2}}));
+        loop.waitForAFreshStep();
+        const auto sequence = f.processor.getMidiLearnBindingInfo ("OSC1_LEVEL").bindingSequence;
+        const auto word = f.manager().getValueWordForTesting ("OSC1_LEVEL");
+        landed += (word >> 40) == sequence && ((word >> 7) & ((uint64_t{1} << 33) - 1)) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ (landed, 0);
+}
