@@ -5,6 +5,7 @@
 #include "core/OrluneModRouting.h"
 #include "processor/FeatureCalls.h"
 #include "processor/PluginProcessor.h"
+#include "processor/params/RouteSlotParameter.h"
 #include "processor/state/RouteSlotParameters.h"
 #include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "processor/state/StateSyncParameterWrites.h"
@@ -14,16 +15,6 @@
 namespace
 {
 using Routing = ORLUNE::DSP::OrluneEQModRouting;
-
-// The route-slot parameter suffixes, in the order of the processor's routeSlotIds.
-enum RouteParameter : size_t
-{
-    sourceParameter = 0,
-    destinationParameter = 1,
-    grainDestinationParameter = 2,
-    eqDestinationParameter = 3,
-    depthParameter = 4,
-};
 
 void setNormalised (juce::RangedAudioParameter* parameter, float normalised)
 {

@@ -12,6 +12,7 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/FeatureCalls.h"
 #include "processor/PluginProcessor.h"
+#include "processor/params/RouteSlotParameter.h"
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/StateSyncParameterWrites.h"
 
@@ -24,7 +25,6 @@ namespace Schema = Orlune::OrluneEQSchema;
 using namespace orlune::state::rack;
 const juce::String dynamicEqType{"OrluneEQ"};
 
-constexpr size_t kEqDestinationParameter = 3; // index in listenerRecords.routeSlotIds
 constexpr int kMaxChainSlots = 8;
 constexpr int kMaxIdAttempts = 64;
 // The kFields row of each EQ destination field within its band: freq, Q, gain, dynamic
@@ -158,7 +158,7 @@ bool OrluneEQOwnerCalls::deleteOrluneEQLogicalOwner (const juce::String& instanc
     if (isLane (location.lane) && eqAnalyzer != nullptr)
         eqAnalyzer->resetLane (location.lane);
     for (const auto slot : boundSlots)
-        orlune::state::setDiscreteParameterByNativeValue (apvts, listenerRecords.routeSlotIds[slot][kEqDestinationParameter], 0.0f);
+        orlune::state::setDiscreteParameterByNativeValue (apvts, listenerRecords.routeSlotIds[slot][eqDestinationParameter], 0.0f);
     eqModRouting.releaseOwner (instanceId.toStdString());
 
     int clearedRoutes = 0;
@@ -251,7 +251,7 @@ bool OrluneEQOwnerCalls::bindOrluneEQRouteOwner (int slot, const juce::String& i
     if (!Ownership::bindRoute (apvts.state, slot, instanceId))
         return false;
 
-    const auto* eqDestination = apvts.getRawParameterValue (listenerRecords.routeSlotIds[(size_t)slot][kEqDestinationParameter]);
+    const auto* eqDestination = apvts.getRawParameterValue (listenerRecords.routeSlotIds[(size_t)slot][eqDestinationParameter]);
     const bool bound = eqModRouting.refreshRouteBinding (
         slot, instanceId.toStdString(), eqDestination != nullptr ? Routing::roundRouteValue (eqDestination->load()) : 0,
         location.lane);
@@ -281,7 +281,7 @@ void OrluneEQOwnerCalls::refreshOrluneEQRouteBindingFromState (int slot)
     if (slot < 0 || slot >= Routing::kNumRoutes)
         return;
     const auto s = (size_t)slot;
-    const auto* eqDestination = apvts.getRawParameterValue (listenerRecords.routeSlotIds[s][kEqDestinationParameter]);
+    const auto* eqDestination = apvts.getRawParameterValue (listenerRecords.routeSlotIds[s][eqDestinationParameter]);
     eqModRouting.refreshRouteBinding (slot, apvts.state.getProperty (listenerRecords.routeInstanceProperties[s]).toString().toStdString(),
                                       eqDestination != nullptr ? Routing::roundRouteValue (eqDestination->load()) : 0,
                                       apvts.state.getProperty (listenerRecords.routeLaneProperties[s], -1));
@@ -460,7 +460,7 @@ void OrluneEQOwnerCalls::refreshOrluneEQRouteDescriptionsIn (juce::ValueTree sta
             }
         };
 
-        const auto* eqDestination = apvts.getRawParameterValue (listenerRecords.routeSlotIds[s][kEqDestinationParameter]);
+        const auto* eqDestination = apvts.getRawParameterValue (listenerRecords.routeSlotIds[s][eqDestinationParameter]);
         const int v = eqDestination != nullptr ? Routing::roundRouteValue (eqDestination->load()) : 0;
         const int lane = state.getProperty (listenerRecords.routeLaneProperties[s], -1);
         const auto& idValue = state.getProperty (listenerRecords.routeInstanceProperties[s]);

@@ -5,6 +5,7 @@
 
 #include "core/ParamIDs.h"
 #include "core/VoiceParameterIds.h"
+#include "processor/params/RouteSlotParameter.h"
 #include "processor/mutation/WavetableMutation.h"
 
 namespace
@@ -13,7 +14,9 @@ using Routing = ORLUNE::DSP::OrluneEQModRouting;
 using enum ParameterFollowRecords::PendingWavetableChange;
 
 // The route-slot parameter suffixes in the order of routeSlotIds.
+// In the order of RouteSlotParameter.
 constexpr const char* kRouteSuffixes[] = {"SRC", "DST", "GRAIN_DST", "OEQ_DST", "DEPTH"};
+static_assert (std::size (kRouteSuffixes) == numRouteSlotParameters);
 constexpr Routing::RouteField kRouteFields[] = {Routing::RouteField::source, Routing::RouteField::destination,
                                                Routing::RouteField::grainDestination,
                                                Routing::RouteField::eqDestination, Routing::RouteField::depth};
