@@ -103,6 +103,44 @@ void BM_HexMandalaChangingPaint (benchmark::State& state)
 }
 BENCHMARK (BM_HexMandalaChangingPaint)->Arg (7)->Unit (benchmark::kMillisecond);
 
+// The hex mandala at rest as the oscillator host paints it over its mandala: the mandala
+// under it changes on nearly every tick, so the hex mandala is painted whole on every 16 ms
+// frame, while in it only its own slow motion moves (a still saw, nothing played, the
+// default unison). Argument 1: its four LFOs run free (1 Hz); 0: they stand.
+void BM_HexMandalaRestPaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const orlune::test::classicviz::SteppedClock clock;
+    Rozevorozu_V2 hexMandala (clock.clock());
+    const auto saw = orlune::test::classicviz::sawCycle();
+    ORLUNE::Visualization::VisualizerTelemetry record;
+    const bool lfosRun = state.range (0) == 1;
+    float lfo = 0.0f;
+    const orlune::test::classicviz::ShownPicture shown (hexMandala);
+    juce::Image image (juce::Image::ARGB, 170, 170, true, juce::SoftwareImageType());
+    const auto frame = [&]
+    {
+        clock.advance (16.0);
+        if (lfosRun)
+            lfo = std::fmod (lfo + 0.016f, 1.0f);
+        record.lfoPhase1 = record.lfoPhase2 = record.lfoPhase3 = record.lfoPhase4 = lfo;
+        hexMandala.updateWith (record, saw);
+        hexMandala.getAnimationTimer().timerCallback();
+        image.clear (image.getBounds());
+        juce::Graphics g (image);
+        hexMandala.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    };
+    // Settled first (its smoothing, its images); called through a std::function, so callgrind
+    // counts these frames apart from the measured ones.
+    const std::function<void()> settlingFrame = frame;
+    for (int i = 0; i < 300; ++i)
+        settlingFrame();
+    for (auto _ : state)
+        frame();
+}
+BENCHMARK (BM_HexMandalaRestPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
 void BM_OrreryPaint (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;

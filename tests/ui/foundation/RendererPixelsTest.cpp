@@ -157,6 +157,19 @@ TEST (RendererPixels, BlendAsTheRendererFillsAColour)
         orlune::ui::blendRowOver (row.data(), count, one);
         EXPECT_EQ (row, expected);
     }
+
+    // Runs of clear sources (a layer round what it draws), four at a time and among others,
+    // leave the pixels under them as they are.
+    sources.assign (13, 0u);
+    sources[5] = sources[9] = sources[12] = colours[1].getPixelARGB().getNativeARGB();
+    row.clear();
+    for (size_t i = 0; i < sources.size(); ++i)
+        row.push_back (backgrounds[i % std::size (backgrounds)]);
+    expected = row;
+    for (size_t i = 0; i < sources.size(); ++i)
+        expected[i] = orlune::ui::blendOver (row[i], sources[i]);
+    orlune::ui::blendRowOver (row.data(), sources.data(), (int)sources.size());
+    EXPECT_EQ (row, expected);
 }
 TEST (RendererPixels, LayAnImageAsTheRendererDrawsItOneToOne)
 {
