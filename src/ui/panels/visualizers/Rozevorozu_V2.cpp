@@ -81,6 +81,20 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     // dots (stars, satellites, breathing ring), the bloom dots and the layers over them (outer
     // hexagon, flower, core, spokes, filter ring), for the shape of `next`.
     float movedUnder (const RenderState& a, const RenderState& b, const Shown& next) const;
+    // The size, centre and radius the motion is measured at, and how far the time and the
+    // phase moved.
+    struct Motion
+    {
+        float w, h;
+        juce::Point<float> c;
+        float R, dt, dphi;
+        static Motion between (const RenderState& a, const RenderState& b, const Shown& next)
+        {
+            const float w = (float)next.width, h = (float)next.height;
+            return {w, h, {w * 0.5f, h * 0.5f}, 0.47f * juce::jmin (w, h), std::abs (b.time - a.time),
+                    std::abs (b.phase - a.phase)}; // a wrap is a change
+        }
+    };
     float movedDots (const RenderState& a, const RenderState& b, const Shown& next) const;
     float movedOver (const RenderState& a, const RenderState& b, const Shown& next) const;
     // Where the LFO constellation lies for `lfo` (its nodes and the lines between them).
@@ -514,10 +528,7 @@ bool Rozevorozu_V2::Impl::changedThroughout (const Shown& next, const std::array
 
 float Rozevorozu_V2::Impl::movedUnder (const RenderState& a, const RenderState& b, const Shown& next) const
 {
-    const float w = (float)next.width, h = (float)next.height;
-    const juce::Point<float> c (w * 0.5f, h * 0.5f);
-    const float R = 0.47f * juce::jmin (w, h);
-    const float dt = std::abs (b.time - a.time), dphi = std::abs (b.phase - a.phase); // a wrap is a change
+    const auto [w, h, c, R, dt, dphi] = Motion::between (a, b, next);
     float moved = 0.0f;
     const auto note = [&moved] (float px) { moved = juce::jmax (moved, px); };
 
@@ -551,10 +562,7 @@ float Rozevorozu_V2::Impl::movedDots (const RenderState& a, const RenderState& b
 
 float Rozevorozu_V2::Impl::movedOver (const RenderState& a, const RenderState& b, const Shown& next) const
 {
-    const float w = (float)next.width, h = (float)next.height;
-    const juce::Point<float> c (w * 0.5f, h * 0.5f);
-    const float R = 0.47f * juce::jmin (w, h);
-    const float dt = std::abs (b.time - a.time), dphi = std::abs (b.phase - a.phase); // a wrap is a change
+    const auto [w, h, c, R, dt, dphi] = Motion::between (a, b, next);
     const float B = b.bloom, E = b.energy;
     float moved = 0.0f;
     const auto note = [&moved] (float px) { moved = juce::jmax (moved, px); };
