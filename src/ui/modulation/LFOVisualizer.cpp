@@ -131,15 +131,19 @@ public:
                 auto* row = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (py));
                 const int maskRow = (py - box.getY()) * size - box.getX();
                 for (int px = area.getX(); px < area.getRight(); ++px)
-                    for (size_t layer = 0; layer < 3; ++layer)
-                        if (const int coverage = mask[layer][(size_t)(maskRow + px)]; coverage > 0)
+                {
+                    // The three coverages of a pixel, the halo's in the lowest byte.
+                    auto coverages = mask[(size_t)(maskRow + px)];
+                    for (size_t layer = 0; coverages != 0; ++layer, coverages >>= 8)
+                        if (const int coverage = (int)(coverages & 0xffu); coverage > 0)
                             row[px] = orlune::ui::blendOver (row[px], scaledBy (colours[layer], coverage));
+                }
             }
         }
     }
 
 private:
-    using Mask = std::array<std::array<juce::uint8, size * size>, 3>;
+    using Mask = std::array<juce::uint32, size * size>;
 
     static juce::Point<float> quantised (juce::Point<float> p) noexcept
     {
@@ -161,6 +165,7 @@ private:
         if (mask == nullptr)
         {
             mask = std::make_unique<Mask>();
+            mask->fill (0);
             const float cx = (float)centre + (float)fx / (float)steps, cy = (float)centre + (float)fy / (float)steps;
             for (size_t layer = 0; layer < 3; ++layer)
             {
@@ -176,7 +181,7 @@ private:
                 }
                 for (int y = 0; y < size; ++y)
                     for (int x = 0; x < size; ++x)
-                        (*mask)[layer][(size_t)(y * size + x)] = shape.getPixelAt (x, y).getAlpha();
+                        (*mask)[(size_t)(y * size + x)] |= (juce::uint32)shape.getPixelAt (x, y).getAlpha() << (8 * layer);
             }
         }
         return *mask;
