@@ -796,7 +796,10 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
         const int cut = juce::jlimit (0, W, juce::roundToInt (juce::jlimit (kPlotLeft, right, model.marker.x)));
         const auto bounds = getLocalBounds().toFloat();
         // One layer where it shows: the cycle's glass, area and strokes, `played` drawn over,
-        // and with `finished` the gloss over all.
+        // and with `finished` the gloss over all. On the screen its pixels are opaque, so its
+        // copy replaces those under it.
+        using Copy = OrluneUI::LayerImageCache::Copy;
+        const auto copy = onScreenPane ? Copy::replace : Copy::blend;
         const auto drawPart = [&] (juce::Rectangle<int> part, OrluneUI::LayerImageCache& cache, bool played,
                                    bool finished)
         {
@@ -833,7 +836,8 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
                                 clipToFrame (layer, frame);
                                 paintGloss (layer);
                             }
-                        });
+                        },
+                        false, copy);
         };
         const auto drawParts = [&] (bool finished)
         {
