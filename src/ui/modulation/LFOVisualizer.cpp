@@ -117,8 +117,8 @@ public:
         const auto [x, y] = quantised (marker);
         const float left = std::floor (x), top = std::floor (y);
         const auto& mask = at ((int)((x - left) * (float)steps), (int)((y - top) * (float)steps));
-        const juce::Rectangle<int> box (
-            juce::Rectangle<int> ((int)left - centre, (int)top - centre, size, size) + target.origin);
+        const juce::Rectangle<int> box (juce::Rectangle<int> ((int)left - centre, (int)top - centre, size, size) +
+                                        target.origin);
         const std::array<juce::uint32, 3> colours{halo.getPixelARGB().getNativeARGB(),
                                                   ring.getPixelARGB().getNativeARGB(),
                                                   core.getPixelARGB().getNativeARGB()};
@@ -181,7 +181,8 @@ private:
                 }
                 for (int y = 0; y < size; ++y)
                     for (int x = 0; x < size; ++x)
-                        (*mask)[(size_t)(y * size + x)] |= (juce::uint32)shape.getPixelAt (x, y).getAlpha() << (8 * layer);
+                        (*mask)[(size_t)(y * size + x)] |= (juce::uint32)shape.getPixelAt (x, y).getAlpha()
+                                                           << (8 * layer);
             }
         }
         return *mask;
@@ -302,9 +303,10 @@ void LFOVisualizer::update()
     if (sameSweep)
     {
         // The played part grows by the columns between the two places, and the marker and its
-        // glow leave one place for the other: one rectangle inside the frame around both. (Its pieces alone would be a little less area, but a clip of
-        // several rectangles makes each fill of the paint cut its edge table to them, which
-        // costs far more than the pixels saved.)
+        // glow leave one place for the other: one rectangle inside the frame around both. (Its
+        // pieces alone would be a little less area, but a clip of several rectangles makes each
+        // fill of the paint cut its edge table to them, which costs far more than the pixels
+        // saved.)
         repaint (sweepStrip (shape, bipolar, {painted.x, painted.y}, marker));
         return;
     }
@@ -659,8 +661,8 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
                 // A new place: the strip from the old one is enough only where the old one was
                 // painted in full, else it takes the whole picture.
                 const bool fromPainted = sameSettings && last.complete();
-                last = {shape,          bipolar, envelopeMode, W,     H,    model.marker.x, model.marker.y,
-                        last.x, last.y,  fromPainted,  false, false};
+                last = {shape,          bipolar, envelopeMode, W,           H,     model.marker.x,
+                        model.marker.y, last.x,  last.y,       fromPainted, false, false};
             }
             const auto strip = last.fromValid ? sweepStrip (shape, bipolar, {last.fromX, last.fromY}, {last.x, last.y})
                                               : getLocalBounds();
@@ -807,37 +809,36 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
                 return;
             const juce::Graphics::ScopedSaveState inPart (g);
             g.reduceClipRegion (part);
+            const auto paintLayer = [&] (juce::Graphics& layer)
+            {
+                const auto cycle = buildVisualModel (shape, bipolar, false, 1.0f, value);
+                paintBackdrop (layer);
+                paintCurveArea (layer, cycle);
+                if (played)
+                {
+                    const juce::Graphics::ScopedSaveState inFrame (layer);
+                    clipToFrame (layer, frame);
+                    juce::Path playedArea (cycle.elapsed);
+                    playedArea.lineTo (right, cycle.baselineY);
+                    playedArea.lineTo (kPlotLeft, cycle.baselineY);
+                    playedArea.closeSubPath();
+                    verticalFill (layer, a (highlight, 0x3D), a (accent, 0));
+                    layer.fillPath (playedArea);
+                    paintCurveStrokes (layer, cycle);
+                    strokeOn (layer, cycle.elapsed, a (highlight, 0xB8), 1.15f);
+                    strokeOn (layer, cycle.elapsed, a (juce::Colours::white, 0x47), 0.65f);
+                }
+                else
+                    paintCurveStrokes (layer, cycle);
+                if (finished)
+                {
+                    const juce::Graphics::ScopedSaveState inFrame (layer);
+                    clipToFrame (layer, frame);
+                    paintGloss (layer);
+                }
+            };
             auto partKey = key;
-            cache.draw (g, partKey.add (played ? 1u : 0u).add (finished ? 1u : 0u), bounds,
-                        [&] (juce::Graphics& layer)
-                        {
-                            const auto cycle = buildVisualModel (shape, bipolar, false, 1.0f, value);
-                            paintBackdrop (layer);
-                            paintCurveArea (layer, cycle);
-                            if (played)
-                            {
-                                const juce::Graphics::ScopedSaveState inFrame (layer);
-                                clipToFrame (layer, frame);
-                                juce::Path playedArea (cycle.elapsed);
-                                playedArea.lineTo (right, cycle.baselineY);
-                                playedArea.lineTo (kPlotLeft, cycle.baselineY);
-                                playedArea.closeSubPath();
-                                verticalFill (layer, a (highlight, 0x3D), a (accent, 0));
-                                layer.fillPath (playedArea);
-                                paintCurveStrokes (layer, cycle);
-                                strokeOn (layer, cycle.elapsed, a (highlight, 0xB8), 1.15f);
-                                strokeOn (layer, cycle.elapsed, a (juce::Colours::white, 0x47), 0.65f);
-                            }
-                            else
-                                paintCurveStrokes (layer, cycle);
-                            if (finished)
-                            {
-                                const juce::Graphics::ScopedSaveState inFrame (layer);
-                                clipToFrame (layer, frame);
-                                paintGloss (layer);
-                            }
-                        },
-                        false, copy);
+            cache.draw (g, partKey.add (played ? 1u : 0u).add (finished ? 1u : 0u), bounds, paintLayer, false, copy);
         };
         const auto drawParts = [&] (bool finished)
         {

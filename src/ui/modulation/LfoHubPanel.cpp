@@ -383,8 +383,10 @@ void LfoHubPanel::paint (juce::Graphics& g)
         g.drawRoundedRectangle (r, 4.0f, 1.0f);
 
         // The text is centred on the plate.
-        const float textWidth = (size_t)i < tabTextWidths.size() ? tabTextWidths[(size_t)i][current ? 1 : 0] : r.getWidth();
-        if (g.clipRegionIntersects (r.withSizeKeepingCentre (textWidth + 4.0f, r.getHeight()).getSmallestIntegerContainer()))
+        const float textWidth =
+            (size_t)i < tabTextWidths.size() ? tabTextWidths[(size_t)i][current ? 1 : 0] : r.getWidth();
+        if (g.clipRegionIntersects (
+                r.withSizeKeepingCentre (textWidth + 4.0f, r.getHeight()).getSmallestIntegerContainer()))
         {
             g.setFont (current ? currentTabFont : tabFont);
             g.setColour (current ? accentText
