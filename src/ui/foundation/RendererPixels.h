@@ -48,8 +48,11 @@ void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Re
 // one with an opaque colour: an ARGB source blended over them (blendOver), an RGB one replacing
 // them. `at` is where the source's (0, 0) lies in the target's image; only the pixels inside
 // `area` (in the target's image) and the target's clip are drawn. The target must be ARGB.
+// `opaqueThere`: the caller knows the source's pixels are opaque wherever they land, so an
+// ARGB source replaces the target's pixels as well (its rows copied, which blending an opaque
+// pixel gives too).
 void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce::Point<int> at,
-                      juce::Rectangle<int> area);
+                      juce::Rectangle<int> area, bool opaqueThere = false);
 
 // A premultiplied ARGB pixel laid over another with the renderer's byte arithmetic.
 inline juce::uint32 blendOver (juce::uint32 dst, juce::uint32 src) noexcept
