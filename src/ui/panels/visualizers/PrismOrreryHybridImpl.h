@@ -162,7 +162,7 @@ private:
     // placement, so a paint between steps neither places nor classifies them again.
     struct StarPlacement
     {
-        juce::Rectangle<int> box;    // the pixels its image covers on the device
+        juce::Rectangle<int> box;    // its image's pixels on the device, less the origin's whole pixels
         juce::Rectangle<float> area; // the same in the host's coordinates
         float alpha = 0.0f;          // 0: not drawn
         juce::uint8 opacity = 0;     // alpha as a byte
@@ -230,7 +230,9 @@ private:
     std::vector<StarPlacement> starPlacements;
     double placedSeconds = -1.0;
     float placedScale = 0.0f;
-    juce::Point<float> placedOrigin;
+    juce::Point<float> placedOrigin;      // the fraction of a pixel the stars were placed from
+    juce::Point<float> paintOrigin;       // where this paint's (0, 0) lies on the device
+    juce::Point<int> placedWhole;         // its whole pixels, which shift the placed stars
     juce::Rectangle<float> placedFrame;
     int starPad = 0; // a glyph image's margin around its centre pixel, in device pixels
     // The opaque box with the stars of one step, in device pixels, and what it was made for.

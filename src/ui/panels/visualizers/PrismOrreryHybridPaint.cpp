@@ -83,10 +83,13 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
                                                  const Painter& paintFrame)
 {
     const auto placement = OrluneUI::LayerImageCache::placeOnDevice (g, opaqueBackdrop.toFloat());
-    if (!placement || !placement->wholePixels || placement->scale != placedScale || placement->origin != placedOrigin)
+    if (!placement || !placement->wholePixels || placement->scale != placedScale || placement->origin != paintOrigin)
         return false;
+    // Kept where it lies from the host's whole-pixel origin: the window paints each repaint
+    // into an image of its own, whose origin moves with the repainted area.
+    const auto device = placement->device - placedWhole;
     const auto& made = starBoxPlacement;
-    const bool samePlace = starBoxKey == key && made.device == placement->device &&
+    const bool samePlace = starBoxKey == key && made.device == device &&
                            made.offsetInImage == placement->offsetInImage && made.scale == placement->scale &&
                            plainBox.isValid();
     if (!samePlace || starBoxSeconds != seconds || !starBox.isValid())
@@ -120,13 +123,14 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
         for (size_t i = 0; i < starPlacements.size(); ++i)
         {
             const auto& p = starPlacements[i];
-            if (p.alpha > 0.0f && p.insideFrame && p.box.intersects (placement->device))
-                laySprite<juce::PixelARGB> (pixels, all, starImage (i, p.image),
-                                            p.box.getPosition() - placement->device.getPosition(), p.opacity, {});
+            if (p.alpha > 0.0f && p.insideFrame && p.box.intersects (device))
+                laySprite<juce::PixelARGB> (pixels, all, starImage (i, p.image), p.box.getPosition() - device.getPosition(),
+                                            p.opacity, {});
         }
         starBoxKey = key;
         starBoxSeconds = seconds;
         starBoxPlacement = *placement;
+        starBoxPlacement.device = device;
     }
     starBoxOnDevice = placement->device;
     if (const auto target = orlune::ui::pixelTargetOf (g); target && target->image.getFormat() == juce::Image::ARGB)
@@ -278,7 +282,11 @@ bool PrismOrreryHybrid::Impl::placeStarsFor (juce::Graphics& g, juce::Rectangle<
 
     // A glyph reaches at most 2.3 units from its centre.
     const float scale = transform->mat00;
-    const juce::Point<float> origin (transform->mat02, transform->mat12);
+    // The stars are placed from the origin's fraction of a pixel and shifted by its whole
+    // pixels on each paint.
+    paintOrigin = {transform->mat02, transform->mat12};
+    placedWhole = {(int)std::floor (paintOrigin.x), (int)std::floor (paintOrigin.y)};
+    const auto origin = paintOrigin - placedWhole.toFloat();
     const auto colour = primaryColour.interpolatedWith (juce::Colours::white, 0.78f);
     if (colour != starImageColour || scale != starImageScale)
     {
@@ -378,25 +386,23 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
         if (s.alpha <= 0.0f)
             continue;
         const bool inside = starsStraightIntoPixels && s.insideFrame;
-        if (inside != straightIntoPixels || (pixels && starBoxOnDevice.contains (s.box)))
+        const auto box = s.box + placedWhole;
+        if (inside != straightIntoPixels || (pixels && starBoxOnDevice.contains (box)))
             continue;
-        if (pixels ? !target->clip->intersectsRectangle (s.box)
-                   : !clipBox.intersects (s.box.toFloat() - origin) || s.outsideFrame)
+        if (pixels ? !target->clip->intersectsRectangle (box) : !clipBox.intersects (box.toFloat() - origin) || s.outsideFrame)
             continue;
         const auto& image = starImage (i, s.image);
         if (pixels)
         {
             if (target->image.getFormat() == juce::Image::ARGB)
-                laySprite<juce::PixelARGB> (*pixels, *target->clip, image, s.box.getPosition(), s.opacity,
-                                            starBoxOnDevice);
+                laySprite<juce::PixelARGB> (*pixels, *target->clip, image, box.getPosition(), s.opacity, starBoxOnDevice);
             else
-                laySprite<juce::PixelRGB> (*pixels, *target->clip, image, s.box.getPosition(), s.opacity,
-                                           starBoxOnDevice);
+                laySprite<juce::PixelRGB> (*pixels, *target->clip, image, box.getPosition(), s.opacity, starBoxOnDevice);
             continue;
         }
         g.setOpacity (s.alpha);
-        g.drawImageTransformed (image, juce::AffineTransform::translation ((float)s.box.getX() - origin.x,
-                                                                           (float)s.box.getY() - origin.y));
+        g.drawImageTransformed (image, juce::AffineTransform::translation ((float)box.getX() - origin.x,
+                                                                           (float)box.getY() - origin.y));
     }
     // After all those inside, as the pass under the frame's clip would lay them.
     if (!pixels || starBoxOnDevice.isEmpty())
@@ -406,12 +412,13 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
     for (size_t i = 0; i < starPlacements.size(); ++i)
     {
         const auto& s = starPlacements[i];
-        if (s.alpha <= 0.0f || s.insideFrame || s.outsideFrame || !target->clip->intersectsRectangle (s.box))
+        const auto box = s.box + placedWhole;
+        if (s.alpha <= 0.0f || s.insideFrame || s.outsideFrame || !target->clip->intersectsRectangle (box))
             continue;
         if (target->image.getFormat() == juce::Image::ARGB)
-            laySprite<juce::PixelARGB> (*pixels, *target->clip, edgeStarImages[i], s.box.getPosition(), 255, {});
+            laySprite<juce::PixelARGB> (*pixels, *target->clip, edgeStarImages[i], box.getPosition(), 255, {});
         else
-            laySprite<juce::PixelRGB> (*pixels, *target->clip, edgeStarImages[i], s.box.getPosition(), 255, {});
+            laySprite<juce::PixelRGB> (*pixels, *target->clip, edgeStarImages[i], box.getPosition(), 255, {});
     }
     edgeStarsLaid = true;
 }

@@ -636,4 +636,32 @@ TEST (PrismOrreryHybrid, TheBoxCopiedWithItsStarsShowsWhatLayingThemOnEveryPaint
     ASSERT_GE (steps, 4);
     EXPECT_GE (impl.starBoxPaints - copiesBefore, steps);
     EXPECT_LE (impl.starBoxPaints - copiesBefore, steps + 2); // the first paint and the colour change
+
+    // The window paints each repaint into an image of its own whose origin lies where the
+    // repainted area begins: within a step, a paint at other whole-pixel origins shows the same
+    // and makes no copy again.
+    const auto paintAt = [&] (juce::Point<int> at)
+    {
+        juce::Image image (juce::Image::ARGB, impl.getWidth() + 40, impl.getHeight() + 40, true,
+                           juce::SoftwareImageType());
+        {
+            juce::Graphics g (image);
+            g.setOrigin (at);
+            impl.paint (g);
+        }
+        return image.getClippedImage (impl.getLocalBounds() + at);
+    };
+    const auto unshifted = paintAt ({});
+    const int copies = impl.starBoxPaints;
+    for (const auto at : {juce::Point<int> (7, 3), juce::Point<int> (31, 40), juce::Point<int> (1, 19)})
+    {
+        SCOPED_TRACE (at.toString());
+        const auto shifted = paintAt (at);
+        int differing = 0;
+        for (int y = 0; y < unshifted.getHeight(); ++y)
+            for (int x = 0; x < unshifted.getWidth(); ++x)
+                differing += unshifted.getPixelAt (x, y) == shifted.getPixelAt (x, y) ? 0 : 1;
+        EXPECT_EQ (differing, 0);
+        EXPECT_EQ (impl.starBoxPaints, copies);
+    }
 }
