@@ -231,8 +231,9 @@ void BM_OscillatorHostRestFrame (benchmark::State& state)
         benchmark::ClobberMemory();
     };
     // The frame's cached layers and the mandala's turn images are made as it first paints and
-    // turns (5 s). (Called through a std::function, callgrind counts these frames apart from
-    // the measured ones.)
+    // turns (5 s). (Each kind of frame is called through a std::function of its own, so
+    // callgrind counts the measured frames, and their calls, apart from the settling ones:
+    // the inclusive instructions of the second handler over its calls are a frame's.)
     const std::function<void()> settlingFrame = [&]
     {
         frame();
@@ -240,11 +241,13 @@ void BM_OscillatorHostRestFrame (benchmark::State& state)
     };
     for (int i = 0; i < 300; ++i)
         settlingFrame();
-    for (auto _ : state)
+    const std::function<void()> measuredFrame = [&]
     {
         frame();
         paintRepaints();
-    }
+    };
+    for (auto _ : state)
+        measuredFrame();
 }
 BENCHMARK (BM_OscillatorHostRestFrame)->Unit (benchmark::kMillisecond);
 } // namespace
