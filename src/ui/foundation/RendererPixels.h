@@ -80,6 +80,8 @@ inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int co
     {
         const auto pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + x));
         const auto source = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (sources + x));
+        if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (source, zero)) == 0xffff)
+            continue; // four clear pixels leave the row as it is
         const auto low = blendHalf (_mm_unpacklo_epi8 (pixels, zero), _mm_unpacklo_epi8 (source, zero));
         const auto high = blendHalf (_mm_unpackhi_epi8 (pixels, zero), _mm_unpackhi_epi8 (source, zero));
         _mm_storeu_si128 (reinterpret_cast<__m128i*> (row + x), _mm_packus_epi16 (low, high));

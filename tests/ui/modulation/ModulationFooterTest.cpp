@@ -333,3 +333,57 @@ TEST (MatrixFooterWatermark, RepaintsWhenItsGlyphMovedOnAPixel)
     }
 }
 } // namespace orlune::test::matrixfooter
+
+namespace orlune::test::matrixfooter
+{
+// Two seconds of ticks (the ring swells and shrinks, the ripples start again, the triangles
+// turn): every pixel of the card that a watermark step changed lies in what the step repainted,
+// so no trace of the glyph's last place stays on screen.
+TEST (MatrixFooterWatermark, AStepRepaintsEveryPixelTheGlyphChanged)
+{
+    MirewhelpAudioProcessor processor;
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 1200, 300);
+    ModulationFooter footer (processor);
+    footer.setBounds (0, 0, 1176, 266);
+    window.addAndMakeVisible (footer);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    for (auto* cluster : footer.clusters)
+    {
+        SCOPED_TRACE (cluster->title);
+        cluster->stopTimer();
+        cluster->animationPhase = 2.0f; // the ring shrinks first, then swells
+        cluster->timerCallback();
+        const auto card = [cluster]
+        {
+            juce::Image image (juce::Image::ARGB, cluster->getWidth(), cluster->getHeight(), true, juce::SoftwareImageType());
+            juce::Graphics g (image);
+            cluster->paint (g);
+            return image;
+        };
+        auto shown = card();
+        int steps = 0, missed = 0;
+        for (int tick = 0; tick < 120; ++tick)
+        {
+            window.clearRepaintedArea();
+            cluster->timerCallback();
+            const auto repainted = window.getRepaintedArea();
+            if (repainted.isEmpty())
+                continue;
+            ++steps;
+            const auto now = card();
+            for (int y = 0; y < now.getHeight(); ++y)
+                for (int x = 0; x < now.getWidth(); ++x)
+                    if (now.getPixelAt (x, y) != shown.getPixelAt (x, y)
+                        && !repainted.containsPoint (window.getLocalPoint (cluster, juce::Point<int> (x, y))))
+                        ++missed;
+            shown = now;
+        }
+        EXPECT_GT (steps, 10);
+        EXPECT_EQ (missed, 0);
+    }
+}
+} // namespace orlune::test::matrixfooter
