@@ -50,13 +50,13 @@ BENCHMARK (BM_MandalaPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
 // One 16 ms frame of a mandala turning from its turn images, as the Dedav page shows them: its
 // tick, then a paint of what the tick asked to repaint, from the window down (a plain panel
-// under it). 0: a parent corner's preview (110 px); 1: the X/Y pad's puck (245 px, the pad's
-// themed look and turn-image allowance).
+// under it). 0: a parent corner's preview (110 px); 1: the X/Y pad's puck (245 px, its
+// turn-image allowance); 2: the puck in the light theme's look (its glow, wider lines).
 void BM_MandalaTurnImageFrame (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const orlune::test::classicviz::SteppedClock clock;
-    const bool puck = state.range (0) == 1;
+    const bool puck = state.range (0) >= 1;
     const int side = puck ? 245 : 110;
     struct Panel : juce::Component
     {
@@ -66,7 +66,7 @@ void BM_MandalaTurnImageFrame (benchmark::State& state)
     mandala.setQuality (MandalaVisualizer::Standard);
     mandala.setTurnImagesEnabled (true, puck ? 8 * 1024 * 1024 : MandalaVisualizer::defaultTurnImagePixels);
     mandala.setThemeColours (juce::Colour (0xff3fa7ffu), juce::Colour (0xffff7a3du));
-    if (puck)
+    if (state.range (0) == 2)
     {
         MandalaVisualizer::ThemeDefaultAppearance look;
         look.primaryLine = juce::Colour (0xfa2a5f8cu);
@@ -100,13 +100,15 @@ void BM_MandalaTurnImageFrame (benchmark::State& state)
     };
     // The images are made as the petals first turn through them (a third of a turn: 4 s).
     // (Called through a std::function, callgrind counts these frames apart from the measured ones.)
-    const std::function<void()> settlingFrame = frame;
+    const std::function<void()> settlingFrame = [&] { frame(); };
     for (int i = 0; i < 300; ++i)
         settlingFrame();
+    // The measured frames, through a std::function of their own for callgrind.
+    const std::function<void()> measuredFrame = frame;
     for (auto _ : state)
-        frame();
+        measuredFrame();
 }
-BENCHMARK (BM_MandalaTurnImageFrame)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_MandalaTurnImageFrame)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
 void BM_HexMandalaPaint (benchmark::State& state)
 {
@@ -262,11 +264,14 @@ void BM_OscillatorHostRestFrame (benchmark::State& state)
     };
     for (int i = 0; i < 300; ++i)
         settlingFrame();
-    for (auto _ : state)
+    // The measured frames, through a std::function of their own for callgrind.
+    const std::function<void()> measuredFrame = [&]
     {
         frame();
         paintRepaints();
-    }
+    };
+    for (auto _ : state)
+        measuredFrame();
 }
 BENCHMARK (BM_OscillatorHostRestFrame)->Unit (benchmark::kMillisecond);
 } // namespace

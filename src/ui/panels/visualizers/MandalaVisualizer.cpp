@@ -207,14 +207,26 @@ void MandalaVisualizer::timerCallback()
                                          : 0;
     if (turnStep == shownTurnStep && secondTurnStep == shownSecondTurnStep && pulseStep == shownPulseStep)
         return;
+    const bool pulsed = pulseStep != shownPulseStep;
     shownTurnStep = turnStep;
     shownSecondTurnStep = secondTurnStep;
     shownPulseStep = pulseStep;
-    // Everything is drawn inside the hexagon but its frame's stroke, 1.5 px either side of it.
     if (hexPath.isEmpty())
+    {
         repaint();
-    else
-        repaint (hexPath.getBounds().getSmallestIntegerContainer().expanded (2).getIntersection (getLocalBounds()));
+        return;
+    }
+    // Everything is drawn inside the hexagon but its frame's stroke, 1.5 px either side of it;
+    // the petals, all that turns, within the outer halo's rim and the outline's width of the
+    // centre (the hexagon's corners lie beyond them).
+    auto area = hexPath.getBounds();
+    if (!pulsed)
+    {
+        const float reach =
+            colourings[0].rimScale * 0.95f * ringRadius + 2.0f * juce::jmax (0.0f, petalShapeKey.lineWidth) + 1.0f;
+        area = area.getIntersection (juce::Rectangle<float> (2.0f * reach, 2.0f * reach).withCentre (centre));
+    }
+    repaint (area.getSmallestIntegerContainer().expanded (pulsed ? 2 : 1).getIntersection (getLocalBounds()));
 }
 
 void MandalaVisualizer::paint (juce::Graphics& g)

@@ -373,7 +373,32 @@ TEST (MandalaVisualizer, TicksRepaintTheHexagonWhenThePictureItShowsMovedOn)
         EXPECT_FALSE (area.isEmpty());
         EXPECT_GE (area.getY(), 20); // the hexagon's flat top and bottom lie 25 px inside the square
         EXPECT_LE (area.getBottom(), 150);
+        // Nor the hexagon's corners (15 px from the sides) beyond the petals' reach (20 px).
+        EXPECT_GE (area.getX(), 19);
+        EXPECT_LE (area.getRight(), 151);
     }
+}
+
+TEST (MandalaVisualizer, APulsingFrameRepaintsTheHexagonWithItsStroke)
+{
+    // The frame's stroke reaches the hexagon's corners, 1.5 px beyond them: the ticks where its
+    // pulse stepped repaint the hexagon's bounds and the stroke's width around them.
+    const orlune::test::classicviz::SteppedClock clock;
+    MandalaVisualizer mandala (clock.clock());
+    orlune::test::classicviz::ShownPicture shown (mandala);
+    mandala.setFrameMode (1);
+    mandala.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+    paintTurned (mandala, 0.0f);
+    auto& window = shown.window;
+    window.clearRepaintedArea();
+    for (int tick = 0; tick < 62; ++tick)
+    {
+        clock.advance (16.0);
+        mandala.timerCallback();
+    }
+    const auto area = window.getRepaintedArea().getBounds();
+    EXPECT_LE (area.getX(), 14);
+    EXPECT_GE (area.getRight(), 156);
 }
 
 TEST (MandalaVisualizer, TurnImagesBlendedIntoThePixelsLayWhatTheHexagonsClipLays)
