@@ -36,6 +36,20 @@ void paintLoop (benchmark::State& state, juce::Component& picture, Feed&& feedOn
     }
 }
 
+// Paints what the window's components asked to repaint since the last call, from the window
+// down, into `image`, as the screen's repaint does.
+void paintRepaintedArea (orlune::test::ui::HeadlessWindow& window, juce::Image& image)
+{
+    const auto area = window.getRepaintedArea();
+    window.clearRepaintedArea();
+    if (area.isEmpty())
+        return;
+    juce::Graphics g (image);
+    g.reduceClipRegion (area);
+    window.paintEntireComponent (g, true);
+    benchmark::ClobberMemory();
+}
+
 void BM_MandalaPaint (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -89,14 +103,7 @@ void BM_MandalaTurnImageFrame (benchmark::State& state)
     {
         clock.advance (16.0);
         mandala.timerCallback();
-        const auto area = window.getRepaintedArea();
-        window.clearRepaintedArea();
-        if (area.isEmpty())
-            return;
-        juce::Graphics g (image);
-        g.reduceClipRegion (area);
-        window.paintEntireComponent (g, true);
-        benchmark::ClobberMemory();
+        paintRepaintedArea (window, image);
     };
     // The images are made as the petals first turn through them (a third of a turn: 4 s).
     // (Called through a std::function, callgrind counts these frames apart from the measured ones.)
@@ -243,17 +250,7 @@ void BM_OscillatorHostRestFrame (benchmark::State& state)
     };
     auto& window = shown.window;
     juce::Image image (juce::Image::ARGB, 200, 200, true, juce::SoftwareImageType());
-    const auto paintRepaints = [&]
-    {
-        const auto area = window.getRepaintedArea();
-        window.clearRepaintedArea();
-        if (area.isEmpty())
-            return;
-        juce::Graphics g (image);
-        g.reduceClipRegion (area);
-        window.paintEntireComponent (g, true);
-        benchmark::ClobberMemory();
-    };
+    const auto paintRepaints = [&] { paintRepaintedArea (window, image); };
     // The frame's cached layers and the mandala's turn images are made as it first paints and
     // turns (5 s). (Called through a std::function, callgrind counts these frames apart from
     // the measured ones.)

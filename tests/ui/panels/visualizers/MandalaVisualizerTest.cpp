@@ -483,13 +483,18 @@ TEST (MandalaVisualizer, ImagesKeptFromEarlierTurnsShowWhatFreshOnesShow)
     for (const auto& c : {Case{"one to one", 0.0f}, Case{"swayed", 0.013f}})
     {
         SCOPED_TRACE (c.name);
+        // A saw shown for 300 ms: steady, so that the images serve.
+        const auto settle = [&c] (MandalaVisualizer& mandala, const orlune::test::classicviz::SteppedClock& clock)
+        {
+            mandala.setTurnImagesEnabled (true);
+            mandala.setBounds (0, 0, 131, 131);
+            mandala.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+            paintTurned (mandala, c.sway);
+            clock.advance (300.0);
+        };
         const orlune::test::classicviz::SteppedClock clock;
         MandalaVisualizer kept (clock.clock());
-        kept.setTurnImagesEnabled (true);
-        kept.setBounds (0, 0, 131, 131);
-        kept.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
-        paintTurned (kept, c.sway);
-        clock.advance (300.0);
+        settle (kept, clock);
         int checked = 0;
         for (int frame = 0; frame < 560; ++frame, clock.advance (16.0))
         {
@@ -499,11 +504,7 @@ TEST (MandalaVisualizer, ImagesKeptFromEarlierTurnsShowWhatFreshOnesShow)
             const orlune::test::classicviz::SteppedClock freshClock;
             *freshClock.ms = *clock.ms - 300.0;
             MandalaVisualizer fresh (freshClock.clock());
-            fresh.setTurnImagesEnabled (true);
-            fresh.setBounds (0, 0, 131, 131);
-            fresh.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
-            paintTurned (fresh, c.sway);
-            freshClock.advance (300.0);
+            settle (fresh, freshClock);
             EXPECT_EQ (pixelsDiffering (shown, paintTurned (fresh, c.sway), 0), 0) << "frame " << frame;
             ++checked;
         }
