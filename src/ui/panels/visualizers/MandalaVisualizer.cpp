@@ -591,6 +591,8 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
             jointImages.frames.assign ((size_t)period, {});
             jointImages.innerSteps.assign ((size_t)period, -1);
             jointImages.half = half;
+            jointImages.inner = {};
+            jointImages.innerStep = -1;
         }
         const auto slot = (size_t)std::fmod (std::fmod (outerStep, (double)period) + period, (double)period);
         auto& frame = jointImages.frames[slot];
@@ -600,15 +602,21 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
             const int side = 2 * half + 1;
             juce::Image layers (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
             paintUnderLayersInto (layers, m.translated ((float)half - whole.x, (float)half - whole.y));
+            // The inner colour keeps its step over about three of the outer one's: its layers
+            // are kept for the next image.
             TurnFrame drawn;
-            compose (layers,
-                     [&] (size_t i, bool lines) -> const TurnFrame&
-                     {
-                         drawn.image = drawLayers (i, lines, stepShown[i]);
-                         drawn.spans.clear();
-                         appendSpans (drawn);
-                         return drawn;
-                     });
+            const auto layersOf = [&] (size_t i, bool lines) -> const TurnFrame&
+            {
+                auto& made = i == 1 ? jointImages.inner[lines ? 1 : 0] : drawn;
+                if (i == 1 && jointImages.innerStep == stepShown[1] && made.image.isValid())
+                    return made;
+                made.image = drawLayers (i, lines, stepShown[i]);
+                made.spans.clear();
+                appendSpans (made);
+                return made;
+            };
+            compose (layers, layersOf);
+            jointImages.innerStep = stepShown[1];
             frame.image = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
             {
                 juce::Graphics masked (frame.image);

@@ -220,6 +220,8 @@ private:
         std::vector<TurnFrame> frames;
         std::vector<int> innerSteps;
         int half = 0;
+        std::array<TurnFrame, 2> inner; // the inner colour's fills and outline at `innerStep`
+        int innerStep = -1;
     };
     JointImages jointImages;
     int shownOuterTurnSteps = 0; // the outer colour's steps a sixth, as the last paint showed them
