@@ -104,7 +104,7 @@ public:
     // While it has a waveform and shows: repaints when the petals' rim turned on by half a
     // pixel (when the last paint copied turn images: when the outer colour's image changed,
     // the inner one stepping with it) or the frame's pulse stepped; the hexagon's bounds, not
-    // the corners around it.
+    // the corners around it, and only the petals' reach within them when the pulse did not step.
     void timerCallback() override;
 
     // Called by a click when set.
