@@ -501,11 +501,10 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
         const float rim = colouring.rimScale * 0.95f * ringRadius * scale;
         steps[i] = juce::jmax (6, (int)std::ceil (sixth * rim));
         halves[i] = (int)std::ceil ((colouring.rimScale * 0.95f * ringRadius + 2.0f * lineWidth + 1.0f) * scale) + 1;
-        // Drawn one to one: one image of both colours per step of the outer one over two sixths
-        // of its turn (the inner colour's sixth); otherwise each colour's fills and outline.
-        if (inPlace ? i == 0 : true)
-            pixels += 2 * steps[i] * (2 * halves[i] + 1) * (2 * halves[i] + 1);
+        pixels += 2 * steps[i] * (2 * halves[i] + 1) * (2 * halves[i] + 1);
     }
+    // Drawn one to one: one image of both colours per step of the outer one over two sixths of
+    // its turn (the inner colour's sixth); otherwise each colour's fills and outline.
     const int half = juce::jmax (halves[0], halves[1]);
     if (inPlace)
         pixels = 2 * steps[0] * (2 * half + 1) * (2 * half + 1);
