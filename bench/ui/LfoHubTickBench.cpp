@@ -138,12 +138,7 @@ void BM_LfoPictureSweepFrame (benchmark::State& state)
     {
         for (auto& picture : pictures)
             picture->update();
-        const auto area = window.getRepaintedArea();
-        for (const auto& r : area)
-            image.clear (r);
-        juce::Graphics g (image);
-        g.reduceClipRegion (area);
-        window.paintEntireComponent (g, true);
+        window.paintRepaintedAreaInto (image);
     };
     for (int warm = 0; warm < 150; ++warm) // a cycle and more: every layer is made
     {

@@ -94,12 +94,7 @@ void BM_MatrixFooterRestFrame (benchmark::State& state)
     {
         for (auto* cluster : footer.clusters)
             cluster->timerCallback();
-        const auto area = window.getRepaintedArea();
-        for (const auto& r : area)
-            image.clear (r);
-        juce::Graphics g (image);
-        g.reduceClipRegion (area);
-        window.paintEntireComponent (g, true);
+        window.paintRepaintedAreaInto (image);
     };
     for (int warm = 0; warm < 600; ++warm)
     {

@@ -115,6 +115,15 @@ void HeadlessWindow::clickAt (juce::Point<float> position)
                                 now);
 }
 
+void HeadlessWindow::paintRepaintedAreaInto (juce::Image& image)
+{
+    for (const auto& r : repaintedArea)
+        image.clear (r);
+    juce::Graphics g (image);
+    g.reduceClipRegion (repaintedArea);
+    paintEntireComponent (g, true);
+}
+
 juce::ComponentPeer* HeadlessWindow::createNewPeer (int windowStyle, void*)
 {
     return new HeadlessPeer (*this, windowStyle, repaintRequests, repaintedArea, frame);

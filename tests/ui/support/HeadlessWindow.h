@@ -24,6 +24,10 @@ public:
     // Every area asked for since the last clear, in window coordinates.
     const juce::RectangleList<int>& getRepaintedArea() const noexcept { return repaintedArea; }
     void clearRepaintedArea() { repaintedArea.clear(); }
+    // Paints the area asked for since the last clear into `image` (window coordinates), from the
+    // window down, as the screen's repaint does: each rectangle cleared, then painted through
+    // the area as the clip.
+    void paintRepaintedAreaInto (juce::Image& image);
     // The frame a window manager would draw around the window (title bar and borders); none
     // unless set.
     void setFrameSize (juce::BorderSize<int> frameSize) noexcept { frame = frameSize; }
