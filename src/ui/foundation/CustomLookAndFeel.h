@@ -81,6 +81,8 @@ public:
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
     void drawGroupComponentOutline (juce::Graphics&, int width, int height, const juce::String& text,
                                     const juce::Justification&, juce::GroupComponent&) override;
+    // How far in from a group's edges its outline draws: a clip further in draws none of it.
+    static constexpr int groupOutlineReach = 4;
 
     // Modulation adornments of a knob: on route k's ring (the geometry's ring shrunk by k
     // ring pitches, while it is larger than 4 arc thicknesses) the glow of a hovered or

@@ -504,6 +504,56 @@ TEST_F (CustomLookAndFeelPaint, GroupWithAnEmptyTitleStillPaintsItsPatch)
     group.setLookAndFeel (nullptr);
 }
 
+// A picture inside a group repaints a part of it: the outline and the title are left out
+// where the clip does not reach them, and what is drawn there is what the whole paint draws
+// (within the few steps by which the renderer's anti-aliasing of a stroke moves with the
+// clip's edges; an outline pixel left out differs by far more). The clips step inwards from
+// each corner, edge and the title a pixel at a time, across where the outline's rounded
+// corners and anti-aliased edge end.
+TEST_F (CustomLookAndFeelPaint, APartOfAGroupPaintsAsTheWholeGroupDoesThere)
+{
+    juce::GroupComponent group;
+    group.setLookAndFeel (&lookAndFeel);
+    group.setText ("Oscillators");
+    group.setSize (200, 100);
+    const auto paintClipped = [&] (juce::Rectangle<int> clip)
+    {
+        auto image = blankImage (200, 100);
+        juce::Graphics g (image);
+        g.reduceClipRegion (clip);
+        group.paintEntireComponent (g, false);
+        return image;
+    };
+    const auto whole = paintClipped (group.getLocalBounds());
+    const auto expectSameWithin = [&] (juce::Rectangle<int> clip)
+    {
+        const auto part = paintClipped (clip);
+        int worst = 0;
+        for (int y = clip.getY(); y < clip.getBottom(); ++y)
+            for (int x = clip.getX(); x < clip.getRight(); ++x)
+            {
+                const auto a = part.getPixelAt (x, y), b = whole.getPixelAt (x, y);
+                worst = juce::jmax (worst, std::abs ((int)a.getAlpha() - (int)b.getAlpha()),
+                                    std::abs ((int)a.getRed() - (int)b.getRed()),
+                                    std::abs ((int)a.getGreen() - (int)b.getGreen()));
+                worst = juce::jmax (worst, std::abs ((int)a.getBlue() - (int)b.getBlue()));
+            }
+        EXPECT_LE (worst, 12) << clip.toString();
+    };
+
+    for (int inset = 0; inset <= 8; ++inset)
+    {
+        SCOPED_TRACE (inset);
+        expectSameWithin ({inset, inset, 12, 12});                  // top left corner
+        expectSameWithin ({200 - inset - 12, 100 - inset - 12, 12, 12}); // bottom right corner
+        expectSameWithin ({20, 100 - inset - 6, 40, 6});            // bottom edge
+        expectSameWithin ({200 - inset - 6, 30, 6, 40});            // right edge
+        expectSameWithin ({60, inset, 30, 12});                     // the title's row
+    }
+    expectSameWithin ({10, 10, 180, 80}); // the inside, clear of the outline and the title
+    group.setLookAndFeel (nullptr);
+}
+
 //==============================================================================
 TEST_F (CustomLookAndFeelPaint, RouteArcSegmentIgnoresOrderAndSkipsTinySpans)
 {
