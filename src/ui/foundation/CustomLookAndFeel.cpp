@@ -182,15 +182,31 @@ void CustomLookAndFeel::drawLabelShowing (juce::Graphics& g, juce::Label& label,
 
     if (!label.isBeingEdited())
     {
-        // The look-and-feel's text colour, not the label's: labels follow the theme.
-        g.setColour (findColour (juce::Label::textColourId));
-        g.setFont (label.getFont());
-        const auto border = getLabelBorderSize (label);
-        g.drawText (text, border.subtractedFrom (label.getLocalBounds()), label.getJustificationType(), true);
+        const auto font = label.getFont();
+        const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+        const auto justification = label.getJustificationType();
+        // A caption beside a picture is often reached by the picture's repaints only in its
+        // empty part: the text is drawn only where the clip reaches the line it takes (its
+        // width, at most the area's, and the font's height, placed as the justification
+        // places it, with a margin for glyphs reaching past their advance).
+        const float width = juce::jmin ((float)area.getWidth(), font.getStringWidthFloat (text));
+        const auto line = justification.appliedToRectangle (juce::Rectangle<float> (width, font.getHeight()),
+                                                            area.toFloat());
+        const float margin = 2.0f + (font.isItalic() ? 0.3f * font.getHeight() : 0.0f);
+        if (g.clipRegionIntersects (line.expanded (margin, 1.0f).getSmallestIntegerContainer()))
+        {
+            // The look-and-feel's text colour, not the label's: labels follow the theme.
+            g.setColour (findColour (juce::Label::textColourId));
+            g.setFont (font);
+            g.drawText (text, area, justification, true);
+        }
     }
 
-    g.setColour (label.findColour (juce::Label::outlineColourId));
-    g.drawRect (label.getLocalBounds(), 1);
+    if (const auto outline = label.findColour (juce::Label::outlineColourId); !outline.isTransparent())
+    {
+        g.setColour (outline);
+        g.drawRect (label.getLocalBounds(), 1);
+    }
 }
 
 juce::BorderSize<int> CustomLookAndFeel::getLabelBorderSize (juce::Label& label)

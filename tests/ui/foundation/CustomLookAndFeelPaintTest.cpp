@@ -554,6 +554,88 @@ TEST_F (CustomLookAndFeelPaint, APartOfAGroupPaintsAsTheWholeGroupDoesThere)
     group.setLookAndFeel (nullptr);
 }
 
+// A caption beside a picture is repainted in part: the text is left out where the clip
+// misses the line it takes. Strips growing in from each side, a pixel at a time, across
+// where the text's ink begins: each paints what the text drawn in full through the same clip
+// paints (the renderer's anti-aliasing of a glyph moves a little with the clip's edges, so
+// the whole label's pixels are no oracle). Captions as the pages have them (centred on top,
+// centred, left and right, a bottom corner), with descenders, overhanging glyphs, an italic
+// font, a text wider than its label and a border.
+TEST_F (CustomLookAndFeelPaint, APartOfALabelPaintsAsTheWholeLabelDoesThere)
+{
+    struct Case
+    {
+        const char* text;
+        juce::Justification justification;
+        float fontHeight;
+        bool italic;
+        int border;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"Spread", juce::Justification::centredTop, 10.0f, false, 0, 60, 14},
+        {"Blend", juce::Justification::centredTop, 10.0f, false, 0, 59, 14},
+        {"fj Wq", juce::Justification::centred, 14.0f, false, 1, 70, 24},
+        {"Rate", juce::Justification::centredBottom, 12.0f, false, 0, 48, 22},
+        {"Volume", juce::Justification::centredLeft, 12.0f, true, 2, 80, 18},
+        {"Cutoff", juce::Justification::centredRight, 12.0f, false, 0, 80, 18},
+        {"Key", juce::Justification::bottomRight, 11.0f, true, 0, 50, 20},
+        {"A caption far too long", juce::Justification::centred, 12.0f, false, 0, 50, 16},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        juce::Label label ({}, c.text);
+        label.setLookAndFeel (&lookAndFeel);
+        label.setFont (juce::Font (c.fontHeight, c.italic ? juce::Font::italic : juce::Font::plain));
+        label.setJustificationType (c.justification);
+        label.setBorderSize (juce::BorderSize<int> (c.border));
+        label.setSize (c.width, c.height);
+        const auto paintClipped = [&] (juce::Rectangle<int> clip, bool textInFull)
+        {
+            auto image = blankImage (c.width, c.height);
+            juce::Graphics g (image);
+            g.reduceClipRegion (clip);
+            if (textInFull)
+            {
+                g.setColour (lookAndFeel.findColour (juce::Label::textColourId));
+                g.setFont (label.getFont());
+                g.drawText (c.text, lookAndFeel.getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()),
+                            c.justification, true);
+            }
+            else
+            {
+                label.paintEntireComponent (g, false);
+            }
+            return image;
+        };
+        ASSERT_GT (countDrawnPixels (paintClipped (label.getLocalBounds(), false)), 10);
+
+        int strips = 0, differing = 0;
+        const auto compare = [&] (juce::Rectangle<int> clip)
+        {
+            const auto part = paintClipped (clip, false);
+            const auto full = paintClipped (clip, true);
+            ++strips;
+            for (int y = clip.getY(); y < clip.getBottom(); ++y)
+                for (int x = clip.getX(); x < clip.getRight(); ++x)
+                    differing += part.getPixelAt (x, y) != full.getPixelAt (x, y) ? 1 : 0;
+        };
+        for (int k = 1; k <= c.width; ++k)
+        {
+            compare ({0, 0, k, c.height});
+            compare ({c.width - k, 0, k, c.height});
+        }
+        for (int k = 1; k <= c.height; ++k)
+        {
+            compare ({0, 0, c.width, k});
+            compare ({0, c.height - k, c.width, k});
+        }
+        EXPECT_EQ (differing, 0) << "over " << strips << " strips";
+        label.setLookAndFeel (nullptr);
+    }
+}
+
 //==============================================================================
 TEST_F (CustomLookAndFeelPaint, RouteArcSegmentIgnoresOrderAndSkipsTinySpans)
 {
