@@ -49,6 +49,7 @@ void CustomLookAndFeel::loadTheme (const ThemeDescriptor& descriptor)
     theme = descriptor.theme;
     materials = buildMaterialsForDescriptor (descriptor);
     layerCache.clear();
+    knobFaceCache.clear();
 
     const bool light = isLightTone();
     const auto& t = theme;
@@ -354,6 +355,52 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width
     const bool down = slider.isMouseButtonDown();
     const Colour fill = slider.findColour (juce::Slider::rotarySliderFillColourId);
     const Colour thumb = slider.findColour (juce::Slider::thumbColourId);
+    const auto& properties = slider.getProperties();
+    const bool bipolar = (bool)properties[drawBipolarProperty];
+    const double minimum = slider.getMinimum(), maximum = slider.getMaximum();
+    const bool spansZero = !bipolar && minimum < 0.0 && maximum > 0.0;
+    const float origin = OrluneUI::valueArcOriginProportion (
+        bipolar, minimum, maximum, spansZero ? (float)slider.valueToProportionOfLength (0.0) : 0.0f);
+    const int steps = (int)properties[discreteStepsProperty];
+    const bool quietCrown = (bool)properties[quietDetentProperty];
+    const auto crown = OrluneUI::computeDetentCrown (steps, quietCrown, sliderPosProportional, k);
+
+    const auto paintFace = [&] (juce::Graphics& face)
+    {
+        paintKnobFace (face, k, enabled, active, down, fill, thumb, origin, crown, sliderPosProportional,
+                       rotaryStartAngle, rotaryEndAngle);
+    };
+
+    // A knob is repainted far more often than it changes (the pictures beside it, a glow
+    // under it): its face is drawn into an image once per look and copied; the key holds
+    // everything the face is drawn from.
+    OrluneUI::LayerKey key;
+    key.add (std::uint32_t{2}) // the whole knob face
+        .add ((float)slider.getWidth())
+        .add ((float)slider.getHeight())
+        .add ((float)slider.getTextBoxHeight())
+        .add (std::uint32_t ((slider.getTextBoxPosition() == juce::Slider::TextBoxBelow ? 1u : 0u) |
+                             (dynamic_cast<ModulatableKnob*> (&slider) != nullptr ? 2u : 0u) | (enabled ? 4u : 0u) |
+                             (active ? 8u : 0u) | (down ? 16u : 0u) | (quietCrown ? 32u : 0u)))
+        .add (std::uint32_t (steps))
+        .add (fill)
+        .add (thumb)
+        .add (origin)
+        .add (sliderPosProportional)
+        .add (rotaryStartAngle)
+        .add (rotaryEndAngle);
+    auto area = knobShadowBounds (k).getUnion (k.knob.expanded (k.trackThickness));
+    if (crown.steps > 0)
+        area = area.getUnion (juce::Rectangle<float>().withCentre (k.centre).expanded (crown.outerRadius +
+                                                                                      crown.lineThickness));
+    knobFaceCache.draw (g, key, area.expanded (2.0f), paintFace);
+}
+
+void CustomLookAndFeel::paintKnobFace (juce::Graphics& g, const OrluneUI::KnobGeometry& k, bool enabled, bool active,
+                                       bool down, juce::Colour fill, juce::Colour thumb, float origin,
+                                       const OrluneUI::DetentCrown& crown, float sliderPosProportional,
+                                       float rotaryStartAngle, float rotaryEndAngle)
+{
     const auto c = k.centre;
     const float r = k.radius;
     const auto& knob = k.knob;
@@ -382,13 +429,7 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width
 
     // Value arc, over the opaque bezel and cap: from the origin (start, value 0 or middle)
     // to the value.
-    const auto& properties = slider.getProperties();
     {
-        const bool bipolar = (bool)properties[drawBipolarProperty];
-        const double minimum = slider.getMinimum(), maximum = slider.getMaximum();
-        const bool spansZero = !bipolar && minimum < 0.0 && maximum > 0.0;
-        const float origin = OrluneUI::valueArcOriginProportion (
-            bipolar, minimum, maximum, spansZero ? (float)slider.valueToProportionOfLength (0.0) : 0.0f);
         const float fromAngle = OrluneUI::rotaryAngle (origin, rotaryStartAngle, rotaryEndAngle);
         const float toAngle = OrluneUI::rotaryAngle (sliderPosProportional, rotaryStartAngle, rotaryEndAngle);
         if (std::abs (toAngle - fromAngle) > 1.0e-4f)
@@ -402,8 +443,6 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width
     }
 
     // Detent crown.
-    const auto crown = OrluneUI::computeDetentCrown ((int)properties[discreteStepsProperty],
-                                                     (bool)properties[quietDetentProperty], sliderPosProportional, k);
     if (crown.steps > 0)
     {
         const int last = crown.steps - 1;

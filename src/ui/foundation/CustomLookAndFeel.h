@@ -9,6 +9,11 @@
 #include <vector>
 
 struct ModulationAdornmentGeometry;
+namespace OrluneUI
+{
+struct KnobGeometry;
+struct DetentCrown;
+} // namespace OrluneUI
 struct ModulationArcInfo;
 struct ModulationVisualState;
 
@@ -118,6 +123,13 @@ private:
 
     // Knob bodies and still combo boxes, drawn once and copied; emptied by loadTheme.
     OrluneUI::LayerImageCache layerCache;
+
+    // Whole knob faces (body, value arc, crown, pointer), drawn once per look and copied;
+    // emptied by loadTheme. A page holds a few dozen knobs.
+    OrluneUI::LayerImageCache knobFaceCache{256};
+    void paintKnobFace (juce::Graphics&, const OrluneUI::KnobGeometry&, bool enabled, bool active, bool down,
+                        juce::Colour fill, juce::Colour thumb, float origin, const OrluneUI::DetentCrown&,
+                        float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel)
 };

@@ -636,6 +636,61 @@ TEST_F (CustomLookAndFeelPaint, APartOfALabelPaintsAsTheWholeLabelDoesThere)
     }
 }
 
+// A knob's face is copied from an image made once per look: every input of its drawing
+// changed on a knob the look-and-feel has already drawn gives the picture a look-and-feel
+// that never drew it paints, not the face it kept.
+TEST_F (CustomLookAndFeelPaint, AKnobFaceKeptAsAnImageFollowsEveryInputOfItsDrawing)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void (juce::Slider&)> apply;
+    };
+    const Change changes[] = {
+        {"value", [] (juce::Slider& s) { s.setValue (0.8); }},
+        {"fill colour", [] (juce::Slider& s) { s.setColour (juce::Slider::rotarySliderFillColourId, Colour (0xff3060a0)); }},
+        {"thumb colour", [] (juce::Slider& s) { s.setColour (juce::Slider::thumbColourId, Colour (0xffe04020)); }},
+        {"disabled", [] (juce::Slider& s) { s.setEnabled (false); }},
+        {"bipolar", [] (juce::Slider& s) { s.getProperties().set (CustomLookAndFeel::drawBipolarProperty, true); }},
+        {"range across zero", [] (juce::Slider& s) { s.setRange (-1.0, 1.0); }},
+        {"detent crown",
+         [] (juce::Slider& s)
+         {
+             s.getProperties().set (CustomLookAndFeel::discreteStepsProperty, 5);
+             s.getProperties().set (CustomLookAndFeel::quietDetentProperty, true);
+         }},
+        {"travel", [] (juce::Slider& s) { s.setRotaryParameters (0.5f * pi, 1.5f * pi, true); }},
+        {"size", [] (juce::Slider& s) { s.setSize (44, 44); }},
+        {"text box", [] (juce::Slider& s) { s.setTextBoxStyle (juce::Slider::TextBoxBelow, true, 40, 12); }},
+    };
+    const auto makeKnob = [] (juce::LookAndFeel& look)
+    {
+        auto slider = std::make_unique<juce::Slider> (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+        slider->setLookAndFeel (&look);
+        slider->setRange (0.0, 1.0);
+        slider->setValue (0.3);
+        slider->setSize (50, 50);
+        return slider;
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        auto warm = makeKnob (lookAndFeel);
+        const auto before = paintToImage (*warm);
+        change.apply (*warm);
+        const auto after = paintToImage (*warm);
+
+        CustomLookAndFeel fresh;
+        auto cold = makeKnob (fresh);
+        change.apply (*cold);
+        const auto expected = paintToImage (*cold);
+        EXPECT_FALSE (sameImages (expected, before)) << "the change shows";
+        EXPECT_TRUE (sameImages (after, expected));
+        warm->setLookAndFeel (nullptr);
+        cold->setLookAndFeel (nullptr);
+    }
+}
+
 //==============================================================================
 TEST_F (CustomLookAndFeelPaint, RouteArcSegmentIgnoresOrderAndSkipsTinySpans)
 {
