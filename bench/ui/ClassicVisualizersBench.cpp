@@ -36,6 +36,20 @@ void paintLoop (benchmark::State& state, juce::Component& picture, Feed&& feedOn
     }
 }
 
+// Paints what the window's components asked to repaint since the last call, from the window
+// down, into `image`, as the screen's repaint does.
+void paintRepaintedArea (orlune::test::ui::HeadlessWindow& window, juce::Image& image)
+{
+    const auto area = window.getRepaintedArea();
+    window.clearRepaintedArea();
+    if (area.isEmpty())
+        return;
+    juce::Graphics g (image);
+    g.reduceClipRegion (area);
+    window.paintEntireComponent (g, true);
+    benchmark::ClobberMemory();
+}
+
 void BM_MandalaPaint (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -47,6 +61,61 @@ void BM_MandalaPaint (benchmark::State& state)
     paintLoop (state, mandala, [&] { mandala.setWaveformToDisplay (saw); });
 }
 BENCHMARK (BM_MandalaPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+// One 16 ms frame of a mandala turning from its turn images, as the Dedav page shows them: its
+// tick, then a paint of what the tick asked to repaint, from the window down (a plain panel
+// under it). 0: a parent corner's preview (110 px); 1: the X/Y pad's puck (245 px, its
+// turn-image allowance); 2: the puck in the light theme's look (its glow, wider lines).
+void BM_MandalaTurnImageFrame (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const orlune::test::classicviz::SteppedClock clock;
+    const bool puck = state.range (0) >= 1;
+    const int side = puck ? 245 : 110;
+    struct Panel : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff202226u)); }
+    } panel;
+    MandalaVisualizer mandala (clock.clock());
+    mandala.setQuality (MandalaVisualizer::Standard);
+    mandala.setTurnImagesEnabled (true, puck ? 8 * 1024 * 1024 : MandalaVisualizer::defaultTurnImagePixels);
+    mandala.setThemeColours (juce::Colour (0xff3fa7ffu), juce::Colour (0xffff7a3du));
+    if (state.range (0) == 2)
+    {
+        MandalaVisualizer::ThemeDefaultAppearance look;
+        look.primaryLine = juce::Colour (0xfa2a5f8cu);
+        look.secondaryLine = juce::Colour (0xd68c4a2au);
+        look.glow = juce::Colour (0x4c305070u);
+        look.lineAlpha = 1.32f;
+        look.lineWidth = 1.56f;
+        look.glowAlpha = 0.44f;
+        look.fillAlpha = 0.58f;
+        mandala.setThemeDefaultAppearance (look);
+        mandala.setDisplayPalette ({}, MandalaVisualizer::accentsOf ({}), true);
+    }
+    panel.addAndMakeVisible (mandala);
+    mandala.setBounds (10, 10, side, side);
+    orlune::test::classicviz::ShownPicture shown (panel, side + 20, side + 20);
+    mandala.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+    auto& window = shown.window;
+    juce::Image image (juce::Image::ARGB, side + 20, side + 20, true, juce::SoftwareImageType());
+    const auto frame = [&]
+    {
+        clock.advance (16.0);
+        mandala.timerCallback();
+        paintRepaintedArea (window, image);
+    };
+    // The images are made as the petals first turn through them (a third of a turn: 4 s).
+    // (Called through a std::function, callgrind counts these frames apart from the measured ones.)
+    const std::function<void()> settlingFrame = [&] { frame(); };
+    for (int i = 0; i < 300; ++i)
+        settlingFrame();
+    // The measured frames, through a std::function of their own for callgrind.
+    const std::function<void()> measuredFrame = frame;
+    for (auto _ : state)
+        measuredFrame();
+}
+BENCHMARK (BM_MandalaTurnImageFrame)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
 void BM_HexMandalaPaint (benchmark::State& state)
 {
@@ -102,6 +171,44 @@ void BM_HexMandalaChangingPaint (benchmark::State& state)
     }
 }
 BENCHMARK (BM_HexMandalaChangingPaint)->Arg (7)->Unit (benchmark::kMillisecond);
+
+// The hex mandala at rest as the oscillator host paints it over its mandala: the mandala
+// under it changes on nearly every tick, so the hex mandala is painted whole on every 16 ms
+// frame, while in it only its own slow motion moves (a still saw, nothing played, the
+// default unison). Argument 1: its four LFOs run free (1 Hz); 0: they stand.
+void BM_HexMandalaRestPaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const orlune::test::classicviz::SteppedClock clock;
+    Rozevorozu_V2 hexMandala (clock.clock());
+    const auto saw = orlune::test::classicviz::sawCycle();
+    ORLUNE::Visualization::VisualizerTelemetry record;
+    const bool lfosRun = state.range (0) == 1;
+    float lfo = 0.0f;
+    const orlune::test::classicviz::ShownPicture shown (hexMandala);
+    juce::Image image (juce::Image::ARGB, 170, 170, true, juce::SoftwareImageType());
+    const auto frame = [&]
+    {
+        clock.advance (16.0);
+        if (lfosRun)
+            lfo = std::fmod (lfo + 0.016f, 1.0f);
+        record.lfoPhase1 = record.lfoPhase2 = record.lfoPhase3 = record.lfoPhase4 = lfo;
+        hexMandala.updateWith (record, saw);
+        hexMandala.getAnimationTimer().timerCallback();
+        image.clear (image.getBounds());
+        juce::Graphics g (image);
+        hexMandala.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    };
+    // Settled first (its smoothing, its images); called through a std::function, so callgrind
+    // counts these frames apart from the measured ones.
+    const std::function<void()> settlingFrame = frame;
+    for (int i = 0; i < 300; ++i)
+        settlingFrame();
+    for (auto _ : state)
+        frame();
+}
+BENCHMARK (BM_HexMandalaRestPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
 void BM_OrreryPaint (benchmark::State& state)
 {
@@ -181,20 +288,11 @@ void BM_OscillatorHostRestFrame (benchmark::State& state)
     };
     auto& window = shown.window;
     juce::Image image (juce::Image::ARGB, 200, 200, true, juce::SoftwareImageType());
-    const auto paintRepaints = [&]
-    {
-        const auto area = window.getRepaintedArea();
-        window.clearRepaintedArea();
-        if (area.isEmpty())
-            return;
-        juce::Graphics g (image);
-        g.reduceClipRegion (area);
-        window.paintEntireComponent (g, true);
-        benchmark::ClobberMemory();
-    };
+    const auto paintRepaints = [&] { paintRepaintedArea (window, image); };
     // The frame's cached layers and the mandala's turn images are made as it first paints and
-    // turns (5 s). (Called through a std::function, callgrind counts these frames apart from
-    // the measured ones.)
+    // turns (5 s). (Each kind of frame is called through a std::function of its own, so
+    // callgrind counts the measured frames, and their calls, apart from the settling ones:
+    // the inclusive instructions of the second handler over its calls are a frame's.)
     const std::function<void()> settlingFrame = [&]
     {
         frame();
@@ -202,11 +300,13 @@ void BM_OscillatorHostRestFrame (benchmark::State& state)
     };
     for (int i = 0; i < 300; ++i)
         settlingFrame();
-    for (auto _ : state)
+    const std::function<void()> measuredFrame = [&]
     {
         frame();
         paintRepaints();
-    }
+    };
+    for (auto _ : state)
+        measuredFrame();
 }
 BENCHMARK (BM_OscillatorHostRestFrame)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -108,7 +108,8 @@ BENCHMARK (BM_LfoPicturePaint)->Arg (0)->Arg (4)->Unit (benchmark::kMicrosecond)
 
 // One 16 ms frame of the GLOBAL page's four sweeping pictures at its default size (493 x 160
 // each, the default sines at 0.5 Hz): the ticks after three blocks, then the paint of what
-// they asked to repaint, cleared first as the window does.
+// they asked to repaint, cleared first as the window does; 250 frames are two whole cycles, so
+// every run times the same frames, two starts of a cycle (the inside of each frame) among them.
 void BM_LfoPictureSweepFrame (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -164,5 +165,5 @@ void BM_LfoPictureSweepFrame (benchmark::State& state)
     window.removeAllChildren();
     processor.releaseResources();
 }
-BENCHMARK (BM_LfoPictureSweepFrame)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_LfoPictureSweepFrame)->Iterations (250)->Unit (benchmark::kMicrosecond);
 } // namespace

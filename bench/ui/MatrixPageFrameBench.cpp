@@ -1,15 +1,25 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/modulation/LivingMatrixPanel.h"
+#include "ui/modulation/ModulationFooter.h"
+#include "ui/modulation/OrbCluster.h"
+#include "ui/support/HeadlessWindow.h"
 
 #include <benchmark/benchmark.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 namespace
 {
+// A frame of the footer bench as one symbol, for callgrind (--toggle-collect='*timedFooterFrame*').
+[[gnu::noinline]] void timedFooterFrame (const std::function<void()>& frame)
+{
+    frame();
+}
+
 void setMatrixBenchRoute (MirewhelpAudioProcessor& processor, int slot, const char* suffix, float value)
 {
     auto* parameter = processor.getValueTreeState().getParameter ("MOD" + juce::String (slot + 1) + suffix);
@@ -60,3 +70,49 @@ void BM_MatrixPageFrame (benchmark::State& state)
                                 : "editor paint per frame, 32 routes, cables hidden");
 }
 BENCHMARK (BM_MatrixPageFrame)->Arg (1)->Arg (0)->Arg (2)->Arg (3)->Unit (benchmark::kMillisecond);
+
+// One 16 ms frame of the matrix page's footer at rest (five clusters of 224 x 242, no routes):
+// every cluster's tick, then the paint of what they asked to repaint, cleared first as the
+// window does. The glyphs went through a whole turn first, so their images are made; 300
+// frames (a callgrind count divided by 300 is a frame's).
+void BM_MatrixFooterRestFrame (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 1200, 300);
+    ModulationFooter footer (processor);
+    footer.setBounds (0, 0, 1176, 266);
+    window.addAndMakeVisible (footer);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    for (auto* cluster : footer.clusters)
+        cluster->stopTimer();
+
+    juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true, juce::SoftwareImageType());
+    const std::function<void()> frame = [&]
+    {
+        for (auto* cluster : footer.clusters)
+            cluster->timerCallback();
+        const auto area = window.getRepaintedArea();
+        for (const auto& r : area)
+            image.clear (r);
+        juce::Graphics g (image);
+        g.reduceClipRegion (area);
+        window.paintEntireComponent (g, true);
+    };
+    for (int warm = 0; warm < 600; ++warm)
+    {
+        window.clearRepaintedArea();
+        frame();
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        window.clearRepaintedArea();
+        state.ResumeTiming();
+        timedFooterFrame (frame);
+    }
+    window.removeAllChildren();
+}
+BENCHMARK (BM_MatrixFooterRestFrame)->Iterations (300)->Unit (benchmark::kMicrosecond);

@@ -48,7 +48,8 @@ const juce::StringArray& rateItems()
     return items;
 }
 
-AdvancedEnvelopePanel::ParamSet makeParamSet (const AdvancedEnvelopePanel::ParameterIds& ids, int envIndex)
+AdvancedEnvelopePanel::ParamSet makeParamSet (juce::AudioProcessorValueTreeState& apvts,
+                                              const AdvancedEnvelopePanel::ParameterIds& ids, int envIndex)
 {
     AdvancedEnvelopePanel::ParamSet set;
     for (size_t i = 0; i < 7; ++i)
@@ -60,6 +61,16 @@ AdvancedEnvelopePanel::ParamSet makeParamSet (const AdvancedEnvelopePanel::Param
     set.timeScaleId = juce::isPositiveAndBelow (envIndex, 4) ? juce::String (kTimeScaleIds[envIndex])
                                                               : juce::String ("MSEG_TIME_SCALE");
     set.releaseTimeId = ids[12];
+
+    const auto value = [&apvts] (const juce::String& id) -> const std::atomic<float>*
+    { return id.isEmpty() ? nullptr : apvts.getRawParameterValue (id); };
+    for (size_t i = 0; i < set.dahdsr.size(); ++i)
+        set.dahdsr[i] = value (ids[i]);
+    set.modeSwitch = value (set.modeSwitchId);
+    set.playMode = value (set.playModeId);
+    set.timeScale = value (set.timeScaleId);
+    set.releaseTime = value (set.releaseTimeId);
+    set.playModeParameter = set.playModeId.isEmpty() ? nullptr : apvts.getParameter (set.playModeId);
     return set;
 }
 
@@ -107,7 +118,7 @@ AdvancedEnvelopePanel::AdvancedEnvelopePanel (MirewhelpAudioProcessor& owner, Mi
     , titleA (title)
     , envIndexA (envIndex)
     , envIndexB (envIndex)
-    , paramsA (makeParamSet (ids, envIndex))
+    , paramsA (makeParamSet (parameters, ids, envIndex))
     , paramsB (paramsA)
 {
     commonInit();
@@ -130,8 +141,8 @@ AdvancedEnvelopePanel::AdvancedEnvelopePanel (MirewhelpAudioProcessor& owner, Mi
     , titleB (secondTitle)
     , envIndexA (firstEnvIndex)
     , envIndexB (secondEnvIndex)
-    , paramsA (makeParamSet (firstIds, firstEnvIndex))
-    , paramsB (makeParamSet (secondIds, secondEnvIndex))
+    , paramsA (makeParamSet (parameters, firstIds, firstEnvIndex))
+    , paramsB (makeParamSet (parameters, secondIds, secondEnvIndex))
 {
     commonInit();
     setPage (false);

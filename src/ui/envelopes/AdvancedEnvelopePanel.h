@@ -58,6 +58,15 @@ public:
     {
         juce::StringArray dahdsrIds; // delay, attack, hold, decay, sustain, release, curve
         juce::String modeSwitchId, playModeId, loopEnableId, rateSyncId, timeScaleId, releaseTimeId;
+
+        // The values the timer reads on every tick, looked up once (null where the processor
+        // has no such parameter): a lookup by id searches the names of every parameter.
+        std::array<const std::atomic<float>*, 7> dahdsr{};
+        const std::atomic<float>* modeSwitch = nullptr;
+        const std::atomic<float>* playMode = nullptr;
+        const std::atomic<float>* timeScale = nullptr;
+        const std::atomic<float>* releaseTime = nullptr;
+        juce::RangedAudioParameter* playModeParameter = nullptr;
     };
 
     struct EnvelopeControlSet

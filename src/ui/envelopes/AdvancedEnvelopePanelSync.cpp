@@ -24,29 +24,19 @@ bool hasMsegProperty (int envIndex)
     return juce::isPositiveAndBelow (envIndex, 4);
 }
 
-const std::atomic<float>* rawParameter (juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
+float valueOf (const std::atomic<float>* value, float fallback = 0.0f)
 {
-    return id.isEmpty() ? nullptr : apvts.getRawParameterValue (id);
-}
-
-float rawValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id, float fallback = 0.0f)
-{
-    const auto* value = rawParameter (apvts, id);
     return value != nullptr ? value->load() : fallback;
 }
 
 // The AMP envelope is an MSEG only in the envelope play mode: true when it set it back.
-bool coerceAmpPlaybackModeToEnvelope (juce::AudioProcessorValueTreeState& apvts, int envIndex,
-                                      const juce::String& modeSwitchId, const juce::String& playModeId)
+bool coerceAmpPlaybackModeToEnvelope (int envIndex, const AdvancedEnvelopePanel::ParamSet& params)
 {
-    if (envIndex != 0)
+    if (envIndex != 0 || params.playModeParameter == nullptr || params.modeSwitch == nullptr)
         return false;
-    auto* playMode = apvts.getParameter (playModeId);
-    if (playMode == nullptr || apvts.getParameter (modeSwitchId) == nullptr)
-        return false;
-    if (rawValue (apvts, modeSwitchId) > 0.5f && rawValue (apvts, playModeId) > 0.5f)
+    if (valueOf (params.modeSwitch) > 0.5f && valueOf (params.playMode) > 0.5f)
     {
-        playMode->setValueNotifyingHost (0.0f);
+        params.playModeParameter->setValueNotifyingHost (0.0f);
         return true;
     }
     return false;
@@ -119,7 +109,7 @@ void AdvancedEnvelopePanel::setPage (bool secondPage)
         modSourceChip->setModSourceId (activeEnvIndex + 5);
 
     const auto& params = activeParams();
-    if (const auto* playMode = rawParameter (apvts, params.playModeId))
+    if (const auto* playMode = params.playMode)
         lastPlayModeValue = playMode->load();
 
     if (displayMode == Compact && isPaired)
@@ -138,9 +128,9 @@ void AdvancedEnvelopePanel::setPage (bool secondPage)
     pageButtonAttachments.clear();
     pageComboAttachments.clear();
 
-    coerceAmpPlaybackModeToEnvelope (apvts, activeEnvIndex, params.modeSwitchId, params.playModeId);
+    coerceAmpPlaybackModeToEnvelope (activeEnvIndex, params);
     repopulatePlaybackModeSelector (*playModeCombo, activeEnvIndex, displayMode);
-    if (const auto* playMode = rawParameter (apvts, params.playModeId); playMode != nullptr && playModeCombo->getNumItems() > 0)
+    if (const auto* playMode = params.playMode; playMode != nullptr && playModeCombo->getNumItems() > 0)
     {
         const int n = (int)std::nearbyint (playMode->load());
         const int id = n < 0 ? 1 : juce::jmin (n + 1, playModeCombo->getNumItems());
@@ -168,7 +158,7 @@ void AdvancedEnvelopePanel::setPage (bool secondPage)
         orlune::ui::writeNormalised (apvts, "Envelope Mode", apvts.getParameter (modeSwitchId), 1.0f);
     };
 
-    const bool mseg = rawValue (apvts, params.modeSwitchId) > 0.5f;
+    const bool mseg = valueOf (params.modeSwitch) > 0.5f;
     setMode (mseg);
     restoreViewportForActiveEnvelope (mseg);
     resized();
@@ -285,7 +275,7 @@ bool AdvancedEnvelopePanel::loadFromStateProperty()
         state.lfoShapeKnown = state.lfoShape.isNotEmpty();
     }
 
-    const auto& chosen = rawValue (apvts, activeParams().playModeId) > 0.5f ? state.lfoShape : state.envShape;
+    const auto& chosen = valueOf (activeParams().playMode) > 0.5f ? state.lfoShape : state.envShape;
     return chosen.isNotEmpty() && display->loadFromJsonString (chosen);
 }
 
@@ -329,7 +319,7 @@ void AdvancedEnvelopePanel::reloadFromState()
         if (echo || value == lastSyncedMsegJson)
             return;
 
-        const float q = rawValue (apvts, params.playModeId);
+        const float q = valueOf (params.playMode);
         lastPlayModeValue = q;
         playModeValueFresh = true;
         const bool wantLfo = q >= 0.5f;
@@ -363,7 +353,7 @@ void AdvancedEnvelopePanel::reloadFromState()
     display->setMsegData (shape.points, shape.codes);
     display->clearLocalUndoHistory();
     const auto j = display->pointsToJson();
-    const float q = rawValue (apvts, params.playModeId);
+    const float q = valueOf (params.playMode);
     auto& state = envShapeStates[index];
     if (q >= 0.5f)
     {
@@ -504,9 +494,9 @@ void AdvancedEnvelopePanel::setMode (bool msegMode)
         const auto& params = activeParams();
         if (msegMode)
         {
-            coerceAmpPlaybackModeToEnvelope (apvts, activeEnvIndex, params.modeSwitchId, params.playModeId);
+            coerceAmpPlaybackModeToEnvelope (activeEnvIndex, params);
             display->setInteractivity (true);
-            const auto* playMode = rawParameter (apvts, params.playModeId);
+            const auto* playMode = params.playMode;
             const bool lfo = playMode != nullptr && playMode->load() >= 0.5f;
             display->tempoSyncEnabled = lfo;
             display->hostBpm = processor.getHostTempo();
@@ -519,9 +509,9 @@ void AdvancedEnvelopePanel::setMode (bool msegMode)
             else
             {
                 setSyncMode (0);
-                if (const auto* scale = rawParameter (apvts, params.timeScaleId))
+                if (const auto* scale = params.timeScale)
                     display->setMsegTimeScale (scale->load());
-                if (const auto* release = rawParameter (apvts, params.releaseTimeId))
+                if (const auto* release = params.releaseTime)
                     setReleaseTail (juce::jmax (release->load(), 0.0f));
             }
         }
@@ -578,10 +568,10 @@ void AdvancedEnvelopePanel::updateDahdsrDisplay()
 {
     if (display == nullptr)
         return;
-    const auto& ids = activeParams().dahdsrIds;
+    const auto& values = activeParams().dahdsr;
     float v[7];
-    for (int i = 0; i < 7; ++i)
-        v[i] = i < ids.size() ? rawValue (apvts, ids[i]) : 0.0f;
+    for (size_t i = 0; i < values.size(); ++i)
+        v[i] = valueOf (values[i]);
     const float span = juce::jmax (v[0] + v[1] + v[2] + v[3] + v[5], 0.1f);
 
     auto& d = *display;
@@ -633,7 +623,7 @@ void AdvancedEnvelopePanel::forEachEnvelopeControl (const std::function<void (Mo
 bool AdvancedEnvelopePanel::updateControlStatesMseg (float playMode)
 {
     const auto& params = activeParams();
-    if (coerceAmpPlaybackModeToEnvelope (apvts, activeEnvIndex, params.modeSwitchId, params.playModeId))
+    if (coerceAmpPlaybackModeToEnvelope (activeEnvIndex, params))
         return true;
 
     const bool choosable = activeEnvIndex != 0;
@@ -646,7 +636,7 @@ bool AdvancedEnvelopePanel::updateControlStatesMseg (float playMode)
             playModeCombo->setInterceptsMouseClicks (choosable, choosable);
     }
 
-    if (rawParameter (apvts, params.playModeId) == nullptr)
+    if (params.playMode == nullptr)
         return false;
 
     const bool lfo = playMode > 0.5f;
@@ -784,7 +774,7 @@ void AdvancedEnvelopePanel::timerCallback()
     if (display == nullptr)
         return;
     const auto& params = activeParams();
-    const float p = rawValue (apvts, params.playModeId);
+    const float p = valueOf (params.playMode);
     const bool lfo = p > 0.5f;
 
     // Coercion, control states and the shape swap run whether or not the panel shows.
@@ -804,7 +794,7 @@ void AdvancedEnvelopePanel::timerCallback()
         return;
     }
 
-    const bool m = rawValue (apvts, params.modeSwitchId) > 0.5f;
+    const bool m = valueOf (params.modeSwitch) > 0.5f;
     if (m != msegModeActive)
     {
         setMode (m);
@@ -823,17 +813,17 @@ void AdvancedEnvelopePanel::timerCallback()
         return;
     }
 
-    if (rawParameter (apvts, params.playModeId) != nullptr && p >= 0.5f)
+    if (params.playMode != nullptr && p >= 0.5f)
     {
         applySpan (1.0f);
         applyTail (0.0f);
     }
     else
     {
-        if (const auto* scale = rawParameter (apvts, params.timeScaleId))
-            applySpan (scale->load());
-        if (const auto* release = rawParameter (apvts, params.releaseTimeId))
-            applyTail (juce::jmax (release->load(), 0.0f));
+        if (params.timeScale != nullptr)
+            applySpan (params.timeScale->load());
+        if (params.releaseTime != nullptr)
+            applyTail (juce::jmax (params.releaseTime->load(), 0.0f));
     }
 
     if (!showing)

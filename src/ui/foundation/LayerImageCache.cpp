@@ -118,7 +118,7 @@ const juce::Image& LayerImageCache::store (const LayerKey& key, const Placement&
     return entries.back().image;
 }
 
-void LayerImageCache::blit (juce::Graphics& g, const juce::Image& image, const Placement& p)
+void LayerImageCache::blit (juce::Graphics& g, const juce::Image& image, const Placement& p, Copy copy)
 {
     // Only the part of the image the clip reaches: the renderer builds an edge table over the
     // whole image it is handed and cuts it to the clip, which for a strip of a large layer
@@ -136,7 +136,7 @@ void LayerImageCache::blit (juce::Graphics& g, const juce::Image& image, const P
     // for the part and blends it a pixel at a time.
     if (const auto target = orlune::ui::pixelTargetOf (g); target && target->image.getFormat() == juce::Image::ARGB)
     {
-        orlune::ui::layImageInPlace (*target, image, p.device.getPosition(), part);
+        orlune::ui::layImageInPlace (*target, image, p.device.getPosition(), part, copy == Copy::replace);
         return;
     }
 

@@ -51,10 +51,17 @@ public:
     // touch, in g's coordinates; `key` must tell apart everything they depend on. `opaque`:
     // the layers cover all of `area` with opaque colour, so where `area` lands on whole
     // device pixels the image keeps no alpha and its copy replaces the pixels under it
-    // rather than blending over them.
+    // rather than blending over them. `copy`: Copy::replace for a caller that knows the layers
+    // are opaque wherever g's clip lets them land (not necessarily across all of `area`), so
+    // their copy replaces the pixels there as well, row by row, instead of blending over them.
+    enum class Copy
+    {
+        blend,
+        replace
+    };
     template <typename Painter>
     void draw (juce::Graphics& g, const LayerKey& key, juce::Rectangle<float> area, Painter&& paintLayers,
-               bool opaque = false)
+               bool opaque = false, Copy copy = Copy::blend)
     {
         const auto placement = placeOnDevice (g, area);
         if (!placement)
@@ -76,7 +83,7 @@ public:
             }
             image = &store (key, *placement, std::move (fresh));
         }
-        blit (g, *image, *placement);
+        blit (g, *image, *placement, copy);
     }
 
     void clear() noexcept
@@ -103,8 +110,8 @@ public:
     // or sheared, or the area is empty or over a megapixel.
     static std::optional<Placement> placeOnDevice (juce::Graphics&, juce::Rectangle<float> area);
     // Copies an image made for `placement` (drawn with its layerTransform) to g, its pixels
-    // one to one onto the device's.
-    static void blit (juce::Graphics&, const juce::Image&, const Placement&);
+    // one to one onto the device's (with Copy::replace, as draw says).
+    static void blit (juce::Graphics&, const juce::Image&, const Placement&, Copy copy = Copy::blend);
 
 private:
     struct Entry

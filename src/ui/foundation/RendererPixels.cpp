@@ -55,7 +55,7 @@ void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Re
 }
 
 void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce::Point<int> at,
-                      juce::Rectangle<int> area)
+                      juce::Rectangle<int> area, bool opaqueThere)
 {
     jassert (target.image.getFormat() == juce::Image::ARGB);
     const bool opaque = source.getFormat() == juce::Image::RGB;
@@ -74,7 +74,9 @@ void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce
         {
             auto* row = reinterpret_cast<juce::uint32*> (to.getPixelPointer (pixels.getX(), y));
             const auto* src = from.getPixelPointer (pixels.getX() - at.x, y - at.y);
-            if (opaque)
+            if (opaqueThere && !opaque)
+                std::memcpy (row, src, sizeof (juce::uint32) * (size_t)width);
+            else if (opaque)
             {
                 // An RGB pixel is blue, green, red in memory and replaces the pixel under it.
                 for (int x = 0; x < width; ++x, src += from.pixelStride)

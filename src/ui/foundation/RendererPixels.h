@@ -48,8 +48,11 @@ void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Re
 // one with an opaque colour: an ARGB source blended over them (blendOver), an RGB one replacing
 // them. `at` is where the source's (0, 0) lies in the target's image; only the pixels inside
 // `area` (in the target's image) and the target's clip are drawn. The target must be ARGB.
+// `opaqueThere`: the caller knows the source's pixels are opaque wherever they land, so an
+// ARGB source replaces the target's pixels as well (its rows copied, which blending an opaque
+// pixel gives too).
 void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce::Point<int> at,
-                      juce::Rectangle<int> area);
+                      juce::Rectangle<int> area, bool opaqueThere = false);
 
 // A premultiplied ARGB pixel laid over another with the renderer's byte arithmetic.
 inline juce::uint32 blendOver (juce::uint32 dst, juce::uint32 src) noexcept
@@ -62,7 +65,8 @@ inline juce::uint32 blendOver (juce::uint32 dst, juce::uint32 src) noexcept
     return rb | (ag << 8);
 }
 
-// blendOver of `count` sources along as many pixels; four at a time where the processor can.
+// blendOver of `count` sources along as many pixels; four at a time where the processor can,
+// skipping clear ones.
 inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int count) noexcept
 {
     int x = 0;
@@ -78,8 +82,12 @@ inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int co
     };
     for (; x + 4 <= count; x += 4)
     {
-        const auto pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + x));
+        // Four clear sources leave the pixels as they are (a layer is often clear round what
+        // it draws).
         const auto source = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (sources + x));
+        if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (source, zero)) == 0xffff)
+            continue;
+        const auto pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + x));
         const auto low = blendHalf (_mm_unpacklo_epi8 (pixels, zero), _mm_unpacklo_epi8 (source, zero));
         const auto high = blendHalf (_mm_unpackhi_epi8 (pixels, zero), _mm_unpackhi_epi8 (source, zero));
         _mm_storeu_si128 (reinterpret_cast<__m128i*> (row + x), _mm_packus_epi16 (low, high));

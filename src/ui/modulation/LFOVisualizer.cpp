@@ -2,16 +2,18 @@
 
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/RendererPixels.h"
 #include "ui/modulation/LfoLiveValues.h"
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
 constexpr int kSine = 0, kSaw = 1, kSquare = 2, kTriangle = 3, kSampleAndHold = 4, kSampleAndGlide = 5;
 constexpr float kPlotLeft = 8.5f;
-// How far the marker's glow and the strokes' round ends reach either side of the marker.
-constexpr float kMarkerReach = 9.0f;
+// How far the marker's halo reaches either side of its centre, with its anti-aliased edge.
+constexpr float kMarkerReach = 7.7f;
 
 // The part of a polyline from the last point left of `left` on: what it draws right of
 // `left` stays the same, and a fill or stroke of it costs only that part.
@@ -96,6 +98,96 @@ float analyticValue (int shape, float t, bool bipolar) noexcept
         return t;
     return juce::jlimit (0.0f, 1.0f, (f + 1.0f) / 2.0f);
 }
+
+// The marker's three shapes (halo, ring and core) as coverage masks, one per quarter pixel of
+// its centre's position across and down, made on first use. Laid straight into the renderer's
+// pixels in the colours of the marker's brightness, they spare a paint the paths and edge
+// tables of three ellipses; the centre lies at most an eighth of a pixel from its place.
+class MarkerMasks
+{
+public:
+    static constexpr int size = 17, centre = 8, steps = 4;
+    static constexpr float haloRadius = 6.7f, ringRadius = 4.6f, coreRadius = 2.25f;
+
+    // Lays the three shapes centred at `marker` (in the target's coordinates) over its pixels
+    // inside its clip, each premultiplied colour scaled by its coverage.
+    static void lay (const orlune::ui::PixelTarget& target, juce::Point<float> marker, juce::Colour halo,
+                     juce::Colour ring, juce::Colour core)
+    {
+        const auto [x, y] = quantised (marker);
+        const float left = std::floor (x), top = std::floor (y);
+        const auto& mask = at ((int)((x - left) * (float)steps), (int)((y - top) * (float)steps));
+        const juce::Rectangle<int> box (juce::Rectangle<int> ((int)left - centre, (int)top - centre, size, size) +
+                                        target.origin);
+        const std::array<juce::uint32, 3> colours{halo.getPixelARGB().getNativeARGB(),
+                                                  ring.getPixelARGB().getNativeARGB(),
+                                                  core.getPixelARGB().getNativeARGB()};
+        juce::Image::BitmapData pixels (target.image, juce::Image::BitmapData::readWrite);
+        for (const auto& clip : *target.clip)
+        {
+            const auto area = clip.getIntersection (box).getIntersection (target.image.getBounds());
+            for (int py = area.getY(); py < area.getBottom(); ++py)
+            {
+                auto* row = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (py));
+                const int maskRow = (py - box.getY()) * size - box.getX();
+                for (int px = area.getX(); px < area.getRight(); ++px)
+                {
+                    // The three coverages of a pixel, the halo's in the lowest byte.
+                    auto coverages = mask[(size_t)(maskRow + px)];
+                    for (size_t layer = 0; coverages != 0; ++layer, coverages >>= 8)
+                        if (const int coverage = (int)(coverages & 0xffu); coverage > 0)
+                            row[px] = orlune::ui::blendOver (row[px], scaledBy (colours[layer], coverage));
+                }
+            }
+        }
+    }
+
+private:
+    using Mask = std::array<juce::uint32, size * size>;
+
+    static juce::Point<float> quantised (juce::Point<float> p) noexcept
+    {
+        return {std::round (p.x * (float)steps) / (float)steps, std::round (p.y * (float)steps) / (float)steps};
+    }
+
+    // A premultiplied colour scaled by a coverage of 0..255, as the renderer scales a fill's
+    // colour at an edge.
+    static juce::uint32 scaledBy (juce::uint32 colour, int coverage) noexcept
+    {
+        const auto m = (juce::uint32)coverage + 1u;
+        return (((colour & 0x00ff00ffu) * m >> 8) & 0x00ff00ffu) | (((colour >> 8) & 0x00ff00ffu) * m & 0xff00ff00u);
+    }
+
+    static const Mask& at (int fx, int fy)
+    {
+        static std::array<std::unique_ptr<Mask>, steps * steps> masks;
+        auto& mask = masks[(size_t)(fy * steps + fx)];
+        if (mask == nullptr)
+        {
+            mask = std::make_unique<Mask>();
+            mask->fill (0);
+            const float cx = (float)centre + (float)fx / (float)steps, cy = (float)centre + (float)fy / (float)steps;
+            for (size_t layer = 0; layer < 3; ++layer)
+            {
+                juce::Image shape (juce::Image::ARGB, size, size, true, juce::SoftwareImageType());
+                {
+                    juce::Graphics g (shape);
+                    g.setColour (juce::Colours::white);
+                    const float r = layer == 0 ? haloRadius : (layer == 1 ? ringRadius : coreRadius);
+                    if (layer == 1)
+                        g.drawEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r, 1.0f);
+                    else
+                        g.fillEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r);
+                }
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x)
+                        (*mask)[(size_t)(y * size + x)] |= (juce::uint32)shape.getPixelAt (x, y).getAlpha()
+                                                           << (8 * layer);
+            }
+        }
+        return *mask;
+    }
+};
 
 struct PlotGeometry
 {
@@ -195,10 +287,9 @@ void LFOVisualizer::update()
 
     // An analytic sweep that moved on: the curve stays, the played part, the marker and its
     // glow change only between the marker's old and new place.
-    const float pw = (float)juce::jmax (getWidth() - 17, 0);
     const bool envelopeDone = envelopeMode && std::isfinite (publishedPhase) && publishedPhase >= 1.0f;
-    const float m = envelopeDone ? 0.0f : phase;
-    const float x = kPlotLeft + m * pw;
+    const auto marker = buildMarkerModel (shape, bipolar, envelopeDone ? 0.0f : phase).marker;
+    const float x = marker.x;
     const auto& painted = paintedMarker;
     const bool sameSweep = !isRecorded (shape) && painted.complete() && painted.shape == shape &&
                            painted.bipolar == bipolar && painted.envelopeMode == envelopeMode &&
@@ -212,11 +303,11 @@ void LFOVisualizer::update()
     if (sameSweep)
     {
         // The played part grows by the columns between the two places, and the marker and its
-        // glow leave one place for the other: one rectangle inside the frame, where everything
-        // that moves is drawn. (Its pieces alone would be a little less area, but a clip of
-        // several rectangles makes each fill of the paint cut its edge table to them, which
-        // costs far more than the pixels saved.)
-        repaint (sweepStrip (shape, bipolar, painted.x, x));
+        // glow leave one place for the other: one rectangle inside the frame around both. (Its
+        // pieces alone would be a little less area, but a clip of several rectangles makes each
+        // fill of the paint cut its edge table to them, which costs far more than the pixels
+        // saved.)
+        repaint (sweepStrip (shape, bipolar, {painted.x, painted.y}, marker));
         return;
     }
     repaint();
@@ -437,33 +528,40 @@ void LFOVisualizer::buildRecordedModel (VisualModel& model, int shape, bool bipo
     model.markerValue = value;
 }
 
-juce::Rectangle<int> LFOVisualizer::sweepStrip (int shape, bool bipolar, float fromX, float toX) const
+juce::Rectangle<int> LFOVisualizer::sweepStrip (int shape, bool bipolar, juce::Point<float> from,
+                                                juce::Point<float> to) const
 {
     const float pw = (float)juce::jmax (getWidth() - 17, 0);
     const float ph = (float)juce::jmax (getHeight() - 17, 0);
     const PlotGeometry plot{pw, ph, kPlotLeft + ph, bipolar};
-    const float left = juce::jmin (fromX, toX), right = juce::jmax (fromX, toX);
-    // The two layers differ only between the curve and the baseline (the played area and its
-    // strokes), and the marker sits on the curve: the curve's extent over the columns either
-    // side, taken at every column and at both places, with the glow's reach around it.
+    // A sweep's paint takes the played layer left of the pixel edge nearest the marker and the
+    // layer not yet played right of it; the two differ only between the curve and the baseline
+    // (the played area and its strokes, with their anti-aliased edges). So the columns between
+    // the old edge and the new one change from the curve to the baseline, and the marker's
+    // square at both places.
+    const auto cutOf = [&] (float x) { return (float)juce::roundToInt (juce::jlimit (kPlotLeft, kPlotLeft + pw, x)); };
+    const float left = juce::jmin (cutOf (from.x), cutOf (to.x)), right = juce::jmax (cutOf (from.x), cutOf (to.x));
     float top = plot.baseline(), bottom = top;
-    const auto take = [&] (float x)
+    for (float x = left - 1.0f; x <= right + 1.0f; x += 1.0f)
     {
         const float t = pw > 0.0f ? juce::jlimit (0.0f, 1.0f, (x - kPlotLeft) / pw) : 0.0f;
         const float y = plot.yOf (analyticValue (shape, t, bipolar));
         top = juce::jmin (top, y);
         bottom = juce::jmax (bottom, y);
-    };
-    const float first = left - kMarkerReach, last = right + kMarkerReach;
-    take (first);
-    for (float x = std::floor (first) + 1.0f; x < last; x += 1.0f)
-        take (x);
-    take (last);
-    take (fromX);
-    take (toX);
-    return juce::Rectangle<float>::leftTopRightBottom (first, top - kMarkerReach, last, bottom + kMarkerReach)
-        .getSmallestIntegerContainer()
-        .getIntersection (frameBounds());
+    }
+    constexpr float edge = 2.0f;
+    auto strip = juce::Rectangle<float>::leftTopRightBottom (left, top - edge, right, bottom + edge)
+                     .getSmallestIntegerContainer();
+    if (left == right)
+        strip = {};
+    return strip.getUnion (markerSquare (from)).getUnion (markerSquare (to)).getIntersection (frameBounds());
+}
+
+juce::Rectangle<int> LFOVisualizer::markerSquare (juce::Point<float> marker)
+{
+    return juce::Rectangle<float> (marker.x - kMarkerReach, marker.y - kMarkerReach, 2.0f * kMarkerReach,
+                                   2.0f * kMarkerReach)
+        .getSmallestIntegerContainer();
 }
 
 juce::Rectangle<int> LFOVisualizer::frameBounds() const noexcept
@@ -563,9 +661,11 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
                 // A new place: the strip from the old one is enough only where the old one was
                 // painted in full, else it takes the whole picture.
                 const bool fromPainted = sameSettings && last.complete();
-                last = {shape, bipolar, envelopeMode, W, H, model.marker.x, model.marker.y, last.x, fromPainted, false, false};
+                last = {shape,          bipolar, envelopeMode, W,           H,     model.marker.x,
+                        model.marker.y, last.x,  last.y,       fromPainted, false, false};
             }
-            const auto strip = last.fromValid ? sweepStrip (shape, bipolar, last.fromX, last.x) : getLocalBounds();
+            const auto strip = last.fromValid ? sweepStrip (shape, bipolar, {last.fromX, last.fromY}, {last.x, last.y})
+                                              : getLocalBounds();
             // Which part of the strip each paint draws: the screen its rectangle, the component
             // the columns either side of it.
             const auto pane = screenPane.isVisible() ? screenPane.getBounds() : juce::Rectangle<int>();
@@ -642,12 +742,20 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
     {
         const float swing = bipolar ? std::abs (model.markerValue) : model.markerValue;
         const float k = juce::jlimit (0.42f, 0.92f, 0.42f + 0.5f * swing);
+        const auto halo = highlight.withAlpha (0.15f * k), ring = highlight.withAlpha (0.66f * k),
+                   core = juce::Colours::white.withAlpha (0.92f * k);
+        if (const auto pixels = orlune::ui::pixelTargetOf (target);
+            pixels && pixels->image.getFormat() == juce::Image::ARGB)
+        {
+            MarkerMasks::lay (*pixels, model.marker, halo, ring, core);
+            return;
+        }
         const auto [mx, my] = std::pair (model.marker.x, model.marker.y);
-        target.setColour (highlight.withAlpha (0.15f * k));
+        target.setColour (halo);
         target.fillEllipse (mx - 6.7f, my - 6.7f, 13.4f, 13.4f);
-        target.setColour (highlight.withAlpha (0.66f * k));
+        target.setColour (ring);
         target.drawEllipse (mx - 4.6f, my - 4.6f, 9.2f, 9.2f, 1.0f);
-        target.setColour (juce::Colours::white.withAlpha (0.92f * k));
+        target.setColour (core);
         target.fillEllipse (mx - 2.25f, my - 2.25f, 4.5f, 4.5f);
     };
     // The label, then the gloss over everything, inside the frame (the caller clips to it).
@@ -690,7 +798,10 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
         const int cut = juce::jlimit (0, W, juce::roundToInt (juce::jlimit (kPlotLeft, right, model.marker.x)));
         const auto bounds = getLocalBounds().toFloat();
         // One layer where it shows: the cycle's glass, area and strokes, `played` drawn over,
-        // and with `finished` the gloss over all.
+        // and with `finished` the gloss over all. On the screen its pixels are opaque, so its
+        // copy replaces those under it.
+        using Copy = OrluneUI::LayerImageCache::Copy;
+        const auto copy = onScreenPane ? Copy::replace : Copy::blend;
         const auto drawPart = [&] (juce::Rectangle<int> part, OrluneUI::LayerImageCache& cache, bool played,
                                    bool finished)
         {
@@ -698,36 +809,36 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
                 return;
             const juce::Graphics::ScopedSaveState inPart (g);
             g.reduceClipRegion (part);
+            const auto paintLayer = [&] (juce::Graphics& layer)
+            {
+                const auto cycle = buildVisualModel (shape, bipolar, false, 1.0f, value);
+                paintBackdrop (layer);
+                paintCurveArea (layer, cycle);
+                if (played)
+                {
+                    const juce::Graphics::ScopedSaveState inFrame (layer);
+                    clipToFrame (layer, frame);
+                    juce::Path playedArea (cycle.elapsed);
+                    playedArea.lineTo (right, cycle.baselineY);
+                    playedArea.lineTo (kPlotLeft, cycle.baselineY);
+                    playedArea.closeSubPath();
+                    verticalFill (layer, a (highlight, 0x3D), a (accent, 0));
+                    layer.fillPath (playedArea);
+                    paintCurveStrokes (layer, cycle);
+                    strokeOn (layer, cycle.elapsed, a (highlight, 0xB8), 1.15f);
+                    strokeOn (layer, cycle.elapsed, a (juce::Colours::white, 0x47), 0.65f);
+                }
+                else
+                    paintCurveStrokes (layer, cycle);
+                if (finished)
+                {
+                    const juce::Graphics::ScopedSaveState inFrame (layer);
+                    clipToFrame (layer, frame);
+                    paintGloss (layer);
+                }
+            };
             auto partKey = key;
-            cache.draw (g, partKey.add (played ? 1u : 0u).add (finished ? 1u : 0u), bounds,
-                        [&] (juce::Graphics& layer)
-                        {
-                            const auto cycle = buildVisualModel (shape, bipolar, false, 1.0f, value);
-                            paintBackdrop (layer);
-                            paintCurveArea (layer, cycle);
-                            if (played)
-                            {
-                                const juce::Graphics::ScopedSaveState inFrame (layer);
-                                clipToFrame (layer, frame);
-                                juce::Path playedArea (cycle.elapsed);
-                                playedArea.lineTo (right, cycle.baselineY);
-                                playedArea.lineTo (kPlotLeft, cycle.baselineY);
-                                playedArea.closeSubPath();
-                                verticalFill (layer, a (highlight, 0x3D), a (accent, 0));
-                                layer.fillPath (playedArea);
-                                paintCurveStrokes (layer, cycle);
-                                strokeOn (layer, cycle.elapsed, a (highlight, 0xB8), 1.15f);
-                                strokeOn (layer, cycle.elapsed, a (juce::Colours::white, 0x47), 0.65f);
-                            }
-                            else
-                                paintCurveStrokes (layer, cycle);
-                            if (finished)
-                            {
-                                const juce::Graphics::ScopedSaveState inFrame (layer);
-                                clipToFrame (layer, frame);
-                                paintGloss (layer);
-                            }
-                        });
+            cache.draw (g, partKey.add (played ? 1u : 0u).add (finished ? 1u : 0u), bounds, paintLayer, false, copy);
         };
         const auto drawParts = [&] (bool finished)
         {
@@ -743,6 +854,30 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
         if (g.clipRegionIntersects (labelArea))
             live = live.getUnion (labelArea);
         live = live.getIntersection (frameBounds());
+        if (onScreenPane && orlune::ui::pixelTargetOf (g))
+        {
+            // On the screen every pixel of the layers is opaque, so a layer laid again replaces
+            // what lay there: the finished layers go over the whole clip, those without the
+            // gloss over them around the marker, then the marker, the label and the gloss from
+            // a layer of its own, with no clip cut around the marker's square.
+            drawParts (true);
+            if (g.clipRegionIntersects (live))
+            {
+                const juce::Graphics::ScopedSaveState inLive (g);
+                g.reduceClipRegion (live);
+                drawParts (false);
+                paintMarker (g);
+                paintLabel (g);
+                OrluneUI::LayerKey glossKey; // the gloss alone depends on the size only
+                backdropCache.draw (g, glossKey.add ((float)W).add ((float)H).add (2u), bounds,
+                                    [&] (juce::Graphics& layer)
+                                    {
+                                        clipToFrame (layer, frame);
+                                        paintGloss (layer);
+                                    });
+            }
+            return;
+        }
         {
             const juce::Graphics::ScopedSaveState outsideLive (g);
             g.excludeClipRegion (live);

@@ -126,8 +126,10 @@ private:
     void clearBins();
     // The glass: shadow, body, bevel, gloss, screen and grid.
     void paintBackdrop (juce::Graphics& g) const;
-    // What an analytic sweep's marker moving from x `fromX` to `toX` changes, inside the frame.
-    juce::Rectangle<int> sweepStrip (int shape, bool bipolar, float fromX, float toX) const;
+    // What an analytic sweep's marker moving from `from` to `to` changes, inside the frame.
+    juce::Rectangle<int> sweepStrip (int shape, bool bipolar, juce::Point<float> from, juce::Point<float> to) const;
+    // The pixels the marker centred at `marker` draws.
+    static juce::Rectangle<int> markerSquare (juce::Point<float> marker);
     // The glass frame's inside, and where its rounded corners do not cut into it.
     juce::Rectangle<int> frameBounds() const noexcept;
     // Clips g to the frame, unless g's clip lies where the frame covers everything anyway (a
@@ -159,14 +161,14 @@ private:
     ShownValues shownValues;
     // Where the last paint put the marker, and for which settings and size (shape -1: none).
     // The component and its opaque screen each paint their part of a strip: the marker counts
-    // as painted once both parts of the strip from `fromX` to it (or of the whole picture) were
+    // as painted once both parts of the strip from (`fromX`, `fromY`) to it (or of the whole picture) were
     // reached.
     struct PaintedMarker
     {
         int shape = -1;
         bool bipolar = false, envelopeMode = false;
         int width = 0, height = 0;
-        float x = 0.0f, y = 0.0f, fromX = 0.0f;
+        float x = 0.0f, y = 0.0f, fromX = 0.0f, fromY = 0.0f;
         bool fromValid = false;               // the old place `fromX` was painted in full
         bool screenPart = false, outerPart = false;
 

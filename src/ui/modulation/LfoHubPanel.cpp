@@ -67,6 +67,11 @@ LfoHubPanel::LfoHubPanel (juce::AudioProcessor& owner, MirewhelpAudioProcessorEd
     else
         pages = {{0, 4}, {4, 4}};
     tabActivity.assign (pages.size(), 0.0f);
+    for (const auto& page : pages)
+    {
+        const auto label = tabLabel (page);
+        tabTextWidths.push_back ({tabFont.getStringWidthFloat (label), currentTabFont.getStringWidthFloat (label)});
+    }
 
     // The modules took the editor's theme themselves.
     const auto* row = ThemeManager::findThemeByKey (editor.currentThemeKey());
@@ -377,10 +382,18 @@ void LfoHubPanel::paint (juce::Graphics& g)
         g.setColour (base.brighter (0.15f).withAlpha ((juce::uint8)(current ? 0x66 : 0x33)));
         g.drawRoundedRectangle (r, 4.0f, 1.0f);
 
-        g.setFont (current ? currentTabFont : tabFont);
-        g.setColour (current ? accentText : OrluneUI::inkReaching (dimText, {c.brighter (0.05f), c.darker (0.2f)},
-                                                                          OrluneUI::bodyTextContrast + 0.1f));
-        g.drawText (tabLabel (pages[(size_t)i]), r, juce::Justification::centred, false);
+        // The text is centred on the plate.
+        const float textWidth =
+            (size_t)i < tabTextWidths.size() ? tabTextWidths[(size_t)i][current ? 1 : 0] : r.getWidth();
+        if (g.clipRegionIntersects (
+                r.withSizeKeepingCentre (textWidth + 4.0f, r.getHeight()).getSmallestIntegerContainer()))
+        {
+            g.setFont (current ? currentTabFont : tabFont);
+            g.setColour (current ? accentText
+                                 : OrluneUI::inkReaching (dimText, {c.brighter (0.05f), c.darker (0.2f)},
+                                                          OrluneUI::bodyTextContrast + 0.1f));
+            g.drawText (tabLabel (pages[(size_t)i]), r, juce::Justification::centred, false);
+        }
 
         const float a = i < (int)tabActivity.size() ? juce::jlimit (0.0f, 1.0f, tabActivity[(size_t)i]) : 0.0f;
         const float cx = r.getX() + r.getWidth() - 6.0f;

@@ -93,6 +93,9 @@ private:
     std::unique_ptr<LfoLiveValues> processorValues;
     const LfoLiveValues* liveValues = nullptr;
     juce::Font tabFont, currentTabFont;
+    // Per tab, the width of its text in the idle and the current tab's font: a repaint that
+    // reaches no text (a lamp's step) lays out no glyphs.
+    std::vector<std::array<float, 2>> tabTextWidths;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoHubPanel)
 };

@@ -83,6 +83,7 @@ void OrbCluster::resized()
     clampScroll();
     updateLayout();
     placePanes();
+    shownWatermarkBounds = {}; // the glyph's place on the old size is not known
 }
 
 void OrbCluster::updateLayout()
@@ -173,8 +174,11 @@ void OrbCluster::timerCallback()
     }
     else if (const auto step = watermarkStep(); step != shownWatermarkStep)
     {
+        // The turning watermark is all that moves by itself: where the glyph was and is.
+        const auto glyph = watermarkGlyphBounds();
+        repaint (shownWatermarkBounds.isEmpty() ? watermarkArea() : shownWatermarkBounds.getUnion (glyph));
         shownWatermarkStep = step;
-        repaint (watermarkArea()); // the turning watermark is all that moves by itself
+        shownWatermarkBounds = glyph;
     }
     if (!isMouseOverOrDragging (true)) // one question for the card and all its orbs
         return;
@@ -290,6 +294,49 @@ juce::Rectangle<int> OrbCluster::watermarkArea() const
                                                        cy + reachY + 2.0f)
         .getSmallestIntegerContainer()
         .getIntersection ({0, 24, getWidth(), (int)std::ceil (24.0f + body) - 24});
+}
+
+juce::Rectangle<int> OrbCluster::watermarkGlyphBounds() const
+{
+    const float w = (float)getWidth(), body = juce::jmax (0.0f, (float)getHeight() - 24.0f);
+    if (w <= 0.0f || body <= 0.0f)
+        return {};
+    const float cx = w / 2.0f, cy = 24.0f + body / 2.0f;
+    const float radius = 0.4f * juce::jmin (body, w);
+    const float phase = animationPhase;
+    // Half the stroke, its anti-aliasing and the triangle's mitred corners (1.5 px past the
+    // corner), with a pixel to spare for paints later within the step.
+    constexpr float room = 4.0f;
+    const auto around = [&] (float r)
+    {
+        return juce::Rectangle<float> (cx - r - room, cy - r - room, 2.0f * (r + room), 2.0f * (r + room));
+    };
+    juce::Rectangle<float> glyph;
+    switch (glyphType)
+    {
+        case GlyphType::Wave: return watermarkArea(); // the crests move across the whole band
+        case GlyphType::Ring: glyph = around (radius * (0.8f + 0.2f * std::sin (phase))); break;
+        case GlyphType::Ripples:
+        {
+            float largest = 0.0f;
+            for (const float offset : {0.0f, 0.33f, 0.66f})
+                largest = juce::jmax (largest, std::fmod (0.2f * phase + offset, 1.0f) * radius);
+            glyph = around (1.5f * largest);
+            break;
+        }
+        case GlyphType::Triangle:
+        default:
+        {
+            const auto turn = juce::AffineTransform::rotation (0.5f * phase, cx, cy);
+            juce::Point<float> corners[] = {{cx, cy - radius}, {cx - 0.866f * radius, cy + 0.5f * radius},
+                                            {cx + 0.866f * radius, cy + 0.5f * radius}};
+            for (auto& point : corners)
+                point.applyTransform (turn);
+            glyph = juce::Rectangle<float>::findAreaContainingPoints (corners, 3).expanded (room);
+            break;
+        }
+    }
+    return glyph.getSmallestIntegerContainer().getIntersection (watermarkArea());
 }
 
 std::int64_t OrbCluster::watermarkStep() const

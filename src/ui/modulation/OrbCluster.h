@@ -83,6 +83,9 @@ private:
     // Where the watermark's glyph stands, in whole-pixel steps of its widest move: the faint
     // glyph (a tenth of full alpha) is repainted when this changes.
     std::int64_t watermarkStep() const;
+    // What the glyph covers at the current phase (with room for its stroke), within
+    // watermarkArea: a step repaints this and what it covered at the step before.
+    juce::Rectangle<int> watermarkGlyphBounds() const;
     void paintWatermark (juce::Graphics&, float w, float h) const;
 
     struct CardColours
@@ -99,6 +102,7 @@ private:
 
     const juce::Font titleFont;
     std::int64_t shownWatermarkStep = -1;
+    juce::Rectangle<int> shownWatermarkBounds; // empty: not known (the whole area repaints)
     juce::Path borderStrokePath;
     juce::Point<int> borderStrokeSize{-1, -1};
     float borderStrokeScale = 0.0f;

@@ -157,6 +157,19 @@ TEST (RendererPixels, BlendAsTheRendererFillsAColour)
         orlune::ui::blendRowOver (row.data(), count, one);
         EXPECT_EQ (row, expected);
     }
+
+    // Runs of clear sources (a layer round what it draws), four at a time and among others,
+    // leave the pixels under them as they are.
+    sources.assign (13, 0u);
+    sources[5] = sources[9] = sources[12] = colours[1].getPixelARGB().getNativeARGB();
+    row.clear();
+    for (size_t i = 0; i < sources.size(); ++i)
+        row.push_back (backgrounds[i % std::size (backgrounds)]);
+    expected = row;
+    for (size_t i = 0; i < sources.size(); ++i)
+        expected[i] = orlune::ui::blendOver (row[i], sources[i]);
+    orlune::ui::blendRowOver (row.data(), sources.data(), (int)sources.size());
+    EXPECT_EQ (row, expected);
 }
 TEST (RendererPixels, LayAnImageAsTheRendererDrawsItOneToOne)
 {
@@ -174,10 +187,27 @@ TEST (RendererPixels, LayAnImageAsTheRendererDrawsItOneToOne)
         return image;
     };
     const auto background = graded (juce::Image::ARGB, 64, 48, juce::Colour (0xff203040u), juce::Colour (0x40f0a000u));
-    for (const auto format : {juce::Image::ARGB, juce::Image::RGB})
+    struct Case
     {
-        SCOPED_TRACE (format == juce::Image::ARGB ? "ARGB" : "RGB");
-        const auto source = graded (format, 30, 22, juce::Colour (0xe0ff8040u), juce::Colour (0x300040ffu));
+        const char* what;
+        juce::Image::PixelFormat format;
+        bool opaqueThere; // an ARGB source opaque throughout, its rows copied
+    };
+    for (const auto& c : {Case{"ARGB", juce::Image::ARGB, false}, Case{"RGB", juce::Image::RGB, false},
+                          Case{"ARGB, opaque where it lands", juce::Image::ARGB, true}})
+    {
+        SCOPED_TRACE (c.what);
+        const auto format = c.format;
+        auto source = graded (format, 30, 22, juce::Colour (0xe0ff8040u), juce::Colour (0x300040ffu));
+        if (c.opaqueThere)
+        {
+            juce::Graphics g (source);
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff40a0ffu), 0.0f, 0.0f, juce::Colour (0xffa02010u),
+                                                     30.0f, 22.0f, false));
+            g.fillAll();
+            g.setColour (juce::Colour (0x60ffffffu));
+            g.fillEllipse (3.5f, 2.5f, 12.0f, 9.0f);
+        }
         const juce::Point<int> origin (5, 3), at (9, 7); // the source at (14, 10) in the image
         const juce::Rectangle<int> area (11, 12, 40, 30);
         const auto drawn = [&] (bool byRenderer)
@@ -200,7 +230,7 @@ TEST (RendererPixels, LayAnImageAsTheRendererDrawsItOneToOne)
                 const auto target = orlune::ui::pixelTargetOf (g);
                 EXPECT_TRUE (target.has_value());
                 if (target)
-                    orlune::ui::layImageInPlace (*target, source, origin + at, area);
+                    orlune::ui::layImageInPlace (*target, source, origin + at, area, c.opaqueThere);
             }
             return image;
         };

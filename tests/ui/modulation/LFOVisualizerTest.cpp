@@ -516,3 +516,37 @@ TEST_F (LFOVisualizerTest, ASweepRepaintsFromTheCurveToTheBaselineOnly)
         EXPECT_FALSE (window.getRepaintedArea().getBounds().contains (picture.getLocalBounds().reduced (3)));
     }
 }
+
+// A sweep lays the marker straight into the window's pixels from coverage masks of its three
+// shapes; it looks as the halo, ring and core the renderer fills and strokes where it cannot
+// (here a clip of a path's shape). A saw on a square screen puts the marker's centre on
+// quarter pixels, where the masks lie exactly; the cases take each quarter across and down
+// and bright and dim places of the marker.
+TEST_F (LFOVisualizerTest, TheMarkerLaidFromItsMasksLooksAsItsShapesDrawn)
+{
+    picture.setSize (134, 134);
+    set ("LFO3_SHAPE", 1.0f);
+    set ("LFO3_BIPOLAR", 1.0f);
+    for (const float x : {40.0f, 40.25f, 61.5f, 66.75f, 100.75f, 121.0f})
+    {
+        SCOPED_TRACE (x);
+        values.phases[2] = (x - 8.5f) / pw(); // the marker at (x, 134 - x)
+        picture.update();
+        juce::Image laid (juce::Image::ARGB, 134, 134, true, juce::SoftwareImageType());
+        juce::Image drawn (juce::Image::ARGB, 134, 134, true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (laid);
+            picture.paintEntireComponent (g, true);
+        }
+        {
+            juce::Graphics g (drawn);
+            juce::Path everywhere;
+            everywhere.addRectangle (drawn.getBounds().toFloat());
+            g.reduceClipRegion (everywhere);
+            picture.paintEntireComponent (g, true);
+        }
+        EXPECT_LE (orlune::test::ui::largestChannelDifference (laid, drawn), 2);
+        const auto core = laid.getPixelAt (juce::roundToInt (x - 0.5f), juce::roundToInt (134.0f - x - 0.5f));
+        EXPECT_GT (core.getBrightness(), 0.6f) << "the marker's core";
+    }
+}

@@ -251,6 +251,19 @@ TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)
     }
     EXPECT_LE (orlune::test::ui::largestChannelDifference (shown, stripNow()), 1);
     EXPECT_GT (orlune::test::ui::largestChannelDifference (shown, before), 8) << "the lamp brightened";
+    // The lamp's square reaches no tab's text, so its paint lays out none.
+    const auto textIn = [&hub] (Rect clip)
+    {
+        return orlune::test::ui::recordText (601, 24,
+                                             [&] (juce::Graphics& g)
+                                             {
+                                                 g.reduceClipRegion (clip);
+                                                 hub.paint (g);
+                                             })
+            .all();
+    };
+    EXPECT_EQ (textIn (lamp), juce::String()) << "the lamp's paint";
+    EXPECT_EQ (textIn (Rect (0, 0, 601, 24)), "LFO1" + dash() + "4LFO5" + dash() + "8") << "the whole strip's paint";
     values.outputs[5] = -0.1f;
     hub.setCachedComponentImage (nullptr);
 

@@ -266,19 +266,31 @@ TEST_F (ModulationFooterTest, TheTooltipSitsTwoPixelsAboveTheOrb)
                juce::Rectangle<int> (476 + 23 + 20 - 26, 12 + 30 - 22, 52, 20));
 }
 
+// The footer at 1176 x 266 showing in a headless window of its own.
+struct ShowingFooter
+{
+    ShowingFooter()
+    {
+        window.setBounds (0, 0, 1200, 300);
+        footer.setBounds (0, 0, 1176, 266);
+        window.addAndMakeVisible (footer);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+
+    MirewhelpAudioProcessor processor;
+    const bool quietServer = (orlune::test::ui::ignoreXErrorsOnABareServer(), true);
+    orlune::test::ui::HeadlessWindow window;
+    ModulationFooter footer{processor};
+};
+
 //==============================================================================
 // The pointer over "M1": the cluster reports it and the footer draws "Macro 1" above it.
 TEST (MatrixFooterHover, HoveringAnOrbShowsItsLabel)
 {
-    MirewhelpAudioProcessor processor;
-    orlune::test::ui::ignoreXErrorsOnABareServer();
-    orlune::test::ui::HeadlessWindow window;
-    window.setBounds (0, 0, 1200, 300);
-    ModulationFooter footer (processor);
-    footer.setBounds (0, 0, 1176, 266);
-    window.addAndMakeVisible (footer);
-    window.addToDesktop (0);
-    window.setVisible (true);
+    ShowingFooter showing;
+    auto& window = showing.window;
+    auto& footer = showing.footer;
 
     auto& shape = *footer.clusters[2];
     const auto* m1 = findFooterOrb (shape, "M1");
@@ -298,38 +310,52 @@ TEST (MatrixFooterHover, HoveringAnOrbShowsItsLabel)
 
 namespace orlune::test::matrixfooter
 {
-// A second of ticks on the showing footer: each cluster's faint watermark repaints when its
-// glyph moved on by a pixel, less often than every tick, but at least a few times a second,
-// and never outside its own area.
-TEST (MatrixFooterWatermark, RepaintsWhenItsGlyphMovedOnAPixel)
+// Two seconds of ticks on the showing footer (the ring shrinks and swells, the ripples start
+// again, the triangles turn): each cluster's faint watermark repaints when its glyph moved on
+// by a pixel, less often than every tick, but at least a few times a second, never outside its
+// own area, and over every pixel of the card the step changed, so no trace of the glyph's last
+// place stays on screen.
+TEST (MatrixFooterWatermark, RepaintsWhereItsGlyphMovedOnAPixel)
 {
-    MirewhelpAudioProcessor processor;
-    orlune::test::ui::ignoreXErrorsOnABareServer();
-    orlune::test::ui::HeadlessWindow window;
-    window.setBounds (0, 0, 1200, 300);
-    ModulationFooter footer (processor);
-    footer.setBounds (0, 0, 1176, 266);
-    window.addAndMakeVisible (footer);
-    window.addToDesktop (0);
-    window.setVisible (true);
-
-    for (auto* cluster : footer.clusters)
+    ShowingFooter showing;
+    auto& window = showing.window;
+    for (auto* cluster : showing.footer.clusters)
     {
         SCOPED_TRACE (cluster->title);
         cluster->stopTimer();
+        cluster->animationPhase = 2.0f;
         cluster->timerCallback();
-        window.clearRepaintedArea();
-        int repaints = 0;
-        for (int tick = 0; tick < 60; ++tick)
+        const auto card = [cluster]
         {
+            juce::Image image (juce::Image::ARGB, cluster->getWidth(), cluster->getHeight(), true, juce::SoftwareImageType());
+            juce::Graphics g (image);
+            cluster->paint (g);
+            return image;
+        };
+        const auto body = window.getLocalArea (cluster, cluster->getLocalBounds().withTrimmedTop (24));
+        auto shown = card();
+        int repaints = 0, missed = 0;
+        for (int tick = 0; tick < 120; ++tick)
+        {
+            window.clearRepaintedArea();
             const auto before = window.getRepaintRequests();
             cluster->timerCallback();
             repaints += window.getRepaintRequests() - before;
+            const auto repainted = window.getRepaintedArea();
+            if (repainted.isEmpty())
+                continue;
+            EXPECT_TRUE (body.contains (repainted.getBounds()));
+            const auto now = card();
+            for (int y = 0; y < now.getHeight(); ++y)
+                for (int x = 0; x < now.getWidth(); ++x)
+                    if (now.getPixelAt (x, y) != shown.getPixelAt (x, y)
+                        && !repainted.containsPoint (window.getLocalPoint (cluster, juce::Point<int> (x, y))))
+                        ++missed;
+            shown = now;
         }
-        EXPECT_GE (repaints, 5);
-        EXPECT_LT (repaints, 55);
-        const auto body = window.getLocalArea (cluster, cluster->getLocalBounds().withTrimmedTop (24));
-        EXPECT_TRUE (body.contains (window.getRepaintedArea().getBounds()));
+        EXPECT_GE (repaints, 10);
+        EXPECT_LT (repaints, 110);
+        EXPECT_EQ (missed, 0);
     }
 }
 } // namespace orlune::test::matrixfooter

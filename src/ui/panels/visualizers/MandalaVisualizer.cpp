@@ -197,24 +197,36 @@ void MandalaVisualizer::timerCallback()
     const float rim = 1.02f * ringRadius;
     auto turnStep = rim > 0.0f ? (std::int64_t)std::floor (t * 0.0005f * rim / 0.5f) : (std::int64_t)t;
     std::int64_t secondTurnStep = 0;
-    if (turnImagesShown && !turnImages[0].fills.empty() && !turnImages[1].fills.empty())
+    if (turnImagesShown && shownOuterTurnSteps > 0)
     {
         // The picture changes only when the outer colour's image does: the inner one, a third
         // as fast, takes its steps with it (a host's sway repaints by itself).
-        turnStep = turnStepOf ((double)t * 0.0005 * colourings[0].direction, (int)turnImages[0].fills.size());
+        turnStep = turnStepOf ((double)t * 0.0005 * colourings[0].direction, shownOuterTurnSteps);
     }
     const int pulseStep = frameMode == 1 ? (int)vp::at (juce::Colours::white, 0.85f + 0.15f * std::sin (t * 0.003f)).getAlpha()
                                          : 0;
     if (turnStep == shownTurnStep && secondTurnStep == shownSecondTurnStep && pulseStep == shownPulseStep)
         return;
+    const bool pulsed = pulseStep != shownPulseStep;
     shownTurnStep = turnStep;
     shownSecondTurnStep = secondTurnStep;
     shownPulseStep = pulseStep;
-    // Everything is drawn inside the hexagon but its frame's stroke, 1.5 px either side of it.
     if (hexPath.isEmpty())
+    {
         repaint();
-    else
-        repaint (hexPath.getBounds().getSmallestIntegerContainer().expanded (2).getIntersection (getLocalBounds()));
+        return;
+    }
+    // Everything is drawn inside the hexagon but its frame's stroke, 1.5 px either side of it;
+    // the petals, all that turns, within the outer halo's rim and the outline's width of the
+    // centre (the hexagon's corners lie beyond them).
+    auto area = hexPath.getBounds();
+    if (!pulsed)
+    {
+        const float reach =
+            colourings[0].rimScale * 0.95f * ringRadius + 2.0f * juce::jmax (0.0f, petalShapeKey.lineWidth) + 1.0f;
+        area = area.getIntersection (juce::Rectangle<float> (2.0f * reach, 2.0f * reach).withCentre (centre));
+    }
+    repaint (area.getSmallestIntegerContainer().expanded (pulsed ? 2 : 1).getIntersection (getLocalBounds()));
 }
 
 void MandalaVisualizer::paint (juce::Graphics& g)
@@ -232,8 +244,9 @@ void MandalaVisualizer::paint (juce::Graphics& g)
     hexPath.addPolygon (centre, 6, hexRadius, vp::pi / 6.0f);
 
     // Turn images are blended straight into the pixels when g draws one to one; the hexagon's
-    // clip is then in the images, and what is drawn under and over the petals clips to it alone.
+    // clip is then in the images, and what is drawn over the petals clips to it alone.
     const bool inPlace = turnImagesEnabled && displayBuffer.getNumSamples() >= 2 && drawsOneToOne (g);
+    const bool themeLook = hasThemeDefault && themePaletteActive;
     {
         // Everything but the frame is clipped to the hexagon, once something is drawn.
         const juce::Graphics::ScopedSaveState saved (g);
@@ -244,18 +257,6 @@ void MandalaVisualizer::paint (juce::Graphics& g)
                 g.reduceClipRegion (hexPath);
         };
 
-        const bool backdrop = themePaletteActive && screenStyle != 0;
-        if (backdrop)
-        {
-            clipToHexagon();
-            g.setGradientFill (juce::ColourGradient (displayPalette.screenTintTop, 0.0f, 0.0f,
-                                                     displayPalette.screenTintBottom, w, h, false));
-            g.fillPath (hexPath);
-            g.setColour (displayPalette.gridMinor.withAlpha ((juce::uint8) (screenStyle == 2 ? 0x14 : 0x21)));
-            g.strokePath (hexPath, vp::sharpStroke (screenStyle == 3 ? 1.3f : 0.9f));
-        }
-
-        const bool themeLook = hasThemeDefault && themePaletteActive;
         auto primary = primaryColour, secondary = secondaryColour;
         float lineAlpha = 1.0f, lineWidth = 1.0f, glowAlpha = 1.0f, fillAlpha = 1.0f, intensity = 1.0f;
         if (themeLook)
@@ -270,27 +271,10 @@ void MandalaVisualizer::paint (juce::Graphics& g)
             glowAlpha = look.glowAlpha;
             fillAlpha = look.fillAlpha;
             intensity = look.intensity;
-
-            if (const int a = look.glow.getAlpha(); a > 0)
-            {
-                clipToHexagon();
-                const float R = ringRadius;
-                juce::ColourGradient glow (
-                    look.glow.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (0.42f * (float)a))), centre,
-                    juce::Colours::transparentBlack, centre.translated (0.98f * R, 0.0f), true);
-                glow.addColour (
-                    0.62, look.glow.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (0.10f * (float)a))));
-                g.setGradientFill (glow);
-                g.fillEllipse (centre.x - 0.96f * R, centre.y - 0.74f * R, 1.92f * R, 1.48f * R);
-            }
-            if (look.hexEdge.getAlpha() > 0)
-            {
-                clipToHexagon();
-                g.setColour (look.hexEdge);
-                g.strokePath (hexPath, vp::roundStroke (0.55f * lineWidth));
-            }
         }
 
+        // The turn images bring the layers under the petals with them.
+        turnImagesShown = false;
         if (displayBuffer.getNumSamples() >= 2)
         {
             const PetalShapeKey key{waveformRevision, w, h, lineWidth, quality, reducedDetail.load()};
@@ -300,33 +284,24 @@ void MandalaVisualizer::paint (juce::Graphics& g)
                 for (int layer = 0; layer < 6; ++layer)
                     buildPetalShape (layer, lineWidth);
             }
-            const PetalLook petalLook{lineAlpha, glowAlpha, fillAlpha, intensity, primary, secondary};
-            const auto paintPetals = [&, t] (juce::Graphics& into, bool imagesInPlace)
-            {
-                turnImagesShown = paintTurnImages (into, t, petalLook, imagesInPlace);
-                if (turnImagesShown)
-                    return;
-                const juce::Graphics::ScopedSaveState inHexagon (into);
-                if (imagesInPlace)
-                    into.reduceClipRegion (hexPath);
-                for (int layer = 0; layer < 6; ++layer)
-                    paintPetalLayer (into, layer, t * 0.0005f * petalLayers[layer].direction, lineAlpha, glowAlpha,
-                                     fillAlpha, intensity, primary, secondary);
-            };
             if (!inPlace)
+                clipToHexagon();
+            turnImagesShown =
+                paintTurnImages (g, t, {lineAlpha, glowAlpha, fillAlpha, intensity, primary, secondary}, inPlace);
+        }
+        if (!turnImagesShown)
+        {
+            if (hasUnderLayers())
             {
                 clipToHexagon();
-                paintPetals (g, false);
+                paintUnderLayers (g);
             }
-            else
+            if (displayBuffer.getNumSamples() >= 2)
             {
-                // Out of the hexagon's clip, into the pixels; the centre clips again.
-                if (std::exchange (clipped, false))
-                {
-                    g.restoreState();
-                    g.saveState();
-                }
-                paintPetals (g, true);
+                clipToHexagon();
+                for (int layer = 0; layer < 6; ++layer)
+                    paintPetalLayer (g, layer, t * 0.0005f * petalLayers[layer].direction, lineAlpha, glowAlpha,
+                                     fillAlpha, intensity, primary, secondary);
             }
         }
 
@@ -361,6 +336,55 @@ void MandalaVisualizer::paint (juce::Graphics& g)
             g.setColour (vp::at (frame, pulse));
             g.strokePath (hexPath, vp::sharpStroke (1.5f));
         }
+    }
+}
+
+bool MandalaVisualizer::hasUnderLayers() const noexcept
+{
+    if (themePaletteActive && screenStyle != 0)
+        return true;
+    return hasThemeDefault && themePaletteActive &&
+           (themeDefault.glow.getAlpha() > 0 || themeDefault.hexEdge.getAlpha() > 0);
+}
+
+void MandalaVisualizer::addUnderLayersTo (OrluneUI::LayerKey& key) const
+{
+    const bool backdrop = themePaletteActive && screenStyle != 0;
+    key.add ((std::uint32_t)(backdrop ? screenStyle : 0));
+    if (backdrop)
+        key.add (displayPalette.screenTintTop).add (displayPalette.screenTintBottom).add (displayPalette.gridMinor);
+    if (hasThemeDefault && themePaletteActive)
+        key.add (themeDefault.glow).add (themeDefault.hexEdge);
+}
+
+void MandalaVisualizer::paintUnderLayers (juce::Graphics& g)
+{
+    const float w = (float)getWidth(), h = (float)getHeight();
+    if (themePaletteActive && screenStyle != 0)
+    {
+        g.setGradientFill (
+            juce::ColourGradient (displayPalette.screenTintTop, 0.0f, 0.0f, displayPalette.screenTintBottom, w, h, false));
+        g.fillPath (hexPath);
+        g.setColour (displayPalette.gridMinor.withAlpha ((juce::uint8) (screenStyle == 2 ? 0x14 : 0x21)));
+        g.strokePath (hexPath, vp::sharpStroke (screenStyle == 3 ? 1.3f : 0.9f));
+    }
+    if (!(hasThemeDefault && themePaletteActive))
+        return;
+    const auto& look = themeDefault;
+    if (const int a = look.glow.getAlpha(); a > 0)
+    {
+        const float R = ringRadius;
+        juce::ColourGradient glow (
+            look.glow.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (0.42f * (float)a))), centre,
+            juce::Colours::transparentBlack, centre.translated (0.98f * R, 0.0f), true);
+        glow.addColour (0.62, look.glow.withAlpha ((juce::uint8)juce::jmin (255, juce::roundToInt (0.10f * (float)a))));
+        g.setGradientFill (glow);
+        g.fillEllipse (centre.x - 0.96f * R, centre.y - 0.74f * R, 1.92f * R, 1.48f * R);
+    }
+    if (look.hexEdge.getAlpha() > 0)
+    {
+        g.setColour (look.hexEdge);
+        g.strokePath (hexPath, vp::roundStroke (0.55f * look.lineWidth));
     }
 }
 
@@ -429,8 +453,12 @@ void MandalaVisualizer::setTurnImagesEnabled (bool enabled, int maxPixels)
     turnImagePixels = juce::jmax (0, maxPixels);
     turnImagesShown = false;
     if (!enabled)
+    {
         for (auto& images : turnImages)
             images = {};
+        composite = {};
+        jointImages = {};
+    }
 }
 
 bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const PetalLook& look, bool inPlace)
@@ -455,6 +483,9 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
     const float scale = std::round (std::hypot (m.mat00, m.mat10) * 1024.0f) / 1024.0f;
     if (scale <= 0.0f || std::abs (m.mat11 - m.mat00) > 1.0e-4f * scale || std::abs (m.mat01 + m.mat10) > 1.0e-4f * scale)
         return false;
+    const auto target = inPlace ? orlune::ui::pixelTargetOf (g) : std::nullopt;
+    if (inPlace && (!target || scale != 1.0f))
+        return false;
     const double sway = std::atan2 ((double)m.mat10, (double)m.mat00);
     const juce::Point<float> deviceCentre (m.mat00 * centre.x + m.mat01 * centre.y + m.mat02,
                                            m.mat10 * centre.x + m.mat11 * centre.y + m.mat12);
@@ -462,147 +493,248 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
     const auto fraction = ((deviceCentre - whole) * 64.0f).roundToInt().toFloat() / 64.0f;
     const float lineWidth = petalShapeKey.lineWidth;
 
-    std::array<int, 2> stepShown{};
+    std::array<int, 2> steps{}, halves{};
     int pixels = 0;
     for (size_t i = 0; i < 2; ++i)
     {
         const auto& colouring = colourings[i];
         const float rim = colouring.rimScale * 0.95f * ringRadius * scale;
-        const int steps = juce::jmax (6, (int)std::ceil (sixth * rim));
-        const int half = (int)std::ceil ((colouring.rimScale * 0.95f * ringRadius + 2.0f * lineWidth + 1.0f) * scale) + 1;
-        pixels += 2 * steps * (2 * half + 1) * (2 * half + 1);
-        if (pixels > turnImagePixels)
-            return false;
-
-        OrluneUI::LayerKey key;
-        key.add ((std::uint32_t)waveformRevision).add ((std::uint32_t)(waveformRevision >> 32));
-        key.add ((float)getWidth()).add ((float)getHeight()).add (scale).add (fraction.x).add (fraction.y);
-        key.add (lineWidth).add ((std::uint32_t)quality).add ((std::uint32_t)(reducedDetail.load() ? 1 : 0));
-        key.add (look.primary).add (look.secondary).add (look.lineAlpha).add (look.glowAlpha).add (look.fillAlpha);
-        key.add (look.intensity).add ((std::uint32_t)(inPlace ? 1 : 0));
-        auto& images = turnImages[i];
-        if (!(key == images.key) || (int)images.fills.size() != steps || images.half != half)
-        {
-            images.key = key;
-            images.fills.assign ((size_t)steps, {});
-            images.lines.assign ((size_t)steps, {});
-            images.half = half;
-        }
+        steps[i] = juce::jmax (6, (int)std::ceil (sixth * rim));
+        halves[i] = (int)std::ceil ((colouring.rimScale * 0.95f * ringRadius + 2.0f * lineWidth + 1.0f) * scale) + 1;
+        pixels += 2 * steps[i] * (2 * halves[i] + 1) * (2 * halves[i] + 1);
     }
+    // Drawn one to one: one image of both colours per step of the outer one over two sixths of
+    // its turn (the inner colour's sixth); otherwise each colour's fills and outline.
+    const int half = juce::jmax (halves[0], halves[1]);
+    if (inPlace)
+        pixels = 2 * steps[0] * (2 * half + 1) * (2 * half + 1);
+    if (pixels > turnImagePixels)
+        return false;
+
+    OrluneUI::LayerKey key;
+    key.add ((std::uint32_t)waveformRevision).add ((std::uint32_t)(waveformRevision >> 32));
+    key.add ((float)getWidth()).add ((float)getHeight()).add (scale).add (fraction.x).add (fraction.y);
+    key.add (lineWidth).add ((std::uint32_t)quality).add ((std::uint32_t)(reducedDetail.load() ? 1 : 0));
+    key.add (look.primary).add (look.secondary).add (look.lineAlpha).add (look.glowAlpha).add (look.fillAlpha);
+    key.add (look.intensity);
+    addUnderLayersTo (key);
+
     // The outer colour shows the step of its turn; the inner one the step it had when the outer
     // one last stepped on, so that the picture changes only with the outer colour's image.
-    const double outerWidth = sixth / (double)turnImages[0].fills.size();
+    const double outerWidth = sixth / (double)steps[0];
     const double outerTurn = (double)t * 0.0005 * colourings[0].direction + sway;
-    const double outerStepStart = (std::floor (outerTurn / outerWidth + 0.5) - 0.5) * outerWidth;
-    const double heldMs = (outerStepStart - sway) / (0.0005 * colourings[0].direction);
-    stepShown[0] = turnStepOf (outerTurn, (int)turnImages[0].fills.size());
-    stepShown[1] = turnStepOf (heldMs * 0.0005 * colourings[1].direction + sway, (int)turnImages[1].fills.size());
+    const double outerStep = std::floor (outerTurn / outerWidth + 0.5);
+    const double heldMs = ((outerStep - 0.5) * outerWidth - sway) / (0.0005 * colourings[0].direction);
+    const std::array<int, 2> stepShown{turnStepOf (outerTurn, steps[0]),
+                                       turnStepOf (heldMs * 0.0005 * colourings[1].direction + sway, steps[1])};
+    shownOuterTurnSteps = steps[0];
 
-    const auto frameOf = [&] (size_t i, bool lines) -> const TurnFrame&
+    // One colour's fills or outline at a step, drawn onto nothing, its centre in the middle
+    // pixel of a square of 2 half + 1 pixels.
+    const auto drawLayers = [&] (size_t i, bool lines, int step)
     {
-        auto& images = turnImages[i];
-        const int step = stepShown[i];
-        auto& frame = (lines ? images.lines : images.fills)[(size_t)step];
-        if (!frame.image.isValid())
+        const int side = 2 * halves[i] + 1;
+        const auto toImage = juce::AffineTransform::translation (-centre.x, -centre.y)
+                                 .scaled (scale)
+                                 .translated ((float)halves[i] + fraction.x, (float)halves[i] + fraction.y);
+        juce::Image layers (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
         {
-            const int side = 2 * images.half + 1;
-            const auto toImage = juce::AffineTransform::translation (-centre.x, -centre.y)
-                                     .scaled (scale)
-                                     .translated ((float)images.half + fraction.x, (float)images.half + fraction.y);
-            juce::Image layers (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
-            {
-                juce::Graphics layer (layers);
-                layer.addTransform (toImage);
-                const auto& colouring = colourings[i];
-                const float angle = (float)(step * (sixth / (double)images.fills.size()));
-                for (const int index : {lines ? colouring.line : colouring.fillA, lines ? -1 : colouring.fillB})
-                    if (index >= 0)
-                        paintPetalLayer (layer, index, angle, look.lineAlpha, look.glowAlpha, look.fillAlpha,
-                                         look.intensity, look.primary, look.secondary);
-            }
-            if (!inPlace)
-                frame.image = std::move (layers);
-            else
-            {
-                // Laid through the hexagon's clip onto nothing: each pixel is what the clip lets
-                // through of it, so that laying it over the screen lays what the clip would.
-                frame.image = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
-                {
-                    juce::Graphics masked (frame.image);
-                    masked.reduceClipRegion (hexPath, toImage);
-                    masked.drawImageAt (layers, 0, 0);
-                }
-                const juce::Image::BitmapData made (frame.image, juce::Image::BitmapData::readOnly);
-                for (int y = 0; y < side; ++y)
-                {
-                    const auto* row = reinterpret_cast<const juce::uint32*> (made.getLinePointer (y));
-                    for (int x = 0; x < side;)
-                    {
-                        if (row[x] == 0)
-                        {
-                            ++x;
-                            continue;
-                        }
-                        const int start = x;
-                        while (x < side && row[x] != 0)
-                            ++x;
-                        frame.spans.push_back ({(std::int16_t)y, (std::int16_t)start, (std::int16_t)x});
-                    }
-                }
-            }
+            juce::Graphics layer (layers);
+            layer.addTransform (toImage);
+            const auto& colouring = colourings[i];
+            const float angle = (float)(step * (sixth / (double)steps[i]));
+            for (const int index : {lines ? colouring.line : colouring.fillA, lines ? -1 : colouring.fillB})
+                if (index >= 0)
+                    paintPetalLayer (layer, index, angle, look.lineAlpha, look.glowAlpha, look.fillAlpha,
+                                     look.intensity, look.primary, look.secondary);
         }
-        return frame;
+        return layers;
+    };
+    // Blends `from` (its runs `spans`) over `to`, its middle pixel on to's.
+    const auto blendCentred = [] (juce::Image& to, const juce::Image& from, const std::vector<Span>& spans)
+    {
+        juce::Image::BitmapData into (to, juce::Image::BitmapData::readWrite);
+        const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
+        const int offset = (to.getWidth() - from.getWidth()) / 2;
+        for (const auto& span : spans)
+            orlune::ui::blendRowOver (
+                reinterpret_cast<juce::uint32*> (into.getPixelPointer (span.x0 + offset, span.y + offset)),
+                reinterpret_cast<const juce::uint32*> (source.getPixelPointer (span.x0, span.y)), span.x1 - span.x0);
+    };
+    // Both colours' layers in their order (the fills, then the outlines), blended one after the
+    // other into `into` (2 half + 1 pixels square, transparent); `layersOf` gives each colour's.
+    const auto compose = [&] (juce::Image& into, const auto& layersOf)
+    {
+        for (const bool lines : {false, true})
+            for (size_t i = 0; i < 2; ++i)
+            {
+                const auto& [image, spans] = layersOf (i, lines);
+                blendCentred (into, image, spans);
+            }
     };
 
     if (inPlace)
     {
+        // The joint picture repeats after two sixths of the outer colour's turn. Each image
+        // carries the hexagon's edge (its pixels scaled by their coverage, as the hexagon's clip
+        // lays them) and lists its rows' runs that are not fully transparent.
+        if (composite.image.isValid() || !turnImages[0].fills.empty() || !turnImages[1].fills.empty())
+        {
+            turnImages = {};
+            composite = {};
+        }
+        const int period = 2 * steps[0];
+        if (!(key == jointImages.key) || (int)jointImages.frames.size() != period || jointImages.half != half)
+        {
+            jointImages.key = key;
+            jointImages.frames.assign ((size_t)period, {});
+            jointImages.innerSteps.assign ((size_t)period, -1);
+            jointImages.half = half;
+            jointImages.inner = {};
+            jointImages.innerStep = -1;
+        }
+        const auto slot = (size_t)std::fmod (std::fmod (outerStep, (double)period) + period, (double)period);
+        auto& frame = jointImages.frames[slot];
+        if (!frame.image.isValid() || jointImages.innerSteps[slot] != stepShown[1])
+        {
+            jointImages.innerSteps[slot] = stepShown[1];
+            const int side = 2 * half + 1;
+            juce::Image layers (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+            paintUnderLayersInto (layers, m.translated ((float)half - whole.x, (float)half - whole.y));
+            // The inner colour keeps its step over about three of the outer one's: its layers
+            // are kept for the next image.
+            TurnFrame drawn;
+            const auto layersOf = [&] (size_t i, bool lines) -> const TurnFrame&
+            {
+                auto& made = i == 1 ? jointImages.inner[lines ? 1 : 0] : drawn;
+                if (i == 1 && jointImages.innerStep == stepShown[1] && made.image.isValid())
+                    return made;
+                made.image = drawLayers (i, lines, stepShown[i]);
+                made.spans.clear();
+                appendSpans (made);
+                return made;
+            };
+            compose (layers, layersOf);
+            jointImages.innerStep = stepShown[1];
+            frame.image = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+            {
+                juce::Graphics masked (frame.image);
+                masked.reduceClipRegion (hexPath, juce::AffineTransform::translation (-centre.x, -centre.y)
+                                                      .translated ((float)half + fraction.x, (float)half + fraction.y));
+                masked.drawImageAt (layers, 0, 0);
+            }
+            frame.spans.clear();
+            appendSpans (frame);
+        }
+
         // Without sway or scale: the device is g's space shifted by whole pixels. A fully
         // transparent pixel leaves the screen as it is, so only the spans are blended.
-        const auto target = orlune::ui::pixelTargetOf (g);
-        if (!target || scale != 1.0f)
-            return false;
         juce::Image::BitmapData to (target->image, juce::Image::BitmapData::readWrite);
         const auto bounds = target->image.getBounds();
-        for (const bool lines : {false, true})
-            for (size_t i = 0; i < 2; ++i)
+        const juce::Image::BitmapData from (frame.image, juce::Image::BitmapData::readOnly);
+        const int left = (int)whole.x - half, top = (int)whole.y - half;
+        for (const auto& clip : *target->clip)
+        {
+            const auto area = clip.getIntersection (bounds);
+            for (const auto& span : frame.spans)
             {
-                const auto& frame = frameOf (i, lines);
-                const juce::Image::BitmapData from (frame.image, juce::Image::BitmapData::readOnly);
-                const int left = (int)whole.x - turnImages[i].half, top = (int)whole.y - turnImages[i].half;
-                for (const auto& clip : *target->clip)
-                {
-                    const auto area = clip.getIntersection (bounds);
-                    for (const auto& span : frame.spans)
-                    {
-                        const int y = top + span.y;
-                        if (y < area.getY() || y >= area.getBottom())
-                            continue;
-                        const int x0 = juce::jmax (left + span.x0, area.getX());
-                        const int x1 = juce::jmin (left + span.x1, area.getRight());
-                        if (x0 < x1)
-                            orlune::ui::blendRowOver (reinterpret_cast<juce::uint32*> (to.getPixelPointer (x0, y)),
-                                                      reinterpret_cast<const juce::uint32*> (
-                                                          from.getPixelPointer (x0 - left, span.y)),
-                                                      x1 - x0);
-                    }
-                }
+                const int y = top + span.y;
+                if (y < area.getY() || y >= area.getBottom())
+                    continue;
+                const int x0 = juce::jmax (left + span.x0, area.getX());
+                const int x1 = juce::jmin (left + span.x1, area.getRight());
+                if (x0 < x1)
+                    orlune::ui::blendRowOver (
+                        reinterpret_cast<juce::uint32*> (to.getPixelPointer (x0, y)),
+                        reinterpret_cast<const juce::uint32*> (from.getPixelPointer (x0 - left, span.y)), x1 - x0);
             }
+        }
         return true;
     }
 
-    // In device pixels from here: each image lands on whole pixels.
+    if (!jointImages.frames.empty())
+        jointImages = {};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        auto& images = turnImages[i];
+        if (!(key == images.key) || (int)images.fills.size() != steps[i] || images.half != halves[i])
+        {
+            images.key = key;
+            images.fills.assign ((size_t)steps[i], {});
+            images.lines.assign ((size_t)steps[i], {});
+            images.half = halves[i];
+        }
+    }
+    const auto frameOf = [&] (size_t i, bool lines) -> const TurnFrame&
+    {
+        auto& frame = (lines ? turnImages[i].lines : turnImages[i].fills)[(size_t)stepShown[i]];
+        if (!frame.image.isValid())
+        {
+            frame.image = drawLayers (i, lines, stepShown[i]);
+            appendSpans (frame);
+        }
+        return frame;
+    };
+
+    // Through a clip that is not made of rectangles (the hexagon, the host's sway) the renderer
+    // blends an image a pixel at a time: the four layers are blended into one image first, once
+    // per pair of steps shown, and that is drawn.
+    // The layers under the petals turn with the host's sway and land on its fraction of a pixel.
+    const auto toComposite = m.translated ((float)half - whole.x, (float)half - whole.y);
+    OrluneUI::LayerKey stamp = key;
+    stamp.add ((std::uint32_t)stepShown[0]).add ((std::uint32_t)stepShown[1]);
+    stamp.add (toComposite.mat00).add (toComposite.mat01).add (toComposite.mat02);
+    stamp.add (toComposite.mat10).add (toComposite.mat11).add (toComposite.mat12);
+    if (!(composite.stamp == stamp) || !composite.image.isValid())
+    {
+        composite.stamp = stamp;
+        const int side = 2 * half + 1;
+        if (composite.image.getWidth() != side)
+            composite.image = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+        else
+            composite.image.clear (composite.image.getBounds());
+        paintUnderLayersInto (composite.image, toComposite);
+        compose (composite.image, frameOf);
+    }
+
+    // In device pixels from here: the image lands on whole pixels.
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (m.inverted());
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setColour (juce::Colours::black);
-    for (const bool lines : {false, true})
-        for (size_t i = 0; i < 2; ++i)
-        {
-            const float corner = -(float)turnImages[i].half;
-            g.drawImageTransformed (frameOf (i, lines).image,
-                                    juce::AffineTransform::translation (whole.x + corner, whole.y + corner));
-        }
+    g.drawImageTransformed (composite.image,
+                            juce::AffineTransform::translation (whole.x - (float)half, whole.y - (float)half));
     return true;
+}
+
+void MandalaVisualizer::paintUnderLayersInto (juce::Image& image, const juce::AffineTransform& toImage)
+{
+    if (!hasUnderLayers())
+        return;
+    juce::Graphics under (image);
+    under.addTransform (toImage);
+    paintUnderLayers (under);
+}
+
+void MandalaVisualizer::appendSpans (TurnFrame& frame)
+{
+    const juce::Image::BitmapData made (frame.image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < made.height; ++y)
+    {
+        const auto* row = reinterpret_cast<const juce::uint32*> (made.getLinePointer (y));
+        for (int x = 0; x < made.width;)
+        {
+            if (row[x] == 0)
+            {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < made.width && row[x] != 0)
+                ++x;
+            frame.spans.push_back ({(std::int16_t)y, (std::int16_t)start, (std::int16_t)x});
+        }
+    }
 }
 
 void MandalaVisualizer::paintPetalLayer (juce::Graphics& g, int index, float turnAngle, float lineAlpha, float glowAlpha,

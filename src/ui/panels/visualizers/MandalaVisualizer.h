@@ -104,7 +104,7 @@ public:
     // While it has a waveform and shows: repaints when the petals' rim turned on by half a
     // pixel (when the last paint copied turn images: when the outer colour's image changed,
     // the inner one stepping with it) or the frame's pulse stepped; the hexagon's bounds, not
-    // the corners around it.
+    // the corners around it, and only the petals' reach within them when the pulse did not step.
     void timerCallback() override;
 
     // Called by a click when set.
@@ -131,10 +131,16 @@ private:
         juce::Colour primary, secondary;
     };
     // The petals from the turn images; false (nothing drawn) where they cannot serve. With
-    // `inPlace` the images carry the hexagon's edge and are blended straight into the pixels g
-    // draws into (g then draws one to one, without the hexagon's clip); otherwise g clips to
-    // the hexagon and the images are drawn through it.
+    // `inPlace` one image of both colours, carrying the hexagon's edge, is blended straight into
+    // the pixels g draws into (g then draws one to one, without the hexagon's clip); otherwise g
+    // clips to the hexagon and the colours' images, blended into one, are drawn through it.
     bool paintTurnImages (juce::Graphics&, float t, const PetalLook&, bool inPlace);
+    // The screen's backdrop, the theme look's glow and hexagon edge, which lie under the petals
+    // and do not move with them; drawn with the turn images into theirs.
+    bool hasUnderLayers() const noexcept;
+    void addUnderLayersTo (OrluneUI::LayerKey&) const;
+    void paintUnderLayers (juce::Graphics&);
+    void paintUnderLayersInto (juce::Image&, const juce::AffineTransform& toImage);
     // Lays out layer `index` unturned: its six wedges (a filled layer) or its outline strokes.
     void buildPetalShape (int index, float lineWidth);
 
@@ -173,9 +179,9 @@ private:
     };
     PetalShapeKey petalShapeKey;
     std::uint64_t waveformRevision = 1; // grows whenever the displayed samples change
-    // One turn step of a colour's layer. A masked image holds only what lies inside the
-    // hexagon (its edge pixels scaled by their coverage, as the hexagon's clip lays them) and
-    // lists the runs of each row that are not fully transparent, so that only those are blended.
+    // One turn step: an image of a colour's layers, or of both colours with the hexagon's edge
+    // in it, and the runs of each row that are not fully transparent, so that only those are
+    // blended.
     struct Span
     {
         std::int16_t y, x0, x1;
@@ -185,6 +191,8 @@ private:
         juce::Image image;
         std::vector<Span> spans;
     };
+    // Lists the runs of each row of the frame's image that are not fully transparent.
+    static void appendSpans (TurnFrame& frame);
     // The images of one colour's layers (its fills, its outline) per turn step, for the picture
     // `key` names; a null image is made when first needed.
     struct TurnImages
@@ -193,7 +201,30 @@ private:
         std::vector<TurnFrame> fills, lines;
         int half = 0; // the images are 2 half + 1 pixels square, the centre in the middle pixel
     };
+    // Through a clip that is not made of rectangles, or under a host's sway: each colour's
+    // images, and both over the layers under them blended into one for the steps shown and
+    // the placement (`stamp`).
     std::array<TurnImages, 2> turnImages; // primary, secondary
+    struct Composite
+    {
+        juce::Image image;
+        OrluneUI::LayerKey stamp;
+    };
+    Composite composite;
+    // Drawn one to one: both colours over the layers under them in one image per step of the
+    // outer colour over two sixths of its turn, after which the inner colour's petals repeat
+    // too; each with the inner step it shows (made again if a turn lands on another).
+    struct JointImages
+    {
+        OrluneUI::LayerKey key;
+        std::vector<TurnFrame> frames;
+        std::vector<int> innerSteps;
+        int half = 0;
+        std::array<TurnFrame, 2> inner; // the inner colour's fills and outline at `innerStep`
+        int innerStep = -1;
+    };
+    JointImages jointImages;
+    int shownOuterTurnSteps = 0; // the outer colour's steps a sixth, as the last paint showed them
     bool turnImagesEnabled = false;
     int turnImagePixels = defaultTurnImagePixels;
     bool turnImagesShown = false; // the last paint copied them

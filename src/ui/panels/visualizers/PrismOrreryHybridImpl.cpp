@@ -531,10 +531,12 @@ void PrismOrreryHybrid::Impl::repaintMovedMarker (juce::Rectangle<float> frame)
     { return juce::Colours::black.withAlpha (juce::jlimit (0.10f, 0.26f, 0.16f + 0.06f * level)).getAlpha(); };
     if (moved >= 0.5f || alphaOf (orbitLevel) != alphaOf (shownOrbitLevel))
     {
-        repaint (markerArea (shownOrbitPhase).getIntersection (inside));
+        // One rectangle over both places (they overlap): two would split into pieces in the
+        // window's list and every paint under them would cut its fills to each.
+        const auto shownArea = markerArea (shownOrbitPhase);
         shownOrbitPhase = orbitPhaseSmoothedF;
         shownOrbitLevel = orbitLevel;
-        repaint (markerArea (shownOrbitPhase).getIntersection (inside));
+        repaint (shownArea.getUnion (markerArea (shownOrbitPhase)).getIntersection (inside));
     }
 }
 

@@ -149,13 +149,42 @@ public:
     // pixel of position across and down; false fills each glyph's path instead (what the
     // images stand for), as on a context that scales unevenly or turns.
     bool starSprites = true;
+    // Where the stars laid straight into the pixels go over the frame's opaque box, they are
+    // laid once per star step into a copy of the box (starBox), and each paint copies that;
+    // the stars across the frame's edge are laid from images of them cut by the frame's clip,
+    // made once per step too, so a paint builds no clip of the whole frame. False lays them
+    // all on every paint instead (what the copies stand for).
+    bool starsInBoxCopy = true;
+    int32_t starBoxPaints = 0; // copies of the box made with the stars of a step
 
 private:
-    void paintBackdrop (juce::Graphics&);
+    // The stars of one step where they land on the device: made once per step and device
+    // placement, so a paint between steps neither places nor classifies them again.
+    struct StarPlacement
+    {
+        juce::Rectangle<int> box;    // its image's pixels on the device, less the origin's whole pixels
+        juce::Rectangle<float> area; // the same in the host's coordinates
+        float alpha = 0.0f;          // 0: not drawn
+        juce::uint8 opacity = 0;     // alpha as a byte
+        std::uint8_t image = 0;      // which of its images (a quarter pixel across and down)
+        bool insideFrame = false;    // wholly inside the frame
+        bool outsideFrame = false;   // wholly outside it
+    };
+    // Places the stars at `seconds` for g's device (when its scale is even and the glyph
+    // images are used) and tells whether this paint lays the ones inside the frame straight
+    // into the pixels.
+    bool placeStarsFor (juce::Graphics&, juce::Rectangle<float> frame, double seconds);
+    const juce::Image& starImage (size_t star, int image);
+    // Copies the opaque box with the stars of this step in it (made when the step, the frame or
+    // the placement changed); false where the box does not land on whole device pixels.
+    template <typename Painter>
+    bool paintBoxWithStars (juce::Graphics&, const OrluneUI::LayerKey&, double seconds, const Painter& paintFrame);
+    void paintBackdrop (juce::Graphics&, bool starsIntoBox, double seconds);
     // The stroked glyph of a star, drawn in place on every frame.
     static juce::Path starOutline (const Star&);
     // Before the frame's clip (`straightIntoPixels`), the stars wholly inside the frame, laid
-    // into the pixels where the renderer draws one to one; after it, the others.
+    // into the pixels where the renderer draws one to one (less those the box's copy holds,
+    // and then the ones across the frame's edge, cut beforehand); after it, the others.
     void paintStars (juce::Graphics&, juce::Rectangle<float> frame, double seconds, bool straightIntoPixels);
     bool insideFrame (juce::Rectangle<float> area) const noexcept;
     // Whether no point of `area` lies in the frame (false where that is not known).
@@ -164,7 +193,10 @@ private:
     juce::Point<float> starPosition (const Star&, juce::Rectangle<float> frame, float seconds) const noexcept;
     static float starAlpha (const Star&, float seconds) noexcept;
     void paintRings (juce::Graphics&, juce::Rectangle<float> frame) const;
-    void paintMarker (juce::Graphics&, juce::Rectangle<float> frame);
+    // `clipHere`: g is not clipped to the frame yet; the marker clips itself to it.
+    void paintMarker (juce::Graphics&, juce::Rectangle<float> frame, bool clipHere);
+    // The stars across the frame's edge, each at its step and alpha and cut by the frame.
+    void makeEdgeStars();
     void paintGhost (juce::Graphics&, juce::Rectangle<float> frame) const;
     double nowSeconds() const { return clock() * 0.001; }
 
@@ -195,6 +227,24 @@ private:
     juce::Colour starImageColour;
     float starImageScale = 0.0f;
     bool starsStraightIntoPixels = false; // this paint laid the stars inside the frame already
+    std::vector<StarPlacement> starPlacements;
+    double placedSeconds = -1.0;
+    float placedScale = 0.0f;
+    juce::Point<float> placedOrigin;      // the fraction of a pixel the stars were placed from
+    juce::Point<float> paintOrigin;       // where this paint's (0, 0) lies on the device
+    juce::Point<int> placedWhole;         // its whole pixels, which shift the placed stars
+    juce::Rectangle<float> placedFrame;
+    int starPad = 0; // a glyph image's margin around its centre pixel, in device pixels
+    // The opaque box with the stars of one step, in device pixels, and what it was made for.
+    juce::Image plainBox, starBox; // without and with the stars
+    OrluneUI::LayerKey starBoxKey;
+    double starBoxSeconds = -1.0;
+    OrluneUI::LayerImageCache::Placement starBoxPlacement;
+    juce::Rectangle<int> starBoxOnDevice; // where this paint copied it (empty: it did not)
+    std::vector<juce::Image> edgeStarImages; // one per star across the frame's edge
+    juce::Image edgeScratch;                 // where they are drawn, one after the other
+    bool edgeStarsMade = false;              // for the stars' present placement and colour
+    bool edgeStarsLaid = false;              // this paint's straight pass laid them
     juce::Path marker;
 
     orlune::ui::AtlasMillisecondClock clock;

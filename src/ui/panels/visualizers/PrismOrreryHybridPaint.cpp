@@ -3,38 +3,158 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace
 {
 constexpr float hostPi = juce::MathConstants<float>::pi;
 constexpr float hostTwoPi = juce::MathConstants<float>::twoPi;
+
+// Lays `sprite` (premultiplied ARGB) at `alpha` (0 .. 255) over the pixels of `target` at
+// `topLeft`, within the rectangles of `clip` less `leftOut`, as the renderer lays an image
+// drawn with that opacity.
+template <typename Pixel, typename Rectangles>
+void laySprite (juce::Image::BitmapData& target, const Rectangles& clip, const juce::Image& sprite,
+                juce::Point<int> topLeft, juce::uint8 alpha, juce::Rectangle<int> leftOut)
+{
+    const juce::Image::BitmapData from (sprite, juce::Image::BitmapData::readOnly);
+    const auto area = juce::Rectangle<int> (topLeft.x, topLeft.y, sprite.getWidth(), sprite.getHeight())
+                          .getIntersection ({target.width, target.height});
+    const auto extraAlpha = (juce::uint32)alpha + 1;
+    const auto layRun = [&] (int y, int fromX, int toX)
+    {
+        auto* to = target.getPixelPointer (fromX, y);
+        const auto* source =
+            reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (fromX - topLeft.x, y - topLeft.y));
+        for (int x = fromX; x < toX; ++x, to += target.pixelStride, ++source)
+            if (source->getAlpha() != 0) // most of a glyph's square is empty
+                reinterpret_cast<Pixel*> (to)->blend (*source, extraAlpha);
+    };
+    for (const auto& rectangle : clip)
+    {
+        const auto pixels = rectangle.getIntersection (area);
+        for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
+        {
+            if (y < leftOut.getY() || y >= leftOut.getBottom())
+            {
+                layRun (y, pixels.getX(), pixels.getRight());
+                continue;
+            }
+            layRun (y, pixels.getX(), std::min (pixels.getRight(), leftOut.getX()));
+            layRun (y, std::max (pixels.getX(), leftOut.getRight()), pixels.getRight());
+        }
+    }
+}
 } // namespace
 
 void PrismOrreryHybrid::Impl::paint (juce::Graphics& g)
 {
-    paintBackdrop (g);
     const bool pictures = !(atlasEnabled || hostMode == HostMode::Sample);
     const auto frame = hexFramePath.getBounds();
     // A running host draws the stars as its last tick asked for (see timerCallback).
     const double seconds = starSeconds();
-    // The stars wholly inside the frame go straight into the pixels; the rest under its clip.
-    if (pictures)
-        paintStars (g, frame, seconds, true);
+    const bool straight = pictures && placeStarsFor (g, frame, seconds);
+    edgeStarsLaid = false;
+    paintBackdrop (g, straight && starsInBoxCopy, seconds);
+    if (!pictures)
+        return;
+    // The stars wholly inside the frame go straight into the pixels (with those across its
+    // edge, cut beforehand, when the box is copied with its stars); the rest under its clip.
+    paintStars (g, frame, seconds, true);
+    const bool ghost = ghostActive && ghostLabel.isNotEmpty();
+    if (edgeStarsLaid && !ghost)
+    {
+        paintMarker (g, frame, true);
+        return;
+    }
 
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (hexFramePath);
-    if (!pictures)
-        return;
-
-    paintStars (g, frame, seconds, false);
-    paintMarker (g, frame);
-    if (ghostActive && ghostLabel.isNotEmpty())
+    if (!edgeStarsLaid)
+        paintStars (g, frame, seconds, false);
+    paintMarker (g, frame, false);
+    if (ghost)
         paintGhost (g, frame);
 }
 
-void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g)
+template <typename Painter>
+bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const OrluneUI::LayerKey& key, double seconds,
+                                                 const Painter& paintFrame)
 {
+    const auto placement = OrluneUI::LayerImageCache::placeOnDevice (g, opaqueBackdrop.toFloat());
+    if (!placement || !placement->wholePixels || placement->scale != placedScale || placement->origin != paintOrigin)
+        return false;
+    // Kept where it lies from the host's whole-pixel origin: the window paints each repaint
+    // into an image of its own, whose origin moves with the repainted area.
+    const auto device = placement->device - placedWhole;
+    const auto& made = starBoxPlacement;
+    const bool samePlace = starBoxKey == key && made.device == device &&
+                           made.offsetInImage == placement->offsetInImage && made.scale == placement->scale &&
+                           plainBox.isValid();
+    if (!samePlace || starBoxSeconds != seconds || !starBox.isValid())
+    {
+        ++starBoxPaints;
+        const auto size = placement->device.withZeroOrigin();
+        if (!samePlace)
+        {
+            // The box's part of the frame, as the box's own cached copy is made: a blend of the
+            // frame's image, done once per size, colours and placement. Kept with full alpha,
+            // so that its copy into pixels with alpha is a copy of its rows.
+            juce::Image cut (juce::Image::RGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType());
+            {
+                juce::Graphics layer (cut);
+                layer.addTransform (placement->layerTransform());
+                backdropCache.draw (layer, key, getLocalBounds().toFloat(), paintFrame);
+            }
+            plainBox = cut.convertedToFormat (juce::Image::ARGB);
+            starBox = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), false,
+                                   juce::SoftwareImageType());
+        }
+        {
+            const juce::Image::BitmapData from (plainBox, juce::Image::BitmapData::readOnly);
+            juce::Image::BitmapData to (starBox, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < size.getHeight(); ++y)
+                std::memcpy (to.getLinePointer (y), from.getLinePointer (y),
+                             (size_t)(size.getWidth() * from.pixelStride));
+        }
+        juce::Image::BitmapData pixels (starBox, juce::Image::BitmapData::readWrite);
+        const std::array<juce::Rectangle<int>, 1> all{size};
+        for (size_t i = 0; i < starPlacements.size(); ++i)
+        {
+            const auto& p = starPlacements[i];
+            if (p.alpha > 0.0f && p.insideFrame && p.box.intersects (device))
+                laySprite<juce::PixelARGB> (pixels, all, starImage (i, p.image), p.box.getPosition() - device.getPosition(),
+                                            p.opacity, {});
+        }
+        starBoxKey = key;
+        starBoxSeconds = seconds;
+        starBoxPlacement = *placement;
+        starBoxPlacement.device = device;
+    }
+    starBoxOnDevice = placement->device;
+    if (const auto target = orlune::ui::pixelTargetOf (g); target && target->image.getFormat() == juce::Image::ARGB)
+    {
+        const juce::Image::BitmapData from (starBox, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (target->image, juce::Image::BitmapData::readWrite);
+        const auto inTarget = starBoxOnDevice.getIntersection (target->image.getBounds());
+        for (const auto& clip : *target->clip)
+        {
+            const auto part = clip.getIntersection (inTarget);
+            for (int y = part.getY(); y < part.getBottom(); ++y)
+                std::memcpy (to.getPixelPointer (part.getX(), y),
+                             from.getPixelPointer (part.getX() - starBoxOnDevice.getX(), y - starBoxOnDevice.getY()),
+                             sizeof (juce::uint32) * (size_t)part.getWidth());
+        }
+        return true;
+    }
+    OrluneUI::LayerImageCache::blit (g, starBox, *placement);
+    return true;
+}
+
+void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g, bool starsIntoBox, double seconds)
+{
+    starBoxOnDevice = {};
     const auto& display = themeMaterials.display;
     const juce::Colour start = themedDisplays ? display.bezel : juce::Colour (0xFF131314u);
     const juce::Colour end = themedDisplays ? display.screenDeep : juce::Colour (0xFF222224u);
@@ -68,9 +188,10 @@ void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g)
         return;
     }
     // The box is cut from the whole frame's image: its shadows blur across the box's edges.
-    backdropInnerCache.draw (
-        g, key, opaqueBackdrop.toFloat(),
-        [&] (juce::Graphics& layer) { backdropCache.draw (layer, key, area, paintFrame); }, true);
+    if (!(starsIntoBox && paintBoxWithStars (g, key, seconds, paintFrame)))
+        backdropInnerCache.draw (
+            g, key, opaqueBackdrop.toFloat(),
+            [&] (juce::Graphics& layer) { backdropCache.draw (layer, key, area, paintFrame); }, true);
     const juce::Graphics::ScopedSaveState saved (g);
     g.excludeClipRegion (opaqueBackdrop);
     if (!g.isClipEmpty())
@@ -147,53 +268,98 @@ bool PrismOrreryHybrid::Impl::insideFrame (juce::Rectangle<float> area) const no
     return dy <= 0.5f * root3 * radius && root3 * dx + dy <= root3 * radius;
 }
 
-namespace
+
+bool PrismOrreryHybrid::Impl::placeStarsFor (juce::Graphics& g, juce::Rectangle<float> frame, double seconds)
 {
-// Lays `sprite` (premultiplied ARGB) at `alpha` (0 .. 255) over the pixels of `target` at
-// `topLeft`, within its clip, as the renderer lays an image drawn with that opacity.
-template <typename Pixel>
-void laySprite (juce::Image::BitmapData& target, const juce::RectangleList<int>& clip, const juce::Image& sprite,
-                juce::Point<int> topLeft, juce::uint8 alpha)
-{
-    const juce::Image::BitmapData from (sprite, juce::Image::BitmapData::readOnly);
-    const auto area = juce::Rectangle<int> (topLeft.x, topLeft.y, sprite.getWidth(), sprite.getHeight())
-                          .getIntersection ({target.width, target.height});
-    const auto extraAlpha = (juce::uint32)alpha + 1;
-    for (const auto& rectangle : clip)
+    const auto transform = orlune::ui::softwareRendererTransformOf (g);
+    const bool evenScale = transform && transform->mat01 == 0.0f && transform->mat10 == 0.0f &&
+                           transform->mat00 == transform->mat11 && transform->mat00 > 0.0f;
+    const auto target = starSprites && evenScale ? orlune::ui::pixelTargetOf (g) : std::nullopt;
+    const auto format = target ? target->image.getFormat() : juce::Image::UnknownFormat;
+    starsStraightIntoPixels = format == juce::Image::ARGB || format == juce::Image::RGB;
+    if (!starSprites || !evenScale)
+        return false;
+
+    // A glyph reaches at most 2.3 units from its centre.
+    const float scale = transform->mat00;
+    // The stars are placed from the origin's fraction of a pixel and shifted by its whole
+    // pixels on each paint.
+    paintOrigin = {transform->mat02, transform->mat12};
+    placedWhole = {(int)std::floor (paintOrigin.x), (int)std::floor (paintOrigin.y)};
+    const auto origin = paintOrigin - placedWhole.toFloat();
+    const auto colour = primaryColour.interpolatedWith (juce::Colours::white, 0.78f);
+    if (colour != starImageColour || scale != starImageScale)
     {
-        const auto pixels = rectangle.getIntersection (area);
-        for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
-        {
-            auto* to = target.getPixelPointer (pixels.getX(), y);
-            const auto* source = reinterpret_cast<const juce::PixelARGB*> (
-                from.getPixelPointer (pixels.getX() - topLeft.x, y - topLeft.y));
-            for (int x = pixels.getX(); x < pixels.getRight(); ++x, to += target.pixelStride, ++source)
-                if (source->getAlpha() != 0) // most of a glyph's square is empty
-                    reinterpret_cast<Pixel*> (to)->blend (*source, extraAlpha);
-        }
+        for (auto& images : starImages)
+            for (auto& image : images)
+                image = {};
+        starImageColour = colour;
+        starImageScale = scale;
+        edgeStarsMade = false;
     }
+    if (seconds == placedSeconds && scale == placedScale && origin == placedOrigin && frame == placedFrame &&
+        starPlacements.size() == stars.size())
+        return starsStraightIntoPixels;
+
+    edgeStarsMade = false;
+    placedSeconds = seconds;
+    placedScale = scale;
+    placedOrigin = origin;
+    placedFrame = frame;
+    starPad = (int)std::ceil (2.5f * scale) + 1;
+    starPlacements.resize (stars.size());
+    const float T = (float)seconds;
+    constexpr float steps = (float)spriteSteps;
+    const int side = 2 * starPad + 1;
+    for (size_t i = 0; i < stars.size(); ++i)
+    {
+        auto& placed = starPlacements[i];
+        placed.alpha = starAlpha (stars[i], T);
+        placed.opacity = juce::Colours::black.withAlpha (placed.alpha).getAlpha();
+        // In device pixels, each image to whole pixels.
+        const auto p = origin + starPosition (stars[i], frame, T) * scale;
+        const int qx = (int)std::floor (p.x * steps + 0.5f), qy = (int)std::floor (p.y * steps + 0.5f);
+        const int stepX = qx & (spriteSteps - 1), stepY = qy & (spriteSteps - 1);
+        placed.box = {(qx - stepX) / spriteSteps - starPad, (qy - stepY) / spriteSteps - starPad, side, side};
+        placed.image = (std::uint8_t)(stepY * spriteSteps + stepX);
+        const auto corner = (placed.box.getTopLeft().toFloat() - origin) / scale;
+        placed.area = {corner.x, corner.y, (float)side / scale, (float)side / scale};
+        placed.insideFrame = insideFrame (placed.area);
+        placed.outsideFrame = outsideFrame (placed.area);
+    }
+    return starsStraightIntoPixels;
 }
-} // namespace
+
+const juce::Image& PrismOrreryHybrid::Impl::starImage (size_t star, int index)
+{
+    auto& image = starImages[star][(size_t)index];
+    if (!image.isValid())
+    {
+        const int side = 2 * starPad + 1;
+        const int stepX = index % spriteSteps, stepY = index / spriteSteps;
+        constexpr float steps = (float)spriteSteps;
+        image = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+        juce::Graphics sprite (image);
+        sprite.setColour (starImageColour);
+        sprite.fillPath (stars[star].outline,
+                         juce::AffineTransform::scale (starImageScale)
+                             .translated ((float)starPad + (float)stepX / steps, (float)starPad + (float)stepY / steps));
+    }
+    return image;
+}
 
 void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<float> frame, double seconds,
                                           bool straightIntoPixels)
 {
-    const auto colour = primaryColour.interpolatedWith (juce::Colours::white, 0.78f);
-    const float T = (float)seconds;
     const auto transform = orlune::ui::softwareRendererTransformOf (g);
     const bool evenScale = transform && transform->mat01 == 0.0f && transform->mat10 == 0.0f &&
                            transform->mat00 == transform->mat11 && transform->mat00 > 0.0f;
-    std::optional<orlune::ui::PixelTarget> target;
-    if (straightIntoPixels)
-    {
-        target = starSprites && evenScale ? orlune::ui::pixelTargetOf (g) : std::nullopt;
-        const auto format = target ? target->image.getFormat() : juce::Image::UnknownFormat;
-        starsStraightIntoPixels = format == juce::Image::ARGB || format == juce::Image::RGB;
-        if (!starsStraightIntoPixels)
-            return;
-    }
+    if (straightIntoPixels && !starsStraightIntoPixels)
+        return;
     if (!starSprites || !evenScale)
     {
+        const auto colour = primaryColour.interpolatedWith (juce::Colours::white, 0.78f);
+        const float T = (float)seconds;
         for (const auto& s : stars)
         {
             const auto p = starPosition (s, frame, T);
@@ -203,71 +369,103 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
         return;
     }
 
-    // A glyph reaches at most 2.3 units from its centre.
-    const float scale = transform->mat00;
+    const std::optional<orlune::ui::PixelTarget> target =
+        straightIntoPixels ? orlune::ui::pixelTargetOf (g) : std::nullopt;
     const juce::Point<float> origin (transform->mat02, transform->mat12);
-    const int pad = (int)std::ceil (2.5f * scale) + 1;
-    if (colour != starImageColour || scale != starImageScale)
-    {
-        for (auto& images : starImages)
-            for (auto& image : images)
-                image = {};
-        starImageColour = colour;
-        starImageScale = scale;
-    }
-
-    // In device pixels, each image to whole pixels.
     const juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (juce::AffineTransform::scale (1.0f / scale));
+    g.addTransform (juce::AffineTransform::scale (1.0f / transform->mat00));
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     std::optional<juce::Image::BitmapData> pixels;
     if (target)
         pixels.emplace (target->image, juce::Image::BitmapData::readWrite);
     // A repaint reaches a part of the frame: the stars elsewhere are left out.
     const auto clipBox = g.getClipBounds().toFloat();
-    constexpr float steps = (float)spriteSteps;
-    for (size_t i = 0; i < stars.size(); ++i)
+    for (size_t i = 0; i < starPlacements.size(); ++i)
     {
-        const auto& s = stars[i];
-        const float alpha = starAlpha (s, T);
-        if (alpha <= 0.0f)
+        const auto& s = starPlacements[i];
+        if (s.alpha <= 0.0f)
             continue;
-        const auto p = origin + starPosition (s, frame, T) * scale;
-        const int qx = (int)std::floor (p.x * steps + 0.5f), qy = (int)std::floor (p.y * steps + 0.5f);
-        const int stepX = qx & (spriteSteps - 1), stepY = qy & (spriteSteps - 1);
-        const juce::Point<int> topLeft ((qx - stepX) / spriteSteps - pad, (qy - stepY) / spriteSteps - pad);
-        const float side = (float)(2 * pad + 1);
-        const auto corner = (topLeft.toFloat() - origin) / scale;
-        const juce::Rectangle<float> area (corner.x, corner.y, side / scale, side / scale);
-        const bool inside = starsStraightIntoPixels && insideFrame (area);
-        if (inside != straightIntoPixels)
+        const bool inside = starsStraightIntoPixels && s.insideFrame;
+        const auto box = s.box + placedWhole;
+        if (inside != straightIntoPixels || (pixels && starBoxOnDevice.contains (box)))
             continue;
-        const juce::Rectangle<int> spriteBox (topLeft.x, topLeft.y, 2 * pad + 1, 2 * pad + 1);
-        if (pixels ? !target->clip->intersectsRectangle (spriteBox)
-                   : !clipBox.intersects (spriteBox.toFloat() - origin) || outsideFrame (area))
+        if (pixels ? !target->clip->intersectsRectangle (box) : !clipBox.intersects (box.toFloat() - origin) || s.outsideFrame)
             continue;
-        auto& image = starImages[i][(size_t)(stepY * spriteSteps + stepX)];
-        if (!image.isValid())
-        {
-            image = juce::Image (juce::Image::ARGB, 2 * pad + 1, 2 * pad + 1, true, juce::SoftwareImageType());
-            juce::Graphics sprite (image);
-            sprite.setColour (colour);
-            sprite.fillPath (s.outline, juce::AffineTransform::scale (scale).translated ((float)pad + (float)stepX / steps,
-                                                                                       (float)pad + (float)stepY / steps));
-        }
+        const auto& image = starImage (i, s.image);
         if (pixels)
         {
-            const auto opacity = juce::Colours::black.withAlpha (alpha).getAlpha();
             if (target->image.getFormat() == juce::Image::ARGB)
-                laySprite<juce::PixelARGB> (*pixels, *target->clip, image, topLeft, opacity);
+                laySprite<juce::PixelARGB> (*pixels, *target->clip, image, box.getPosition(), s.opacity, starBoxOnDevice);
             else
-                laySprite<juce::PixelRGB> (*pixels, *target->clip, image, topLeft, opacity);
+                laySprite<juce::PixelRGB> (*pixels, *target->clip, image, box.getPosition(), s.opacity, starBoxOnDevice);
             continue;
         }
-        g.setOpacity (alpha);
-        g.drawImageTransformed (image, juce::AffineTransform::translation ((float)topLeft.x - origin.x,
-                                                                           (float)topLeft.y - origin.y));
+        g.setOpacity (s.alpha);
+        g.drawImageTransformed (image, juce::AffineTransform::translation ((float)box.getX() - origin.x,
+                                                                           (float)box.getY() - origin.y));
     }
+    // After all those inside, as the pass under the frame's clip would lay them.
+    if (!pixels || starBoxOnDevice.isEmpty())
+        return;
+    if (!edgeStarsMade)
+        makeEdgeStars();
+    for (size_t i = 0; i < starPlacements.size(); ++i)
+    {
+        const auto& s = starPlacements[i];
+        const auto box = s.box + placedWhole;
+        if (s.alpha <= 0.0f || s.insideFrame || s.outsideFrame || !target->clip->intersectsRectangle (box))
+            continue;
+        if (target->image.getFormat() == juce::Image::ARGB)
+            laySprite<juce::PixelARGB> (*pixels, *target->clip, edgeStarImages[i], box.getPosition(), 255, {});
+        else
+            laySprite<juce::PixelRGB> (*pixels, *target->clip, edgeStarImages[i], box.getPosition(), 255, {});
+    }
+    edgeStarsLaid = true;
+}
+
+void PrismOrreryHybrid::Impl::makeEdgeStars()
+{
+    // Drawn as the pass under the frame's clip draws them, one at a time into an empty image
+    // of the device's pixels around the frame under one clip, and each one's square cut out of
+    // it: laid at full opacity, each pixel blends as it would have there.
+    edgeStarImages.resize (stars.size());
+    const int side = 2 * starPad + 1;
+    const auto device =
+        ((getLocalBounds().toFloat() * placedScale) + placedOrigin).getSmallestIntegerContainer().expanded (side);
+    if (!edgeScratch.isValid() || edgeScratch.getBounds() != device.withZeroOrigin())
+        edgeScratch =
+            juce::Image (juce::Image::ARGB, device.getWidth(), device.getHeight(), true, juce::SoftwareImageType());
+    juce::Graphics layer (edgeScratch);
+    const auto corner = device.getTopLeft().toFloat();
+    layer.addTransform (juce::AffineTransform::scale (placedScale).translated (placedOrigin - corner));
+    layer.reduceClipRegion (hexFramePath);
+    layer.addTransform (juce::AffineTransform::scale (1.0f / placedScale));
+    layer.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    for (size_t i = 0; i < starPlacements.size(); ++i)
+    {
+        const auto& s = starPlacements[i];
+        if (s.alpha <= 0.0f || s.insideFrame || s.outsideFrame)
+            continue;
+        const auto square = s.box - device.getPosition();
+        layer.setOpacity (s.alpha);
+        layer.drawImageTransformed (starImage (i, s.image),
+                                    juce::AffineTransform::translation ((float)s.box.getX() - placedOrigin.x,
+                                                                        (float)s.box.getY() - placedOrigin.y));
+        auto& image = edgeStarImages[i];
+        if (!image.isValid() || image.getWidth() != side)
+            image = juce::Image (juce::Image::ARGB, side, side, false, juce::SoftwareImageType());
+        {
+            const juce::Image::BitmapData from (edgeScratch, square.getX(), square.getY(), side, side,
+                                                juce::Image::BitmapData::readWrite);
+            const juce::Image::BitmapData to (image, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < side; ++y)
+            {
+                std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t)(side * from.pixelStride));
+                std::memset (from.getLinePointer (y), 0, (size_t)(side * from.pixelStride));
+            }
+        }
+    }
+    edgeStarsMade = true;
 }
 
 void PrismOrreryHybrid::Impl::paintRings (juce::Graphics& g, juce::Rectangle<float> frame) const
@@ -285,7 +483,7 @@ void PrismOrreryHybrid::Impl::paintRings (juce::Graphics& g, juce::Rectangle<flo
     g.drawEllipse (c.x - r1, c.y - r1, 2.0f * r1, 2.0f * r1, 1.0f);
 }
 
-void PrismOrreryHybrid::Impl::paintMarker (juce::Graphics& g, juce::Rectangle<float> frame)
+void PrismOrreryHybrid::Impl::paintMarker (juce::Graphics& g, juce::Rectangle<float> frame, bool clipHere)
 {
     const auto c = frame.getCentre();
     const float r2 = 0.47f * std::min (frame.getWidth(), frame.getHeight());
@@ -305,6 +503,15 @@ void PrismOrreryHybrid::Impl::paintMarker (juce::Graphics& g, juce::Rectangle<fl
     marker.closeSubPath();
     const float level = ticking ? shownOrbitLevel : orbitLevel;
     g.setColour (primaryColour.withAlpha (juce::jlimit (0.10f, 0.26f, 0.16f + 0.06f * level)));
+    if (!clipHere)
+    {
+        g.fillPath (marker);
+        return;
+    }
+    // The frame's clip over the marker's pixels only: an edge table of a few rows.
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (marker.getBounds().getSmallestIntegerContainer());
+    g.reduceClipRegion (hexFramePath);
     g.fillPath (marker);
 }
 

@@ -73,23 +73,66 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
         juce::Colour colourA, colourB;
         int width = 0, height = 0;
     };
-    // Whether `next` (with its waveform) would show a visible change over `shown` besides the
-    // LFO constellation: anything moved by half a pixel or more, a colour, an input or a shape
-    // changed, or sparks flicker.
-    bool visiblyChanged (const Shown& next, const std::array<float, 256>& nextWaveform) const;
+    // Whether `next` (with its waveform) shows a change over `shown` that reaches every layer:
+    // a size, colour, input or shape changed, a smoothed value stepped, or sparks, a peak or a
+    // flash are showing (they move on every frame).
+    bool changedThroughout (const Shown& next, const std::array<float, 256>& nextWaveform) const;
+    // How far (in pixels) the slow motion between two states moves the layers under the bloom
+    // dots (stars, satellites, breathing ring), the bloom dots and the layers over them (outer
+    // hexagon, flower, core, spokes, filter ring), for the shape of `next`.
+    float movedUnder (const RenderState& a, const RenderState& b, const Shown& next) const;
+    // The size, centre and radius the motion is measured at, and how far the time and the
+    // phase moved.
+    struct Motion
+    {
+        float w, h;
+        juce::Point<float> c;
+        float R, dt, dphi;
+        static Motion between (const RenderState& a, const RenderState& b, const Shown& next)
+        {
+            const float w = (float)next.width, h = (float)next.height;
+            return {w, h, {w * 0.5f, h * 0.5f}, 0.47f * juce::jmin (w, h), std::abs (b.time - a.time),
+                    std::abs (b.phase - a.phase)}; // a wrap is a change
+        }
+    };
+    float movedDots (const RenderState& a, const RenderState& b, const Shown& next) const;
+    float movedOver (const RenderState& a, const RenderState& b, const Shown& next) const;
     // Where the LFO constellation lies for `lfo` (its nodes and the lines between them).
     juce::Rectangle<int> constellationArea (const std::array<float, 4>& lfo) const;
+    // The bloom dots of `s` (how many, where, how large), as paint places them.
+    int bloomDotCount (const RenderState& s) const;
+    juce::Point<float> bloomDot (const RenderState& s, int i, int count) const;
+    static float bloomDotRadius (const RenderState& s) { return (7.0f * vp::clamp01 (s.bloom) + 3.0f) / 2.0f; }
+    // The pixels the bloom dots of `s` touch, added to `area`.
+    void addBloomDotAreas (juce::RectangleList<int>& area, const RenderState& s) const;
 
     void rebuildHexagon();
     void timerCallback() override;
     void stoppedShowing() override { lastTickSeconds = -1.0; }
     void paint (juce::Graphics&);
-    // Layers 3 to 14, everything over the stars and the LFO constellation.
-    void paintUpperLayers (juce::Graphics&, const RenderState&, float cutoffHz, float resonance, bool waveformKnown);
-    // The same, while they stay as they are from paint to paint, copied from an image of them
-    // made when they changed (see upperImage).
-    void paintUpperLayersCopied (juce::Graphics&, const RenderState&, float cutoffHz, float resonance,
-                                 bool waveformKnown);
+    // Layers 3 to 14, everything over the stars and the LFO constellation: those under the
+    // bloom dots (3 to 7 but the dots), the dots, and those over them (8 to 14), each drawn
+    // for the state given.
+    void paintUnderDots (juce::Graphics&, const RenderState&);
+    void paintBloomDots (juce::Graphics&, const RenderState&);
+    void paintOverDots (juce::Graphics&, const RenderState&, float cutoffHz, float resonance, bool waveformKnown);
+
+    // A group of layers that stays as it is from paint to paint while its key does, copied
+    // from an image of it made when the key changed. The image is made only once a key was
+    // painted twice (or the one before was): a group that changes on every paint (sparks, a
+    // note playing) is drawn directly, as an image would serve one paint.
+    struct SteadyLayers
+    {
+        juce::Image image;
+        OrluneUI::LayerKey imageKey, paintedKey;
+        bool imageValid = false, painted = false;
+        float scale = 0.0f;
+        juce::Point<float> offset;
+        int paintsOfKey = 0, paintsOfKeyBefore = 0;
+    };
+    // Draws `paintLayers` into g through `layers`: copied while `key` stands, else directly.
+    template <typename Painter>
+    void paintSteady (juce::Graphics&, SteadyLayers&, const OrluneUI::LayerKey&, Painter&& paintLayers);
     // Layer 9, its layers turned by `turn` (radians) about the centre.
     void paintFlower (juce::Graphics&, const RenderState&, float turn, juce::Point<float> c, float R, float a);
     // The flower as it turns: while its shape and colours stay, a copy of it turned to where
@@ -113,7 +156,6 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     std::array<float, 256> shownWaveform{};
     std::array<float, 4> shownLfo{};
     bool shownValid = false;
-    std::uint32_t shownCount = 0; // the times `shown` was replaced
     std::vector<Star> stars;
     // The phase the stars' places were worked out for: they circle so slowly (at most 4.5 px
     // per turn of the phase, a turn taking 83 s) that they are placed again only once one
@@ -164,18 +206,19 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     float flowerTurn = 0.0f, flowerScale = 0.0f;
     juce::Point<float> flowerOffset;
 
-    // The layers over the constellation as an image of them drawn for the `shown` they show
-    // (upperImageShown), copied on the paints between: the pictures under the hex mandala
-    // repaint it more often than it changes. Made only once a `shown` was painted twice
-    // (or the one before was): one that changes on every paint (sparks, a note playing) is
-    // drawn directly, as an image would serve one paint.
-    juce::Image upperImage;
-    bool upperImageValid = false;
-    std::uint32_t upperImageShown = 0;
-    float upperScale = 0.0f;
-    juce::Point<float> upperOffset;
-    std::uint32_t paintedShown = 0;
-    int paintsOfShown = 0, paintsOfShownBefore = 0;
+    // The pictures under the hex mandala repaint it more often than it changes, and of what
+    // changes at rest the bloom dots move the most (their angle wobbles, up to 16 px/s): the
+    // layers under the dots and those over them are each copied from an image while they
+    // stand (see SteadyLayers), the dots drawn live between them, and each group of layers
+    // moves on (its state replaced) only once something in it moved by half a pixel (the
+    // stars and the constellation under them are drawn live: an image of the stars cost as
+    // much to copy as they cost to draw). `underState` and `overState` are what the two
+    // groups draw (`shown` the dots), `underCount` and `overCount` the times they were
+    // replaced.
+    RenderState underState, overState;
+    std::uint32_t underCount = 0, overCount = 0;
+    juce::RectangleList<int> dotArea; // a tick's repaint of the dots alone, its storage kept
+    SteadyLayers underLayer, overLayer;
 };
 
 Rozevorozu_V2::Rozevorozu_V2 (orlune::ui::AtlasMillisecondClock clock)
@@ -367,21 +410,45 @@ void Rozevorozu_V2::Impl::timerCallback()
         const juce::ScopedLock lock (inputLock);
         paintWaveform = waveform;
     }
-    const bool moved = !shownValid || visiblyChanged (next, paintWaveform);
-    if (!moved && next.lfo == shownLfo)
+    const bool throughout = !shownValid || changedThroughout (next, paintWaveform);
+    const bool under = throughout || movedUnder (underState, s, next) >= 0.5f;
+    const bool over = throughout || movedOver (overState, s, next) >= 0.5f;
+    const bool dots = throughout || movedDots (shown.state, s, next) >= 0.5f;
+    const bool lfoMoved = next.lfo != shownLfo;
+    if (!under && !over && !dots && !lfoMoved)
         return;
-    if (!moved)
+    if (under || over)
+        owner.repaint();
+    else
     {
-        owner.repaint (constellationArea (shownLfo).getUnion (constellationArea (next.lfo)));
-        shownLfo = next.lfo;
+        // Only the dots or the constellation moved: their old and new places.
+        if (dots)
+        {
+            dotArea.clear();
+            addBloomDotAreas (dotArea, shown.state);
+            addBloomDotAreas (dotArea, s);
+            for (const auto& box : dotArea)
+                owner.repaint (box);
+        }
+        if (lfoMoved)
+            owner.repaint (constellationArea (shownLfo).getUnion (constellationArea (next.lfo)));
+    }
+    shownLfo = next.lfo;
+    if (!(under || over || dots))
         return;
+    if (under)
+    {
+        underState = s;
+        ++underCount;
+    }
+    if (over)
+    {
+        overState = s;
+        ++overCount;
     }
     shown = next;
     shownWaveform = paintWaveform;
-    shownLfo = next.lfo;
     shownValid = true;
-    ++shownCount;
-    owner.repaint();
 }
 
 juce::Rectangle<int> Rozevorozu_V2::Impl::constellationArea (const std::array<float, 4>& lfo) const
@@ -403,7 +470,34 @@ juce::Rectangle<int> Rozevorozu_V2::Impl::constellationArea (const std::array<fl
     return area.expanded (1.0f).getSmallestIntegerContainer().getIntersection (owner.getLocalBounds());
 }
 
-bool Rozevorozu_V2::Impl::visiblyChanged (const Shown& next, const std::array<float, 256>& nextWaveform) const
+int Rozevorozu_V2::Impl::bloomDotCount (const RenderState& s) const
+{
+    const float O = vp::clamp01 (s.bloom);
+    return O > 0.001f ? juce::jlimit (4, 9, vp::nearestInt (5.0f * O + 4.0f)) : 0;
+}
+
+juce::Point<float> Rozevorozu_V2::Impl::bloomDot (const RenderState& s, int i, int count) const
+{
+    const float w = (float)owner.getWidth(), h = (float)owner.getHeight();
+    const juce::Point<float> c (w * 0.5f, h * 0.5f);
+    const float R = 0.47f * juce::jmin (w, h);
+    const float r1 = (0.1f * vp::clamp01 (s.bloom) + 0.9f) * R;
+    const float v = (float)i / (float)count;
+    const float theta = (0.08f * std::sin (3.0f * v + 0.5f * s.time) + s.phase + v) * vp::twoPi;
+    return vp::polar (c, (0.03f * std::sin (7.0f * v + 0.9f * s.time) + 0.97f) * r1, theta);
+}
+
+void Rozevorozu_V2::Impl::addBloomDotAreas (juce::RectangleList<int>& area, const RenderState& s) const
+{
+    // A pixel round each for the anti-aliasing.
+    const int m = bloomDotCount (s);
+    const float radius = bloomDotRadius (s) + 1.0f;
+    for (int i = 0; i < m; ++i)
+        area.add (vp::circleBox (bloomDot (s, i, m), radius).getSmallestIntegerContainer().getIntersection (
+            owner.getLocalBounds()));
+}
+
+bool Rozevorozu_V2::Impl::changedThroughout (const Shown& next, const std::array<float, 256>& nextWaveform) const
 {
     const auto& a = shown.state;
     const auto& b = next.state;
@@ -420,23 +514,25 @@ bool Rozevorozu_V2::Impl::visiblyChanged (const Shown& next, const std::array<fl
     if (lively (a) || lively (b))
         return true;
     // The smoothed values settle by ever smaller steps; 0.002 of any of them moves nothing by
-    // a tenth of a pixel and no alpha by a step (as the flower's copy counts).
+    // a tenth of a pixel and no alpha by a step (as the flower's copy counts), from what each
+    // group of layers draws.
     constexpr float settled = 0.002f;
-    for (const auto& [x, y] : {std::pair{a.energy, b.energy}, std::pair{a.bloom, b.bloom}, std::pair{a.tone, b.tone},
-                               std::pair{a.spread, b.spread}, std::pair{a.intensity, b.intensity}})
-        if (std::abs (x - y) > settled)
-            return true;
+    for (const auto* drawn : {&a, &underState, &overState})
+        for (const auto& [x, y] :
+             {std::pair{drawn->energy, b.energy}, std::pair{drawn->bloom, b.bloom}, std::pair{drawn->tone, b.tone},
+              std::pair{drawn->spread, b.spread}, std::pair{drawn->intensity, b.intensity}})
+            if (std::abs (x - y) > settled)
+                return true;
+    return false;
+}
 
-    // What the time and the phase move, in pixels.
-    const float w = (float)next.width, h = (float)next.height;
-    const juce::Point<float> c (w * 0.5f, h * 0.5f);
-    const float R = 0.47f * juce::jmin (w, h);
-    const float dt = std::abs (b.time - a.time), dphi = std::abs (b.phase - a.phase); // a wrap is a change
-    const float B = b.bloom, E = b.energy;
+float Rozevorozu_V2::Impl::movedUnder (const RenderState& a, const RenderState& b, const Shown& next) const
+{
+    const auto [w, h, c, R, dt, dphi] = Motion::between (a, b, next);
     float moved = 0.0f;
     const auto note = [&moved] (float px) { moved = juce::jmax (moved, px); };
 
-    // Satellites and bloom dots, where paint puts them.
+    // The satellites, where paint puts them.
     const int n = juce::jlimit (1, 8, vp::nearestInt (b.voices));
     const float r0 = (0.4f * b.spread + 1.12f) * R;
     const auto satellite = [&] (const RenderState& x, int i)
@@ -448,19 +544,29 @@ bool Rozevorozu_V2::Impl::visiblyChanged (const Shown& next, const std::array<fl
     };
     for (int i = 0; i < n; ++i)
         note (satellite (a, i).getDistanceFrom (satellite (b, i)));
-    if (const float O = vp::clamp01 (B); O > 0.001f)
-    {
-        const float r1 = (0.1f * O + 0.9f) * R;
-        const int m = juce::jlimit (4, 9, vp::nearestInt (5.0f * O + 4.0f));
-        const auto dot = [&] (const RenderState& x, int i)
-        {
-            const float v = (float)i / (float)m;
-            const float theta = (0.08f * std::sin (3.0f * v + 0.5f * x.time) + x.phase + v) * vp::twoPi;
-            return vp::polar (c, (0.03f * std::sin (7.0f * v + 0.9f * x.time) + 0.97f) * r1, theta);
-        };
-        for (int i = 0; i < m; ++i)
-            note (dot (a, i).getDistanceFrom (dot (b, i)));
-    }
+    // The stars turn with the phase, the breathing ring with the time.
+    constexpr float starTravel = 12.0f * 0.06f * vp::twoPi;
+    note (starTravel * dphi);
+    note (0.15f * dt * 0.03f * b.bloom * R * 8.0f);
+    return moved;
+}
+
+float Rozevorozu_V2::Impl::movedDots (const RenderState& a, const RenderState& b, const Shown&) const
+{
+    float moved = 0.0f;
+    const int m = bloomDotCount (b);
+    for (int i = 0; i < m; ++i)
+        moved = juce::jmax (moved, bloomDot (a, i, m).getDistanceFrom (bloomDot (b, i, m)));
+    return moved;
+}
+
+float Rozevorozu_V2::Impl::movedOver (const RenderState& a, const RenderState& b, const Shown& next) const
+{
+    const auto [w, h, c, R, dt, dphi] = Motion::between (a, b, next);
+    const float B = b.bloom, E = b.energy;
+    float moved = 0.0f;
+    const auto note = [&moved] (float px) { moved = juce::jmax (moved, px); };
+
     // The outer hexagon's corners.
     const auto corner = [&] (const RenderState& x, int k)
     {
@@ -472,11 +578,8 @@ bool Rozevorozu_V2::Impl::visiblyChanged (const Shown& next, const std::array<fl
     for (int k = 0; k < 6; ++k)
         note (corner (a, k).getDistanceFrom (corner (b, k)));
 
-    // The stars and the flower turn with the phase, the breathing ring with the time.
-    constexpr float starTravel = 12.0f * 0.06f * vp::twoPi;
-    note (starTravel * dphi);
+    // The flower turns with the phase.
     note (vp::twoPi * dphi * 1.1f * R);
-    note (0.15f * dt * 0.03f * B * R * 8.0f);
     // The core's breath, its spokes and the filter ring's ticks.
     const float coreR = (0.06f * B + 0.14f * E + 0.18f) * R;
     note (0.02f * R * std::abs (std::sin (2.0734513f * b.time) - std::sin (2.0734513f * a.time)));
@@ -487,7 +590,7 @@ bool Rozevorozu_V2::Impl::visiblyChanged (const Shown& next, const std::array<fl
     const float Lt = (0.75f * Z + 0.25f) * rr;
     note (vp::twoPi * dphi * (0.6f + 1.2f * q) * (rr + 1.2f * Lt));
     note (0.045f * Lt * juce::jmin (2.0f, 2.0f * dt));
-    return moved >= 0.5f;
+    return moved;
 }
 
 void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
@@ -524,22 +627,25 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
     const juce::Point<float> c (w * 0.5f, h * 0.5f);
     const float R = 0.47f * juce::jmin (w, h);
     const float a = juce::jmin (s.intensity, 1.0f);
-    const float phi = s.phase;
     const auto white = juce::Colours::white;
     const bool open = hexPath.isEmpty();
+    // What each group of layers draws (while ticking, each moves on by half a pixel).
+    const auto& under = ticking ? underState : s;
+    const auto& over = ticking ? overState : s;
+    const bool copies = ticking && flowerCopies;
 
     // 1. Stars.
     constexpr float starTravel = 12.0f * 0.06f * vp::twoPi; // px per turn of the phase, at most
-    if (!starsPlaced || std::abs (phi - starPhase) * starTravel > 0.02f)
+    if (!starsPlaced || std::abs (under.phase - starPhase) * starTravel > 0.02f)
     {
         for (auto& star : stars)
         {
-            const float theta = phi * vp::twoPi * 0.06f * star.twinkle;
+            const float theta = under.phase * vp::twoPi * 0.06f * star.twinkle;
             star.shownAt = star.position +
                            juce::Point<float> (std::cos (theta), std::sin (theta)) * (12.0f * star.twinkle);
             star.shown = open || hexPath.contains (star.shownAt);
         }
-        starPhase = phi;
+        starPhase = under.phase;
         starsPlaced = true;
     }
     for (const auto& star : stars)
@@ -560,63 +666,79 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         std::array<juce::Point<float>, 4> nodes;
         for (size_t i = 0; i < 4; ++i)
             nodes[i] = vp::polar (bases[i], 12.0f, vp::twoPi * lfo[i]);
+        // The nodes lie over 0.5 R apart; the lines, one fill (they meet only inside the nodes).
         g.setColour (vp::at (white, 0.28f * a));
+        shape.clear();
         for (const auto& node : nodes)
-            g.fillEllipse (juce::Rectangle<float> (4.0f, 4.0f).withCentre (node));
+            shape.addEllipse (juce::Rectangle<float> (4.0f, 4.0f).withCentre (node));
+        g.fillPath (shape);
+        lines.clear();
         for (size_t i = 0; i < 4; ++i)
-            g.drawLine ({nodes[i], nodes[(i + 1) % 4]}, 0.6f);
+            lines.addLineSegment ({nodes[i], nodes[(i + 1) % 4]}, 0.6f);
+        g.fillPath (lines);
     }
 
-    // 3. to 14.
-    if (ticking && flowerCopies)
-        paintUpperLayersCopied (g, s, cutoffHz, resonance, waveformKnown);
+    // 3. to 7., the bloom dots between, 8. to 14.
+    if (copies)
+    {
+        OrluneUI::LayerKey underKey, overKey;
+        underKey.add (underCount);
+        overKey.add (overCount);
+        paintSteady (g, underLayer, underKey, [&] (juce::Graphics& layer) { paintUnderDots (layer, under); });
+        paintBloomDots (g, s);
+        paintSteady (g, overLayer, overKey,
+                     [&] (juce::Graphics& layer) { paintOverDots (layer, over, cutoffHz, resonance, waveformKnown); });
+    }
     else
-        paintUpperLayers (g, s, cutoffHz, resonance, waveformKnown);
+    {
+        paintUnderDots (g, under);
+        paintBloomDots (g, s);
+        paintOverDots (g, over, cutoffHz, resonance, waveformKnown);
+    }
 }
 
-void Rozevorozu_V2::Impl::paintUpperLayersCopied (juce::Graphics& g, const RenderState& s, float cutoffHz,
-                                                  float resonance, bool waveformKnown)
+template <typename Painter>
+void Rozevorozu_V2::Impl::paintSteady (juce::Graphics& g, SteadyLayers& layers, const OrluneUI::LayerKey& key,
+                                       Painter&& paintLayers)
 {
-    if (shownCount != paintedShown)
+    if (!layers.painted || !(key == layers.paintedKey))
     {
-        paintedShown = shownCount;
-        paintsOfShownBefore = paintsOfShown;
-        paintsOfShown = 0;
+        layers.paintedKey = key;
+        layers.painted = true;
+        layers.paintsOfKeyBefore = layers.paintsOfKey;
+        layers.paintsOfKey = 0;
     }
-    ++paintsOfShown;
-    const auto placement = paintsOfShown >= 2 || paintsOfShownBefore >= 2
+    ++layers.paintsOfKey;
+    const auto placement = layers.paintsOfKey >= 2 || layers.paintsOfKeyBefore >= 2
                                ? OrluneUI::LayerImageCache::placeOnDevice (g, owner.getLocalBounds().toFloat())
                                : std::nullopt;
     if (!placement)
     {
-        upperImageValid = false;
-        paintUpperLayers (g, s, cutoffHz, resonance, waveformKnown);
+        layers.imageValid = false;
+        paintLayers (g);
         return;
     }
-    if (!upperImageValid || upperImageShown != shownCount || upperImage.getWidth() != placement->device.getWidth() ||
-        upperImage.getHeight() != placement->device.getHeight() || upperScale != placement->scale ||
-        upperOffset != placement->offsetInImage)
+    if (!layers.imageValid || !(layers.imageKey == key) || layers.image.getWidth() != placement->device.getWidth() ||
+        layers.image.getHeight() != placement->device.getHeight() || layers.scale != placement->scale ||
+        layers.offset != placement->offsetInImage)
     {
-        redrawFor (upperImage, *placement,
-                   [&] (juce::Graphics& layer) { paintUpperLayers (layer, s, cutoffHz, resonance, waveformKnown); });
-        upperImageShown = shownCount;
-        upperScale = placement->scale;
-        upperOffset = placement->offsetInImage;
-        upperImageValid = true;
+        redrawFor (layers.image, *placement, paintLayers);
+        layers.imageKey = key;
+        layers.scale = placement->scale;
+        layers.offset = placement->offsetInImage;
+        layers.imageValid = true;
     }
-    OrluneUI::LayerImageCache::blit (g, upperImage, *placement);
+    OrluneUI::LayerImageCache::blit (g, layers.image, *placement);
 }
 
-void Rozevorozu_V2::Impl::paintUpperLayers (juce::Graphics& g, const RenderState& s, float cutoffHz, float resonance,
-                                            bool waveformKnown)
+void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& s)
 {
     const float w = (float)owner.getWidth(), h = (float)owner.getHeight();
     const juce::Point<float> c (w * 0.5f, h * 0.5f);
     const float R = 0.47f * juce::jmin (w, h);
     const float a = juce::jmin (s.intensity, 1.0f);
-    const float t = s.time, phi = s.phase, B = s.bloom, E = s.energy;
+    const float t = s.time, phi = s.phase, B = s.bloom;
     const auto colourA = owner.colourA, colourB = owner.colourB;
-    const auto white = juce::Colours::white;
 
     // 3. Unison satellites.
     {
@@ -699,20 +821,33 @@ void Rozevorozu_V2::Impl::paintUpperLayers (juce::Graphics& g, const RenderState
         const float r1 = (0.1f * O + 0.9f) * R;
         g.setColour (vp::at (colourB, 0.26f * O));
         vp::strokeCircle (g, c, r1, 1.4f * O + 0.6f);
-        const int m = juce::jlimit (4, 9, vp::nearestInt (5.0f * O + 4.0f));
-        g.setColour (colourB);
-        // One fill for all: neighbours stay over half a radian apart on the ring, where a dot
-        // is at most 10 px across.
-        shape.clear();
-        for (int i = 0; i < m; ++i)
-        {
-            const float v = (float)i / (float)m;
-            const float theta = (0.08f * std::sin (3.0f * v + 0.5f * t) + phi + v) * vp::twoPi;
-            shape.addEllipse (vp::circleBox (
-                vp::polar (c, (0.03f * std::sin (7.0f * v + 0.9f * t) + 0.97f) * r1, theta), (7.0f * O + 3.0f) / 2.0f));
-        }
-        g.fillPath (shape);
     }
+}
+
+void Rozevorozu_V2::Impl::paintBloomDots (juce::Graphics& g, const RenderState& s)
+{
+    // One fill for all: neighbours stay over half a radian apart on the ring, where a dot is
+    // at most 10 px across.
+    const int m = bloomDotCount (s);
+    if (m == 0)
+        return;
+    g.setColour (owner.colourB);
+    shape.clear();
+    for (int i = 0; i < m; ++i)
+        shape.addEllipse (vp::circleBox (bloomDot (s, i, m), bloomDotRadius (s)));
+    g.fillPath (shape);
+}
+
+void Rozevorozu_V2::Impl::paintOverDots (juce::Graphics& g, const RenderState& s, float cutoffHz, float resonance,
+                                         bool waveformKnown)
+{
+    const float w = (float)owner.getWidth(), h = (float)owner.getHeight();
+    const juce::Point<float> c (w * 0.5f, h * 0.5f);
+    const float R = 0.47f * juce::jmin (w, h);
+    const float a = juce::jmin (s.intensity, 1.0f);
+    const float t = s.time, phi = s.phase, B = s.bloom, E = s.energy;
+    const auto colourA = owner.colourA, colourB = owner.colourB;
+    const auto white = juce::Colours::white;
 
     // 8. Outer hexagon.
     {

@@ -278,15 +278,28 @@ juce::Image paintTurned (MandalaVisualizer& mandala, float sway)
 TEST (MandalaVisualizer, TurnImagesShowWhatThePetalsDrawnDirectlyShow)
 {
     // The same picture on one clock, with and without the images, straight and swayed as the
-    // oscillator host sways it, while it turns, after a new waveform and once it settled.
+    // oscillator host sways it, while it turns, after a new waveform and once it settled; plain,
+    // and over the screen's backdrop and a theme's glow (which the images carry under the
+    // petals). Each look may differ in as many pixels as the plain one has ink over 8.
     const orlune::test::classicviz::SteppedClock clock;
-    MandalaVisualizer direct (clock.clock()), imaged (clock.clock());
+    MandalaVisualizer direct (clock.clock()), imaged (clock.clock()), directBackdrop (clock.clock()),
+        imagedBackdrop (clock.clock());
     imaged.setTurnImagesEnabled (true);
-    for (auto* mandala : {&direct, &imaged})
+    imagedBackdrop.setTurnImagesEnabled (true);
+    Appearance look;
+    look.glow = juce::Colour (0x4c305070u);
+    look.hexEdge = juce::Colour (0x80c0d0e0u);
+    for (auto* mandala : {&direct, &imaged, &directBackdrop, &imagedBackdrop})
     {
         mandala->setBounds (0, 0, 170, 170);
         mandala->setQuality (MandalaVisualizer::High);
         mandala->setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+    }
+    for (auto* mandala : {&directBackdrop, &imagedBackdrop})
+    {
+        mandala->setScreenStyle (1);
+        mandala->setThemeDefaultAppearance (look);
+        mandala->setDisplayPalette ({}, MandalaVisualizer::accentsOf ({}), true);
     }
     auto sine = orlune::test::classicviz::sawCycle();
     for (int i = 0; i < sine.getNumSamples(); ++i)
@@ -305,15 +318,18 @@ TEST (MandalaVisualizer, TurnImagesShowWhatThePetalsDrawnDirectlyShow)
     {
         clock.advance (step.advanceMs);
         if (step.newWaveform)
-            for (auto* mandala : {&direct, &imaged})
+            for (auto* mandala : {&direct, &imaged, &directBackdrop, &imagedBackdrop})
                 mandala->setWaveformToDisplay (sine);
         const auto expected = paintTurned (direct, step.sway);
-        const auto actual = paintTurned (imaged, step.sway);
         const int ink = orlune::test::classicviz::inkPixels (expected);
         totalInk += ink;
         // A step of the turn is at most half a pixel at the rim: edge pixels change a little (a
         // turn two steps on changes half the picture's pixels).
-        EXPECT_LT (pixelsDiffering (expected, actual, 40), ink / 8) << "at +" << step.advanceMs << " ms";
+        EXPECT_LT (pixelsDiffering (expected, paintTurned (imaged, step.sway), 40), ink / 8)
+            << "at +" << step.advanceMs << " ms";
+        EXPECT_LT (pixelsDiffering (paintTurned (directBackdrop, step.sway), paintTurned (imagedBackdrop, step.sway), 40),
+                   ink / 8)
+            << "over the backdrop, at +" << step.advanceMs << " ms";
     }
     EXPECT_GT (totalInk, 7 * 5000);
 }
@@ -357,7 +373,32 @@ TEST (MandalaVisualizer, TicksRepaintTheHexagonWhenThePictureItShowsMovedOn)
         EXPECT_FALSE (area.isEmpty());
         EXPECT_GE (area.getY(), 20); // the hexagon's flat top and bottom lie 25 px inside the square
         EXPECT_LE (area.getBottom(), 150);
+        // Nor the hexagon's corners (15 px from the sides) beyond the petals' reach (20 px).
+        EXPECT_GE (area.getX(), 19);
+        EXPECT_LE (area.getRight(), 151);
     }
+}
+
+TEST (MandalaVisualizer, APulsingFrameRepaintsTheHexagonWithItsStroke)
+{
+    // The frame's stroke reaches the hexagon's corners, 1.5 px beyond them: the ticks where its
+    // pulse stepped repaint the hexagon's bounds and the stroke's width around them.
+    const orlune::test::classicviz::SteppedClock clock;
+    MandalaVisualizer mandala (clock.clock());
+    orlune::test::classicviz::ShownPicture shown (mandala);
+    mandala.setFrameMode (1);
+    mandala.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+    paintTurned (mandala, 0.0f);
+    auto& window = shown.window;
+    window.clearRepaintedArea();
+    for (int tick = 0; tick < 62; ++tick)
+    {
+        clock.advance (16.0);
+        mandala.timerCallback();
+    }
+    const auto area = window.getRepaintedArea().getBounds();
+    EXPECT_LE (area.getX(), 14);
+    EXPECT_GE (area.getRight(), 156);
 }
 
 TEST (MandalaVisualizer, TurnImagesBlendedIntoThePixelsLayWhatTheHexagonsClipLays)
@@ -421,6 +462,53 @@ TEST (MandalaVisualizer, TurnImagesBlendedIntoThePixelsLayWhatTheHexagonsClipLay
             EXPECT_EQ (pixelsDiffering (inPlace, clipped, 0), 0) << "at +" << advanceMs << " ms";
             EXPECT_GT (orlune::test::classicviz::inkPixels (inPlace), 0);
         }
+    }
+}
+} // namespace
+
+namespace
+{
+TEST (MandalaVisualizer, ImagesKeptFromEarlierTurnsShowWhatFreshOnesShow)
+{
+    // A mandala that has turned for seconds shows, at any moment, the pixels one made a moment
+    // before shows: the images it keeps (both colours together, one to one; each colour and
+    // their blend under a sway) are the ones for the steps of the turn shown. The moments lie
+    // beyond the picture's repeat (two sixths of the outer colour's turn, 4.2 s), on the first
+    // turn through each image and on later ones.
+    struct Case
+    {
+        const char* name;
+        float sway;
+    };
+    for (const auto& c : {Case{"one to one", 0.0f}, Case{"swayed", 0.013f}})
+    {
+        SCOPED_TRACE (c.name);
+        // A saw shown for 300 ms: steady, so that the images serve.
+        const auto settle = [&c] (MandalaVisualizer& mandala, const orlune::test::classicviz::SteppedClock& clock)
+        {
+            mandala.setTurnImagesEnabled (true);
+            mandala.setBounds (0, 0, 131, 131);
+            mandala.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+            paintTurned (mandala, c.sway);
+            clock.advance (300.0);
+        };
+        const orlune::test::classicviz::SteppedClock clock;
+        MandalaVisualizer kept (clock.clock());
+        settle (kept, clock);
+        int checked = 0;
+        for (int frame = 0; frame < 560; ++frame, clock.advance (16.0))
+        {
+            const auto shown = paintTurned (kept, c.sway);
+            if (frame % 37 != 0)
+                continue;
+            const orlune::test::classicviz::SteppedClock freshClock;
+            *freshClock.ms = *clock.ms - 300.0;
+            MandalaVisualizer fresh (freshClock.clock());
+            settle (fresh, freshClock);
+            EXPECT_EQ (pixelsDiffering (shown, paintTurned (fresh, c.sway), 0), 0) << "frame " << frame;
+            ++checked;
+        }
+        EXPECT_EQ (checked, 16);
     }
 }
 } // namespace

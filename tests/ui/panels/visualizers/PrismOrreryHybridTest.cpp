@@ -447,7 +447,11 @@ TEST (PrismOrreryHybrid, AtRestItsTicksRepaintTheFrameAsTheStarsStep)
         else if (area.isEmpty())
             ++quiet;
         else
-            EXPECT_LE (area.getWidth() * area.getHeight(), 26 * 26) << area.toString();
+        {
+            // The marker's old and new place, as one rectangle.
+            EXPECT_LE (area.getWidth() * area.getHeight(), 14 * 14) << area.toString();
+            EXPECT_EQ (window.getRepaintedArea().getNumRectangles(), 1) << area.toString();
+        }
     }
     EXPECT_GE (wholeFrames, 33); // every third tick, less those that swayed too
     EXPECT_LE (wholeFrames, 41);
@@ -570,5 +574,94 @@ TEST (PrismOrreryHybrid, APartOfTheFramePaintsAsTheWholeFrameDoesThere)
                     differing += part.getPixelAt (x, y) == whole.getPixelAt (x, y) ? 0 : 1;
             EXPECT_EQ (differing, 0);
         }
+    }
+}
+
+// The stars over the frame's opaque box are laid once per star step into a copy of the box,
+// and those across the frame's edge are cut by its clip once per step: every paint, of the
+// whole host or a part of it, into pixels with alpha or without, shows what laying them all
+// on each paint shows, through the steps and a change of colours, and the copy is made once a
+// step, not once a paint.
+TEST (PrismOrreryHybrid, TheBoxCopiedWithItsStarsShowsWhatLayingThemOnEveryPaintShows)
+{
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+    ASSERT_TRUE (impl.isTimerRunning());
+    ASSERT_FALSE (impl.opaqueBackdrop.isEmpty());
+    const auto box = impl.opaqueBackdrop;
+    const auto paintWith = [&] (bool copied, juce::Image::PixelFormat format, juce::Rectangle<int> clip)
+    {
+        impl.starsInBoxCopy = copied;
+        juce::Image image (format, impl.getWidth(), impl.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.reduceClipRegion (clip);
+        impl.paint (g);
+        return image;
+    };
+    const int copiesBefore = impl.starBoxPaints;
+    int steps = 0;
+    auto shown = impl.shownStarSeconds;
+    for (int tick = 0; tick < 14; ++tick)
+    {
+        fixture.time.advance (16.0);
+        impl.timerCallback();
+        if (tick == 7)
+            impl.setForgeActive (true); // other colours, another ring
+        steps += impl.shownStarSeconds != shown ? 1 : 0;
+        shown = impl.shownStarSeconds;
+        for (const auto format : {juce::Image::ARGB, juce::Image::RGB})
+            // The whole host, the box, strips across the box's side and foot, and a wing's edge.
+            for (const auto& clip : {impl.getLocalBounds(), box, box.withWidth (12).withX (box.getX() - 6),
+                                     box.withHeight (10).withY (box.getBottom() - 5), box.withWidth (20).withX (0)})
+            {
+                SCOPED_TRACE (clip.toString() + " tick " + juce::String (tick) + (format == juce::Image::RGB ? " RGB" : " ARGB"));
+                const auto copied = paintWith (true, format, clip);
+                const auto laid = paintWith (false, format, clip);
+                int differing = 0, apart = 0;
+                for (int y = 0; y < copied.getHeight(); ++y)
+                    for (int x = 0; x < copied.getWidth(); ++x)
+                    {
+                        const int d = orlune::test::ui::colourDistance (copied.getPixelAt (x, y), laid.getPixelAt (x, y));
+                        differing += d > 0 ? 1 : 0;
+                        apart += d > 2 ? 1 : 0;
+                    }
+                // The box's stars are the same pixels; a star cut by the frame beforehand
+                // may round a step apart at a pixel of the frame's edge.
+                EXPECT_EQ (apart, 0);
+                EXPECT_LE (differing, 3);
+            }
+    }
+    impl.starsInBoxCopy = true;
+    ASSERT_GE (steps, 4);
+    EXPECT_GE (impl.starBoxPaints - copiesBefore, steps);
+    EXPECT_LE (impl.starBoxPaints - copiesBefore, steps + 2); // the first paint and the colour change
+
+    // The window paints each repaint into an image of its own whose origin lies where the
+    // repainted area begins: within a step, a paint at other whole-pixel origins shows the same
+    // and makes no copy again.
+    const auto paintAt = [&] (juce::Point<int> at)
+    {
+        juce::Image image (juce::Image::ARGB, impl.getWidth() + 40, impl.getHeight() + 40, true,
+                           juce::SoftwareImageType());
+        {
+            juce::Graphics g (image);
+            g.setOrigin (at);
+            impl.paint (g);
+        }
+        return image.getClippedImage (impl.getLocalBounds() + at);
+    };
+    const auto unshifted = paintAt ({});
+    const int copies = impl.starBoxPaints;
+    for (const auto at : {juce::Point<int> (7, 3), juce::Point<int> (31, 40), juce::Point<int> (1, 19)})
+    {
+        SCOPED_TRACE (at.toString());
+        const auto shifted = paintAt (at);
+        int differing = 0;
+        for (int y = 0; y < unshifted.getHeight(); ++y)
+            for (int x = 0; x < unshifted.getWidth(); ++x)
+                differing += unshifted.getPixelAt (x, y) == shifted.getPixelAt (x, y) ? 0 : 1;
+        EXPECT_EQ (differing, 0);
+        EXPECT_EQ (impl.starBoxPaints, copies);
     }
 }

@@ -178,11 +178,16 @@ TEST (Rozevorozu_V2, AtRestATickRepaintsOnlyOnceThePictureMovedVisibly)
     h.mandala.updateWith ({}, saw);
     h.tick (600); // the smoothing settles
     auto& window = h.shown.window;
-    const auto repaintsOfTicks = [&] (int ticks)
+    const auto repaintsOfTicks = [&] (int ticks) // the ticks that asked for a repaint
     {
-        const int before = window.getRepaintRequests();
-        h.tick (ticks);
-        return window.getRepaintRequests() - before;
+        int repainting = 0;
+        for (int i = 0; i < ticks; ++i)
+        {
+            const int before = window.getRepaintRequests();
+            h.tick();
+            repainting += window.getRepaintRequests() > before ? 1 : 0;
+        }
+        return repainting;
     };
 
     const int inASecond = repaintsOfTicks (60);
@@ -256,6 +261,58 @@ TEST (Rozevorozu_V2, AnLfoAloneRepaintsOnlyTheConstellation)
         EXPECT_GT (changedInside, 4);
         EXPECT_TRUE (still().isEmpty());
     }
+}
+
+// At rest the bloom dots move the most (their angle wobbles). A tick on which only they moved
+// repaints only their old and new places, and the picture outside those stays as it was: the
+// layers under and over them come from their images meanwhile, and move on only once they
+// moved by half a pixel themselves.
+TEST (Rozevorozu_V2, TheBloomDotsAloneRepaintOnlyWhereTheyWereAndAre)
+{
+    ShownHexMandala h;
+    h.mandala.setFlowerCopiesEnabled (true);
+    h.mandala.updateWith ({}, orlune::test::classicviz::sawCycle());
+    h.tick (600);
+    auto& window = h.shown.window;
+    const auto picture = h.mandala.getLocalBounds();
+    int dotsAlone = 0, wholePicture = 0;
+    for (int tick = 0; tick < 120; ++tick)
+    {
+        (void)orlune::test::ui::paintToImage (h.mandala); // its images are made once painted twice
+        const auto before = orlune::test::ui::paintToImage (h.mandala);
+        window.clearRepaintedArea();
+        h.tick();
+        const auto area = window.getRepaintedArea();
+        if (area.isEmpty())
+            continue;
+        if (area.getBounds() == picture)
+        {
+            ++wholePicture;
+            continue;
+        }
+        ++dotsAlone;
+        SCOPED_TRACE (tick);
+        int pixelsAsked = 0;
+        for (const auto& box : area)
+            pixelsAsked += box.getWidth() * box.getHeight();
+        EXPECT_LT (pixelsAsked, picture.getWidth() * picture.getHeight() / 20);
+        const auto after = orlune::test::ui::paintToImage (h.mandala);
+        int changedInside = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+            {
+                const bool same = before.getPixelAt (x, y) == after.getPixelAt (x, y);
+                if (!area.containsPoint ({x, y}))
+                    ASSERT_TRUE (same) << x << ", " << y;
+                else
+                    changedInside += same ? 0 : 1;
+            }
+        EXPECT_GT (changedInside, 0);
+    }
+    // In two seconds the dots move on alone on about a third of the ticks (on `main` they
+    // repainted the whole picture each time), the rest once in a while.
+    EXPECT_GT (dotsAlone, 20);
+    EXPECT_GT (wholePicture, 0);
 }
 
 // The layers over the constellation copied from their image look as they look drawn
