@@ -86,6 +86,12 @@ void MirewhelpAudioProcessorEditor::applyThemeByKey (const juce::String& key, Th
         }
     }
 
+    // The editor and the synth page fill themselves with the background colour: while it is
+    // opaque, what lies under them is not painted.
+    if (lookAndFeel != nullptr)
+        setOpaque (lookAndFeel->theme.background.isOpaque());
+    if (synthPanel != nullptr)
+        synthPanel->followBackgroundColour();
     repaint();
 }
 

@@ -49,6 +49,7 @@ void CustomLookAndFeel::loadTheme (const ThemeDescriptor& descriptor)
     theme = descriptor.theme;
     materials = buildMaterialsForDescriptor (descriptor);
     layerCache.clear();
+    knobFaceCache.clear();
 
     const bool light = isLightTone();
     const auto& t = theme;
@@ -182,15 +183,31 @@ void CustomLookAndFeel::drawLabelShowing (juce::Graphics& g, juce::Label& label,
 
     if (!label.isBeingEdited())
     {
-        // The look-and-feel's text colour, not the label's: labels follow the theme.
-        g.setColour (findColour (juce::Label::textColourId));
-        g.setFont (label.getFont());
-        const auto border = getLabelBorderSize (label);
-        g.drawText (text, border.subtractedFrom (label.getLocalBounds()), label.getJustificationType(), true);
+        const auto font = label.getFont();
+        const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+        const auto justification = label.getJustificationType();
+        // A caption beside a picture is often reached by the picture's repaints only in its
+        // empty part: the text is drawn only where the clip reaches the line it takes (its
+        // width, at most the area's, and the font's height, placed as the justification
+        // places it, with a margin for glyphs reaching past their advance).
+        const float width = juce::jmin ((float)area.getWidth(), font.getStringWidthFloat (text));
+        const auto line = justification.appliedToRectangle (juce::Rectangle<float> (width, font.getHeight()),
+                                                            area.toFloat());
+        const float margin = 2.0f + (font.isItalic() ? 0.3f * font.getHeight() : 0.0f);
+        if (g.clipRegionIntersects (line.expanded (margin, 1.0f).getSmallestIntegerContainer()))
+        {
+            // The look-and-feel's text colour, not the label's: labels follow the theme.
+            g.setColour (findColour (juce::Label::textColourId));
+            g.setFont (font);
+            g.drawText (text, area, justification, true);
+        }
     }
 
-    g.setColour (label.findColour (juce::Label::outlineColourId));
-    g.drawRect (label.getLocalBounds(), 1);
+    if (const auto outline = label.findColour (juce::Label::outlineColourId); !outline.isTransparent())
+    {
+        g.setColour (outline);
+        g.drawRect (label.getLocalBounds(), 1);
+    }
 }
 
 juce::BorderSize<int> CustomLookAndFeel::getLabelBorderSize (juce::Label& label)
@@ -338,6 +355,52 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width
     const bool down = slider.isMouseButtonDown();
     const Colour fill = slider.findColour (juce::Slider::rotarySliderFillColourId);
     const Colour thumb = slider.findColour (juce::Slider::thumbColourId);
+    const auto& properties = slider.getProperties();
+    const bool bipolar = (bool)properties[drawBipolarProperty];
+    const double minimum = slider.getMinimum(), maximum = slider.getMaximum();
+    const bool spansZero = !bipolar && minimum < 0.0 && maximum > 0.0;
+    const float origin = OrluneUI::valueArcOriginProportion (
+        bipolar, minimum, maximum, spansZero ? (float)slider.valueToProportionOfLength (0.0) : 0.0f);
+    const int steps = (int)properties[discreteStepsProperty];
+    const bool quietCrown = (bool)properties[quietDetentProperty];
+    const auto crown = OrluneUI::computeDetentCrown (steps, quietCrown, sliderPosProportional, k);
+
+    const auto paintFace = [&] (juce::Graphics& face)
+    {
+        paintKnobFace (face, k, enabled, active, down, fill, thumb, origin, crown, sliderPosProportional,
+                       rotaryStartAngle, rotaryEndAngle);
+    };
+
+    // A knob is repainted far more often than it changes (the pictures beside it, a glow
+    // under it): its face is drawn into an image once per look and copied; the key holds
+    // everything the face is drawn from.
+    OrluneUI::LayerKey key;
+    key.add (std::uint32_t{2}) // the whole knob face
+        .add ((float)slider.getWidth())
+        .add ((float)slider.getHeight())
+        .add ((float)slider.getTextBoxHeight())
+        .add (std::uint32_t ((slider.getTextBoxPosition() == juce::Slider::TextBoxBelow ? 1u : 0u) |
+                             (dynamic_cast<ModulatableKnob*> (&slider) != nullptr ? 2u : 0u) | (enabled ? 4u : 0u) |
+                             (active ? 8u : 0u) | (down ? 16u : 0u) | (quietCrown ? 32u : 0u)))
+        .add (std::uint32_t (steps))
+        .add (fill)
+        .add (thumb)
+        .add (origin)
+        .add (sliderPosProportional)
+        .add (rotaryStartAngle)
+        .add (rotaryEndAngle);
+    auto area = knobShadowBounds (k).getUnion (k.knob.expanded (k.trackThickness));
+    if (crown.steps > 0)
+        area = area.getUnion (juce::Rectangle<float>().withCentre (k.centre).expanded (crown.outerRadius +
+                                                                                      crown.lineThickness));
+    knobFaceCache.draw (g, key, area.expanded (2.0f), paintFace);
+}
+
+void CustomLookAndFeel::paintKnobFace (juce::Graphics& g, const OrluneUI::KnobGeometry& k, bool enabled, bool active,
+                                       bool down, juce::Colour fill, juce::Colour thumb, float origin,
+                                       const OrluneUI::DetentCrown& crown, float sliderPosProportional,
+                                       float rotaryStartAngle, float rotaryEndAngle)
+{
     const auto c = k.centre;
     const float r = k.radius;
     const auto& knob = k.knob;
@@ -366,13 +429,7 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width
 
     // Value arc, over the opaque bezel and cap: from the origin (start, value 0 or middle)
     // to the value.
-    const auto& properties = slider.getProperties();
     {
-        const bool bipolar = (bool)properties[drawBipolarProperty];
-        const double minimum = slider.getMinimum(), maximum = slider.getMaximum();
-        const bool spansZero = !bipolar && minimum < 0.0 && maximum > 0.0;
-        const float origin = OrluneUI::valueArcOriginProportion (
-            bipolar, minimum, maximum, spansZero ? (float)slider.valueToProportionOfLength (0.0) : 0.0f);
         const float fromAngle = OrluneUI::rotaryAngle (origin, rotaryStartAngle, rotaryEndAngle);
         const float toAngle = OrluneUI::rotaryAngle (sliderPosProportional, rotaryStartAngle, rotaryEndAngle);
         if (std::abs (toAngle - fromAngle) > 1.0e-4f)
@@ -386,8 +443,6 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width
     }
 
     // Detent crown.
-    const auto crown = OrluneUI::computeDetentCrown ((int)properties[discreteStepsProperty],
-                                                     (bool)properties[quietDetentProperty], sliderPosProportional, k);
     if (crown.steps > 0)
     {
         const int last = crown.steps - 1;

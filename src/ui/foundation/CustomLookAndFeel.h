@@ -9,6 +9,11 @@
 #include <vector>
 
 struct ModulationAdornmentGeometry;
+namespace OrluneUI
+{
+struct KnobGeometry;
+struct DetentCrown;
+} // namespace OrluneUI
 struct ModulationArcInfo;
 struct ModulationVisualState;
 
@@ -81,6 +86,8 @@ public:
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
     void drawGroupComponentOutline (juce::Graphics&, int width, int height, const juce::String& text,
                                     const juce::Justification&, juce::GroupComponent&) override;
+    // How far in from a group's edges its outline draws: a clip further in draws none of it.
+    static constexpr int groupOutlineReach = 4;
 
     // Modulation adornments of a knob: on route k's ring (the geometry's ring shrunk by k
     // ring pitches, while it is larger than 4 arc thicknesses) the glow of a hovered or
@@ -116,6 +123,13 @@ private:
 
     // Knob bodies and still combo boxes, drawn once and copied; emptied by loadTheme.
     OrluneUI::LayerImageCache layerCache;
+
+    // Whole knob faces (body, value arc, crown, pointer), drawn once per look and copied;
+    // emptied by loadTheme. A page holds a few dozen knobs.
+    OrluneUI::LayerImageCache knobFaceCache{256};
+    void paintKnobFace (juce::Graphics&, const OrluneUI::KnobGeometry&, bool enabled, bool active, bool down,
+                        juce::Colour fill, juce::Colour thumb, float origin, const OrluneUI::DetentCrown&,
+                        float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel)
 };

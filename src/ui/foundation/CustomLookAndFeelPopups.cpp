@@ -426,17 +426,26 @@ void CustomLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width,
 {
     const auto& font = groupTitleFont;
     const float titleWidth = font.getStringWidthFloat (text);
+    // A group's repaints mostly come from the pictures inside it: the outline (its pixels lie
+    // within 3 px of the edges, its rounded corners too) and the title are drawn only where
+    // the clip reaches them.
+    const auto clip = g.getClipBounds();
 
-    juce::Path outline;
-    outline.addRoundedRectangle (1.0f, 1.0f, juce::jmax (0.0f, (float)width - 2.0f),
-                                 juce::jmax (0.0f, (float)height - 2.0f), 5.0f);
-    g.setColour (findColour (juce::GroupComponent::outlineColourId));
-    g.strokePath (outline, juce::PathStrokeType (1.0f));
+    if (!juce::Rectangle<int> (width, height).reduced (groupOutlineReach).contains (clip))
+    {
+        juce::Path outline;
+        outline.addRoundedRectangle (1.0f, 1.0f, juce::jmax (0.0f, (float)width - 2.0f),
+                                     juce::jmax (0.0f, (float)height - 2.0f), 5.0f);
+        g.setColour (findColour (juce::GroupComponent::outlineColourId));
+        g.strokePath (outline, juce::PathStrokeType (1.0f));
+    }
 
     // The title is always centred at the top, on a patch of background that hides the line.
     const int patchWidth = (int)std::ceil (titleWidth) + 20;
     const int patchHeight = (int)font.getHeight() + 4;
     const juce::Rectangle<int> patch (width / 2 - patchWidth / 2, 10 - patchHeight / 2, patchWidth, patchHeight);
+    if (!clip.intersects (patch))
+        return;
     g.setColour (theme.background);
     g.fillRect (patch);
 

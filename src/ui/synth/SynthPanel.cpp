@@ -282,12 +282,30 @@ void SynthPanel::applyLabelsRule()
     balanceLabel.setVisible (showFilterLabels);
 }
 
+namespace
+{
+juce::Colour pageBackground (juce::LookAndFeel& look)
+{
+    return look.isColourSpecified (juce::ResizableWindow::backgroundColourId)
+               ? look.findColour (juce::ResizableWindow::backgroundColourId)
+               : juce::Colours::black;
+}
+} // namespace
+
 void SynthPanel::paint (juce::Graphics& g)
 {
-    auto& look = getLookAndFeel();
-    g.fillAll (look.isColourSpecified (juce::ResizableWindow::backgroundColourId)
-                   ? look.findColour (juce::ResizableWindow::backgroundColourId)
-                   : juce::Colours::black);
+    g.fillAll (pageBackground (getLookAndFeel()));
+}
+
+void SynthPanel::followBackgroundColour()
+{
+    setOpaque (pageBackground (getLookAndFeel()).isOpaque());
+}
+
+void SynthPanel::lookAndFeelChanged()
+{
+    PanelBase::lookAndFeelChanged();
+    followBackgroundColour();
 }
 
 void SynthPanel::resized()

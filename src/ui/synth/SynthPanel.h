@@ -38,8 +38,15 @@ public:
                 ButtonAttachments&, ComboBoxAttachments&);
     ~SynthPanel() override;
 
+    // Fills the page with the window background colour of its look-and-feel (black when
+    // none is set). The page is opaque while that colour is, so a repaint inside it does not
+    // paint the editor and the window under it.
     void paint (juce::Graphics&) override;
     void resized() override;
+    // Takes up whether the background colour is opaque; the editor calls it after a theme
+    // change.
+    void followBackgroundColour();
+    void lookAndFeelChanged() override;
 
     // Help mode: shows the page's help hotspots (and the LFO hub's) in front, or hides them.
     void setHelpModeActive (bool active);

@@ -14,6 +14,9 @@
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 #include "ui/synth/DeltaCoreComponent.h"
+#include "ui/synth/SynthPanel.h"
+#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/ThemeRegistry.h"
 #include "ui/support/HeadlessWindow.h"
 
 #include <functional>
@@ -135,6 +138,53 @@ TEST_F (EditorRestRepaintTest, EveryPageAtRestRepaintsOnlyThePicturesThatMoveByT
             EXPECT_TRUE (outside.isEmpty()) << "repainted " << r.toString() << " over " << whoIsUnder (r);
         }
     }
+}
+
+// The pictures of the synth page repaint inside it: with every base theme the page and the
+// editor fill themselves with an opaque colour and say so, so such a repaint paints neither
+// the editor nor the window under the page. A page given a see-through background says it is
+// not opaque, and the editor's fill then shows under it: a part of the page painted over
+// whatever the window's buffer held (magenta) leaves none of it.
+TEST_F (EditorRestRepaintTest, TheSynthPageHidesWhatLiesUnderItOnlyWhileItsBackgroundIsOpaque)
+{
+    editor->setPage (0);
+    auto& page = *editor->synthPanel;
+    const auto inside = window.getLocalArea (&page, page.getLocalBounds().reduced (40));
+    const auto magentaLeftInside = [&]
+    {
+        juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+        image.clear (image.getBounds(), juce::Colours::magenta);
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (inside);
+            window.paintEntireComponent (g, false);
+        }
+        int left = 0;
+        for (int y = inside.getY(); y < inside.getBottom(); y += 3)
+            for (int x = inside.getX(); x < inside.getRight(); x += 3)
+                left += image.getPixelAt (x, y) == juce::Colours::magenta ? 1 : 0;
+        return left;
+    };
+
+    for (const auto& row : registry())
+    {
+        if (row.overlaySkin)
+            continue;
+        SCOPED_TRACE (row.key);
+        editor->applyThemeByKey (row.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
+        EXPECT_TRUE (page.isOpaque());
+        EXPECT_TRUE (editor->isOpaque());
+        EXPECT_EQ (magentaLeftInside(), 0);
+    }
+
+    auto& look = page.getLookAndFeel();
+    const auto background = look.findColour (juce::ResizableWindow::backgroundColourId);
+    look.setColour (juce::ResizableWindow::backgroundColourId, background.withAlpha (0.5f));
+    page.followBackgroundColour();
+    EXPECT_FALSE (page.isOpaque());
+    EXPECT_EQ (magentaLeftInside(), 0);
+    look.setColour (juce::ResizableWindow::backgroundColourId, background);
+    page.followBackgroundColour();
 }
 
 TEST_F (EditorRestRepaintTest, ChangedInputsRepaintTheirPictureAtTheNextTick)

@@ -504,6 +504,193 @@ TEST_F (CustomLookAndFeelPaint, GroupWithAnEmptyTitleStillPaintsItsPatch)
     group.setLookAndFeel (nullptr);
 }
 
+// A picture inside a group repaints a part of it: the outline and the title are left out
+// where the clip does not reach them, and what is drawn there is what the whole paint draws
+// (within the few steps by which the renderer's anti-aliasing of a stroke moves with the
+// clip's edges; an outline pixel left out differs by far more). The clips step inwards from
+// each corner, edge and the title a pixel at a time, across where the outline's rounded
+// corners and anti-aliased edge end.
+TEST_F (CustomLookAndFeelPaint, APartOfAGroupPaintsAsTheWholeGroupDoesThere)
+{
+    juce::GroupComponent group;
+    group.setLookAndFeel (&lookAndFeel);
+    group.setText ("Oscillators");
+    group.setSize (200, 100);
+    const auto paintClipped = [&] (juce::Rectangle<int> clip)
+    {
+        auto image = blankImage (200, 100);
+        juce::Graphics g (image);
+        g.reduceClipRegion (clip);
+        group.paintEntireComponent (g, false);
+        return image;
+    };
+    const auto whole = paintClipped (group.getLocalBounds());
+    const auto expectSameWithin = [&] (juce::Rectangle<int> clip)
+    {
+        const auto part = paintClipped (clip);
+        int worst = 0;
+        for (int y = clip.getY(); y < clip.getBottom(); ++y)
+            for (int x = clip.getX(); x < clip.getRight(); ++x)
+            {
+                const auto a = part.getPixelAt (x, y), b = whole.getPixelAt (x, y);
+                worst = juce::jmax (worst, std::abs ((int)a.getAlpha() - (int)b.getAlpha()),
+                                    std::abs ((int)a.getRed() - (int)b.getRed()),
+                                    std::abs ((int)a.getGreen() - (int)b.getGreen()));
+                worst = juce::jmax (worst, std::abs ((int)a.getBlue() - (int)b.getBlue()));
+            }
+        EXPECT_LE (worst, 12) << clip.toString();
+    };
+
+    for (int inset = 0; inset <= 8; ++inset)
+    {
+        SCOPED_TRACE (inset);
+        expectSameWithin ({inset, inset, 12, 12});                  // top left corner
+        expectSameWithin ({200 - inset - 12, 100 - inset - 12, 12, 12}); // bottom right corner
+        expectSameWithin ({20, 100 - inset - 6, 40, 6});            // bottom edge
+        expectSameWithin ({200 - inset - 6, 30, 6, 40});            // right edge
+        expectSameWithin ({60, inset, 30, 12});                     // the title's row
+    }
+    expectSameWithin ({10, 10, 180, 80}); // the inside, clear of the outline and the title
+    group.setLookAndFeel (nullptr);
+}
+
+// A caption beside a picture is repainted in part: the text is left out where the clip
+// misses the line it takes. Strips growing in from each side, a pixel at a time, across
+// where the text's ink begins: each paints what the text drawn in full through the same clip
+// paints (the renderer's anti-aliasing of a glyph moves a little with the clip's edges, so
+// the whole label's pixels are no oracle). Captions as the pages have them (centred on top,
+// centred, left and right, a bottom corner), with descenders, overhanging glyphs, an italic
+// font, a text wider than its label and a border.
+TEST_F (CustomLookAndFeelPaint, APartOfALabelPaintsAsTheWholeLabelDoesThere)
+{
+    struct Case
+    {
+        const char* text;
+        juce::Justification justification;
+        float fontHeight;
+        bool italic;
+        int border;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"Spread", juce::Justification::centredTop, 10.0f, false, 0, 60, 14},
+        {"Blend", juce::Justification::centredTop, 10.0f, false, 0, 59, 14},
+        {"fj Wq", juce::Justification::centred, 14.0f, false, 1, 70, 24},
+        {"Rate", juce::Justification::centredBottom, 12.0f, false, 0, 48, 22},
+        {"Volume", juce::Justification::centredLeft, 12.0f, true, 2, 80, 18},
+        {"Cutoff", juce::Justification::centredRight, 12.0f, false, 0, 80, 18},
+        {"Key", juce::Justification::bottomRight, 11.0f, true, 0, 50, 20},
+        {"A caption far too long", juce::Justification::centred, 12.0f, false, 0, 50, 16},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        juce::Label label ({}, c.text);
+        label.setLookAndFeel (&lookAndFeel);
+        label.setFont (juce::Font (c.fontHeight, c.italic ? juce::Font::italic : juce::Font::plain));
+        label.setJustificationType (c.justification);
+        label.setBorderSize (juce::BorderSize<int> (c.border));
+        label.setSize (c.width, c.height);
+        const auto paintClipped = [&] (juce::Rectangle<int> clip, bool textInFull)
+        {
+            auto image = blankImage (c.width, c.height);
+            juce::Graphics g (image);
+            g.reduceClipRegion (clip);
+            if (textInFull)
+            {
+                g.setColour (lookAndFeel.findColour (juce::Label::textColourId));
+                g.setFont (label.getFont());
+                g.drawText (c.text, lookAndFeel.getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()),
+                            c.justification, true);
+            }
+            else
+            {
+                label.paintEntireComponent (g, false);
+            }
+            return image;
+        };
+        ASSERT_GT (countDrawnPixels (paintClipped (label.getLocalBounds(), false)), 10);
+
+        int strips = 0, differing = 0;
+        const auto compare = [&] (juce::Rectangle<int> clip)
+        {
+            const auto part = paintClipped (clip, false);
+            const auto full = paintClipped (clip, true);
+            ++strips;
+            for (int y = clip.getY(); y < clip.getBottom(); ++y)
+                for (int x = clip.getX(); x < clip.getRight(); ++x)
+                    differing += part.getPixelAt (x, y) != full.getPixelAt (x, y) ? 1 : 0;
+        };
+        for (int k = 1; k <= c.width; ++k)
+        {
+            compare ({0, 0, k, c.height});
+            compare ({c.width - k, 0, k, c.height});
+        }
+        for (int k = 1; k <= c.height; ++k)
+        {
+            compare ({0, 0, c.width, k});
+            compare ({0, c.height - k, c.width, k});
+        }
+        EXPECT_EQ (differing, 0) << "over " << strips << " strips";
+        label.setLookAndFeel (nullptr);
+    }
+}
+
+// A knob's face is copied from an image made once per look: every input of its drawing
+// changed on a knob the look-and-feel has already drawn gives the picture a look-and-feel
+// that never drew it paints, not the face it kept.
+TEST_F (CustomLookAndFeelPaint, AKnobFaceKeptAsAnImageFollowsEveryInputOfItsDrawing)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void (juce::Slider&)> apply;
+    };
+    const Change changes[] = {
+        {"value", [] (juce::Slider& s) { s.setValue (0.8); }},
+        {"fill colour", [] (juce::Slider& s) { s.setColour (juce::Slider::rotarySliderFillColourId, Colour (0xff3060a0)); }},
+        {"thumb colour", [] (juce::Slider& s) { s.setColour (juce::Slider::thumbColourId, Colour (0xffe04020)); }},
+        {"disabled", [] (juce::Slider& s) { s.setEnabled (false); }},
+        {"bipolar", [] (juce::Slider& s) { s.getProperties().set (CustomLookAndFeel::drawBipolarProperty, true); }},
+        {"range across zero", [] (juce::Slider& s) { s.setRange (-1.0, 1.0); }},
+        {"detent crown",
+         [] (juce::Slider& s)
+         {
+             s.getProperties().set (CustomLookAndFeel::discreteStepsProperty, 5);
+             s.getProperties().set (CustomLookAndFeel::quietDetentProperty, true);
+         }},
+        {"travel", [] (juce::Slider& s) { s.setRotaryParameters (0.5f * pi, 1.5f * pi, true); }},
+        {"size", [] (juce::Slider& s) { s.setSize (44, 44); }},
+        {"text box", [] (juce::Slider& s) { s.setTextBoxStyle (juce::Slider::TextBoxBelow, true, 40, 12); }},
+    };
+    const auto makeKnob = [] (juce::LookAndFeel& look)
+    {
+        auto slider = std::make_unique<juce::Slider> (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+        slider->setLookAndFeel (&look);
+        slider->setRange (0.0, 1.0);
+        slider->setValue (0.3);
+        slider->setSize (50, 50);
+        return slider;
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        auto warm = makeKnob (lookAndFeel);
+        const auto before = paintToImage (*warm);
+        change.apply (*warm);
+        const auto after = paintToImage (*warm);
+
+        CustomLookAndFeel fresh;
+        auto cold = makeKnob (fresh);
+        change.apply (*cold);
+        const auto expected = paintToImage (*cold);
+        EXPECT_FALSE (sameImages (expected, before)) << "the change shows";
+        EXPECT_TRUE (sameImages (after, expected));
+        warm->setLookAndFeel (nullptr);
+        cold->setLookAndFeel (nullptr);
+    }
+}
+
 //==============================================================================
 TEST_F (CustomLookAndFeelPaint, RouteArcSegmentIgnoresOrderAndSkipsTinySpans)
 {

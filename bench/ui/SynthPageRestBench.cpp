@@ -1,0 +1,70 @@
+#include "processor/PluginProcessor.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/panels/OscillatorPanel.h"
+#include "ui/panels/visualizers/PrismOrreryHybrid.h"
+#include "ui/synth/DeltaCoreComponent.h"
+#include "ui/synth/SynthPanel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// A frame of the synth page at rest, as the window's repaint draws it: the areas the page's
+// pictures that move by themselves repaint (each oscillator's picture, the Delta section's
+// glow), painted from the window down (a window filling its background, as the app's does).
+// What it measures beyond the pictures' own paint is what lies under and beside them: the
+// window, editor, page, group outlines, captions and knobs their areas reach.
+// A fixed 100 frames, painted through paintSynthPageFrame, so that callgrind's
+// --toggle-collect counts them apart from the first paints, which make the cached layers.
+// Note: the editor writes "uiScaleGlobal" to the UI settings of the user running the benchmark.
+namespace
+{
+__attribute__ ((noinline)) void paintSynthPageFrame (juce::Component& window, juce::Image& image,
+                                                    const juce::RectangleList<int>& area)
+{
+    juce::Graphics g (image);
+    g.reduceClipRegion (area);
+    window.paintEntireComponent (g, true);
+}
+} // namespace
+
+void BM_SynthPageRestRepaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    auto editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
+    struct Window : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (findColour (juce::ResizableWindow::backgroundColourId)); }
+    } window;
+    window.setSize (editor->getWidth(), editor->getHeight());
+    window.addAndMakeVisible (*editor);
+    editor->setPage (0);
+
+    juce::RectangleList<int> area;
+    for (auto& oscillator : editor->synthPanel->oscillatorPanels)
+        for (auto* child : oscillator->getChildren())
+            if (dynamic_cast<PrismOrreryHybrid*> (child) != nullptr)
+                area.add (window.getLocalArea (oscillator.get(), child->getBounds()));
+    if (auto* delta = editor->synthPanel->deltaCore.get())
+        area.add (window.getLocalArea (delta, delta->glowBox));
+
+    state.counters["areas"] = (double)area.getNumRectangles();
+    juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true, juce::SoftwareImageType());
+    for (int i = 0; i < 3; ++i)
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (area);
+        window.paintEntireComponent (g, true);
+    }
+    for (auto _ : state)
+    {
+        paintSynthPageFrame (window, image, area);
+        benchmark::ClobberMemory();
+    }
+    window.removeChildComponent (editor.get());
+    editor.reset();
+}
+BENCHMARK (BM_SynthPageRestRepaint)->Iterations (100)->Unit (benchmark::kMillisecond);
