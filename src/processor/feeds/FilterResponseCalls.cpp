@@ -35,18 +35,11 @@ double FilterResponseCalls::getFilterMagnitudeResponse (int filterIndex, double 
     return magnitude;
 }
 
-// The same for `count` frequencies from one model: magnitudes[i] is the magnitude at
-// frequencies[i], equal to what getFilterMagnitudeResponse answers for it.
-void FilterResponseCalls::getFilterMagnitudeCurve (int filterIndex, const double* frequencies, double* magnitudes,
-                                                   int count, float cutoffOverride)
+FilterResponseCalls::FilterCurveInputs FilterResponseCalls::getFilterCurveInputs (int filterIndex, float cutoffOverride)
 {
-    const auto flat = [&]
-    {
-        for (int i = 0; i < count; ++i)
-            magnitudes[i] = 1.0;
-    };
+    FilterCurveInputs inputs;
     if (filterIndex != 0 && filterIndex != 1)
-        return flat();
+        return inputs;
 
     auto& processor = processorOf (*this);
     const auto& ids = filterParameterIds[filterIndex];
@@ -56,21 +49,33 @@ void FilterResponseCalls::getFilterMagnitudeCurve (int filterIndex, const double
         return value != nullptr ? value->load() : 0.0f;
     };
     const float typeValue = raw (ids[0]);
-    const float cutoff = cutoffOverride > 0.0f ? cutoffOverride : raw (ids[1]);
-    const float resonance = raw (ids[2]);
-    const float drive = raw (ids[3]);
-    const int character = (int)raw (ids[4]);
-
-    const double sampleRate = processor.preparedSampleRate.load();
-    if (!(sampleRate > 0.0) || !(typeValue >= 0.0f && typeValue < (float)ORLUNEFilters::numFilterTypes))
-        return flat();
+    inputs.sampleRate = processor.preparedSampleRate.load();
+    if (!(inputs.sampleRate > 0.0) || !(typeValue >= 0.0f && typeValue < (float)ORLUNEFilters::numFilterTypes))
+        return inputs;
 
     // Both slots take this filter's settings; only the one measured runs.
-    DualFilterResponse::Settings settings;
+    auto& settings = inputs.settings;
     settings.typeA = settings.typeB = (int)typeValue;
-    settings.cutoffA = settings.cutoffB = cutoff;
-    settings.resonanceA = settings.resonanceB = resonance;
-    settings.driveA = settings.driveB = drive;
-    settings.characterA = settings.characterB = character;
-    processor.filterResponseCache->readCurve (filterIndex, settings, sampleRate, frequencies, magnitudes, count);
+    settings.cutoffA = settings.cutoffB = cutoffOverride > 0.0f ? cutoffOverride : raw (ids[1]);
+    settings.resonanceA = settings.resonanceB = raw (ids[2]);
+    settings.driveA = settings.driveB = raw (ids[3]);
+    settings.characterA = settings.characterB = (int)raw (ids[4]);
+    inputs.flat = false;
+    return inputs;
+}
+
+// The same for `count` frequencies from one model: magnitudes[i] is the magnitude at
+// frequencies[i], equal to what getFilterMagnitudeResponse answers for it.
+void FilterResponseCalls::getFilterMagnitudeCurve (int filterIndex, const double* frequencies, double* magnitudes,
+                                                   int count, float cutoffOverride)
+{
+    const auto inputs = getFilterCurveInputs (filterIndex, cutoffOverride);
+    if (inputs.flat)
+    {
+        for (int i = 0; i < count; ++i)
+            magnitudes[i] = 1.0;
+        return;
+    }
+    processorOf (*this).filterResponseCache->readCurve (filterIndex, inputs.settings, inputs.sampleRate, frequencies,
+                                                        magnitudes, count);
 }

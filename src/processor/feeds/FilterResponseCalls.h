@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/voice/filters/DualFilterResponse.h"
+
 namespace ORLUNE::Visualization
 {
 class AdvancedFilterAnalyzer;
@@ -12,6 +14,19 @@ class AdvancedFilterAnalyzer;
 class FilterResponseCalls
 {
 public:
+    // What the curve of filter 0 or 1 is measured from: its settings as they stand (a positive
+    // cutoff override in place of its cutoff) and the processor's rate; `flat` when it would be
+    // flat (no rate yet, a type out of range, another filter). Equal inputs give equal curves,
+    // so a view can keep its drawing while they stay the same.
+    struct FilterCurveInputs
+    {
+        DualFilterResponse::Settings settings;
+        double sampleRate = 0.0;
+        bool flat = true;
+
+        bool operator== (const FilterCurveInputs&) const = default;
+    };
+    FilterCurveInputs getFilterCurveInputs (int filterIndex, float cutoffOverride);
     double getFilterMagnitudeResponse (int filterIndex, double frequency, float cutoffOverride);
     void getFilterMagnitudeCurve (int filterIndex, const double* frequencies, double* magnitudes, int count,
                                   float cutoffOverride);

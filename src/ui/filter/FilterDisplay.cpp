@@ -149,23 +149,52 @@ bool FilterDisplay::linkIsOn() const
     return link != nullptr && link->load() > 0.5f;
 }
 
+FilterDisplay::CurveKey FilterDisplay::currentCurveKey()
+{
+    CurveKey key;
+    // 0 until the audio thread publishes: no override, the cutoff parameter is drawn.
+    key.cutoffOverride = processor.getGlobalModulation().getModulatedCutoff (filterIndex + 1);
+    key.own = processor.getFilterCurveInputs (filterIndex, key.cutoffOverride);
+    key.linkOn = linkIsOn();
+    if (key.linkOn)
+        key.linked = processor.getFilterCurveInputs (1 - filterIndex, -1.0f);
+    key.nyquist = processor.getSampleRate() * 0.5;
+    key.width = getWidth();
+    key.height = getHeight();
+    return key;
+}
+
+void FilterDisplay::buildCurves (const CurveKey& key)
+{
+    buildCurve (nextCurvePath, filterIndex, key.cutoffOverride);
+    nextLinkedCurvePath.clear();
+    if (key.linkOn)
+        buildCurve (nextLinkedCurvePath, 1 - filterIndex, -1.0f);
+    builtKey = key;
+    curvesBuilt = true;
+    ++curveBuilds;
+}
+
 void FilterDisplay::updateFilterCurve()
 {
-    // 0 until the audio thread publishes: no override, the cutoff parameter is drawn.
-    buildCurve (curvePath, filterIndex, processor.getGlobalModulation().getModulatedCutoff (filterIndex + 1));
-    linkedCurvePath.clear();
-    if (linkIsOn())
-        buildCurve (linkedCurvePath, 1 - filterIndex, -1.0f);
+    buildCurves (currentCurveKey());
+    std::swap (curvePath, nextCurvePath);
+    std::swap (linkedCurvePath, nextLinkedCurvePath);
 }
 
 void FilterDisplay::timerCallback()
 {
     if (!OrluneUI::isShowingOnScreen (*this))
         return;
-    const auto previousCurve = curvePath, previousLinked = linkedCurvePath;
-    updateFilterCurve();
-    if (curvePath != previousCurve || linkedCurvePath != previousLinked)
-        repaint();
+    const auto key = currentCurveKey();
+    if (curvesBuilt && key == builtKey)
+        return;
+    buildCurves (key);
+    if (nextCurvePath == curvePath && nextLinkedCurvePath == linkedCurvePath)
+        return;
+    std::swap (curvePath, nextCurvePath);
+    std::swap (linkedCurvePath, nextLinkedCurvePath);
+    repaint();
 }
 
 void FilterDisplay::resized()

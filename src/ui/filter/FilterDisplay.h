@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/feeds/FilterResponseCalls.h"
 #include "ui/foundation/LayerImageCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -20,7 +21,8 @@ class MirewhelpAudioProcessor;
 // click calls onDoubleClick.
 //
 // A 33 ms timer rebuilds the curves from the processor's response query while the display
-// shows, and repaints the display when they changed. Message thread only.
+// shows and what they are measured from changed, and repaints the display when they changed.
+// Message thread only.
 class FilterDisplay : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
@@ -62,8 +64,8 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
-    // Returns at once while the display is not showing; else the curves, and a repaint when
-    // they changed.
+    // Returns at once while the display is not showing; else the curves when what they are
+    // drawn from changed, and a repaint when they changed.
     void timerCallback() override;
 
     std::function<void()> onDoubleClick;
@@ -77,8 +79,23 @@ public:
     float dragStartResonance = 0.0f; // the normalised resonance at the press
     bool parameterGestureActive = false;
     bool keySealGestureActive = false;
+    int curveBuilds = 0; // times the curves were built
 
 private:
+    // What both curves are drawn from: equal keys draw equal curves.
+    struct CurveKey
+    {
+        FilterResponseCalls::FilterCurveInputs own, linked;
+        float cutoffOverride = 0.0f; // the live cutoff this filter is drawn at (0: its parameter)
+        bool linkOn = false;
+        double nyquist = 0.0;
+        int width = 0, height = 0;
+
+        bool operator== (const CurveKey&) const = default;
+    };
+    CurveKey currentCurveKey();
+    void buildCurves (const CurveKey&);
+
     // The curve of a filter into `path` (cleared first); a positive override replaces the
     // filter's cutoff.
     void buildCurve (juce::Path& path, int filter, float cutoffOverride);
@@ -88,6 +105,9 @@ private:
     const juce::String cutoffId, resonanceId;
     std::vector<double> frequencies, magnitudes; // one per plot column, kept between ticks
     double frequenciesNyquist = 0.0;
+    CurveKey builtKey;
+    bool curvesBuilt = false;
+    juce::Path nextCurvePath, nextLinkedCurvePath; // a tick's curves, kept to reuse their storage
     OrluneUI::LayerImageCache screenCache; // the frame, glass and grid under the curves
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterDisplay)

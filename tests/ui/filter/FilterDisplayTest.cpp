@@ -319,13 +319,25 @@ TEST_F (FilterDisplayTest, TicksWhileShowingFollowTheLinkAndRepaintOnlyOnChange)
     const double f = std::pow (10.0, std::log10 (20.0) + 90 / 157.0 * (std::log10 (24000.0) - std::log10 (20.0)));
     EXPECT_NEAR (linked[90].y, filterDisplayYFor (geometry, processor->getFilterMagnitudeResponse (1, f, -1.0f)), 1.0e-3f);
 
-    // Nothing changed: no repaint. The other filter's type changes: the linked curve follows.
-    display->timerCallback();
+    // Nothing changed: the curves are not even built again, and nothing repaints. The other
+    // filter's type changes: the linked curve follows at the next tick.
+    const int builds = display->curveBuilds;
+    for (int tick = 0; tick < 3; ++tick)
+        display->timerCallback();
+    EXPECT_EQ (display->curveBuilds, builds);
     EXPECT_EQ (repaints, 0);
     setParameter ("FILTER2_TYPE", 2.0f); // HP12
     display->timerCallback();
+    EXPECT_EQ (display->curveBuilds, builds + 1);
     EXPECT_EQ (repaints, 1);
     EXPECT_NE (filterDisplayPointsOf (display->linkedCurvePath)[90].y, linked[90].y);
+
+    // Its own resonance: its own curve, at the next tick.
+    const auto own = filterDisplayPointsOf (display->curvePath);
+    setParameter ("FILTER1_RESONANCE", 0.8f);
+    display->timerCallback();
+    EXPECT_EQ (repaints, 2);
+    EXPECT_NE (filterDisplayPointsOf (display->curvePath), own);
 
     // Link off: empty, whatever the other filter does.
     setParameter ("FILTER_LINK", 0.0f);
