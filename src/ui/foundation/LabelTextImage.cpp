@@ -4,6 +4,7 @@
 #include "ui/foundation/RendererPixels.h"
 
 #include <optional>
+#include <typeinfo>
 
 namespace OrluneUI
 {
@@ -70,9 +71,12 @@ void drawDirectly (juce::Graphics& g, const LabelTextLook& look)
 void drawLabelText (juce::Graphics& g, juce::Label& label, const LabelTextLook& look)
 {
     const auto typeface = look.font.getTypefacePtr();
-    const bool clippedToLabel = !label.isPaintingUnclipped();
+    // A renderer derived from JUCE's (a test's glyph recorder, say) may watch what is drawn:
+    // it is given the text itself.
+    const bool copyable = !label.isPaintingUnclipped() &&
+                          typeid (g.getInternalContext()) == typeid (juce::LowLevelGraphicsSoftwareRenderer);
     auto* kept = keptOn (label);
-    if (kept != nullptr && clippedToLabel && kept->image.isValid() && kept->imaged.looksLike (look, typeface.get()))
+    if (kept != nullptr && copyable && kept->image.isValid() && kept->imaged.looksLike (look, typeface.get()))
     {
         const auto& ink = kept->imaged.ink;
         if (const auto placement = LayerImageCache::placeOnDevice (g, ink.toFloat());
@@ -97,7 +101,7 @@ void drawLabelText (juce::Graphics& g, juce::Label& label, const LabelTextLook& 
     // copy is what the label paints in full.
     const auto ink = reach.getIntersection (label.getLocalBounds());
     const auto placement =
-        !clippedToLabel || ink.isEmpty() ? std::nullopt : LayerImageCache::placeOnDevice (g, ink.toFloat());
+        !copyable || ink.isEmpty() ? std::nullopt : LayerImageCache::placeOnDevice (g, ink.toFloat());
     if (!placement || placement->device.getWidth() * placement->device.getHeight() > maxImagePixels)
     {
         drawDirectly (g, look);

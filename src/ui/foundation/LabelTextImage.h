@@ -26,9 +26,9 @@ struct LabelTextLook
 // sub-pixel offset) keeps an image of its text from then on, in one of its properties, and
 // later paints alike copy it pixel for pixel rather than lay the glyphs out again, with no
 // heap call where g draws unscaled at whole pixels. A text that changes from paint to paint
-// is drawn directly each time. A context drawing rotated, sheared or through something other
-// than the software renderer, a label that paints unclipped and a line of over 64k device
-// pixels are drawn directly. The copy equals the direct drawing up to a step of blending
+// is drawn directly each time. A context drawing rotated or sheared or through anything but
+// JUCE's software renderer itself (not one derived from it), a label that paints unclipped
+// and a line of over 64k device pixels are drawn directly. The copy equals the direct drawing up to a step of blending
 // round-off where glyphs overlap. One image per label, freed with the label. Message thread.
 void drawLabelText (juce::Graphics&, juce::Label&, const LabelTextLook&);
 } // namespace OrluneUI

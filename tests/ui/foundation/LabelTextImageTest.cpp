@@ -1,7 +1,9 @@
 #include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/OrluneFonts.h"
 #include "ui/panels/OscillatorPanel.h"
 
 #include "support/AllocationCounter.h"
+#include "ui/support/GlyphRecorder.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +182,19 @@ TEST_F (LabelTextImage, AChangeShowsAtTheNextPaint)
         EXPECT_FALSE (sameImages (after, before));
         EXPECT_LE (largestChannelDifference (after, expected), 1);
     }
+}
+
+// A renderer that watches the glyphs drawn (the tests' recorder derives from JUCE's) is given
+// the text of a label that keeps an image of it.
+TEST_F (LabelTextImage, ARecordingRendererSeesTheTextOfACopiedCaption)
+{
+    auto& label = makeLabel ("Voices", juce::Justification::centred, 60, 16);
+    label.setFont (OrluneFonts::regular (11.0f));
+    paint (label);
+    paint (label);
+    const auto text =
+        orlune::test::ui::recordText (60, 16, [&label] (juce::Graphics& g) { label.paintEntireComponent (g, false); });
+    EXPECT_EQ (text.all(), "Voices");
 }
 
 // A label being edited shows its editor: its own paint draws no text, even once it keeps an
