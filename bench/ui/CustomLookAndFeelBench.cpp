@@ -115,3 +115,56 @@ void BM_PaintThemedWidgets (benchmark::State& state)
 }
 BENCHMARK (BM_PaintThemedWidgets)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+// The oscillator panels' eight captions beside their pictures (two each of "Voices",
+// "Spread", "Detune" and "Blend", 12 px, centred), each repainted in its lower left and
+// lower right corners as the pictures' repaints reach them, through the corner rectangles as
+// the screen's repaint paints them: the captions' text is drawn where a corner meets its line.
+void BM_CaptionsRepaintedInACorner (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    CustomLookAndFeel lnf;
+    juce::Component panel;
+    panel.setLookAndFeel (&lnf);
+    panel.setSize (400, 60);
+    std::vector<std::unique_ptr<juce::Label>> captions;
+    juce::RectangleList<int> corners;
+    const char* texts[] = {"Voices", "Spread", "Detune", "Blend"};
+    for (int i = 0; i < 8; ++i)
+    {
+        auto& label = *captions.emplace_back (std::make_unique<juce::Label> (juce::String(), texts[i % 4]));
+        label.setFont (juce::Font (12.0f));
+        label.setJustificationType (juce::Justification::centred);
+        label.setBounds (i * 50, 20, 50, 16);
+        panel.addAndMakeVisible (label);
+        corners.addWithoutMerging ({i * 50, 28, 14, 8});
+        corners.addWithoutMerging ({i * 50 + 36, 28, 14, 8});
+    }
+    juce::Image image (juce::Image::ARGB, 400, 60, true, juce::SoftwareImageType());
+    const auto repaintCorners = [&]
+    {
+        for (const auto& corner : corners)
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (corner);
+            g.fillAll (lnf.theme.panel);
+            panel.paintEntireComponent (g, false);
+        }
+    };
+    // The screen has shown the captions before: their typefaces are loaded, and what a
+    // caption keeps from one paint to the next is there.
+    repaintCorners();
+    repaintCorners();
+
+    for (auto _ : state)
+    {
+        repaintCorners();
+        benchmark::ClobberMemory();
+    }
+    panel.setLookAndFeel (nullptr);
+    state.SetLabel ("8 captions, 16 corners");
+}
+BENCHMARK (BM_CaptionsRepaintedInACorner)->Unit (benchmark::kMicrosecond);
+} // namespace

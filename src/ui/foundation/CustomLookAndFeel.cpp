@@ -2,6 +2,7 @@
 
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/LabelTextImage.h"
 #include "ui/foundation/LookAndFeelGeometry.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/ThemeManager.h"
@@ -181,27 +182,13 @@ void CustomLookAndFeel::drawLabelShowing (juce::Graphics& g, juce::Label& label,
 {
     g.fillAll (label.findColour (juce::Label::backgroundColourId));
 
+    // The look-and-feel's text colour, not the label's: labels follow the theme. A label being
+    // edited shows its editor instead.
     if (!label.isBeingEdited())
-    {
-        const auto font = label.getFont();
-        const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
-        const auto justification = label.getJustificationType();
-        // A caption beside a picture is often reached by the picture's repaints only in its
-        // empty part: the text is drawn only where the clip reaches the line it takes (its
-        // width, at most the area's, and the font's height, placed as the justification
-        // places it, with a margin for glyphs reaching past their advance).
-        const float width = juce::jmin ((float)area.getWidth(), font.getStringWidthFloat (text));
-        const auto line = justification.appliedToRectangle (juce::Rectangle<float> (width, font.getHeight()),
-                                                            area.toFloat());
-        const float margin = 2.0f + (font.isItalic() ? 0.3f * font.getHeight() : 0.0f);
-        if (g.clipRegionIntersects (line.expanded (margin, 1.0f).getSmallestIntegerContainer()))
-        {
-            // The look-and-feel's text colour, not the label's: labels follow the theme.
-            g.setColour (findColour (juce::Label::textColourId));
-            g.setFont (font);
-            g.drawText (text, area, justification, true);
-        }
-    }
+        OrluneUI::drawLabelText (g, label,
+                                 {text, label.getFont(), findColour (juce::Label::textColourId),
+                                  getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()),
+                                  label.getJustificationType(), label.isEnabled()});
 
     if (const auto outline = label.findColour (juce::Label::outlineColourId); !outline.isTransparent())
     {

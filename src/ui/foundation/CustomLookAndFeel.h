@@ -55,6 +55,8 @@ public:
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    // A label's background, text (OrluneUI::drawLabelText: copied from an image the label keeps
+    // once it has painted twice alike) and outline.
     void drawLabel (juce::Graphics&, juce::Label&) override;
     // A label drawn as drawLabel draws it, showing `text` in place of its own.
     void drawLabelShowing (juce::Graphics&, juce::Label&, const juce::String& text);

@@ -39,6 +39,13 @@ std::optional<PixelTarget> pixelTargetOf (juce::Graphics& g)
     return PixelTarget{state->image, state->transform.offset, &rectangles->clip};
 }
 
+bool clipReaches (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    if (const auto target = pixelTargetOf (g))
+        return target->clip->intersectsRectangle (area + target->origin);
+    return g.clipRegionIntersects (area);
+}
+
 void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Rectangle<int> area)
 {
     const auto origin = target.origin;

@@ -40,6 +40,11 @@ struct PixelTarget
 };
 std::optional<PixelTarget> pixelTargetOf (juce::Graphics& g);
 
+// Whether g's clip reaches any pixel of `area` (in g's coordinates), as g.clipRegionIntersects
+// answers, without its heap call: the renderer tests a clip of rectangles against a list it
+// makes of the one rectangle.
+bool clipReaches (juce::Graphics& g, juce::Rectangle<int> area);
+
 // Replaces the target's pixels inside `area` (in g's coordinates, where `source`'s (0, 0)
 // lies at g's (0, 0)) and its clip by those of `source`, an ARGB image, row by row.
 void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Rectangle<int> area);

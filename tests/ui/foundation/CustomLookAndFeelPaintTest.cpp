@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -556,11 +557,14 @@ TEST_F (CustomLookAndFeelPaint, APartOfAGroupPaintsAsTheWholeGroupDoesThere)
 
 // A caption beside a picture is repainted in part: the text is left out where the clip
 // misses the line it takes. Strips growing in from each side, a pixel at a time, across
-// where the text's ink begins: each paints what the text drawn in full through the same clip
-// paints (the renderer's anti-aliasing of a glyph moves a little with the clip's edges, so
-// the whole label's pixels are no oracle). Captions as the pages have them (centred on top,
-// centred, left and right, a bottom corner), with descenders, overhanging glyphs, an italic
-// font, a text wider than its label and a border.
+// where the text's ink begins. A label painting for the first time draws its text: through
+// each strip it paints what the text drawn in full through the same clip paints (the
+// renderer's anti-aliasing of a glyph moves a little with the clip's edges, so there the
+// whole label's pixels are no oracle). A label that has painted alike before copies the
+// image of its text: through each strip it paints what the whole label paints there.
+// Captions as the pages have them (centred on top, centred, left and right, a bottom
+// corner), with descenders, overhanging glyphs, an italic font, a text wider than its label
+// and a border.
 TEST_F (CustomLookAndFeelPaint, APartOfALabelPaintsAsTheWholeLabelDoesThere)
 {
     struct Case
@@ -585,41 +589,53 @@ TEST_F (CustomLookAndFeelPaint, APartOfALabelPaintsAsTheWholeLabelDoesThere)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        juce::Label label ({}, c.text);
-        label.setLookAndFeel (&lookAndFeel);
-        label.setFont (juce::Font (c.fontHeight, c.italic ? juce::Font::italic : juce::Font::plain));
-        label.setJustificationType (c.justification);
-        label.setBorderSize (juce::BorderSize<int> (c.border));
-        label.setSize (c.width, c.height);
-        const auto paintClipped = [&] (juce::Rectangle<int> clip, bool textInFull)
+        const auto makeLabel = [&]
+        {
+            auto label = std::make_unique<juce::Label> (juce::String(), c.text);
+            label->setLookAndFeel (&lookAndFeel);
+            label->setFont (juce::Font (c.fontHeight, c.italic ? juce::Font::italic : juce::Font::plain));
+            label->setJustificationType (c.justification);
+            label->setBorderSize (juce::BorderSize<int> (c.border));
+            label->setSize (c.width, c.height);
+            return label;
+        };
+        const auto paintClipped = [&] (juce::Rectangle<int> clip, const std::function<void (juce::Graphics&)>& paint)
         {
             auto image = blankImage (c.width, c.height);
             juce::Graphics g (image);
             g.reduceClipRegion (clip);
-            if (textInFull)
-            {
-                g.setColour (lookAndFeel.findColour (juce::Label::textColourId));
-                g.setFont (label.getFont());
-                g.drawText (c.text, lookAndFeel.getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()),
-                            c.justification, true);
-            }
-            else
-            {
-                label.paintEntireComponent (g, false);
-            }
+            paint (g);
             return image;
         };
-        ASSERT_GT (countDrawnPixels (paintClipped (label.getLocalBounds(), false)), 10);
+        const auto painted = makeLabel();
+        const auto paintLabel = [] (juce::Label& label)
+        { return [&label] (juce::Graphics& g) { label.paintEntireComponent (g, false); }; };
+        const auto whole = paintClipped (painted->getLocalBounds(), paintLabel (*painted));
+        ASSERT_GT (countDrawnPixels (whole), 10);
+        paintClipped (painted->getLocalBounds(), paintLabel (*painted)); // painted alike twice: copied from now on
+        const auto textInFull = [&] (juce::Graphics& g)
+        {
+            g.setColour (lookAndFeel.findColour (juce::Label::textColourId));
+            g.setFont (painted->getFont());
+            g.drawText (c.text, lookAndFeel.getLabelBorderSize (*painted).subtractedFrom (painted->getLocalBounds()),
+                        c.justification, true);
+        };
 
-        int strips = 0, differing = 0;
+        int strips = 0, differingFirst = 0, differingCopied = 0;
         const auto compare = [&] (juce::Rectangle<int> clip)
         {
-            const auto part = paintClipped (clip, false);
-            const auto full = paintClipped (clip, true);
+            const auto first = makeLabel();
+            const auto firstPart = paintClipped (clip, paintLabel (*first));
+            const auto full = paintClipped (clip, textInFull);
+            const auto copiedPart = paintClipped (clip, paintLabel (*painted));
             ++strips;
             for (int y = clip.getY(); y < clip.getBottom(); ++y)
                 for (int x = clip.getX(); x < clip.getRight(); ++x)
-                    differing += part.getPixelAt (x, y) != full.getPixelAt (x, y) ? 1 : 0;
+                {
+                    differingFirst += firstPart.getPixelAt (x, y) != full.getPixelAt (x, y) ? 1 : 0;
+                    differingCopied += copiedPart.getPixelAt (x, y) != whole.getPixelAt (x, y) ? 1 : 0;
+                }
+            first->setLookAndFeel (nullptr);
         };
         for (int k = 1; k <= c.width; ++k)
         {
@@ -631,8 +647,9 @@ TEST_F (CustomLookAndFeelPaint, APartOfALabelPaintsAsTheWholeLabelDoesThere)
             compare ({0, 0, c.width, k});
             compare ({0, c.height - k, c.width, k});
         }
-        EXPECT_EQ (differing, 0) << "over " << strips << " strips";
-        label.setLookAndFeel (nullptr);
+        EXPECT_EQ (differingFirst, 0) << "painting for the first time, over " << strips << " strips";
+        EXPECT_EQ (differingCopied, 0) << "copied, over " << strips << " strips";
+        painted->setLookAndFeel (nullptr);
     }
 }
 

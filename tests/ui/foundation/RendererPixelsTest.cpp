@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 // The painters that write pixels themselves rely on what RendererPixels.h names of JUCE's
@@ -84,6 +85,52 @@ TEST (RendererPixels, NameTheRenderersTransform)
     const auto transform = orlune::ui::softwareRendererTransformOf (g);
     ASSERT_TRUE (transform.has_value());
     EXPECT_EQ (*transform, juce::AffineTransform::scale (2.0f).translated (3.0f, 4.0f));
+}
+
+// clipReaches answers as the renderer's own test does, for a clip of two rectangles with a
+// gap between them (whose bounds cover the gap), moved by whole and by half pixels, scaled and
+// cut to a path.
+TEST (RendererPixels, ClipReachesAnswersAsTheRenderer)
+{
+    const std::pair<const char*, std::function<void (juce::Graphics&)>> contexts[] = {
+        {"as made", [] (juce::Graphics&) {}},
+        {"origin moved",
+         [] (juce::Graphics& g) {
+             g.setOrigin ({7, 5});
+         }},
+        {"half a pixel off",
+         [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.0f)); }},
+        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (2.0f)); }},
+        {"cut to a path",
+         [] (juce::Graphics& g)
+         {
+             juce::Path disc;
+             disc.addEllipse (0.0f, 0.0f, 70.0f, 50.0f);
+             g.reduceClipRegion (disc);
+         }},
+    };
+    const juce::Rectangle<int> areas[] = {{0, 0, 4, 4},   {12, 10, 6, 6},   {20, 10, 4, 4}, {24, 10, 6, 6},
+                                          {29, 30, 2, 2}, {50, 40, 10, 10}, {-5, -5, 3, 3}, {0, 0, 80, 60}};
+    for (const auto& [name, set] : contexts)
+    {
+        SCOPED_TRACE (name);
+        auto image = blankImage (80, 60);
+        juce::Graphics g (image);
+        set (g);
+        juce::RectangleList<int> clip ({10, 8, 10, 10});
+        clip.addWithoutMerging ({30, 8, 10, 30});
+        g.reduceClipRegion (clip);
+        int reached = 0;
+        for (const auto& area : areas)
+        {
+            SCOPED_TRACE (area.toString());
+            const bool expected = g.clipRegionIntersects (area);
+            EXPECT_EQ (orlune::ui::clipReaches (g, area), expected);
+            reached += expected ? 1 : 0;
+        }
+        EXPECT_GT (reached, 0);
+        EXPECT_LT (reached, 8);
+    }
 }
 
 // The premultiplied colours of the table over the backgrounds of the table, filled by the
