@@ -65,10 +65,21 @@ struct KeptRadialFill
         else
             handleEdgeTableLineFull (x, width);
     }
+    // A run of whole coverage blends each entry over its pixel as PixelARGB::blend does,
+    // gathered a stretch at a time for blendRowOver's four-pixel steps.
     void handleEdgeTableLineFull (int x, int width) const noexcept
     {
-        for (const int end = x + width; x < end; ++x)
-            line[x].blend (colourAt (x));
+        constexpr int stretch = 64;
+        juce::uint32 sources[stretch];
+        while (width > 0)
+        {
+            const int count = juce::jmin (width, stretch);
+            for (int i = 0; i < count; ++i)
+                sources[i] = colourAt (x + i).getNativeARGB();
+            orlune::ui::blendRowOver (reinterpret_cast<juce::uint32*> (line + x), sources, count);
+            x += count;
+            width -= count;
+        }
     }
 };
 
