@@ -65,7 +65,9 @@ TEST (DeltaGlowParts, TheKeptTablesPaintThePixelsThePathsPaint)
     const auto& light = *ThemeManager::findThemeByKey ("orlune.paper_lantern");
     const std::pair<const char*, Palette> palettes[] = {
         {"dark", Palette::legacyDark()}, {"light", Palette::forMaterials (buildMaterialsForDescriptor (light))}};
-    const juce::Rectangle<float> boundsCases[] = {{14.0f, 14.0f, 112.0f, 112.0f}, {13.4f, 17.7f, 96.2f, 96.2f}};
+    // The synth page's two core sizes (140 and 120), and a chassis off the pixel grid.
+    const juce::Rectangle<float> boundsCases[] = {
+        {14.0f, 14.0f, 112.0f, 112.0f}, {12.0f, 12.0f, 96.0f, 96.0f}, {13.4f, 17.7f, 96.2f, 96.2f}};
     struct PlacementCase
     {
         Placement placement;
