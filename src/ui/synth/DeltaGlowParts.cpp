@@ -44,14 +44,14 @@ struct KeptRadialFill
     const std::uint16_t* indices; // of the area's first row
     juce::Rectangle<int> area;    // where the indices lie, in the destination's pixels
     juce::PixelARGB* line = nullptr;
-    const std::uint16_t* indexLine = nullptr;
+    const std::uint16_t* indexLine = nullptr; // the indices of the row at the area's left edge
 
     void setEdgeTableYPos (int y) noexcept
     {
         line = reinterpret_cast<juce::PixelARGB*> (destination.getLinePointer (y));
-        indexLine = indices + (y - area.getY()) * area.getWidth() - area.getX();
+        indexLine = indices + (y - area.getY()) * area.getWidth();
     }
-    juce::PixelARGB colourAt (int x) const noexcept { return lookup[indexLine[x]]; }
+    juce::PixelARGB colourAt (int x) const noexcept { return lookup[indexLine[x - area.getX()]]; }
     void handleEdgeTablePixel (int x, int alphaLevel) const noexcept
     {
         line[x].blend (colourAt (x), (juce::uint32)alphaLevel);
