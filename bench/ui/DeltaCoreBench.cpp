@@ -59,6 +59,33 @@ void BM_DeltaCorePaint (benchmark::State& state)
 }
 BENCHMARK (BM_DeltaCorePaint)->Unit (benchmark::kMillisecond);
 
+// One repaint of the glow's box as a window paints it on a tick: a context the size of the
+// box with the box's corner at its origin, the core and its children painted into it, at
+// the default sound's energy.
+void BM_DeltaGlowRepaint (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MirewhelpAudioProcessor processor;
+    CoreOnEditor host (processor);
+    auto& core = *host.core;
+    const auto box = core.glowBox;
+    juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+
+    for (auto _ : state)
+    {
+        core.energy = 0.5f;
+        image.clear (image.getBounds());
+        juce::LowLevelGraphicsSoftwareRenderer context (image, -box.getPosition(),
+                                                        juce::RectangleList<int> (image.getBounds()));
+        juce::Graphics g (context);
+        g.reduceClipRegion (box);
+        core.paintEntireComponent (g, false);
+        benchmark::DoNotOptimize (image.getPixelAt (box.getWidth() / 2, box.getHeight() / 2));
+    }
+    state.SetLabel (box.toString().toStdString());
+}
+BENCHMARK (BM_DeltaGlowRepaint)->Unit (benchmark::kMicrosecond);
+
 // One 33 ms tick of the core in a window without a native peer, showing and under a hidden
 // page: the theme-key comparison, the Delta Wave lookup, two slider reads and a repaint
 // request that a hidden page swallows.

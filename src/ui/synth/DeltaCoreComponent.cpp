@@ -289,6 +289,7 @@ DeltaCoreComponent::DeltaCoreComponent (MirewhelpAudioProcessor& processorToUse,
         waveStepper->onClick = [this] { stepWave(); };
     }
 
+    glowTimeMs = (double)juce::Time::getMillisecondCounter();
     refreshThemeMaterialsFromEditor();
     startTimer (timerIntervalMs);
 }
@@ -361,7 +362,7 @@ juce::Rectangle<float> DeltaCoreComponent::chassisBounds() const
 
 void DeltaCoreComponent::paint (juce::Graphics& g)
 {
-    deltaLookAndFeel.drawTriangleChassis (g, chassisBounds(), false, energy, *this);
+    deltaLookAndFeel.drawTriangleChassis (g, chassisBounds(), energy, glowTimeMs);
 }
 
 void DeltaCoreComponent::timerCallback()
@@ -388,13 +389,14 @@ void DeltaCoreComponent::timerCallback()
 
     energyTarget = e;
     energy = 0.88f * energy + 0.12f * e;
+    glowTimeMs = (double)juce::Time::getMillisecondCounter();
     // The glow pulses with the clock while it shows; without it the chassis looks the same
     // whatever the energy, so only the tick that puts it out repaints. It lights only the
     // inner triangle, so only that box repaints.
-    const bool glow = DeltaLookAndFeel::drawsGlow (energy);
-    if (glow || glowAsked)
+    const auto glow = DeltaLookAndFeel::glowKey (deltaLookAndFeel.palette, energy, glowTimeMs);
+    if (glow != paintedGlow)
         repaint (glowBox);
-    glowAsked = glow;
+    paintedGlow = glow;
 }
 
 void DeltaCoreComponent::refreshThemeMaterialsFromEditor()

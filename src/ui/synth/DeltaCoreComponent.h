@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include "ui/foundation/ShowingTimer.h"
@@ -80,9 +81,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     // The stepper follows DELTA_WAVE, the energy follows amount and feedback, and the inner
-    // triangle repaints while its glow shows or has just gone out (a hidden page swallows the
-    // repaint): at or below 0.01 of energy the chassis draws no glow, so a section at rest
-    // asks for nothing.
+    // triangle repaints when the glow's colours as painted changed (it pulses with the clock;
+    // a hidden page swallows the repaint): at or below 0.01 of energy the chassis draws no
+    // glow, so a section at rest asks for nothing, and a tick that would paint the same
+    // pixels asks for nothing either.
     void timerCallback() override;
 
     // Takes the palette of the editor's theme, when the theme changed since the last call.
@@ -104,7 +106,8 @@ public:
     juce::String cachedThemeKey;             // the theme whose palette is applied
     float energyTarget = 0.0f;               // the last tick's unsmoothed energy, 0..1
     float energy = 0.0f;                     // the smoothed energy the chassis glows with
-    bool glowAsked = true;                   // the last repaint asked for showed a glow
+    double glowTimeMs = 0.0;                 // the clock the glow pulses with, read on each tick
+    std::uint64_t paintedGlow = ~std::uint64_t{}; // the glow key the last repaint asked for
     juce::Rectangle<int> glowBox;            // what the glow lights, set on resize
 
     // Where paint draws the chassis: the centred square less a tenth of its side on each edge.

@@ -152,9 +152,25 @@ float DeltaLookAndFeel::glowLevel (float energy, double nowMs)
     return juce::jlimit (0.0f, 1.0f, (float)(energy * pulse));
 }
 
+DeltaLookAndFeel::GlowColours DeltaLookAndFeel::glowColoursFor (const DeltaMaterialPalette& p, float energy,
+                                                                double nowMs)
+{
+    const auto colour = glowColour (p, energy);
+    const float level = glowLevel (energy, nowMs);
+    return {colour.withAlpha (0.6f * level), colour.withAlpha (0.9f * level)};
+}
+
+std::uint64_t DeltaLookAndFeel::glowKey (const DeltaMaterialPalette& p, float energy, double nowMs)
+{
+    if (!drawsGlow (energy))
+        return 0;
+    const auto lit = glowColoursFor (p, energy, nowMs);
+    return ((std::uint64_t)lit.centre.getARGB() << 32) | lit.spokes.getARGB();
+}
+
 juce::Rectangle<int> DeltaLookAndFeel::glowArea (juce::Rectangle<float> bounds)
 {
-    return createArchitecturalDelta (insetBy (bounds, 9.0f)).getBounds().getSmallestIntegerContainer().expanded (1);
+    return DeltaGlowParts::glowAreaOf (DeltaGlowParts::innerOutlineFor (bounds));
 }
 
 void DeltaLookAndFeel::drawTriangleChassis (juce::Graphics& g, juce::Rectangle<float> bounds, bool, float energy,
@@ -165,8 +181,8 @@ void DeltaLookAndFeel::drawTriangleChassis (juce::Graphics& g, juce::Rectangle<f
 
 void DeltaLookAndFeel::drawTriangleChassis (juce::Graphics& g, juce::Rectangle<float> b, float energy, double nowMs)
 {
-    const auto innerBounds = insetBy (b, 9.0f);
-    const auto inner = createArchitecturalDelta (innerBounds);
+    glowParts.prepare (b);
+    const auto& inner = glowParts.innerOutline();
 
     OrluneUI::LayerKey key;
     key.add (b).add (palette.dropShadow).add (palette.chassisTop).add (palette.chassisBottom);
@@ -207,34 +223,9 @@ void DeltaLookAndFeel::drawTriangleChassis (juce::Graphics& g, juce::Rectangle<f
                            layer.fillAll();
                        });
 
-    {
-        juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (inner);
-
-        if (drawsGlow (energy))
-        {
-            const auto centre = b.getCentre();
-            const auto glow = glowColour (palette, energy);
-            const float level = glowLevel (energy, nowMs);
-
-            g.setGradientFill (juce::ColourGradient (glow.withAlpha (0.6f * level), centre.x, centre.y,
-                                                     juce::Colours::transparentBlack, b.getX(), b.getBottom(), true));
-            g.fillAll();
-
-            juce::Path spokes;
-            spokes.startNewSubPath (centre.x, centre.y + 10.0f);
-            spokes.lineTo (centre.x, b.getBottom() - 15.0f);
-            spokes.startNewSubPath (centre.x, centre.y - 10.0f);
-            spokes.lineTo (b.getX() + 15.0f, b.getY() + 15.0f);
-            spokes.startNewSubPath (centre.x, centre.y - 10.0f);
-            spokes.lineTo (b.getRight() - 15.0f, b.getY() + 15.0f);
-            g.setColour (glow.withAlpha (0.9f * level));
-            g.strokePath (spokes, stroke (1.5f));
-        }
-    }
-
-    g.setColour (OrluneUI::withAlphaByte (palette.edgeShade, 0xCC));
-    g.strokePath (inner, stroke (2.0f));
+    const auto lit = glowColoursFor (palette, energy, nowMs);
+    glowParts.draw (g, drawsGlow (energy), lit.centre, lit.spokes,
+                    OrluneUI::withAlphaByte (palette.edgeShade, 0xCC));
 }
 
 void DeltaLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

@@ -2,6 +2,7 @@
 
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/synth/DeltaGlowParts.h"
 
 // The look of the Delta sections of the synth page (the Delta core and the FM routing
 // block): a colour set that follows the theme, the triangle chassis they stand on (a
@@ -78,6 +79,16 @@ public:
     static float glowLevel (float energy, double nowMs);
     // Whether the chassis draws a glow at this energy (above 0.01).
     static bool drawsGlow (float energy) noexcept { return energy > 0.01f; }
+    // The colours the glow is painted in: the gradient's at the centre (alpha 0.6 of the
+    // level) and the spokes' (0.9 of it).
+    struct GlowColours
+    {
+        juce::Colour centre, spokes;
+    };
+    static GlowColours glowColoursFor (const DeltaMaterialPalette& palette, float energy, double nowMs);
+    // The glow's colours as painted, as one key (their ARGB); 0 without a glow. Two times or
+    // energies of one key paint the same pixels.
+    static std::uint64_t glowKey (const DeltaMaterialPalette& palette, float energy, double nowMs);
 
     // Takes the palette of the theme with this key (the registry's first row when no theme
     // has it) unless that theme's key equals `cachedThemeKey`; stores the key there. True when
@@ -89,6 +100,8 @@ public:
     // The chassis under its glow (shadow, triangles, core and its tiles), for its bounds and
     // palette: the glow pulses on every tick, the rest stands.
     OrluneUI::LayerImageCache chassisCache;
+    // The inner outline, the glow and the spokes of the chassis last drawn, kept for its bounds.
+    DeltaGlowParts glowParts;
     juce::Path whiteNoiseGlyph; // open polylines in the unit square
     juce::Path pinkNoiseGlyph;
 

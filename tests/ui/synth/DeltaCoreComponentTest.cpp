@@ -314,6 +314,33 @@ TEST_F (DeltaCoreTest, TicksRepaintOnlyWhileTheGlowShows)
     EXPECT_EQ (repaintsOfTicks (30), 0);
 }
 
+// A tick whose glow would paint the colours the last repaint painted asks for nothing: back
+// to back within a few milliseconds, with the energy settled, the glow's colours change at
+// most a few times a millisecond (the pulse and the wobble are slow), not on every tick. A
+// knob turned is painted on the next tick.
+TEST_F (DeltaCoreTest, ATickRepaintsOnlyWhenTheGlowsColoursChange)
+{
+    auto& section = showCore();
+    setParameter ("DELTA_AMOUNT", 1.0f);
+    for (int tick = 0; tick < 200; ++tick)
+        section.timerCallback();
+
+    const int ticks = 3000;
+    const int before = window->getRepaintRequests();
+    const auto start = juce::Time::getMillisecondCounter();
+    for (int tick = 0; tick < ticks; ++tick)
+        section.timerCallback();
+    const auto elapsedMs = (int)(juce::Time::getMillisecondCounter() - start);
+    const int repaints = window->getRepaintRequests() - before;
+    EXPECT_LE (repaints, 4 * (elapsedMs + 1)) << ticks << " ticks in " << elapsedMs << " ms";
+    EXPECT_LT (repaints, ticks / 10);
+
+    section.amountKnob->setValue (0.3);
+    const int beforeTurn = window->getRepaintRequests();
+    section.timerCallback();
+    EXPECT_EQ (window->getRepaintRequests() - beforeTurn, 1);
+}
+
 // Without a choice parameter Delta Wave the stepper ignores clicks; a Delta Wave of another
 // type still shows on the ticks, rounded and kept within 0..127; without one the tick leaves
 // the stepper alone.
