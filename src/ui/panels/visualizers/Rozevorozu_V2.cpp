@@ -161,6 +161,7 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     // per turn of the phase, a turn taking 83 s) that they are placed again only once one
     // moved by a fiftieth of a pixel.
     float starPhase = 0.0f;
+    static constexpr float starTravel = 12.0f * 0.06f * vp::twoPi; // px per turn of the phase, at most
     bool starsPlaced = false;
     std::mt19937 rng;
     std::uniform_real_distribution<float> unit{0.0f, 1.0f};
@@ -545,7 +546,6 @@ float Rozevorozu_V2::Impl::movedUnder (const RenderState& a, const RenderState& 
     for (int i = 0; i < n; ++i)
         note (satellite (a, i).getDistanceFrom (satellite (b, i)));
     // The stars turn with the phase, the breathing ring with the time.
-    constexpr float starTravel = 12.0f * 0.06f * vp::twoPi;
     note (starTravel * dphi);
     note (0.15f * dt * 0.03f * b.bloom * R * 8.0f);
     return moved;
@@ -628,36 +628,14 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
     const float R = 0.47f * juce::jmin (w, h);
     const float a = juce::jmin (s.intensity, 1.0f);
     const auto white = juce::Colours::white;
-    const bool open = hexPath.isEmpty();
     // What each group of layers draws (while ticking, each moves on by half a pixel).
     const auto& under = ticking ? underState : s;
     const auto& over = ticking ? overState : s;
     const bool copies = ticking && flowerCopies;
 
-    // 1. Stars.
-    constexpr float starTravel = 12.0f * 0.06f * vp::twoPi; // px per turn of the phase, at most
-    if (!starsPlaced || std::abs (under.phase - starPhase) * starTravel > 0.02f)
-    {
-        for (auto& star : stars)
-        {
-            const float theta = under.phase * vp::twoPi * 0.06f * star.twinkle;
-            star.shownAt = star.position +
-                           juce::Point<float> (std::cos (theta), std::sin (theta)) * (12.0f * star.twinkle);
-            star.shown = open || hexPath.contains (star.shownAt);
-        }
-        starPhase = under.phase;
-        starsPlaced = true;
-    }
-    for (const auto& star : stars)
-    {
-        if (!star.shown)
-            continue;
-        const float side = (1.0f - star.twinkle) * 1.25f + 1.0f;
-        g.setColour (vp::at (white, star.alpha * a));
-        g.fillRect (juce::Rectangle<float> (star.shownAt.x, star.shownAt.y, side, side));
-    }
-
-    // 2. LFO constellation.
+    // 2. LFO constellation. Drawn before the stars (1.), which the layers under the bloom dots
+    // carry in their image: both are white, and white over white blends alike either way.
+    if (g.clipRegionIntersects (constellationArea (lfo)))
     {
         const float L = 1.1f * R;
         const std::array<juce::Point<float>, 4> bases{
@@ -739,6 +717,29 @@ void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& 
     const float a = juce::jmin (s.intensity, 1.0f);
     const float t = s.time, phi = s.phase, B = s.bloom;
     const auto colourA = owner.colourA, colourB = owner.colourB;
+
+    // 1. Stars.
+    if (!starsPlaced || std::abs (phi - starPhase) * starTravel > 0.02f)
+    {
+        const bool open = hexPath.isEmpty();
+        for (auto& star : stars)
+        {
+            const float theta = phi * vp::twoPi * 0.06f * star.twinkle;
+            star.shownAt = star.position +
+                           juce::Point<float> (std::cos (theta), std::sin (theta)) * (12.0f * star.twinkle);
+            star.shown = open || hexPath.contains (star.shownAt);
+        }
+        starPhase = phi;
+        starsPlaced = true;
+    }
+    for (const auto& star : stars)
+    {
+        if (!star.shown)
+            continue;
+        const float side = (1.0f - star.twinkle) * 1.25f + 1.0f;
+        g.setColour (vp::at (juce::Colours::white, star.alpha * a));
+        g.fillRect (juce::Rectangle<float> (star.shownAt.x, star.shownAt.y, side, side));
+    }
 
     // 3. Unison satellites.
     {
