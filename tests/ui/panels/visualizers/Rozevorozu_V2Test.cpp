@@ -411,6 +411,34 @@ TEST (Rozevorozu_V2, TheStarsCopiedWithTheLowerLayersLandWhereDrawnDirectly)
     }
 }
 
+// A paint whose clip misses the LFO constellation (a bloom dot's repaint, the host's repaint
+// of a corner) does not draw it; one that reaches it draws all of it.
+TEST (Rozevorozu_V2, TheConstellationIsDrawnOnlyWhereTheClipReachesIt)
+{
+    ShownHexMandala h;
+    h.mandala.updateWith ({}, orlune::test::classicviz::sawCycle());
+    h.tick (600);
+    const auto node = OrluneUI::withAlphaAmount (juce::Colours::white,
+                                                 0.28f * juce::jmin (h.mandala.getRenderState().intensity, 1.0f));
+    const auto constellationShapes = [&] (juce::Rectangle<int> clip)
+    {
+        return orlune::test::classicviz::shapesInColour (
+            orlune::test::ui::recordFills (170, 170,
+                                           [&] (juce::Graphics& g)
+                                           {
+                                               g.reduceClipRegion (clip);
+                                               h.mandala.paint (g);
+                                           }),
+            node);
+    };
+    // Other layers' fills may share the colour: the four nodes and four lines are the
+    // difference.
+    const int whole = constellationShapes ({0, 0, 170, 170});
+    EXPECT_EQ (constellationShapes ({90, 35, 12, 12}), whole); // round the top node
+    EXPECT_EQ (constellationShapes ({0, 0, 20, 20}), whole - 8);
+    EXPECT_EQ (constellationShapes ({0, 150, 170, 20}), whole - 8);
+}
+
 TEST (Rozevorozu_V2, HiddenItFreezesAndComesBackOneFrameOn)
 {
     ShownHexMandala h;
