@@ -220,6 +220,7 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     std::uint32_t underCount = 0, overCount = 0;
     juce::RectangleList<int> dotArea; // a tick's repaint of the dots alone, its storage kept
     SteadyLayers underLayer, overLayer;
+    bool redrawingSteadyImage = false; // while paintSteady makes one of their images
 };
 
 Rozevorozu_V2::Rozevorozu_V2 (orlune::ui::AtlasMillisecondClock clock)
@@ -700,7 +701,9 @@ void Rozevorozu_V2::Impl::paintSteady (juce::Graphics& g, SteadyLayers& layers, 
         layers.image.getHeight() != placement->device.getHeight() || layers.scale != placement->scale ||
         layers.offset != placement->offsetInImage)
     {
+        redrawingSteadyImage = true;
         redrawFor (layers.image, *placement, paintLayers);
+        redrawingSteadyImage = false;
         layers.imageKey = key;
         layers.scale = placement->scale;
         layers.offset = placement->offsetInImage;
@@ -1058,6 +1061,15 @@ void Rozevorozu_V2::Impl::paintTurningFlower (juce::Graphics& g, const RenderSta
                            flowerScale == placement->scale && flowerOffset == placement->offsetInImage;
     if (!sameImage || moved * 1.1f * R * placement->scale >= 0.5f)
     {
+        // Into the image of the layers over the dots, a copy made now would be laid once:
+        // that image is made again only once something in it moved by half a pixel, the
+        // flower's rim among them, so the flower is drawn straight into it.
+        if (redrawingSteadyImage)
+        {
+            flowerImageValid = false;
+            paintFlower (g, s, turn, c, R, a);
+            return;
+        }
         redrawFor (flowerImage, *placement, [&] (juce::Graphics& layer) { paintFlower (layer, s, turn, c, R, a); });
         flowerImageShape = shapeKey;
         flowerImageState = s;
