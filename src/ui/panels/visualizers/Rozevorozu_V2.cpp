@@ -110,9 +110,9 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     void timerCallback() override;
     void stoppedShowing() override { lastTickSeconds = -1.0; }
     void paint (juce::Graphics&);
-    // Layers 3 to 14, everything over the stars and the LFO constellation: those under the
-    // bloom dots (3 to 7 but the dots), the dots, and those over them (8 to 14), each drawn
-    // for the state given.
+    // Everything but the LFO constellation (drawn first): the layers under the bloom dots
+    // (the stars and 3 to 7 but the dots), the dots, and those over them (8 to 14), each
+    // drawn for the state given.
     void paintUnderDots (juce::Graphics&, const RenderState&);
     void paintBloomDots (juce::Graphics&, const RenderState&);
     void paintOverDots (juce::Graphics&, const RenderState&, float cutoffHz, float resonance, bool waveformKnown);
@@ -211,11 +211,11 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     // changes at rest the bloom dots move the most (their angle wobbles, up to 16 px/s): the
     // layers under the dots and those over them are each copied from an image while they
     // stand (see SteadyLayers), the dots drawn live between them, and each group of layers
-    // moves on (its state replaced) only once something in it moved by half a pixel (the
-    // stars and the constellation under them are drawn live: an image of the stars cost as
-    // much to copy as they cost to draw). `underState` and `overState` are what the two
-    // groups draw (`shown` the dots), `underCount` and `overCount` the times they were
-    // replaced.
+    // moves on (its state replaced) only once something in it moved by half a pixel. The
+    // stars ride with the layers under the dots (they move with its phase), the LFO
+    // constellation under them all is drawn live. `underState` and `overState` are what the
+    // two groups draw (`shown` the dots and the constellation's alpha), `underCount` and
+    // `overCount` the times they were replaced.
     RenderState underState, overState;
     std::uint32_t underCount = 0, overCount = 0;
     juce::RectangleList<int> dotArea; // a tick's repaint of the dots alone, its storage kept
@@ -657,7 +657,7 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         g.fillPath (lines);
     }
 
-    // 3. to 7., the bloom dots between, 8. to 14.
+    // 1. and 3. to 7., the bloom dots between, 8. to 14.
     if (copies)
     {
         OrluneUI::LayerKey underKey, overKey;
