@@ -110,9 +110,9 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     void timerCallback() override;
     void stoppedShowing() override { lastTickSeconds = -1.0; }
     void paint (juce::Graphics&);
-    // Layers 3 to 14, everything over the stars and the LFO constellation: those under the
-    // bloom dots (3 to 7 but the dots), the dots, and those over them (8 to 14), each drawn
-    // for the state given.
+    // Everything but the LFO constellation (drawn first): the layers under the bloom dots
+    // (the stars and 3 to 7 but the dots), the dots, and those over them (8 to 14), each
+    // drawn for the state given.
     void paintUnderDots (juce::Graphics&, const RenderState&);
     void paintBloomDots (juce::Graphics&, const RenderState&);
     void paintOverDots (juce::Graphics&, const RenderState&, float cutoffHz, float resonance, bool waveformKnown);
@@ -161,6 +161,7 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     // per turn of the phase, a turn taking 83 s) that they are placed again only once one
     // moved by a fiftieth of a pixel.
     float starPhase = 0.0f;
+    static constexpr float starTravel = 12.0f * 0.06f * vp::twoPi; // px per turn of the phase, at most
     bool starsPlaced = false;
     std::mt19937 rng;
     std::uniform_real_distribution<float> unit{0.0f, 1.0f};
@@ -210,15 +211,16 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     // changes at rest the bloom dots move the most (their angle wobbles, up to 16 px/s): the
     // layers under the dots and those over them are each copied from an image while they
     // stand (see SteadyLayers), the dots drawn live between them, and each group of layers
-    // moves on (its state replaced) only once something in it moved by half a pixel (the
-    // stars and the constellation under them are drawn live: an image of the stars cost as
-    // much to copy as they cost to draw). `underState` and `overState` are what the two
-    // groups draw (`shown` the dots), `underCount` and `overCount` the times they were
-    // replaced.
+    // moves on (its state replaced) only once something in it moved by half a pixel. The
+    // stars ride with the layers under the dots (they move with its phase), the LFO
+    // constellation under them all is drawn live. `underState` and `overState` are what the
+    // two groups draw (`shown` the dots and the constellation's alpha), `underCount` and
+    // `overCount` the times they were replaced.
     RenderState underState, overState;
     std::uint32_t underCount = 0, overCount = 0;
     juce::RectangleList<int> dotArea; // a tick's repaint of the dots alone, its storage kept
     SteadyLayers underLayer, overLayer;
+    bool redrawingSteadyImage = false; // while paintSteady makes one of their images
 };
 
 Rozevorozu_V2::Rozevorozu_V2 (orlune::ui::AtlasMillisecondClock clock)
@@ -545,7 +547,6 @@ float Rozevorozu_V2::Impl::movedUnder (const RenderState& a, const RenderState& 
     for (int i = 0; i < n; ++i)
         note (satellite (a, i).getDistanceFrom (satellite (b, i)));
     // The stars turn with the phase, the breathing ring with the time.
-    constexpr float starTravel = 12.0f * 0.06f * vp::twoPi;
     note (starTravel * dphi);
     note (0.15f * dt * 0.03f * b.bloom * R * 8.0f);
     return moved;
@@ -628,36 +629,14 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
     const float R = 0.47f * juce::jmin (w, h);
     const float a = juce::jmin (s.intensity, 1.0f);
     const auto white = juce::Colours::white;
-    const bool open = hexPath.isEmpty();
     // What each group of layers draws (while ticking, each moves on by half a pixel).
     const auto& under = ticking ? underState : s;
     const auto& over = ticking ? overState : s;
     const bool copies = ticking && flowerCopies;
 
-    // 1. Stars.
-    constexpr float starTravel = 12.0f * 0.06f * vp::twoPi; // px per turn of the phase, at most
-    if (!starsPlaced || std::abs (under.phase - starPhase) * starTravel > 0.02f)
-    {
-        for (auto& star : stars)
-        {
-            const float theta = under.phase * vp::twoPi * 0.06f * star.twinkle;
-            star.shownAt = star.position +
-                           juce::Point<float> (std::cos (theta), std::sin (theta)) * (12.0f * star.twinkle);
-            star.shown = open || hexPath.contains (star.shownAt);
-        }
-        starPhase = under.phase;
-        starsPlaced = true;
-    }
-    for (const auto& star : stars)
-    {
-        if (!star.shown)
-            continue;
-        const float side = (1.0f - star.twinkle) * 1.25f + 1.0f;
-        g.setColour (vp::at (white, star.alpha * a));
-        g.fillRect (juce::Rectangle<float> (star.shownAt.x, star.shownAt.y, side, side));
-    }
-
-    // 2. LFO constellation.
+    // 2. LFO constellation. Drawn before the stars (1.), which the layers under the bloom dots
+    // carry in their image: both are white, and white over white blends alike either way.
+    if (g.clipRegionIntersects (constellationArea (lfo)))
     {
         const float L = 1.1f * R;
         const std::array<juce::Point<float>, 4> bases{
@@ -678,7 +657,7 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         g.fillPath (lines);
     }
 
-    // 3. to 7., the bloom dots between, 8. to 14.
+    // 1. and 3. to 7., the bloom dots between, 8. to 14.
     if (copies)
     {
         OrluneUI::LayerKey underKey, overKey;
@@ -722,7 +701,9 @@ void Rozevorozu_V2::Impl::paintSteady (juce::Graphics& g, SteadyLayers& layers, 
         layers.image.getHeight() != placement->device.getHeight() || layers.scale != placement->scale ||
         layers.offset != placement->offsetInImage)
     {
+        redrawingSteadyImage = true;
         redrawFor (layers.image, *placement, paintLayers);
+        redrawingSteadyImage = false;
         layers.imageKey = key;
         layers.scale = placement->scale;
         layers.offset = placement->offsetInImage;
@@ -739,6 +720,29 @@ void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& 
     const float a = juce::jmin (s.intensity, 1.0f);
     const float t = s.time, phi = s.phase, B = s.bloom;
     const auto colourA = owner.colourA, colourB = owner.colourB;
+
+    // 1. Stars.
+    if (!starsPlaced || std::abs (phi - starPhase) * starTravel > 0.02f)
+    {
+        const bool open = hexPath.isEmpty();
+        for (auto& star : stars)
+        {
+            const float theta = phi * vp::twoPi * 0.06f * star.twinkle;
+            star.shownAt = star.position +
+                           juce::Point<float> (std::cos (theta), std::sin (theta)) * (12.0f * star.twinkle);
+            star.shown = open || hexPath.contains (star.shownAt);
+        }
+        starPhase = phi;
+        starsPlaced = true;
+    }
+    for (const auto& star : stars)
+    {
+        if (!star.shown)
+            continue;
+        const float side = (1.0f - star.twinkle) * 1.25f + 1.0f;
+        g.setColour (vp::at (juce::Colours::white, star.alpha * a));
+        g.fillRect (juce::Rectangle<float> (star.shownAt.x, star.shownAt.y, side, side));
+    }
 
     // 3. Unison satellites.
     {
@@ -1057,6 +1061,15 @@ void Rozevorozu_V2::Impl::paintTurningFlower (juce::Graphics& g, const RenderSta
                            flowerScale == placement->scale && flowerOffset == placement->offsetInImage;
     if (!sameImage || moved * 1.1f * R * placement->scale >= 0.5f)
     {
+        // Into the image of the layers over the dots, a copy made now would be laid once:
+        // that image is made again only once something in it moved by half a pixel, the
+        // flower's rim among them, so the flower is drawn straight into it.
+        if (redrawingSteadyImage)
+        {
+            flowerImageValid = false;
+            paintFlower (g, s, turn, c, R, a);
+            return;
+        }
         redrawFor (flowerImage, *placement, [&] (juce::Graphics& layer) { paintFlower (layer, s, turn, c, R, a); });
         flowerImageShape = shapeKey;
         flowerImageState = s;

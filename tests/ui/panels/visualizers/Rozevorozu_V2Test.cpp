@@ -357,6 +357,88 @@ TEST (Rozevorozu_V2, TheUpperLayersCopiedLookAsDrawnDirectly)
     EXPECT_LT (overTwentyFour, ink / 1000);
 }
 
+// The stars ride in the image of the layers under the bloom dots, drawn after the LFO
+// constellation rather than before it (both are white, which blends alike in either order).
+// Copied, the picture shows the stars where drawing everything directly puts them, frame by
+// frame as that image is made again: with no waveform (no flower over them) and with one.
+TEST (Rozevorozu_V2, TheStarsCopiedWithTheLowerLayersLandWhereDrawnDirectly)
+{
+    struct Case
+    {
+        const char* name;
+        bool waveform;
+        // Pixels more than `steps` apart at most: the flower composited in an image rounds a
+        // few steps off at its anti-aliased edges, a star missing or out of place is 30 to 60
+        // steps off.
+        int steps, maxApart;
+    };
+    for (const auto c : {Case{"no waveform", false, 2, 0}, Case{"a saw", true, 12, 16}})
+    {
+        SCOPED_TRACE (c.name);
+        ShownHexMandala h;
+        auto t = ORLUNE::Visualization::VisualizerTelemetry{};
+        t.lfoPhase1 = 0.3f;
+        t.lfoPhase3 = 0.7f;
+        const auto wave = c.waveform ? orlune::test::classicviz::sawCycle() : juce::AudioBuffer<float> (1, 1);
+        h.mandala.updateWith (t, wave);
+        h.tick (600);
+        int starsMoved = 0;
+        juce::Image previous;
+        for (int frame = 0; frame < 150; ++frame)
+        {
+            h.tick();
+            h.mandala.setFlowerCopiesEnabled (true);
+            (void)orlune::test::ui::paintToImage (h.mandala); // its images are made once painted twice
+            const auto copied = orlune::test::ui::paintToImage (h.mandala);
+            h.mandala.setFlowerCopiesEnabled (false);
+            const auto direct = orlune::test::ui::paintToImage (h.mandala);
+            int apart = 0;
+            for (int y = 0; y < direct.getHeight(); ++y)
+                for (int x = 0; x < direct.getWidth(); ++x)
+                {
+                    const auto p = copied.getPixelAt (x, y), q = direct.getPixelAt (x, y);
+                    const int d =
+                        juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                    std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()));
+                    apart += d > c.steps ? 1 : 0;
+                }
+            EXPECT_LE (apart, c.maxApart) << "frame " << frame;
+            if (previous.isValid() && !orlune::test::ui::sameImages (previous, direct))
+                ++starsMoved;
+            previous = direct;
+        }
+        EXPECT_GT (starsMoved, 5); // the lower layers were made again along the way
+    }
+}
+
+// A paint whose clip misses the LFO constellation (a bloom dot's repaint, the host's repaint
+// of a corner) does not draw it; one that reaches it draws all of it.
+TEST (Rozevorozu_V2, TheConstellationIsDrawnOnlyWhereTheClipReachesIt)
+{
+    ShownHexMandala h;
+    h.mandala.updateWith ({}, orlune::test::classicviz::sawCycle());
+    h.tick (600);
+    const auto node = OrluneUI::withAlphaAmount (juce::Colours::white,
+                                                 0.28f * juce::jmin (h.mandala.getRenderState().intensity, 1.0f));
+    const auto constellationShapes = [&] (juce::Rectangle<int> clip)
+    {
+        return orlune::test::classicviz::shapesInColour (
+            orlune::test::ui::recordFills (170, 170,
+                                           [&] (juce::Graphics& g)
+                                           {
+                                               g.reduceClipRegion (clip);
+                                               h.mandala.paint (g);
+                                           }),
+            node);
+    };
+    // Other layers' fills may share the colour: the four nodes and four lines are the
+    // difference.
+    const int whole = constellationShapes ({0, 0, 170, 170});
+    EXPECT_EQ (constellationShapes ({90, 35, 12, 12}), whole); // round the top node
+    EXPECT_EQ (constellationShapes ({0, 0, 20, 20}), whole - 8);
+    EXPECT_EQ (constellationShapes ({0, 150, 170, 20}), whole - 8);
+}
+
 TEST (Rozevorozu_V2, HiddenItFreezesAndComesBackOneFrameOn)
 {
     ShownHexMandala h;
