@@ -490,6 +490,7 @@ void PrismOrreryHybrid::Impl::timerCallback()
         if (ghostTime >= ghostDuration)
         {
             ghostActive = false;
+            wholeFrameNext = true; // its last faint frame lies all over the frame
             refreshRuntime();
         }
     }
@@ -498,13 +499,23 @@ void PrismOrreryHybrid::Impl::timerCallback()
     if (atlasEnabled || hostMode == HostMode::Sample)
         return;
     const auto frame = hexFramePath.getBounds();
-    if (wholeFrameNext || ghostActive || now - shownStarSeconds >= starStepSeconds || now < shownStarSeconds)
+    if (wholeFrameNext || ghostActive)
     {
         wholeFrameNext = false;
         shownStarSeconds = now;
         shownOrbitPhase = orbitPhaseSmoothedF;
         shownOrbitLevel = orbitLevel;
         repaint (frame.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+        return;
+    }
+    if (now - shownStarSeconds >= starStepSeconds || now < shownStarSeconds)
+    {
+        const auto area = starStepArea (shownStarSeconds, now, shownOrbitPhase, orbitPhaseSmoothedF);
+        shownStarSeconds = now;
+        shownOrbitPhase = orbitPhaseSmoothedF;
+        shownOrbitLevel = orbitLevel;
+        for (const auto& band : area)
+            repaint (band);
         return;
     }
     repaintMovedMarker (frame);
@@ -519,6 +530,68 @@ juce::Rectangle<int> PrismOrreryHybrid::Impl::markerArea (float phase) const noe
     return juce::Rectangle<float> (12.0f, 12.0f)
         .withCentre ({c.x + r2 * std::cos (theta), c.y + r2 * std::sin (theta)})
         .getSmallestIntegerContainer();
+}
+
+juce::RectangleList<int> PrismOrreryHybrid::Impl::starStepArea (double fromSeconds, double toSeconds, float fromPhase,
+                                                                float toPhase)
+{
+    const auto frame = hexFramePath.getBounds();
+    const auto whole = frame.getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    juce::RectangleList<int> area;
+    if (hexSides != 6 || whole.isEmpty())
+    {
+        area.add (whole);
+        return area;
+    }
+    // The frame is where |dy| <= h and sqrt(3) |dx| + |dy| <= sqrt(3) r about the centre.
+    const auto c = getLocalBounds().toFloat().getCentre();
+    const float radius = 0.5f * (float)std::min (getWidth(), getHeight()) * hexInset;
+    constexpr float root3 = 1.7320508f;
+    const int bandHeight = (whole.getHeight() + starStepBands - 1) / starStepBands;
+    std::array<juce::Rectangle<int>, starStepBands> bands;
+    const auto add = [&] (juce::Rectangle<int> box)
+    {
+        box = box.getIntersection (whole);
+        while (!box.isEmpty())
+        {
+            const int band = (box.getY() - whole.getY()) / bandHeight;
+            auto part = box.withBottom (std::min (box.getBottom(), whole.getY() + (band + 1) * bandHeight));
+            box.setTop (part.getBottom());
+            // The frame's widest reach over the part's rows, and a pixel for its smoothed edge.
+            const float top = (float)part.getY() - c.y, bottom = (float)part.getBottom() - c.y;
+            const float nearest = top <= 0.0f && bottom >= 0.0f ? 0.0f : std::min (std::abs (top), std::abs (bottom));
+            const float half = radius - nearest / root3 + 1.0f;
+            part = part.getIntersection (juce::Rectangle<int>::leftTopRightBottom (
+                (int)std::floor (c.x - half), part.getY(), (int)std::ceil (c.x + half), part.getBottom()));
+            if (!part.isEmpty())
+                bands[(size_t)band] = bands[(size_t)band].isEmpty() ? part : bands[(size_t)band].getUnion (part);
+        }
+    };
+    // A glyph is drawn from an image placed to a quarter device pixel, its edge smoothed over
+    // a pixel: a pixel and a half around its outline holds all it touches.
+    const auto boxesAt = [&] (double seconds)
+    {
+        starStepBoxes.resize (stars.size());
+        for (size_t i = 0; i < stars.size(); ++i)
+            starStepBoxes[i] = (stars[i].outline.getBounds() + starPosition (stars[i], frame, (float)seconds))
+                                   .expanded (1.5f)
+                                   .getSmallestIntegerContainer();
+        starStepBoxesSeconds = seconds;
+        starStepBoxesFrame = frame;
+    };
+    if (starStepBoxesSeconds != fromSeconds || starStepBoxesFrame != frame || starStepBoxes.size() != stars.size())
+        boxesAt (fromSeconds);
+    for (const auto& box : starStepBoxes)
+        add (box);
+    boxesAt (toSeconds);
+    for (const auto& box : starStepBoxes)
+        add (box);
+    add (markerArea (fromPhase));
+    add (markerArea (toPhase));
+    for (const auto& band : bands)
+        if (!band.isEmpty())
+            area.add (band);
+    return area;
 }
 
 void PrismOrreryHybrid::Impl::repaintMovedMarker (juce::Rectangle<float> frame)
