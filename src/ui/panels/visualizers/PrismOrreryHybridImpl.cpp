@@ -469,7 +469,7 @@ void PrismOrreryHybrid::Impl::timerCallback()
 
     if (isWavetable (hostMode) && mandalaEnabled && mandala.isVisible())
     {
-        // A new transform repaints the whole mandala: it is set again once the sway would move
+        // A new sway repaints the mandala's picture: it is set again once the sway would move
         // the mandala's corners by a quarter pixel (about every 0.4 s), not on every tick.
         const auto box = mandala.getBounds().toFloat();
         const auto centre = box.getCentre();
@@ -477,7 +477,7 @@ void PrismOrreryHybrid::Impl::timerCallback()
         const float reach = 0.5f * std::hypot (box.getWidth(), box.getHeight());
         if (!swayShown || centre != swayCentre || std::abs (sway - shownSway) * reach >= 0.25f)
         {
-            mandala.setTransform (juce::AffineTransform::rotation (sway, centre.x, centre.y));
+            mandala.setSway (sway);
             shownSway = sway;
             swayCentre = centre;
             swayShown = true;

@@ -424,43 +424,46 @@ float pixelOutsideHostHexagon (const PrismOrreryHybrid::Impl& impl, int x, int y
 // moves by more than 0.12 px or twinkles by more than an alpha step in one), and between them
 // only the marker's old and new place once it moved by half a pixel; the mandala's sway is set
 // again only when its corners would move by a quarter pixel. A star step repaints what its
-// stars and the marker cover, band by band of the frame's rows: the corners of the frame's
-// bounds, where the captions and knobs beside the host lie, stay out of it.
+// stars and the marker cover, band by band of the frame's rows, and a sway step the mandala's
+// hexagon: the corners of the frame's bounds, where the captions and knobs beside the host
+// lie, stay out of both.
 TEST (PrismOrreryHybrid, AtRestItsTicksRepaintTheFrameAsTheStarsStep)
 {
     ShownHost fixture;
     fixture.show();
     auto& impl = fixture.impl();
     ASSERT_TRUE (impl.isTimerRunning());
+    fixture.host.updateTelemetry (orlune::test::classicviz::busyRecord(), orlune::test::classicviz::sawCycle());
     for (int tick = 0; tick < 300; ++tick) // the marker's smoothed phase comes up to speed
     {
         fixture.time.advance (16.0);
         impl.timerCallback();
     }
     auto& window = fixture.shown->window;
+    {
+        juce::Image shownOnce (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+        juce::Graphics g (shownOnce);
+        window.paintEntireComponent (g, true); // the mandala lays out its hexagon
+    }
     const auto frame = impl.hexFramePath.getBounds().getSmallestIntegerContainer();
     int starSteps = 0, quiet = 0, swaySteps = 0;
     float farthestOutside = 0.0f;
-    auto sway = impl.mandala.getTransform();
+    auto sway = impl.mandala.getSway();
     for (int tick = 0; tick < 120; ++tick)
     {
         fixture.time.advance (16.0);
         window.clearRepaintedArea();
         const auto shownStars = impl.shownStarSeconds;
         impl.timerCallback();
-        const auto newSway = impl.mandala.getTransform();
-        if (newSway != sway)
-        {
-            ++swaySteps;
-            sway = newSway;
-            continue; // the mandala's whole box
-        }
+        const bool swayed = impl.mandala.getSway() != sway;
+        sway = impl.mandala.getSway();
+        swaySteps += swayed ? 1 : 0;
         const auto& area = window.getRepaintedArea();
-        if (impl.shownStarSeconds != shownStars)
+        if (impl.shownStarSeconds != shownStars || swayed)
         {
-            ++starSteps;
+            starSteps += impl.shownStarSeconds != shownStars ? 1 : 0;
             SCOPED_TRACE (tick);
-            EXPECT_LE (area.getNumRectangles(), PrismOrreryHybrid::Impl::starStepBands);
+            EXPECT_LE (area.getNumRectangles(), PrismOrreryHybrid::Impl::starStepBands + (swayed ? 4 : 0));
             EXPECT_TRUE (frame.contains (area.getBounds()));
             for (const auto& r : area)
                 for (int y = r.getY(); y < r.getBottom(); ++y)
@@ -476,9 +479,10 @@ TEST (PrismOrreryHybrid, AtRestItsTicksRepaintTheFrameAsTheStarsStep)
             EXPECT_EQ (area.getNumRectangles(), 1) << area.getBounds().toString();
         }
     }
-    EXPECT_GE (starSteps, 33); // every third tick, less those that swayed too
-    EXPECT_LE (starSteps, 41);
+    EXPECT_GE (starSteps, 40); // every third tick
+    EXPECT_LE (starSteps, 48);
     EXPECT_GE (quiet, 60); // the marker moves by less than half a pixel in two ticks
+    EXPECT_GE (swaySteps, 2);
     EXPECT_LE (swaySteps, 10);
     // The bands' ends reach past the frame's slanted sides by a few pixels where a star lies
     // at their edge; the corners of the bounds lie 20 pixels and more outside the hexagon.
