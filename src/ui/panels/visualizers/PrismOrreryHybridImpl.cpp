@@ -543,54 +543,77 @@ juce::RectangleList<int> PrismOrreryHybrid::Impl::starStepArea (double fromSecon
         area.add (whole);
         return area;
     }
-    // The frame is where |dy| <= h and sqrt(3) |dx| + |dy| <= sqrt(3) r about the centre.
+    // The frame is where |dy| <= h and sqrt(3) |dx| + |dy| <= sqrt(3) r about the centre: each
+    // band reaches as far across as the frame does on its row nearest the centre, and a pixel
+    // further for the frame's smoothed edge.
     const auto c = getLocalBounds().toFloat().getCentre();
     const float radius = 0.5f * (float)std::min (getWidth(), getHeight()) * hexInset;
     constexpr float root3 = 1.7320508f;
     const int bandHeight = (whole.getHeight() + starStepBands - 1) / starStepBands;
-    std::array<juce::Rectangle<int>, starStepBands> bands;
-    const auto add = [&] (juce::Rectangle<int> box)
+    std::array<StarStepBand, starStepBands> reach;
+    for (int band = 0; band < starStepBands; ++band)
     {
-        box = box.getIntersection (whole);
-        while (!box.isEmpty())
+        const int top = whole.getY() + band * bandHeight;
+        const int bottom = std::min (whole.getBottom(), top + bandHeight);
+        const float above = (float)top - c.y, below = (float)bottom - c.y;
+        const float nearest = above <= 0.0f && below >= 0.0f ? 0.0f : std::min (std::abs (above), std::abs (below));
+        const float half = radius - nearest / root3 + 1.0f;
+        reach[(size_t)band] = {std::max (whole.getX(), (int)std::floor (c.x - half)),
+                               std::min (whole.getRight(), (int)std::ceil (c.x + half)), top, bottom};
+    }
+    const auto add = [&] (std::array<StarStepBand, starStepBands>& bands, juce::Rectangle<int> box)
+    {
+        const int top = std::max (box.getY(), whole.getY()), bottom = std::min (box.getBottom(), whole.getBottom());
+        for (int band = (top - whole.getY()) / bandHeight; top < bottom && band < starStepBands; ++band)
         {
-            const int band = (box.getY() - whole.getY()) / bandHeight;
-            auto part = box.withBottom (std::min (box.getBottom(), whole.getY() + (band + 1) * bandHeight));
-            box.setTop (part.getBottom());
-            // The frame's widest reach over the part's rows, and a pixel for its smoothed edge.
-            const float top = (float)part.getY() - c.y, bottom = (float)part.getBottom() - c.y;
-            const float nearest = top <= 0.0f && bottom >= 0.0f ? 0.0f : std::min (std::abs (top), std::abs (bottom));
-            const float half = radius - nearest / root3 + 1.0f;
-            part = part.getIntersection (juce::Rectangle<int>::leftTopRightBottom (
-                (int)std::floor (c.x - half), part.getY(), (int)std::ceil (c.x + half), part.getBottom()));
-            if (!part.isEmpty())
-                bands[(size_t)band] = bands[(size_t)band].isEmpty() ? part : bands[(size_t)band].getUnion (part);
+            const auto& limit = reach[(size_t)band];
+            if (limit.top >= bottom)
+                break;
+            const int left = std::max (box.getX(), limit.left), right = std::min (box.getRight(), limit.right);
+            if (left >= right)
+                continue;
+            auto& b = bands[(size_t)band];
+            const bool empty = b.left >= b.right;
+            b.left = empty ? left : std::min (b.left, left);
+            b.right = empty ? right : std::max (b.right, right);
+            b.top = empty ? std::max (top, limit.top) : std::min (b.top, std::max (top, limit.top));
+            b.bottom = empty ? std::min (bottom, limit.bottom) : std::max (b.bottom, std::min (bottom, limit.bottom));
         }
     };
     // A glyph is drawn from an image placed to a quarter device pixel, its edge smoothed over
     // a pixel: a pixel and a half around its outline holds all it touches.
-    const auto boxesAt = [&] (double seconds)
+    const auto bandsAt = [&] (double seconds)
     {
-        starStepBoxes.resize (stars.size());
-        for (size_t i = 0; i < stars.size(); ++i)
-            starStepBoxes[i] = (stars[i].outline.getBounds() + starPosition (stars[i], frame, (float)seconds))
-                                   .expanded (1.5f)
-                                   .getSmallestIntegerContainer();
-        starStepBoxesSeconds = seconds;
-        starStepBoxesFrame = frame;
+        std::array<StarStepBand, starStepBands> bands{};
+        for (const auto& star : stars)
+            add (bands, (star.outline.getBounds() + starPosition (star, frame, (float)seconds))
+                            .expanded (1.5f)
+                            .getSmallestIntegerContainer());
+        return bands;
     };
-    if (starStepBoxesSeconds != fromSeconds || starStepBoxesFrame != frame || starStepBoxes.size() != stars.size())
-        boxesAt (fromSeconds);
-    for (const auto& box : starStepBoxes)
-        add (box);
-    boxesAt (toSeconds);
-    for (const auto& box : starStepBoxes)
-        add (box);
-    add (markerArea (fromPhase));
-    add (markerArea (toPhase));
-    for (const auto& band : bands)
-        if (!band.isEmpty())
-            area.add (band);
+    // The stars where they were are those of the last step, when that was `fromSeconds`.
+    if (starStepBandsSeconds != fromSeconds || starStepBandsFrame != frame)
+        starStepBandsShown = bandsAt (fromSeconds);
+    auto bands = starStepBandsShown;
+    starStepBandsShown = bandsAt (toSeconds);
+    starStepBandsSeconds = toSeconds;
+    starStepBandsFrame = frame;
+    for (size_t band = 0; band < bands.size(); ++band)
+    {
+        const auto& now = starStepBandsShown[band];
+        if (now.left >= now.right)
+            continue;
+        auto& b = bands[band];
+        const bool empty = b.left >= b.right;
+        b = empty ? now
+                  : StarStepBand{std::min (b.left, now.left), std::max (b.right, now.right), std::min (b.top, now.top),
+                                 std::max (b.bottom, now.bottom)};
+    }
+    add (bands, markerArea (fromPhase));
+    add (bands, markerArea (toPhase));
+    for (const auto& b : bands)
+        if (b.left < b.right)
+            area.add (juce::Rectangle<int>::leftTopRightBottom (b.left, b.top, b.right, b.bottom));
     return area;
 }
 

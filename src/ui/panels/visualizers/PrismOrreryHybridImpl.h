@@ -225,10 +225,15 @@ private:
     // the frame's bounds, and the captions and knobs around them, are left alone unless a
     // star shows there.
     juce::RectangleList<int> starStepArea (double fromSeconds, double toSeconds, float fromPhase, float toPhase);
-    // The glyphs' boxes at one step, kept for the next step's area.
-    std::vector<juce::Rectangle<int>> starStepBoxes;
-    double starStepBoxesSeconds = -1.0;
-    juce::Rectangle<float> starStepBoxesFrame;
+    // A band's part of such an area (empty while left >= right).
+    struct StarStepBand
+    {
+        int left = 0, right = 0, top = 0, bottom = 0;
+    };
+    // The bands of the glyphs at the last step, the next step's glyphs where they were.
+    std::array<StarStepBand, starStepBands> starStepBandsShown{};
+    double starStepBandsSeconds = -1.0;
+    juce::Rectangle<float> starStepBandsFrame;
     juce::Rectangle<int> markerArea (float phase) const noexcept;
     double starSeconds() const { return isTimerRunning() ? shownStarSeconds : nowSeconds(); }
 
