@@ -181,6 +181,35 @@ void MandalaVisualizer::setFrameMode (int mode)
     repaint();
 }
 
+juce::Rectangle<int> MandalaVisualizer::swayed (juce::Rectangle<float> area) const
+{
+    if (sway != 0.0f)
+        area = area.transformedBy (juce::AffineTransform::rotation (sway, centre.x, centre.y));
+    return area.getSmallestIntegerContainer();
+}
+
+void MandalaVisualizer::setSway (float radians)
+{
+    if (radians == sway)
+        return;
+    if (!hasData.load()) // nothing drawn yet
+    {
+        sway = radians;
+        return;
+    }
+    if (hexPath.isEmpty())
+    {
+        sway = radians;
+        repaint();
+        return;
+    }
+    // All is drawn inside the hexagon but its frame's stroke, 1.5 px either side of it.
+    const auto picture = hexPath.getBounds().expanded (2.5f);
+    const auto before = swayed (picture);
+    sway = radians;
+    repaint (before.getUnion (swayed (picture)).getIntersection (getLocalBounds()));
+}
+
 void MandalaVisualizer::mouseDown (const juce::MouseEvent&)
 {
     if (onClick)
@@ -226,7 +255,7 @@ void MandalaVisualizer::timerCallback()
             colourings[0].rimScale * 0.95f * ringRadius + 2.0f * juce::jmax (0.0f, petalShapeKey.lineWidth) + 1.0f;
         area = area.getIntersection (juce::Rectangle<float> (2.0f * reach, 2.0f * reach).withCentre (centre));
     }
-    repaint (area.getSmallestIntegerContainer().expanded (pulsed ? 2 : 1).getIntersection (getLocalBounds()));
+    repaint (swayed (area).expanded (pulsed ? 2 : 1).getIntersection (getLocalBounds()));
 }
 
 void MandalaVisualizer::paint (juce::Graphics& g)
@@ -243,6 +272,9 @@ void MandalaVisualizer::paint (juce::Graphics& g)
     hexPath.clear();
     hexPath.addPolygon (centre, 6, hexRadius, vp::pi / 6.0f);
 
+    const juce::Graphics::ScopedSaveState unswayed (g);
+    if (sway != 0.0f)
+        g.addTransform (juce::AffineTransform::rotation (sway, centre.x, centre.y));
     // Turn images are blended straight into the pixels when g draws one to one; the hexagon's
     // clip is then in the images, and what is drawn over the petals clips to it alone.
     const bool inPlace = turnImagesEnabled && displayBuffer.getNumSamples() >= 2 && drawsOneToOne (g);
@@ -486,7 +518,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
     const auto target = inPlace ? orlune::ui::pixelTargetOf (g) : std::nullopt;
     if (inPlace && (!target || scale != 1.0f))
         return false;
-    const double sway = std::atan2 ((double)m.mat10, (double)m.mat00);
+    const double deviceTurn = std::atan2 ((double)m.mat10, (double)m.mat00);
     const juce::Point<float> deviceCentre (m.mat00 * centre.x + m.mat01 * centre.y + m.mat02,
                                            m.mat10 * centre.x + m.mat11 * centre.y + m.mat12);
     const juce::Point<float> whole (std::floor (deviceCentre.x), std::floor (deviceCentre.y));
@@ -522,11 +554,11 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
     // The outer colour shows the step of its turn; the inner one the step it had when the outer
     // one last stepped on, so that the picture changes only with the outer colour's image.
     const double outerWidth = sixth / (double)steps[0];
-    const double outerTurn = (double)t * 0.0005 * colourings[0].direction + sway;
+    const double outerTurn = (double)t * 0.0005 * colourings[0].direction + deviceTurn;
     const double outerStep = std::floor (outerTurn / outerWidth + 0.5);
-    const double heldMs = ((outerStep - 0.5) * outerWidth - sway) / (0.0005 * colourings[0].direction);
+    const double heldMs = ((outerStep - 0.5) * outerWidth - deviceTurn) / (0.0005 * colourings[0].direction);
     const std::array<int, 2> stepShown{turnStepOf (outerTurn, steps[0]),
-                                       turnStepOf (heldMs * 0.0005 * colourings[1].direction + sway, steps[1])};
+                                       turnStepOf (heldMs * 0.0005 * colourings[1].direction + deviceTurn, steps[1])};
     shownOuterTurnSteps = steps[0];
 
     // One colour's fills or outline at a step, drawn onto nothing, its centre in the middle

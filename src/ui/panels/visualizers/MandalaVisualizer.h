@@ -98,6 +98,12 @@ public:
     static constexpr int defaultTurnImagePixels = 4 * 1024 * 1024;
     void setTurnImagesEnabled (bool enabled, int maxPixels = defaultTurnImagePixels);
 
+    // A host's slow sway: the picture turned by `radians` about its centre, as a transform of
+    // the component turns it, but repainting only what the picture covers before and after
+    // (not the component's corners, nor what lies beside them in its host).
+    void setSway (float radians);
+    float getSway() const noexcept { return sway; }
+
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override {}
@@ -156,6 +162,10 @@ private:
     std::array<juce::Colour, 8> themeAccents;
     int screenStyle = 0;
     bool themePaletteActive = false;
+
+    // `area` of the unturned picture where the sway turns it, in whole pixels.
+    juce::Rectangle<int> swayed (juce::Rectangle<float> area) const;
+    float sway = 0.0f;
 
     // Geometry of the last paint, refilled in place.
     juce::Path hexPath, petalPath;

@@ -469,7 +469,7 @@ void PrismOrreryHybrid::Impl::timerCallback()
 
     if (isWavetable (hostMode) && mandalaEnabled && mandala.isVisible())
     {
-        // A new transform repaints the whole mandala: it is set again once the sway would move
+        // A new sway repaints the mandala's picture: it is set again once the sway would move
         // the mandala's corners by a quarter pixel (about every 0.4 s), not on every tick.
         const auto box = mandala.getBounds().toFloat();
         const auto centre = box.getCentre();
@@ -477,7 +477,7 @@ void PrismOrreryHybrid::Impl::timerCallback()
         const float reach = 0.5f * std::hypot (box.getWidth(), box.getHeight());
         if (!swayShown || centre != swayCentre || std::abs (sway - shownSway) * reach >= 0.25f)
         {
-            mandala.setTransform (juce::AffineTransform::rotation (sway, centre.x, centre.y));
+            mandala.setSway (sway);
             shownSway = sway;
             swayCentre = centre;
             swayShown = true;
@@ -490,6 +490,7 @@ void PrismOrreryHybrid::Impl::timerCallback()
         if (ghostTime >= ghostDuration)
         {
             ghostActive = false;
+            wholeFrameNext = true; // its last faint frame lies all over the frame
             refreshRuntime();
         }
     }
@@ -498,13 +499,23 @@ void PrismOrreryHybrid::Impl::timerCallback()
     if (atlasEnabled || hostMode == HostMode::Sample)
         return;
     const auto frame = hexFramePath.getBounds();
-    if (wholeFrameNext || ghostActive || now - shownStarSeconds >= starStepSeconds || now < shownStarSeconds)
+    if (wholeFrameNext || ghostActive)
     {
         wholeFrameNext = false;
         shownStarSeconds = now;
         shownOrbitPhase = orbitPhaseSmoothedF;
         shownOrbitLevel = orbitLevel;
         repaint (frame.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+        return;
+    }
+    if (now - shownStarSeconds >= starStepSeconds || now < shownStarSeconds)
+    {
+        const auto area = starStepArea (shownStarSeconds, now, shownOrbitPhase, orbitPhaseSmoothedF);
+        shownStarSeconds = now;
+        shownOrbitPhase = orbitPhaseSmoothedF;
+        shownOrbitLevel = orbitLevel;
+        for (const auto& band : area)
+            repaint (band);
         return;
     }
     repaintMovedMarker (frame);
@@ -519,6 +530,91 @@ juce::Rectangle<int> PrismOrreryHybrid::Impl::markerArea (float phase) const noe
     return juce::Rectangle<float> (12.0f, 12.0f)
         .withCentre ({c.x + r2 * std::cos (theta), c.y + r2 * std::sin (theta)})
         .getSmallestIntegerContainer();
+}
+
+juce::RectangleList<int> PrismOrreryHybrid::Impl::starStepArea (double fromSeconds, double toSeconds, float fromPhase,
+                                                                float toPhase)
+{
+    const auto frame = hexFramePath.getBounds();
+    const auto whole = frame.getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    juce::RectangleList<int> area;
+    if (hexSides != 6 || whole.isEmpty())
+    {
+        area.add (whole);
+        return area;
+    }
+    // The frame is where |dy| <= h and sqrt(3) |dx| + |dy| <= sqrt(3) r about the centre: each
+    // band reaches as far across as the frame does on its row nearest the centre, and a pixel
+    // further for the frame's smoothed edge.
+    const auto c = getLocalBounds().toFloat().getCentre();
+    const float radius = 0.5f * (float)std::min (getWidth(), getHeight()) * hexInset;
+    constexpr float root3 = 1.7320508f;
+    const int bandHeight = (whole.getHeight() + starStepBands - 1) / starStepBands;
+    std::array<StarStepBand, starStepBands> reach;
+    for (int band = 0; band < starStepBands; ++band)
+    {
+        const int top = whole.getY() + band * bandHeight;
+        const int bottom = std::min (whole.getBottom(), top + bandHeight);
+        const float above = (float)top - c.y, below = (float)bottom - c.y;
+        const float nearest = above <= 0.0f && below >= 0.0f ? 0.0f : std::min (std::abs (above), std::abs (below));
+        const float half = radius - nearest / root3 + 1.0f;
+        reach[(size_t)band] = {std::max (whole.getX(), (int)std::floor (c.x - half)),
+                               std::min (whole.getRight(), (int)std::ceil (c.x + half)), top, bottom};
+    }
+    const auto add = [&] (std::array<StarStepBand, starStepBands>& bands, juce::Rectangle<int> box)
+    {
+        const int top = std::max (box.getY(), whole.getY()), bottom = std::min (box.getBottom(), whole.getBottom());
+        for (int band = (top - whole.getY()) / bandHeight; top < bottom && band < starStepBands; ++band)
+        {
+            const auto& limit = reach[(size_t)band];
+            if (limit.top >= bottom)
+                break;
+            const int left = std::max (box.getX(), limit.left), right = std::min (box.getRight(), limit.right);
+            if (left >= right)
+                continue;
+            auto& b = bands[(size_t)band];
+            const bool empty = b.left >= b.right;
+            b.left = empty ? left : std::min (b.left, left);
+            b.right = empty ? right : std::max (b.right, right);
+            b.top = empty ? std::max (top, limit.top) : std::min (b.top, std::max (top, limit.top));
+            b.bottom = empty ? std::min (bottom, limit.bottom) : std::max (b.bottom, std::min (bottom, limit.bottom));
+        }
+    };
+    // A glyph is drawn from an image placed to a quarter device pixel, its edge smoothed over
+    // a pixel: a pixel and a half around its outline holds all it touches.
+    const auto bandsAt = [&] (double seconds)
+    {
+        std::array<StarStepBand, starStepBands> bands{};
+        for (const auto& star : stars)
+            add (bands, (star.outline.getBounds() + starPosition (star, frame, (float)seconds))
+                            .expanded (1.5f)
+                            .getSmallestIntegerContainer());
+        return bands;
+    };
+    // The stars where they were are those of the last step, when that was `fromSeconds`.
+    if (starStepBandsSeconds != fromSeconds || starStepBandsFrame != frame)
+        starStepBandsShown = bandsAt (fromSeconds);
+    auto bands = starStepBandsShown;
+    starStepBandsShown = bandsAt (toSeconds);
+    starStepBandsSeconds = toSeconds;
+    starStepBandsFrame = frame;
+    for (size_t band = 0; band < bands.size(); ++band)
+    {
+        const auto& now = starStepBandsShown[band];
+        if (now.left >= now.right)
+            continue;
+        auto& b = bands[band];
+        const bool empty = b.left >= b.right;
+        b = empty ? now
+                  : StarStepBand{std::min (b.left, now.left), std::max (b.right, now.right), std::min (b.top, now.top),
+                                 std::max (b.bottom, now.bottom)};
+    }
+    add (bands, markerArea (fromPhase));
+    add (bands, markerArea (toPhase));
+    for (const auto& b : bands)
+        if (b.left < b.right)
+            area.add (juce::Rectangle<int>::leftTopRightBottom (b.left, b.top, b.right, b.bottom));
+    return area;
 }
 
 void PrismOrreryHybrid::Impl::repaintMovedMarker (juce::Rectangle<float> frame)

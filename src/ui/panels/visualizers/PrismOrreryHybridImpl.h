@@ -117,6 +117,7 @@ public:
     // step in one), the marker once it moved by half a pixel, the sway once the mandala's
     // corners would move by a quarter pixel.
     static constexpr double starStepSeconds = 0.04;
+    static constexpr int starStepBands = 9; // the star step's rectangles at most (see starStepArea)
     double shownStarSeconds = 0.0;
     float shownOrbitPhase = 0.0f, shownOrbitLevel = 0.0f;
     float shownSway = 0.0f;
@@ -218,6 +219,21 @@ private:
 
     // Repaints the marker once it moved by half a pixel or its alpha stepped.
     void repaintMovedMarker (juce::Rectangle<float> frame);
+    // What a star step changes: every star's glyph where it was at `fromSeconds` and where it
+    // is at `toSeconds`, and the marker's two places, each cut to the frame's width over the
+    // rows it covers; as one rectangle per band of the frame's rows, so that the corners of
+    // the frame's bounds, and the captions and knobs around them, are left alone unless a
+    // star shows there.
+    juce::RectangleList<int> starStepArea (double fromSeconds, double toSeconds, float fromPhase, float toPhase);
+    // A band's part of such an area (empty while left >= right).
+    struct StarStepBand
+    {
+        int left = 0, right = 0, top = 0, bottom = 0;
+    };
+    // The bands of the glyphs at the last step, the next step's glyphs where they were.
+    std::array<StarStepBand, starStepBands> starStepBandsShown{};
+    double starStepBandsSeconds = -1.0;
+    juce::Rectangle<float> starStepBandsFrame;
     juce::Rectangle<int> markerArea (float phase) const noexcept;
     double starSeconds() const { return isTimerRunning() ? shownStarSeconds : nowSeconds(); }
 

@@ -512,3 +512,71 @@ TEST (MandalaVisualizer, ImagesKeptFromEarlierTurnsShowWhatFreshOnesShow)
     }
 }
 } // namespace
+
+namespace
+{
+// The oscillator host sways its mandala. Set as the mandala's sway, the picture turns about its
+// centre just as a transform of the whole component turned it, drawn directly or from its turn
+// images, and a new sway repaints the hexagon it turns rather than the component's corners.
+TEST (MandalaVisualizer, ItsSwayTurnsThePictureAsATransformOfTheComponentDid)
+{
+    const orlune::test::classicviz::SteppedClock clock;
+    juce::Component host;
+    host.setBounds (0, 0, 170, 170);
+    MandalaVisualizer mandala (clock.clock());
+    host.addAndMakeVisible (mandala);
+    mandala.setBounds (4, 15, 161, 139); // off-centre in its host, as the oscillator host places it
+    mandala.setScreenStyle (1);
+    mandala.setTurnImagesEnabled (true);
+    mandala.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+    const auto paintHost = [&]
+    {
+        juce::Image image (juce::Image::ARGB, 170, 170, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        host.paintEntireComponent (g, true);
+        return image;
+    };
+    const struct
+    {
+        const char* name;
+        double advanceMs;
+        float sway;
+    } cases[] = {{"a new waveform, drawn directly", 0.0, 0.011f},
+                 {"steady, from the turn images", 400.0, 0.011f},
+                 {"the other way", 1300.0, -0.0147f},
+                 {"straight", 700.0, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        clock.advance (c.advanceMs);
+        const auto centre = mandala.getBounds().toFloat().getCentre();
+        mandala.setSway (0.0f);
+        mandala.setTransform (juce::AffineTransform::rotation (c.sway, centre.x, centre.y));
+        const auto transformed = paintHost();
+        mandala.setTransform ({});
+        mandala.setSway (c.sway);
+        EXPECT_EQ (pixelsDiffering (transformed, paintHost(), 0), 0);
+        EXPECT_GT (orlune::test::classicviz::inkPixels (transformed), 3000);
+    }
+
+    orlune::test::classicviz::ShownPicture shown (mandala);
+    paintTurned (mandala, 0.0f);
+    auto& window = shown.window;
+    for (const float sway : {0.013f, -0.009f})
+    {
+        window.clearRepaintedArea();
+        mandala.setSway (sway);
+        const auto area = window.getRepaintedArea().getBounds();
+        EXPECT_FALSE (area.isEmpty());
+        // The hexagon's flat top and bottom lie 25 px inside the square, its corners 15 px from
+        // the sides: its bounds turned by the sway, with its frame's stroke.
+        EXPECT_GE (area.getY(), 20);
+        EXPECT_LE (area.getBottom(), 150);
+        EXPECT_GE (area.getX(), 11);
+        EXPECT_LE (area.getRight(), 159);
+    }
+    window.clearRepaintedArea();
+    mandala.setSway (-0.009f);
+    EXPECT_TRUE (window.getRepaintedArea().isEmpty());
+}
+} // namespace

@@ -410,53 +410,154 @@ TEST (PrismOrreryHybrid, TheSameSwitchesAgainRepaintNothing)
     }
 }
 
+// How far the centre of pixel (x, y) lies outside the host's outer hexagon (0 inside it).
+float pixelOutsideHostHexagon (const PrismOrreryHybrid::Impl& impl, int x, int y)
+{
+    constexpr float root3 = 1.7320508f;
+    const auto c = impl.getLocalBounds().toFloat().getCentre();
+    const float r = 0.5f * (float)std::min (impl.getWidth(), impl.getHeight());
+    const float dx = std::abs ((float)x + 0.5f - c.x), dy = std::abs ((float)y + 0.5f - c.y);
+    return std::max ({0.0f, dy - 0.5f * root3 * r, 0.5f * (root3 * dx + dy - root3 * r)});
+}
+
 // At rest the host's own ticks repaint its frame only as its stars step (every 40 ms: no star
 // moves by more than 0.12 px or twinkles by more than an alpha step in one), and between them
 // only the marker's old and new place once it moved by half a pixel; the mandala's sway is set
-// again only when its corners would move by a quarter pixel.
+// again only when its corners would move by a quarter pixel. A star step repaints what its
+// stars and the marker cover, band by band of the frame's rows, and a sway step the mandala's
+// hexagon: the corners of the frame's bounds, where the captions and knobs beside the host
+// lie, stay out of both.
 TEST (PrismOrreryHybrid, AtRestItsTicksRepaintTheFrameAsTheStarsStep)
 {
     ShownHost fixture;
     fixture.show();
     auto& impl = fixture.impl();
     ASSERT_TRUE (impl.isTimerRunning());
+    fixture.host.updateTelemetry (orlune::test::classicviz::busyRecord(), orlune::test::classicviz::sawCycle());
     for (int tick = 0; tick < 300; ++tick) // the marker's smoothed phase comes up to speed
     {
         fixture.time.advance (16.0);
         impl.timerCallback();
     }
     auto& window = fixture.shown->window;
+    {
+        juce::Image shownOnce (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+        juce::Graphics g (shownOnce);
+        window.paintEntireComponent (g, true); // the mandala lays out its hexagon
+    }
     const auto frame = impl.hexFramePath.getBounds().getSmallestIntegerContainer();
-    int wholeFrames = 0, quiet = 0, swaySteps = 0;
-    auto sway = impl.mandala.getTransform();
+    int starSteps = 0, quiet = 0, swaySteps = 0;
+    float farthestOutside = 0.0f;
+    auto sway = impl.mandala.getSway();
     for (int tick = 0; tick < 120; ++tick)
     {
         fixture.time.advance (16.0);
         window.clearRepaintedArea();
+        const auto shownStars = impl.shownStarSeconds;
         impl.timerCallback();
-        const auto newSway = impl.mandala.getTransform();
-        if (newSway != sway)
+        const bool swayed = impl.mandala.getSway() != sway;
+        sway = impl.mandala.getSway();
+        swaySteps += swayed ? 1 : 0;
+        const auto& area = window.getRepaintedArea();
+        if (impl.shownStarSeconds != shownStars || swayed)
         {
-            ++swaySteps;
-            sway = newSway;
-            continue; // the mandala's whole box
+            starSteps += impl.shownStarSeconds != shownStars ? 1 : 0;
+            SCOPED_TRACE (tick);
+            EXPECT_LE (area.getNumRectangles(), PrismOrreryHybrid::Impl::starStepBands + (swayed ? 4 : 0));
+            EXPECT_TRUE (frame.contains (area.getBounds()));
+            for (const auto& r : area)
+                for (int y = r.getY(); y < r.getBottom(); ++y)
+                    for (int x = r.getX(); x < r.getRight(); ++x)
+                        farthestOutside = std::max (farthestOutside, pixelOutsideHostHexagon (impl, x, y));
         }
-        const auto area = window.getRepaintedArea().getBounds();
-        if (area == frame)
-            ++wholeFrames;
         else if (area.isEmpty())
             ++quiet;
         else
         {
             // The marker's old and new place, as one rectangle.
-            EXPECT_LE (area.getWidth() * area.getHeight(), 14 * 14) << area.toString();
-            EXPECT_EQ (window.getRepaintedArea().getNumRectangles(), 1) << area.toString();
+            EXPECT_LE (area.getBounds().getWidth() * area.getBounds().getHeight(), 14 * 14) << area.getBounds().toString();
+            EXPECT_EQ (area.getNumRectangles(), 1) << area.getBounds().toString();
         }
     }
-    EXPECT_GE (wholeFrames, 33); // every third tick, less those that swayed too
-    EXPECT_LE (wholeFrames, 41);
+    EXPECT_GE (starSteps, 40); // every third tick
+    EXPECT_LE (starSteps, 48);
     EXPECT_GE (quiet, 60); // the marker moves by less than half a pixel in two ticks
+    EXPECT_GE (swaySteps, 2);
     EXPECT_LE (swaySteps, 10);
+    // The bands' ends reach past the frame's slanted sides by a few pixels where a star lies
+    // at their edge; the corners of the bounds lie 20 pixels and more outside the hexagon.
+    EXPECT_LE (farthestOutside, 8.0f);
+}
+
+// The screen keeps what a paint left wherever a tick repaints nothing: the host's own layer
+// painted only where its ticks asked, tick after tick, shows what a paint of the whole layer
+// shows, at rest, as the level the marker follows changes, across a late tick and a clock
+// that steps back, and through an engine caption to its end.
+TEST (PrismOrreryHybrid, WhatItsTicksRepaintKeepsItsLayerAsAWholePaintShowsIt)
+{
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+    auto& window = fixture.shown->window;
+    const auto saw = orlune::test::classicviz::sawCycle();
+    ORLUNE::Visualization::VisualizerTelemetry record;
+    for (int tick = 0; tick < 300; ++tick)
+    {
+        fixture.time.advance (16.0);
+        impl.timerCallback();
+    }
+    auto screen = paintHostOnly (impl);
+    window.clearRepaintedArea();
+    // What the inputs and the tick asked for, painted as the window does: each rectangle
+    // cleared, then painted through them all.
+    const auto tick = [&] (double ms)
+    {
+        fixture.time.advance (ms);
+        impl.timerCallback();
+        const auto area = window.getRepaintedArea();
+        window.clearRepaintedArea();
+        if (area.isEmpty())
+            return;
+        for (const auto& r : area)
+            screen.clear (r);
+        juce::Graphics g (screen);
+        g.reduceClipRegion (area);
+        impl.paint (g);
+    };
+    const auto level = [&] (float value)
+    {
+        record.level = value;
+        fixture.host.updateTelemetry (record, saw);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        int ticks;
+    } cases[] = {
+        {"at rest", [] {}, 60},
+        {"a louder oscillator", [&] { level (1.0f); }, 4},
+        {"a quiet one", [&] { level (0.0f); }, 4},
+        {"a late tick", [&] { tick (130.0); }, 4},
+        {"the clock a second back", [&] { fixture.time.advance (-1000.0); }, 8},
+        {"an engine caption", [&] { fixture.host.setForgeActive (true); }, 60},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.change();
+        for (int n = 0; n < c.ticks; ++n)
+        {
+            tick (16.0);
+            const auto whole = paintHostOnly (impl);
+            int differing = 0;
+            for (int y = 0; y < whole.getHeight(); ++y)
+                for (int x = 0; x < whole.getWidth(); ++x)
+                    differing += whole.getPixelAt (x, y) == screen.getPixelAt (x, y) ? 0 : 1;
+            ASSERT_EQ (differing, 0) << "tick " << n;
+        }
+    }
+    EXPECT_FALSE (impl.ghostActive);
 }
 
 TEST (PrismOrreryHybrid, AltReleaseOnTheShownAtlasCallsTheHandler)
