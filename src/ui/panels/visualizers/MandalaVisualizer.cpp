@@ -339,8 +339,11 @@ void MandalaVisualizer::paint (juce::Graphics& g)
 
         if (themeLook && themeDefault.centreDot.getAlpha() > 0)
         {
-            clipToHexagon();
             const float d = juce::jmax (2.0f, 0.072f * ringRadius);
+            // A dot a pixel or more inside the hexagon's inner circle is drawn whole by the clip:
+            // the clip's edge table, made from the path on every paint, is left out then.
+            if (d + 1.0f > hexRadius * 0.8660254f)
+                clipToHexagon();
             g.setColour (themeDefault.centreDot);
             g.fillEllipse (juce::Rectangle<float> (2.0f * d, 2.0f * d).withCentre (centre));
             if (themeDefault.centreCore.getAlpha() > 0)
