@@ -515,7 +515,8 @@ void PrismOrreryHybrid::Impl::timerCallback()
         shownOrbitPhase = orbitPhaseSmoothedF;
         shownOrbitLevel = orbitLevel;
         for (const auto& band : area)
-            repaint (band);
+            if (!band.isEmpty())
+                repaint (juce::Rectangle<int>::leftTopRightBottom (band.left, band.top, band.right, band.bottom));
         return;
     }
     repaintMovedMarker (frame);
@@ -532,16 +533,31 @@ juce::Rectangle<int> PrismOrreryHybrid::Impl::markerArea (float phase) const noe
         .getSmallestIntegerContainer();
 }
 
-juce::RectangleList<int> PrismOrreryHybrid::Impl::starStepArea (double fromSeconds, double toSeconds, float fromPhase,
-                                                                float toPhase)
+void PrismOrreryHybrid::Impl::StarStepBand::unite (const StarStepBand& other) noexcept
+{
+    if (other.isEmpty())
+        return;
+    if (isEmpty())
+    {
+        *this = other;
+        return;
+    }
+    left = std::min (left, other.left);
+    right = std::max (right, other.right);
+    top = std::min (top, other.top);
+    bottom = std::max (bottom, other.bottom);
+}
+
+std::array<PrismOrreryHybrid::Impl::StarStepBand, PrismOrreryHybrid::Impl::starStepBands>
+PrismOrreryHybrid::Impl::starStepArea (double fromSeconds, double toSeconds, float fromPhase, float toPhase)
 {
     const auto frame = hexFramePath.getBounds();
     const auto whole = frame.getSmallestIntegerContainer().getIntersection (getLocalBounds());
-    juce::RectangleList<int> area;
     if (hexSides != 6 || whole.isEmpty())
     {
-        area.add (whole);
-        return area;
+        std::array<StarStepBand, starStepBands> all{};
+        all[0] = {whole.getX(), whole.getRight(), whole.getY(), whole.getBottom()};
+        return all;
     }
     // The frame is where |dy| <= h and sqrt(3) |dx| + |dy| <= sqrt(3) r about the centre: each
     // band reaches as far across as the frame does on its row nearest the centre, and a pixel
@@ -570,14 +586,7 @@ juce::RectangleList<int> PrismOrreryHybrid::Impl::starStepArea (double fromSecon
             if (limit.top >= bottom)
                 break;
             const int left = std::max (box.getX(), limit.left), right = std::min (box.getRight(), limit.right);
-            if (left >= right)
-                continue;
-            auto& b = bands[(size_t)band];
-            const bool empty = b.left >= b.right;
-            b.left = empty ? left : std::min (b.left, left);
-            b.right = empty ? right : std::max (b.right, right);
-            b.top = empty ? std::max (top, limit.top) : std::min (b.top, std::max (top, limit.top));
-            b.bottom = empty ? std::min (bottom, limit.bottom) : std::max (b.bottom, std::min (bottom, limit.bottom));
+            bands[(size_t)band].unite ({left, right, std::max (top, limit.top), std::min (bottom, limit.bottom)});
         }
     };
     // A glyph is drawn from an image placed to a quarter device pixel, its edge smoothed over
@@ -599,22 +608,10 @@ juce::RectangleList<int> PrismOrreryHybrid::Impl::starStepArea (double fromSecon
     starStepBandsSeconds = toSeconds;
     starStepBandsFrame = frame;
     for (size_t band = 0; band < bands.size(); ++band)
-    {
-        const auto& now = starStepBandsShown[band];
-        if (now.left >= now.right)
-            continue;
-        auto& b = bands[band];
-        const bool empty = b.left >= b.right;
-        b = empty ? now
-                  : StarStepBand{std::min (b.left, now.left), std::max (b.right, now.right), std::min (b.top, now.top),
-                                 std::max (b.bottom, now.bottom)};
-    }
+        bands[band].unite (starStepBandsShown[band]);
     add (bands, markerArea (fromPhase));
     add (bands, markerArea (toPhase));
-    for (const auto& b : bands)
-        if (b.left < b.right)
-            area.add (juce::Rectangle<int>::leftTopRightBottom (b.left, b.top, b.right, b.bottom));
-    return area;
+    return bands;
 }
 
 void PrismOrreryHybrid::Impl::repaintMovedMarker (juce::Rectangle<float> frame)

@@ -224,12 +224,17 @@ private:
     // rows it covers; as one rectangle per band of the frame's rows, so that the corners of
     // the frame's bounds, and the captions and knobs around them, are left alone unless a
     // star shows there.
-    juce::RectangleList<int> starStepArea (double fromSeconds, double toSeconds, float fromPhase, float toPhase);
     // A band's part of such an area (empty while left >= right).
     struct StarStepBand
     {
         int left = 0, right = 0, top = 0, bottom = 0;
+
+        bool isEmpty() const noexcept { return left >= right; }
+        // Grows to hold `other` too.
+        void unite (const StarStepBand& other) noexcept;
     };
+    std::array<StarStepBand, starStepBands> starStepArea (double fromSeconds, double toSeconds, float fromPhase,
+                                                          float toPhase);
     // The bands of the glyphs at the last step, the next step's glyphs where they were.
     std::array<StarStepBand, starStepBands> starStepBandsShown{};
     double starStepBandsSeconds = -1.0;
