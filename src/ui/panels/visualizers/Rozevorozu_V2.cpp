@@ -77,10 +77,12 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     // a size, colour, input or shape changed, a smoothed value stepped, or sparks, a peak or a
     // flash are showing (they move on every frame).
     bool changedThroughout (const Shown& next, const std::array<float, 256>& nextWaveform) const;
-    // How far (in pixels) the slow motion between two states moves the layers under the bloom
-    // dots (stars, satellites, breathing ring), the bloom dots and the layers over them (outer
-    // hexagon, flower, core, spokes, filter ring), for the shape of `next`.
-    float movedUnder (const RenderState& a, const RenderState& b, const Shown& next) const;
+    // How far (in pixels) the slow motion between two states moves the unison satellites, the
+    // rest of the layers under the bloom dots (stars, breathing ring), the bloom dots and the
+    // layers over them (outer hexagon, flower, core, spokes, filter ring), for the shape of
+    // `next`.
+    float movedSatellites (const RenderState& a, const RenderState& b, const Shown& next) const;
+    float movedUnderStill (const RenderState& a, const RenderState& b, const Shown& next) const;
     // The size, centre and radius the motion is measured at, and how far the time and the
     // phase moved.
     struct Motion
@@ -105,6 +107,9 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     static float bloomDotRadius (const RenderState& s) { return (7.0f * vp::clamp01 (s.bloom) + 3.0f) / 2.0f; }
     // The pixels the bloom dots of `s` touch, added to `area`.
     void addBloomDotAreas (juce::RectangleList<int>& area, const RenderState& s) const;
+    // Where the unison satellites of `s` lie, as paint places them, and the pixels they touch.
+    juce::Point<float> satellite (const RenderState& s, int i, int count, juce::Point<float> c, float R) const;
+    void addSatelliteAreas (juce::RectangleList<int>& area, const RenderState& s) const;
 
     void rebuildHexagon();
     void timerCallback() override;
@@ -113,7 +118,8 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     // Everything but the LFO constellation (drawn first): the layers under the bloom dots
     // (the stars and 3 to 7 but the dots), the dots, and those over them (8 to 14), each
     // drawn for the state given.
-    void paintUnderDots (juce::Graphics&, const RenderState&);
+    // The layers under the dots draw the satellites for `satellites`, the rest for `still`.
+    void paintUnderDots (juce::Graphics&, const RenderState& still, const RenderState& satellites);
     void paintBloomDots (juce::Graphics&, const RenderState&);
     void paintOverDots (juce::Graphics&, const RenderState&, float cutoffHz, float resonance, bool waveformKnown);
 
@@ -215,8 +221,11 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     // stars ride with the layers under the dots (they move with its phase), the LFO
     // constellation under them all is drawn live. `underState` and `overState` are what the
     // two groups draw (`shown` the dots and the constellation's alpha), `underCount` and
-    // `overCount` the times they were replaced.
-    RenderState underState, overState;
+    // `overCount` the times they were replaced. Of the layers under the dots, only the unison
+    // satellites move visibly at rest (they wobble out near the picture's edge): a tick that
+    // moves only them replaces `underState` and repaints their old and new places, while the
+    // rest of those layers keeps drawing `underStillState`.
+    RenderState underState, underStillState, overState;
     std::uint32_t underCount = 0, overCount = 0;
     juce::RectangleList<int> dotArea; // a tick's repaint of the dots alone, its storage kept
     SteadyLayers underLayer, overLayer;
@@ -413,22 +422,32 @@ void Rozevorozu_V2::Impl::timerCallback()
         paintWaveform = waveform;
     }
     const bool throughout = !shownValid || changedThroughout (next, paintWaveform);
-    const bool under = throughout || movedUnder (underState, s, next) >= 0.5f;
+    const bool underStill = throughout || movedUnderStill (underStillState, s, next) >= 0.5f;
+    const bool satellites = underStill || movedSatellites (underState, s, next) >= 0.5f;
+    const bool under = underStill || satellites;
     const bool over = throughout || movedOver (overState, s, next) >= 0.5f;
     const bool dots = throughout || movedDots (shown.state, s, next) >= 0.5f;
     const bool lfoMoved = next.lfo != shownLfo;
     if (!under && !over && !dots && !lfoMoved)
         return;
-    if (under || over)
+    if (underStill || over)
         owner.repaint();
     else
     {
-        // Only the dots or the constellation moved: their old and new places.
-        if (dots)
+        // Only the satellites, the dots or the constellation moved: their old and new places.
+        if (dots || satellites)
         {
             dotArea.clear();
-            addBloomDotAreas (dotArea, shown.state);
-            addBloomDotAreas (dotArea, s);
+            if (dots)
+            {
+                addBloomDotAreas (dotArea, shown.state);
+                addBloomDotAreas (dotArea, s);
+            }
+            if (satellites)
+            {
+                addSatelliteAreas (dotArea, underState);
+                addSatelliteAreas (dotArea, s);
+            }
             for (const auto& box : dotArea)
                 owner.repaint (box);
         }
@@ -441,6 +460,8 @@ void Rozevorozu_V2::Impl::timerCallback()
     if (under)
     {
         underState = s;
+        if (underStill)
+            underStillState = s;
         ++underCount;
     }
     if (over)
@@ -448,6 +469,10 @@ void Rozevorozu_V2::Impl::timerCallback()
         overState = s;
         ++overCount;
     }
+    // The dots (and the constellation's alpha) stay where they were shown when only the
+    // satellites moved: their places alone were repainted.
+    if (!(dots || underStill || over))
+        return;
     shown = next;
     shownWaveform = paintWaveform;
     shownValid = true;
@@ -519,7 +544,7 @@ bool Rozevorozu_V2::Impl::changedThroughout (const Shown& next, const std::array
     // a tenth of a pixel and no alpha by a step (as the flower's copy counts), from what each
     // group of layers draws.
     constexpr float settled = 0.002f;
-    for (const auto* drawn : {&a, &underState, &overState})
+    for (const auto* drawn : {&a, &underState, &underStillState, &overState})
         for (const auto& [x, y] :
              {std::pair{drawn->energy, b.energy}, std::pair{drawn->bloom, b.bloom}, std::pair{drawn->tone, b.tone},
               std::pair{drawn->spread, b.spread}, std::pair{drawn->intensity, b.intensity}})
@@ -528,28 +553,45 @@ bool Rozevorozu_V2::Impl::changedThroughout (const Shown& next, const std::array
     return false;
 }
 
-float Rozevorozu_V2::Impl::movedUnder (const RenderState& a, const RenderState& b, const Shown& next) const
+juce::Point<float> Rozevorozu_V2::Impl::satellite (const RenderState& s, int i, int count, juce::Point<float> c,
+                                                  float R) const
+{
+    const float r0 = (0.4f * s.spread + 1.12f) * R;
+    const float u = (float)i / (float)count;
+    const float theta =
+        ((0.4f * s.bloom + 0.4f) * s.phase + u) * vp::twoPi + 0.06f * std::sin ((0.8f * u + 0.5f) * s.time);
+    return vp::polar (c, (0.07f * std::sin (6.28f * u + 0.7f * s.time) + 0.93f) * r0, theta);
+}
+
+void Rozevorozu_V2::Impl::addSatelliteAreas (juce::RectangleList<int>& area, const RenderState& s) const
+{
+    const float w = (float)owner.getWidth(), h = (float)owner.getHeight();
+    const juce::Point<float> c (w * 0.5f, h * 0.5f);
+    const float R = 0.47f * juce::jmin (w, h);
+    const int n = juce::jlimit (1, 8, vp::nearestInt (s.voices));
+    // A pixel round each for the anti-aliasing.
+    const float radius = (9.0f * s.bloom + 3.0f) / 2.0f + 1.0f;
+    for (int i = 0; i < n; ++i)
+        area.add (vp::circleBox (satellite (s, i, n, c, R), radius).getSmallestIntegerContainer().getIntersection (
+            owner.getLocalBounds()));
+}
+
+float Rozevorozu_V2::Impl::movedSatellites (const RenderState& a, const RenderState& b, const Shown& next) const
+{
+    const auto motion = Motion::between (a, b, next);
+    const int n = juce::jlimit (1, 8, vp::nearestInt (b.voices));
+    float moved = 0.0f;
+    for (int i = 0; i < n; ++i)
+        moved = juce::jmax (moved, satellite (a, i, n, motion.c, motion.R)
+                                       .getDistanceFrom (satellite (b, i, n, motion.c, motion.R)));
+    return moved;
+}
+
+float Rozevorozu_V2::Impl::movedUnderStill (const RenderState& a, const RenderState& b, const Shown& next) const
 {
     const auto [w, h, c, R, dt, dphi] = Motion::between (a, b, next);
-    float moved = 0.0f;
-    const auto note = [&moved] (float px) { moved = juce::jmax (moved, px); };
-
-    // The satellites, where paint puts them.
-    const int n = juce::jlimit (1, 8, vp::nearestInt (b.voices));
-    const float r0 = (0.4f * b.spread + 1.12f) * R;
-    const auto satellite = [&] (const RenderState& x, int i)
-    {
-        const float u = (float)i / (float)n;
-        const float theta =
-            ((0.4f * x.bloom + 0.4f) * x.phase + u) * vp::twoPi + 0.06f * std::sin ((0.8f * u + 0.5f) * x.time);
-        return vp::polar (c, (0.07f * std::sin (6.28f * u + 0.7f * x.time) + 0.93f) * r0, theta);
-    };
-    for (int i = 0; i < n; ++i)
-        note (satellite (a, i).getDistanceFrom (satellite (b, i)));
     // The stars turn with the phase, the breathing ring with the time.
-    note (starTravel * dphi);
-    note (0.15f * dt * 0.03f * b.bloom * R * 8.0f);
-    return moved;
+    return juce::jmax (starTravel * dphi, 0.15f * dt * 0.03f * b.bloom * R * 8.0f);
 }
 
 float Rozevorozu_V2::Impl::movedDots (const RenderState& a, const RenderState& b, const Shown&) const
@@ -631,6 +673,7 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
     const auto white = juce::Colours::white;
     // What each group of layers draws (while ticking, each moves on by half a pixel).
     const auto& under = ticking ? underState : s;
+    const auto& underStill = ticking ? underStillState : s;
     const auto& over = ticking ? overState : s;
     const bool copies = ticking && flowerCopies;
 
@@ -663,14 +706,14 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         OrluneUI::LayerKey underKey, overKey;
         underKey.add (underCount);
         overKey.add (overCount);
-        paintSteady (g, underLayer, underKey, [&] (juce::Graphics& layer) { paintUnderDots (layer, under); });
+        paintSteady (g, underLayer, underKey, [&] (juce::Graphics& layer) { paintUnderDots (layer, underStill, under); });
         paintBloomDots (g, s);
         paintSteady (g, overLayer, overKey,
                      [&] (juce::Graphics& layer) { paintOverDots (layer, over, cutoffHz, resonance, waveformKnown); });
     }
     else
     {
-        paintUnderDots (g, under);
+        paintUnderDots (g, underStill, under);
         paintBloomDots (g, s);
         paintOverDots (g, over, cutoffHz, resonance, waveformKnown);
     }
@@ -712,7 +755,7 @@ void Rozevorozu_V2::Impl::paintSteady (juce::Graphics& g, SteadyLayers& layers, 
     OrluneUI::LayerImageCache::blit (g, layers.image, *placement);
 }
 
-void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& s)
+void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& s, const RenderState& satellites)
 {
     const float w = (float)owner.getWidth(), h = (float)owner.getHeight();
     const juce::Point<float> c (w * 0.5f, h * 0.5f);
@@ -746,19 +789,14 @@ void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& 
 
     // 3. Unison satellites.
     {
-        const int n = juce::jlimit (1, 8, vp::nearestInt (s.voices));
-        const float r0 = (0.4f * s.spread + 1.12f) * R;
-        g.setColour (vp::at (colourB, 0.35f * a));
+        const int n = juce::jlimit (1, 8, vp::nearestInt (satellites.voices));
+        g.setColour (vp::at (colourB, 0.35f * juce::jmin (satellites.intensity, 1.0f)));
         // One fill for all: they stay at least 0.75 R apart (up to eight on a turn of at
         // least 0.97 R), where they are at most 12 px across.
         shape.clear();
         for (int i = 0; i < n; ++i)
-        {
-            const float u = (float)i / (float)n;
-            const float theta = ((0.4f * B + 0.4f) * phi + u) * vp::twoPi + 0.06f * std::sin ((0.8f * u + 0.5f) * t);
-            const float r = (0.07f * std::sin (6.28f * u + 0.7f * t) + 0.93f) * r0;
-            shape.addEllipse (vp::circleBox (vp::polar (c, r, theta), (9.0f * B + 3.0f) / 2.0f));
-        }
+            shape.addEllipse (
+                vp::circleBox (satellite (satellites, i, n, c, R), (9.0f * satellites.bloom + 3.0f) / 2.0f));
         g.fillPath (shape);
     }
 

@@ -315,6 +315,72 @@ TEST (Rozevorozu_V2, TheBloomDotsAloneRepaintOnlyWhereTheyWereAndAre)
     EXPECT_GT (wholePicture, 0);
 }
 
+// Of the layers under the bloom dots only the unison satellites move visibly at rest (they
+// wobble near the picture's edge). Without bloom (no dots at all) and with it, with one voice
+// and with four, a tick on which only they (and the dots) moved repaints only their old and
+// new places, and the picture outside those stays as it was: the stars and rings under the
+// dots keep their place until they moved by half a pixel themselves.
+TEST (Rozevorozu_V2, TheSatellitesAloneRepaintOnlyWhereTheyWereAndAre)
+{
+    struct Case
+    {
+        float warp;
+        int voices;
+    };
+    for (const auto& c : {Case{-1.0f, 1}, Case{-1.0f, 4}, Case{0.0f, 4}}) // warp -1: no bloom, no dots
+    {
+        SCOPED_TRACE (juce::String (c.warp) + " warp, " + juce::String (c.voices) + " voices");
+        ShownHexMandala h;
+        h.mandala.setFlowerCopiesEnabled (true);
+        auto t = ORLUNE::Visualization::VisualizerTelemetry{};
+        t.warpAmount = c.warp;
+        t.unisonVoices = c.voices;
+        const auto saw = orlune::test::classicviz::sawCycle();
+        h.mandala.updateWith (t, saw);
+        h.tick (600);
+        auto& window = h.shown.window;
+        const auto picture = h.mandala.getLocalBounds();
+        int inPlaces = 0, wholePicture = 0;
+        for (int tick = 0; tick < 180; ++tick)
+        {
+            (void)orlune::test::ui::paintToImage (h.mandala); // its images are made once painted twice
+            const auto before = orlune::test::ui::paintToImage (h.mandala);
+            window.clearRepaintedArea();
+            h.tick();
+            const auto area = window.getRepaintedArea();
+            if (area.isEmpty())
+                continue;
+            if (area.getBounds() == picture)
+            {
+                ++wholePicture;
+                continue;
+            }
+            ++inPlaces;
+            SCOPED_TRACE (tick);
+            int pixelsAsked = 0;
+            for (const auto& box : area)
+                pixelsAsked += box.getWidth() * box.getHeight();
+            EXPECT_LT (pixelsAsked, picture.getWidth() * picture.getHeight() / 20);
+            const auto after = orlune::test::ui::paintToImage (h.mandala);
+            int changedInside = 0;
+            for (int y = 0; y < picture.getHeight(); ++y)
+                for (int x = 0; x < picture.getWidth(); ++x)
+                {
+                    const bool same = before.getPixelAt (x, y) == after.getPixelAt (x, y);
+                    if (!area.containsPoint ({x, y}))
+                        ASSERT_TRUE (same) << x << ", " << y;
+                    else
+                        changedInside += same ? 0 : 1;
+                }
+            EXPECT_GT (changedInside, 0);
+        }
+        // The flower still turns the whole picture now and then; the satellites move on far
+        // more often (on `main` each of their steps repainted the whole picture).
+        EXPECT_GT (inPlaces, 15);
+        EXPECT_GT (wholePicture, 0);
+    }
+}
+
 // The layers over the constellation copied from their image look as they look drawn
 // directly, within the blending's rounding.
 TEST (Rozevorozu_V2, TheUpperLayersCopiedLookAsDrawnDirectly)
