@@ -263,20 +263,20 @@ TEST (Rozevorozu_V2, AnLfoAloneRepaintsOnlyTheConstellation)
     }
 }
 
-// At rest the bloom dots move the most (their angle wobbles). A tick on which only they moved
-// repaints only their old and new places, and the picture outside those stays as it was: the
-// layers under and over them come from their images meanwhile, and move on only once they
-// moved by half a pixel themselves.
-TEST (Rozevorozu_V2, TheBloomDotsAloneRepaintOnlyWhereTheyWereAndAre)
+// Ticks `ticks` times with its layer images made, and checks every tick that repainted less
+// than the whole picture: it asked for under a twentieth of it, something changed inside, and
+// the picture outside stays as it was. Counts those ticks and the ones that repainted it whole.
+struct PartialRepaints
 {
-    ShownHexMandala h;
-    h.mandala.setFlowerCopiesEnabled (true);
-    h.mandala.updateWith ({}, orlune::test::classicviz::sawCycle());
-    h.tick (600);
+    int inPlaces = 0, wholePicture = 0;
+};
+
+PartialRepaints tickAndCheckPartialRepaints (ShownHexMandala& h, int ticks)
+{
     auto& window = h.shown.window;
     const auto picture = h.mandala.getLocalBounds();
-    int dotsAlone = 0, wholePicture = 0;
-    for (int tick = 0; tick < 120; ++tick)
+    PartialRepaints counted;
+    for (int tick = 0; tick < ticks; ++tick)
     {
         (void)orlune::test::ui::paintToImage (h.mandala); // its images are made once painted twice
         const auto before = orlune::test::ui::paintToImage (h.mandala);
@@ -287,32 +287,42 @@ TEST (Rozevorozu_V2, TheBloomDotsAloneRepaintOnlyWhereTheyWereAndAre)
             continue;
         if (area.getBounds() == picture)
         {
-            ++wholePicture;
+            ++counted.wholePicture;
             continue;
         }
-        ++dotsAlone;
+        ++counted.inPlaces;
         SCOPED_TRACE (tick);
         int pixelsAsked = 0;
         for (const auto& box : area)
             pixelsAsked += box.getWidth() * box.getHeight();
         EXPECT_LT (pixelsAsked, picture.getWidth() * picture.getHeight() / 20);
         const auto after = orlune::test::ui::paintToImage (h.mandala);
-        int changedInside = 0;
+        int changedInside = 0, changedOutside = 0;
         for (int y = 0; y < picture.getHeight(); ++y)
             for (int x = 0; x < picture.getWidth(); ++x)
-            {
-                const bool same = before.getPixelAt (x, y) == after.getPixelAt (x, y);
-                if (!area.containsPoint ({x, y}))
-                    ASSERT_TRUE (same) << x << ", " << y;
-                else
-                    changedInside += same ? 0 : 1;
-            }
+                if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                    ++(area.containsPoint ({x, y}) ? changedInside : changedOutside);
+        EXPECT_EQ (changedOutside, 0);
         EXPECT_GT (changedInside, 0);
     }
+    return counted;
+}
+
+// At rest the bloom dots move the most (their angle wobbles). A tick on which only they moved
+// repaints only their old and new places, and the picture outside those stays as it was: the
+// layers under and over them come from their images meanwhile, and move on only once they
+// moved by half a pixel themselves.
+TEST (Rozevorozu_V2, TheBloomDotsAloneRepaintOnlyWhereTheyWereAndAre)
+{
+    ShownHexMandala h;
+    h.mandala.setFlowerCopiesEnabled (true);
+    h.mandala.updateWith ({}, orlune::test::classicviz::sawCycle());
+    h.tick (600);
+    const auto counted = tickAndCheckPartialRepaints (h, 120);
     // In two seconds the dots move on alone on about a third of the ticks (on `main` they
     // repainted the whole picture each time), the rest once in a while.
-    EXPECT_GT (dotsAlone, 20);
-    EXPECT_GT (wholePicture, 0);
+    EXPECT_GT (counted.inPlaces, 20);
+    EXPECT_GT (counted.wholePicture, 0);
 }
 
 // Of the layers under the bloom dots only the unison satellites move visibly at rest (they
@@ -335,49 +345,13 @@ TEST (Rozevorozu_V2, TheSatellitesAloneRepaintOnlyWhereTheyWereAndAre)
         auto t = ORLUNE::Visualization::VisualizerTelemetry{};
         t.warpAmount = c.warp;
         t.unisonVoices = c.voices;
-        const auto saw = orlune::test::classicviz::sawCycle();
-        h.mandala.updateWith (t, saw);
+        h.mandala.updateWith (t, orlune::test::classicviz::sawCycle());
         h.tick (600);
-        auto& window = h.shown.window;
-        const auto picture = h.mandala.getLocalBounds();
-        int inPlaces = 0, wholePicture = 0;
-        for (int tick = 0; tick < 180; ++tick)
-        {
-            (void)orlune::test::ui::paintToImage (h.mandala); // its images are made once painted twice
-            const auto before = orlune::test::ui::paintToImage (h.mandala);
-            window.clearRepaintedArea();
-            h.tick();
-            const auto area = window.getRepaintedArea();
-            if (area.isEmpty())
-                continue;
-            if (area.getBounds() == picture)
-            {
-                ++wholePicture;
-                continue;
-            }
-            ++inPlaces;
-            SCOPED_TRACE (tick);
-            int pixelsAsked = 0;
-            for (const auto& box : area)
-                pixelsAsked += box.getWidth() * box.getHeight();
-            EXPECT_LT (pixelsAsked, picture.getWidth() * picture.getHeight() / 20);
-            const auto after = orlune::test::ui::paintToImage (h.mandala);
-            int changedInside = 0;
-            for (int y = 0; y < picture.getHeight(); ++y)
-                for (int x = 0; x < picture.getWidth(); ++x)
-                {
-                    const bool same = before.getPixelAt (x, y) == after.getPixelAt (x, y);
-                    if (!area.containsPoint ({x, y}))
-                        ASSERT_TRUE (same) << x << ", " << y;
-                    else
-                        changedInside += same ? 0 : 1;
-                }
-            EXPECT_GT (changedInside, 0);
-        }
+        const auto counted = tickAndCheckPartialRepaints (h, 180);
         // The flower still turns the whole picture now and then; the satellites move on far
         // more often (on `main` each of their steps repainted the whole picture).
-        EXPECT_GT (inPlaces, 15);
-        EXPECT_GT (wholePicture, 0);
+        EXPECT_GT (counted.inPlaces, 15);
+        EXPECT_GT (counted.wholePicture, 0);
     }
 }
 
