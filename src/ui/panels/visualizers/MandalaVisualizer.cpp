@@ -77,6 +77,7 @@ void MandalaVisualizer::setWaveformToDisplay (const juce::AudioBuffer<float>& bu
     const int n = buffer.getNumSamples();
     if (n == 0 || buffer.getNumChannels() == 0)
         return;
+    restSteps.fed (clock());
 
     int points = quality == High ? 1024 : 256;
     if (reducedDetail.load())
@@ -223,6 +224,7 @@ void MandalaVisualizer::timerCallback()
     // What moves by itself: the petals turn (the outer layers' rim fastest) and the frame
     // pulses. A repaint when the rim moved on by half a pixel or the frame's alpha stepped.
     const auto t = (float)clock();
+    const auto restTick = restSteps.tick ((double)t);
     const float rim = 1.02f * ringRadius;
     auto turnStep = rim > 0.0f ? (std::int64_t)std::floor (t * 0.0005f * rim / 0.5f) : (std::int64_t)t;
     std::int64_t secondTurnStep = 0;
@@ -236,6 +238,8 @@ void MandalaVisualizer::timerCallback()
                                          : 0;
     if (turnStep == shownTurnStep && secondTurnStep == shownSecondTurnStep && pulseStep == shownPulseStep)
         return;
+    if (!restTick.mayStep)
+        return; // shown with the next step of the pictures fed with it (see RestSteps)
     const bool pulsed = pulseStep != shownPulseStep;
     shownTurnStep = turnStep;
     shownSecondTurnStep = secondTurnStep;

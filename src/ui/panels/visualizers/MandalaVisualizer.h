@@ -2,6 +2,7 @@
 
 #include "processor/atlas/AtlasClock.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/RestSteps.h"
 #include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -166,6 +167,8 @@ private:
     // `area` of the unturned picture where the sway turns it, in whole pixels.
     juce::Rectangle<int> swayed (juce::Rectangle<float> area) const;
     float sway = 0.0f;
+    // Its turn steps at rest go with its feeds' rhythm (see RestSteps).
+    OrluneUI::RestSteps restSteps;
 
     // Geometry of the last paint, refilled in place.
     juce::Path hexPath, petalPath;

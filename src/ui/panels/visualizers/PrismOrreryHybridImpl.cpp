@@ -263,6 +263,7 @@ void PrismOrreryHybrid::Impl::updateTelemetry (const ORLUNE::Visualization::Visu
 {
     const bool owner = isAtlasTelemetryOwner();
     skippedSinceUpdate = false;
+    restSteps.fed (clock());
 
     if (hostMode == HostMode::Sample)
     {
@@ -459,6 +460,7 @@ void PrismOrreryHybrid::Impl::timerCallback()
 
     const double now = nowSeconds();
     const double elapsed = now - sharedStartSeconds (now);
+    const auto restTick = restSteps.tick (now * 1000.0);
 
     const double dt = lastTickSeconds > 0.0 ? now - lastTickSeconds : 0.0;
     lastTickSeconds = now;
@@ -475,7 +477,7 @@ void PrismOrreryHybrid::Impl::timerCallback()
         const auto centre = box.getCentre();
         const float sway = (float)(std::sin (elapsed * 0.4) * 0.015);
         const float reach = 0.5f * std::hypot (box.getWidth(), box.getHeight());
-        if (!swayShown || centre != swayCentre || std::abs (sway - shownSway) * reach >= 0.25f)
+        if (!swayShown || centre != swayCentre || (restTick.mayStep && std::abs (sway - shownSway) * reach >= 0.25f))
         {
             mandala.setSway (sway);
             shownSway = sway;
@@ -508,18 +510,38 @@ void PrismOrreryHybrid::Impl::timerCallback()
         repaint (frame.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
         return;
     }
-    if (now - shownStarSeconds >= starStepSeconds || now < shownStarSeconds)
+    const double sinceStars = now - shownStarSeconds;
+    if (sinceStars < 0.0 ||
+        (restTick.afterFeed ? sinceStars >= fedStarStepSeconds : restTick.mayStep && sinceStars >= starStepSeconds))
     {
         const auto area = starStepArea (shownStarSeconds, now, shownOrbitPhase, orbitPhaseSmoothedF);
         shownStarSeconds = now;
         shownOrbitPhase = orbitPhaseSmoothedF;
         shownOrbitLevel = orbitLevel;
+        // On the tick after a feed the pictures over the frame step with the stars and repaint
+        // within their bounds: the step repaints one box that holds them all, since bands cut
+        // round their boxes in the window's list would split every paint there into pieces.
+        juce::Rectangle<int> together;
         for (const auto& band : area)
             if (!band.isEmpty())
-                repaint (juce::Rectangle<int>::leftTopRightBottom (band.left, band.top, band.right, band.bottom));
+            {
+                const auto r = juce::Rectangle<int>::leftTopRightBottom (band.left, band.top, band.right, band.bottom);
+                if (restTick.afterFeed)
+                    together = together.getUnion (r);
+                else
+                    repaint (r);
+            }
+        if (restTick.afterFeed)
+        {
+            for (const juce::Component* picture : {(juce::Component*)&hexMandala, (juce::Component*)&mandala})
+                if (picture->isVisible())
+                    together = together.getUnion (picture->getBounds());
+            repaint (together.getIntersection (getLocalBounds()));
+        }
         return;
     }
-    repaintMovedMarker (frame);
+    if (restTick.mayStep)
+        repaintMovedMarker (frame);
 }
 
 juce::Rectangle<int> PrismOrreryHybrid::Impl::markerArea (float phase) const noexcept

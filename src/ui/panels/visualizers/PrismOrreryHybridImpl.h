@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/RestSteps.h"
 #include "ui/foundation/ThemeMaterials.h"
 #include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
@@ -117,6 +118,11 @@ public:
     // step in one), the marker once it moved by half a pixel, the sway once the mandala's
     // corners would move by a quarter pixel.
     static constexpr double starStepSeconds = 0.04;
+    // While the oscillator's feeds arrive (about every 33 ms), the stars, the marker and the
+    // sway step on the first tick after a feed, with the mandala's and the hex mandala's
+    // steps (see RestSteps); a star step then comes after at least this long.
+    static constexpr double fedStarStepSeconds = 0.025;
+    OrluneUI::RestSteps restSteps;
     static constexpr int starStepBands = 9; // the star step's rectangles at most (see starStepArea)
     double shownStarSeconds = 0.0;
     float shownOrbitPhase = 0.0f, shownOrbitLevel = 0.0f;

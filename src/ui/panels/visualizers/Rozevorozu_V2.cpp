@@ -1,5 +1,6 @@
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/RestSteps.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
@@ -50,6 +51,7 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
         float level = 0.0f, pitchOffset = 0.0f, cutoffHz = 20000.0f, resonance = 0.0f, fmAmount = 0.0f,
               warpAmount = 0.0f, mutateAmount = 0.0f, unisonSpread = 0.0f, unisonVoices = 1.0f;
         std::array<float, 4> lfoPhases{};
+        std::uint32_t feeds = 0; // updates taken, so that a tick knows one came
         float fmMagnitude = 0.0f, warpMagnitude = 0.0f, mutateMagnitude = 0.0f, cutoffMotion = 0.0f, transient = 0.0f;
     };
 
@@ -226,6 +228,8 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     // moves only them replaces `underState` and repaints their old and new places, while the
     // rest of those layers keeps drawing `underStillState`.
     RenderState underState, underStillState, overState;
+    OrluneUI::RestSteps restSteps;
+    std::uint32_t feedsSeen = 0;
     std::uint32_t underCount = 0, overCount = 0;
     juce::RectangleList<int> dotArea; // a tick's repaint of the dots alone, its storage kept
     SteadyLayers underLayer, overLayer;
@@ -264,6 +268,7 @@ void Rozevorozu_V2::updateWith (const ORLUNE::Visualization::VisualizerTelemetry
 
     const auto t = OrluneUI::VisualizerInputs::finiteTelemetry (telemetry);
     auto& in = impl->inputs;
+    ++in.feeds;
     in.level = t.level;
     in.pitchOffset = t.pitchOffset;
     in.cutoffHz = t.cutoffHz;
@@ -369,6 +374,12 @@ void Rozevorozu_V2::Impl::timerCallback()
         in = inputs;
         waveformKnown = hasWaveform;
     }
+    if (in.feeds != feedsSeen)
+    {
+        feedsSeen = in.feeds;
+        restSteps.fed (now * 1000.0);
+    }
+    const auto restTick = restSteps.tick (now * 1000.0);
 
     auto s = renderState;
     s.time += dt;
@@ -422,11 +433,14 @@ void Rozevorozu_V2::Impl::timerCallback()
         paintWaveform = waveform;
     }
     const bool throughout = !shownValid || changedThroughout (next, paintWaveform);
-    const bool underStill = throughout || movedUnderStill (underStillState, s, next) >= 0.5f;
-    const bool satellites = underStill || movedSatellites (underState, s, next) >= 0.5f;
+    // The slow steps at rest wait for the feeds' rhythm (see RestSteps); what stepped on
+    // stays to be shown at the next tick that may show it.
+    const bool slow = throughout || restTick.mayStep;
+    const bool underStill = throughout || (slow && movedUnderStill (underStillState, s, next) >= 0.5f);
+    const bool satellites = underStill || (slow && movedSatellites (underState, s, next) >= 0.5f);
     const bool under = underStill || satellites;
-    const bool over = throughout || movedOver (overState, s, next) >= 0.5f;
-    const bool dots = throughout || movedDots (shown.state, s, next) >= 0.5f;
+    const bool over = throughout || (slow && movedOver (overState, s, next) >= 0.5f);
+    const bool dots = throughout || (slow && movedDots (shown.state, s, next) >= 0.5f);
     const bool lfoMoved = next.lfo != shownLfo;
     if (!under && !over && !dots && !lfoMoved)
         return;

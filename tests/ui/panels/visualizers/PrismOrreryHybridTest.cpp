@@ -420,6 +420,69 @@ float pixelOutsideHostHexagon (const PrismOrreryHybrid::Impl& impl, int x, int y
     return std::max ({0.0f, dy - 0.5f * root3 * r, 0.5f * (root3 * dx + dy - root3 * r)});
 }
 
+// Fed by its oscillator about every 33 ms, the host, its mandala and its hex mandala take
+// their slow steps at rest together, on the tick after a feed: their pictures lie over each
+// other, and each step on a tick of its own was a paint of all of them. On those ticks the
+// star step repaints one box that holds the pictures' bounds, so the window's list stays one
+// rectangle; the ticks between feeds repaint nothing. The stars step at the feeds' rate.
+TEST (PrismOrreryHybrid, FedOnItsOscillatorsRhythmThePicturesStepTogether)
+{
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+    ASSERT_TRUE (impl.mandala.isVisible());
+    ASSERT_TRUE (impl.hexMandala.isVisible());
+    auto& window = fixture.shown->window;
+    const auto saw = orlune::test::classicviz::sawCycle();
+    double nextFeedMs = *fixture.time.ms;
+    // One tick of the three timers, which run in step; fed first when a feed is due.
+    const auto tick = [&]
+    {
+        fixture.time.advance (16.0);
+        const bool fed = *fixture.time.ms >= nextFeedMs;
+        if (fed)
+        {
+            fixture.host.updateTelemetry ({}, saw);
+            nextFeedMs += 33.0;
+        }
+        window.clearRepaintedArea();
+        impl.timerCallback();
+        impl.hexMandala.getAnimationTimer().timerCallback();
+        impl.mandala.timerCallback();
+        return fed;
+    };
+    for (int i = 0; i < 120; ++i) // the pictures settle and lay out their images
+    {
+        tick();
+        juce::Image shown (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+        juce::Graphics g (shown);
+        window.paintEntireComponent (g, true);
+    }
+    const auto pictures = impl.hexMandala.getBounds().getUnion (impl.mandala.getBounds());
+    int fedTicks = 0, starSteps = 0, betweenRepainting = 0;
+    for (int i = 0; i < 120; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto shownStars = impl.shownStarSeconds;
+        const bool fed = tick();
+        const auto& area = window.getRepaintedArea();
+        if (!fed)
+        {
+            betweenRepainting += area.isEmpty() ? 0 : 1;
+            continue;
+        }
+        ++fedTicks;
+        if (impl.shownStarSeconds == shownStars)
+            continue;
+        ++starSteps;
+        EXPECT_EQ (area.getNumRectangles(), 1) << area.getBounds().toString();
+        EXPECT_TRUE (area.getBounds().contains (pictures)) << area.getBounds().toString();
+    }
+    EXPECT_EQ (betweenRepainting, 0);
+    EXPECT_GE (fedTicks, 55);
+    EXPECT_GE (starSteps, fedTicks - 2); // a step on (nearly) every feed: 30 a second
+}
+
 // At rest the host's own ticks repaint its frame only as its stars step (every 40 ms: no star
 // moves by more than 0.12 px or twinkles by more than an alpha step in one), and between them
 // only the marker's old and new place once it moved by half a pixel; the mandala's sway is set
