@@ -278,16 +278,21 @@ TEST_F (DeltaCoreTest, EnergyFollowsAmountAndFeedbackWithSmoothing)
 }
 
 // Without a glow the chassis looks the same whatever the energy: ticks at rest ask for no
-// paint; while the glow shows (it pulses with the clock) every tick repaints, the tick that
-// puts it out included.
+// paint; while the glow shows (it pulses with the clock) the ticks repaint as its colours
+// change, the tick that puts it out included.
 TEST_F (DeltaCoreTest, TicksRepaintOnlyWhileTheGlowShows)
 {
     auto& section = showCore();
+    // Ticks as far apart as the timer's: the glow pulses with the millisecond clock, and two
+    // ticks within a millisecond or two may paint the same colours (and rightly ask for nothing).
     const auto repaintsOfTicks = [&] (int ticks)
     {
         const int before = window->getRepaintRequests();
         for (int tick = 0; tick < ticks; ++tick)
+        {
+            juce::Thread::sleep (16);
             section.timerCallback();
+        }
         return window->getRepaintRequests() - before;
     };
     repaintsOfTicks (2);
@@ -304,13 +309,17 @@ TEST_F (DeltaCoreTest, TicksRepaintOnlyWhileTheGlowShows)
     EXPECT_LT (glowArea.getWidth() * glowArea.getHeight(), section.getWidth() * section.getHeight() / 2);
 
     setParameter ("DELTA_AMOUNT", 0.0f);
-    int ticksToDark = 0;
+    int ticksToDark = 0, repainting = 0, lastTick = 0;
     while (DeltaLookAndFeel::drawsGlow (section.energy) && ticksToDark < 200)
     {
-        EXPECT_EQ (repaintsOfTicks (1), 1);
+        lastTick = repaintsOfTicks (1);
+        repainting += lastTick;
         ++ticksToDark;
     }
-    EXPECT_GT (ticksToDark, 5); // the last of them put it out
+    EXPECT_GT (ticksToDark, 5);
+    EXPECT_EQ (lastTick, 1); // the tick that put it out
+    // As it fades its colours change on most ticks; near the end an alpha may hold a tick.
+    EXPECT_GE (repainting, ticksToDark / 2);
     EXPECT_EQ (repaintsOfTicks (30), 0);
 }
 
