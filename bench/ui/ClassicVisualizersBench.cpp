@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <functional>
 
 namespace
@@ -36,6 +37,12 @@ void paintLoop (benchmark::State& state, juce::Component& picture, Feed&& feedOn
     }
 }
 
+// The oscillator panel's plain background under a picture.
+struct PlainPanel : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff202226u)); }
+};
+
 // Paints what the window's components asked to repaint since the last call, from the window
 // down, into `image`, as the screen's repaint does.
 void paintRepaintedArea (orlune::test::ui::HeadlessWindow& window, juce::Image& image)
@@ -48,6 +55,18 @@ void paintRepaintedArea (orlune::test::ui::HeadlessWindow& window, juce::Image& 
     g.reduceClipRegion (area);
     window.paintEntireComponent (g, true);
     benchmark::ClobberMemory();
+}
+
+// 300 frames (4.8 s) to settle, then the measured ones. Only the measured frames are called
+// through a std::function, which callgrind then counts apart (its _M_invoke for `frame`).
+template <typename Frame>
+void settleThenMeasure (benchmark::State& state, const Frame& frame)
+{
+    for (int i = 0; i < 300; ++i)
+        frame();
+    const std::function<void()> measuredFrame = frame;
+    for (auto _ : state)
+        measuredFrame();
 }
 
 void BM_MandalaPaint (benchmark::State& state)
@@ -72,10 +91,7 @@ void BM_MandalaTurnImageFrame (benchmark::State& state)
     const orlune::test::classicviz::SteppedClock clock;
     const bool puck = state.range (0) >= 1;
     const int side = puck ? 245 : 110;
-    struct Panel : juce::Component
-    {
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff202226u)); }
-    } panel;
+    PlainPanel panel;
     MandalaVisualizer mandala (clock.clock());
     mandala.setQuality (MandalaVisualizer::Standard);
     mandala.setTurnImagesEnabled (true, puck ? 8 * 1024 * 1024 : MandalaVisualizer::defaultTurnImagePixels);
@@ -106,16 +122,58 @@ void BM_MandalaTurnImageFrame (benchmark::State& state)
         paintRepaintedArea (window, image);
     };
     // The images are made as the petals first turn through them (a third of a turn: 4 s).
-    // (Called through a std::function, callgrind counts these frames apart from the measured ones.)
-    const std::function<void()> settlingFrame = [&] { frame(); };
-    for (int i = 0; i < 300; ++i)
-        settlingFrame();
-    // The measured frames, through a std::function of their own for callgrind.
-    const std::function<void()> measuredFrame = frame;
-    for (auto _ : state)
-        measuredFrame();
+    settleThenMeasure (state, frame);
 }
 BENCHMARK (BM_MandalaTurnImageFrame)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+// One 16 ms frame of the oscillator host's mandala (161 x 139 in its 170 px host) under the
+// host's slow sway, set anew every 500 ms as the host sets it: its tick, then a paint of what
+// it asked to repaint, as the window's peer paints it (into an image of the area's bounds).
+// 0: only that, in the default theme; 1: the host's whole box painted again too, as a repaint
+// of a picture over it paints it; 2: the same over the screen's backdrop, as in the light theme.
+void BM_MandalaSwayedFrame (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const orlune::test::classicviz::SteppedClock clock;
+    PlainPanel panel;
+    MandalaVisualizer mandala (clock.clock());
+    mandala.setTurnImagesEnabled (true);
+    mandala.setScreenStyle (1);
+    mandala.setDisplayPalette ({}, MandalaVisualizer::accentsOf ({}), state.range (0) == 2);
+    mandala.setThemeColours (juce::Colour (0xff3fa7ffu), juce::Colour (0xffff7a3du));
+    panel.addAndMakeVisible (mandala);
+    mandala.setBounds (4, 15, 161, 139);
+    orlune::test::classicviz::ShownPicture shown (panel, 170, 170);
+    mandala.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+    auto& window = shown.window;
+    juce::Image image (juce::Image::ARGB, 170, 170, true, juce::SoftwareImageType());
+    const bool wholeBox = state.range (0) >= 1;
+    int frames = 0;
+    const auto frame = [&]
+    {
+        clock.advance (16.0);
+        if (++frames % 31 == 0)
+            mandala.setSway (0.015f * std::sin (0.0004f * (float)*clock.ms));
+        mandala.timerCallback();
+        if (wholeBox)
+            window.repaint();
+        // As the window's peer paints: into an image of the area's bounds, g's origin shifted.
+        auto area = window.getRepaintedArea();
+        window.clearRepaintedArea();
+        if (area.isEmpty())
+            return;
+        const auto bounds = area.getBounds();
+        area.offsetAll (-bounds.getX(), -bounds.getY());
+        for (const auto& r : area)
+            image.clear (r);
+        juce::LowLevelGraphicsSoftwareRenderer context (image, -bounds.getPosition(), area);
+        juce::Graphics g (context);
+        window.paintEntireComponent (g, true);
+        benchmark::ClobberMemory();
+    };
+    settleThenMeasure (state, frame);
+}
+BENCHMARK (BM_MandalaSwayedFrame)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
 void BM_HexMandalaPaint (benchmark::State& state)
 {
@@ -264,10 +322,7 @@ void BM_OscillatorHostRestFrame (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const orlune::test::classicviz::SteppedClock clock;
-    struct Panel : juce::Component
-    {
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff202226u)); }
-    } panel;
+    PlainPanel panel;
     PrismOrreryHybrid host (clock.clock());
     panel.addAndMakeVisible (host);
     host.setBounds (15, 15, 170, 170);

@@ -5,8 +5,10 @@
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
 #include "ui/panels/visualizers/VisualizerInputs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace vp = OrluneUI::ClassicVisualizerPainting;
 
@@ -44,11 +46,20 @@ int turnStepOf (double turn, int steps)
     return step < 0 ? step + steps : step;
 }
 
-// Where g draws one to one into an image whose pixels a painter may blend into itself.
-bool drawsOneToOne (juce::Graphics& g)
+// The pixels g draws into one to one, where they are an image a painter may blend into itself.
+std::optional<orlune::ui::PixelTarget> oneToOneTargetOf (juce::Graphics& g)
 {
-    const auto target = orlune::ui::pixelTargetOf (g);
-    return target && target->image.getFormat() == juce::Image::ARGB;
+    auto target = orlune::ui::pixelTargetOf (g);
+    if (target && target->image.getFormat() != juce::Image::ARGB)
+        target.reset();
+    return target;
+}
+
+// A premultiplied pixel scaled by `alpha` (0..256) in each channel, as the renderer scales an
+// image's pixel by its clip's level before blending it.
+inline juce::uint32 scaledBy (juce::uint32 pixel, juce::uint32 alpha) noexcept
+{
+    return (((pixel & 0x00ff00ffu) * alpha >> 8) & 0x00ff00ffu) | (((pixel >> 8) & 0x00ff00ffu) * alpha & 0xff00ff00u);
 }
 
 std::array<juce::Colour, 8> defaultAccents()
@@ -276,12 +287,14 @@ void MandalaVisualizer::paint (juce::Graphics& g)
     hexPath.clear();
     hexPath.addPolygon (centre, 6, hexRadius, vp::pi / 6.0f);
 
+    // Turn images are blended straight into the pixels when g draws one to one but for the sway,
+    // which they carry; the hexagon's clip is then in the images (or their coverage), and what
+    // is drawn over the petals clips to it alone. The target is taken before the sway turns g.
+    const auto target = turnImagesEnabled && displayBuffer.getNumSamples() >= 2 ? oneToOneTargetOf (g) : std::nullopt;
+    const bool inPlace = target.has_value();
     const juce::Graphics::ScopedSaveState unswayed (g);
     if (sway != 0.0f)
         g.addTransform (juce::AffineTransform::rotation (sway, centre.x, centre.y));
-    // Turn images are blended straight into the pixels when g draws one to one; the hexagon's
-    // clip is then in the images, and what is drawn over the petals clips to it alone.
-    const bool inPlace = turnImagesEnabled && displayBuffer.getNumSamples() >= 2 && drawsOneToOne (g);
     const bool themeLook = hasThemeDefault && themePaletteActive;
     {
         // Everything but the frame is clipped to the hexagon, once something is drawn.
@@ -322,8 +335,8 @@ void MandalaVisualizer::paint (juce::Graphics& g)
             }
             if (!inPlace)
                 clipToHexagon();
-            turnImagesShown =
-                paintTurnImages (g, t, {lineAlpha, glowAlpha, fillAlpha, intensity, primary, secondary}, inPlace);
+            turnImagesShown = paintTurnImages (g, t, {lineAlpha, glowAlpha, fillAlpha, intensity, primary, secondary},
+                                               inPlace ? &*target : nullptr);
         }
         if (!turnImagesShown)
         {
@@ -496,12 +509,15 @@ void MandalaVisualizer::setTurnImagesEnabled (bool enabled, int maxPixels)
         for (auto& images : turnImages)
             images = {};
         composite = {};
+        hexagonCoverage = {};
         jointImages = {};
     }
 }
 
-bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const PetalLook& look, bool inPlace)
+bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const PetalLook& look,
+                                         const orlune::ui::PixelTarget* target)
 {
+    const bool inPlace = target != nullptr;
     if (!turnImagesEnabled)
         return false;
     if (waveformRevision != steadyRevision)
@@ -522,9 +538,11 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
     const float scale = std::round (std::hypot (m.mat00, m.mat10) * 1024.0f) / 1024.0f;
     if (scale <= 0.0f || std::abs (m.mat11 - m.mat00) > 1.0e-4f * scale || std::abs (m.mat01 + m.mat10) > 1.0e-4f * scale)
         return false;
-    const auto target = inPlace ? orlune::ui::pixelTargetOf (g) : std::nullopt;
-    if (inPlace && (!target || scale != 1.0f))
+    if (inPlace && scale != 1.0f)
         return false;
+    // Swayed, the device turns g's space (about the centre) before shifting it by whole pixels.
+    const bool swayedInPlace = inPlace && (m.mat01 != 0.0f || m.mat10 != 0.0f);
+    const bool joint = inPlace && !swayedInPlace;
     const double deviceTurn = std::atan2 ((double)m.mat10, (double)m.mat00);
     const juce::Point<float> deviceCentre (m.mat00 * centre.x + m.mat01 * centre.y + m.mat02,
                                            m.mat10 * centre.x + m.mat11 * centre.y + m.mat12);
@@ -545,7 +563,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
     // Drawn one to one: one image of both colours per step of the outer one over two sixths of
     // its turn (the inner colour's sixth); otherwise each colour's fills and outline.
     const int half = juce::jmax (halves[0], halves[1]);
-    if (inPlace)
+    if (joint)
         pixels = 2 * steps[0] * (2 * half + 1) * (2 * half + 1);
     if (pixels > turnImagePixels)
         return false;
@@ -612,7 +630,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
             }
     };
 
-    if (inPlace)
+    if (joint)
     {
         // The joint picture repeats after two sixths of the outer colour's turn. Each image
         // carries the hexagon's edge (its pixels scaled by their coverage, as the hexagon's clip
@@ -621,6 +639,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
         {
             turnImages = {};
             composite = {};
+            hexagonCoverage = {};
         }
         const int period = 2 * steps[0];
         if (!(key == jointImages.key) || (int)jointImages.frames.size() != period || jointImages.half != half)
@@ -719,21 +738,54 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
     // blends an image a pixel at a time: the four layers are blended into one image first, once
     // per pair of steps shown, and that is drawn.
     // The layers under the petals turn with the host's sway and land on its fraction of a pixel.
+    // Where g's origin lies in the device leaves rounding noise in the shift: it counts in
+    // 1/1024 px, so that paints of other areas of the screen find the same image.
     const auto toComposite = m.translated ((float)half - whole.x, (float)half - whole.y);
-    OrluneUI::LayerKey stamp = key;
+    const int side = 2 * half + 1;
+    OrluneUI::LayerKey placement;
+    placement.add ((std::uint32_t)side).add (toComposite.mat00).add (toComposite.mat01).add (toComposite.mat10);
+    placement.add (toComposite.mat11).add (std::round (toComposite.mat02 * 1024.0f) / 1024.0f);
+    placement.add (std::round (toComposite.mat12 * 1024.0f) / 1024.0f);
+    OrluneUI::LayerKey stamp = placement;
     stamp.add ((std::uint32_t)stepShown[0]).add ((std::uint32_t)stepShown[1]);
-    stamp.add (toComposite.mat00).add (toComposite.mat01).add (toComposite.mat02);
-    stamp.add (toComposite.mat10).add (toComposite.mat11).add (toComposite.mat12);
-    if (!(composite.stamp == stamp) || !composite.image.isValid())
+    if (!(composite.key == key) || !(composite.stamp == stamp) || !composite.image.isValid())
     {
+        composite.key = key;
         composite.stamp = stamp;
-        const int side = 2 * half + 1;
         if (composite.image.getWidth() != side)
             composite.image = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+        if (hasUnderLayers())
+        {
+            // The layers under the petals stand still while the steps go on: drawn once for the
+            // placement and copied under each pair of steps.
+            if (!(composite.underKey == key) || !(composite.underPlacement == placement))
+            {
+                composite.underKey = key;
+                composite.underPlacement = placement;
+                composite.under = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+                paintUnderLayersInto (composite.under, toComposite);
+            }
+            juce::Image::BitmapData to (composite.image, juce::Image::BitmapData::writeOnly);
+            const juce::Image::BitmapData from (composite.under, juce::Image::BitmapData::readOnly);
+            for (int y = 0; y < side; ++y)
+                std::memcpy (to.getLinePointer (y), from.getLinePointer (y), sizeof (juce::uint32) * (size_t)side);
+        }
         else
             composite.image.clear (composite.image.getBounds());
-        paintUnderLayersInto (composite.image, toComposite);
         compose (composite.image, frameOf);
+    }
+
+    if (swayedInPlace)
+    {
+        OrluneUI::LayerKey coverageKey = placement;
+        coverageKey.add ((float)getWidth()).add ((float)getHeight());
+        if (!(hexagonCoverage.key == coverageKey))
+        {
+            hexagonCoverage.key = coverageKey;
+            coverHexagon (toComposite, side);
+        }
+        layThroughHexagon (*target, composite.image, {(int)whole.x - half, (int)whole.y - half});
+        return true;
     }
 
     // In device pixels from here: the image lands on whole pixels.
@@ -744,6 +796,68 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
     g.drawImageTransformed (composite.image,
                             juce::AffineTransform::translation (whole.x - (float)half, whole.y - (float)half));
     return true;
+}
+
+void MandalaVisualizer::coverHexagon (const juce::AffineTransform& toSquare, int side)
+{
+    // The renderer clips an image's square to the hexagon's edge table and lays each pixel as
+    // the table's iteration hands it over: a whole pixel, or a run at a level of 254 or more, as
+    // it is; any other pixel scaled by its level.
+    struct Recorder
+    {
+        std::vector<CoverageRun>& runs;
+        int y = 0;
+
+        void add (int x, int width, int alpha)
+        {
+            if (!runs.empty() && runs.back().y == y && runs.back().x1 == x && runs.back().alpha == alpha)
+                runs.back().x1 = (std::int16_t)(x + width);
+            else
+                runs.push_back ({(std::int16_t)y, (std::int16_t)x, (std::int16_t)(x + width), (std::uint16_t)alpha});
+        }
+        void setEdgeTableYPos (int row) noexcept { y = row; }
+        void handleEdgeTablePixel (int x, int level) { add (x, 1, level); }
+        void handleEdgeTablePixelFull (int x) { add (x, 1, 256); }
+        void handleEdgeTableLine (int x, int width, int level) { add (x, width, level < 0xfe ? level : 256); }
+        void handleEdgeTableLineFull (int x, int width) { add (x, width, 256); }
+    };
+    auto& runs = hexagonCoverage.runs;
+    runs.clear();
+    juce::EdgeTable square (juce::Rectangle<int> (side, side));
+    square.clipToEdgeTable (juce::EdgeTable (juce::Rectangle<int> (side, side), hexPath, toSquare));
+    Recorder recorder{runs};
+    square.iterate (recorder);
+}
+
+void MandalaVisualizer::layThroughHexagon (const orlune::ui::PixelTarget& target, const juce::Image& image,
+                                           juce::Point<int> at) const
+{
+    const auto& runs = hexagonCoverage.runs;
+    juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData from (image, juce::Image::BitmapData::readOnly);
+    const auto square = (image.getBounds() + at).getIntersection (target.image.getBounds());
+    for (const auto& clip : *target.clip)
+    {
+        const auto area = clip.getIntersection (square);
+        if (area.isEmpty())
+            continue;
+        auto run = std::lower_bound (runs.begin(), runs.end(), area.getY() - at.y,
+                                     [] (const CoverageRun& r, int y) { return r.y < y; });
+        for (; run != runs.end() && run->y + at.y < area.getBottom(); ++run)
+        {
+            const int x0 = juce::jmax (at.x + run->x0, area.getX());
+            const int x1 = juce::jmin (at.x + run->x1, area.getRight());
+            if (x0 >= x1)
+                continue;
+            auto* row = reinterpret_cast<juce::uint32*> (to.getPixelPointer (x0, run->y + at.y));
+            const auto* source = reinterpret_cast<const juce::uint32*> (from.getPixelPointer (x0 - at.x, run->y));
+            if (run->alpha == 256)
+                orlune::ui::blendRowOver (row, source, x1 - x0);
+            else
+                for (int x = 0; x < x1 - x0; ++x)
+                    row[x] = orlune::ui::blendOver (row[x], scaledBy (source[x], run->alpha));
+        }
+    }
 }
 
 void MandalaVisualizer::paintUnderLayersInto (juce::Image& image, const juce::AffineTransform& toImage)

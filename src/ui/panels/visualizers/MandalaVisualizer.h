@@ -16,6 +16,11 @@
 #include <vector>
 #include "ui/foundation/ShowingTimer.h"
 
+namespace orlune::ui
+{
+struct PixelTarget;
+}
+
 // The waveform mandala: a short waveform wrapped six times around the centre of a hexagonal
 // screen, once per 60-degree sector, as filled petals and outlines in two counter-rotating
 // colour layers. Hosts (the X/Y pad's puck, the Dedav previews, the visualizer hosts) set its
@@ -137,11 +142,13 @@ private:
         float lineAlpha, glowAlpha, fillAlpha, intensity;
         juce::Colour primary, secondary;
     };
-    // The petals from the turn images; false (nothing drawn) where they cannot serve. With
-    // `inPlace` one image of both colours, carrying the hexagon's edge, is blended straight into
-    // the pixels g draws into (g then draws one to one, without the hexagon's clip); otherwise g
-    // clips to the hexagon and the colours' images, blended into one, are drawn through it.
-    bool paintTurnImages (juce::Graphics&, float t, const PetalLook&, bool inPlace);
+    // The petals from the turn images; false (nothing drawn) where they cannot serve. With a
+    // `target` (the pixels g drew into one to one before the sway turned it) the images are
+    // blended straight into its pixels, without the hexagon's clip: one image of both colours
+    // carrying the hexagon's edge while the picture is not swayed, else the colours' images
+    // blended into one and laid through the turned hexagon's coverage. Without one, g clips to
+    // the hexagon and that blend is drawn through it.
+    bool paintTurnImages (juce::Graphics&, float t, const PetalLook&, const orlune::ui::PixelTarget* target);
     // The screen's backdrop, the theme look's glow and hexagon edge, which lie under the petals
     // and do not move with them; drawn with the turn images into theirs.
     bool hasUnderLayers() const noexcept;
@@ -221,9 +228,32 @@ private:
     struct Composite
     {
         juce::Image image;
-        OrluneUI::LayerKey stamp;
+        OrluneUI::LayerKey key, stamp; // the picture; the steps shown and the placement
+        // The layers under the petals alone, for the picture and the placement named.
+        juce::Image under;
+        OrluneUI::LayerKey underKey, underPlacement;
     };
     Composite composite;
+    // Blended in place under a sway: the turned hexagon's coverage of the composite's square, as
+    // the renderer lays an image through its clip. Runs of a row's pixels that share an alpha
+    // (256 where the image is laid as it is, else the level it is scaled by); in rows going down,
+    // and along each row from the left.
+    struct CoverageRun
+    {
+        std::int16_t y, x0, x1;
+        std::uint16_t alpha;
+    };
+    struct HexagonCoverage
+    {
+        OrluneUI::LayerKey key; // the size and the placement
+        std::vector<CoverageRun> runs;
+    };
+    HexagonCoverage hexagonCoverage;
+    // Lists the hexagon's coverage of a square of `side` pixels, the hexagon laid by `toSquare`.
+    void coverHexagon (const juce::AffineTransform& toSquare, int side);
+    // Blends `image` into the target's pixels through the hexagon's coverage, its (0, 0) at `at`
+    // in the target's image, within the target's clip.
+    void layThroughHexagon (const orlune::ui::PixelTarget& target, const juce::Image& image, juce::Point<int> at) const;
     // Drawn one to one: both colours over the layers under them in one image per step of the
     // outer colour over two sixths of its turn, after which the inner colour's petals repeat
     // too; each with the inner step it shows (made again if a turn lands on another).

@@ -1,5 +1,8 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
+#include "support/AllocationCounter.h"
+#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/panels/visualizers/ClassicVisualizerFixture.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"
@@ -580,3 +583,143 @@ TEST (MandalaVisualizer, ItsSwayTurnsThePictureAsATransformOfTheComponentDid)
     EXPECT_TRUE (window.getRepaintedArea().isEmpty());
 }
 } // namespace
+
+namespace
+{
+// The oscillator host's mandala in a theme: its screen backdrop (the light theme's themed
+// displays), the theme's line colours, and for the puck's look its glow, edge and centre dot.
+struct HostedMandala
+{
+    HostedMandala (const orlune::test::classicviz::SteppedClock& clock, const OrluneUI::ThemeMaterials& materials,
+                   bool puckLook, int frameMode)
+        : mandala (clock.clock())
+    {
+        host.setBounds (0, 0, 170, 170);
+        host.addAndMakeVisible (mandala);
+        mandala.setBounds (4, 15, 161, 139);
+        mandala.setScreenStyle (1);
+        mandala.setFrameMode (frameMode);
+        mandala.setTurnImagesEnabled (true);
+        const bool themed = materials.shell.tone == 1;
+        mandala.setDisplayPalette (materials.display, MandalaVisualizer::accentsOf (materials.oscillatorVisuals), themed);
+        mandala.setThemeColours (materials.oscillatorVisuals.analogTrace, materials.oscillatorVisuals.analogTraceAlt);
+        if (puckLook)
+        {
+            Appearance look;
+            look.glow = juce::Colour (0x4c305070u);
+            look.hexEdge = juce::Colour (0x80c0d0e0u);
+            look.centreDot = juce::Colour (0xe0f0f4ffu);
+            look.centreCore = juce::Colour (0xff405060u);
+            look.lineWidth = 1.32f;
+            mandala.setThemeDefaultAppearance (look);
+            mandala.setDisplayPalette (materials.display, MandalaVisualizer::accentsOf (materials.oscillatorVisuals), true);
+        }
+        mandala.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+    }
+
+    // The host painted over `background` through a clip of rectangles.
+    juce::Image paint (juce::Rectangle<int> clip, juce::Colour background)
+    {
+        juce::Image image (juce::Image::ARGB, 170, 170, true, juce::SoftwareImageType());
+        image.clear (image.getBounds(), background);
+        juce::Graphics g (image);
+        g.reduceClipRegion (clip);
+        host.paintEntireComponent (g, true);
+        return image;
+    }
+
+    juce::Component host;
+    MandalaVisualizer mandala;
+};
+} // namespace
+
+TEST (MandalaVisualizer, ASwayedPictureBlendedInPlaceLaysWhatATransformOfTheComponentLays)
+{
+    // Swayed, the turn images are blended straight into the pixels through the turned hexagon's
+    // coverage; a transform of the component (g turned, its clip a path) draws them through the
+    // renderer's clip of the hexagon. A mandala that has turned and swayed for a while lays, at
+    // each moment, the pixels a fresh one turned by a transform lays, within a step of rounding:
+    // in the default and the light theme (its screen's backdrop under the petals), plain and in
+    // the puck's look with its centre dot, with the pulsing frame, over the whole picture and
+    // through clips that cut across its edge.
+    const OrluneUI::ThemeMaterials dark;
+    const auto light = buildMaterialsForDescriptor (*ThemeManager::findThemeByKey ("orlune.paper_lantern"));
+    struct Case
+    {
+        const char* name;
+        bool puckLook;
+        int frameMode;
+        juce::Rectangle<int> clip;
+    };
+    const Case cases[] = {{"plain, whole", false, 0, {0, 0, 170, 170}},
+                          {"plain, a strip over the edge", false, 1, {0, 61, 170, 23}},
+                          {"puck look, whole", true, 1, {0, 0, 170, 170}},
+                          {"puck look, a corner", true, 0, {97, 18, 73, 57}}};
+    const struct
+    {
+        double advanceMs;
+        float sway;
+    } moments[] = {{300.0, 0.015f}, {16.0, 0.015f}, {500.0, -0.0113f}, {1700.0, 0.0042f}};
+    for (const auto* materials : {&dark, &light})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.name) + (materials == &dark ? ", default theme" : ", light theme"));
+            const auto background = materials->shell.background;
+            const orlune::test::classicviz::SteppedClock clock;
+            HostedMandala swayed (clock, *materials, c.puckLook, c.frameMode);
+            swayed.paint (c.clip, background); // the waveform is new: drawn directly
+            int ink = 0;
+            for (const auto& moment : moments)
+            {
+                clock.advance (moment.advanceMs);
+                swayed.mandala.setSway (moment.sway);
+                const auto shown = swayed.paint (c.clip, background);
+
+                // Made a quarter second before and steady since, turned as a component.
+                const orlune::test::classicviz::SteppedClock freshClock;
+                *freshClock.ms = *clock.ms - 300.0;
+                HostedMandala transformed (freshClock, *materials, c.puckLook, c.frameMode);
+                const auto centre = transformed.mandala.getBounds().toFloat().getCentre();
+                transformed.mandala.setTransform (juce::AffineTransform::rotation (moment.sway, centre.x, centre.y));
+                transformed.paint (c.clip, background);
+                freshClock.advance (300.0);
+                const auto expected = transformed.paint (c.clip, background);
+
+                EXPECT_EQ (pixelsDiffering (expected, shown, 1), 0) << "sway " << moment.sway;
+                EXPECT_LT (pixelsDiffering (expected, shown, 0), 20) << "sway " << moment.sway;
+                ink += orlune::test::ui::countPixelsDifferingFrom (expected, c.clip, background);
+            }
+            EXPECT_GT (ink, 400);
+        }
+}
+
+TEST (MandalaVisualizer, ASwayedPaintFromItsImagesMakesNoClipOfTheTurnedHexagon)
+{
+    // Once the images of the step shown and the hexagon's coverage are made, a swayed paint
+    // takes the heap no more often than an unswayed one: no edge table of the turned hexagon is
+    // made (nor one of the picture's square through it) for every paint.
+    const orlune::test::classicviz::SteppedClock clock;
+    MandalaVisualizer mandala (clock.clock());
+    mandala.setBounds (0, 0, 161, 139);
+    mandala.setScreenStyle (1);
+    mandala.setTurnImagesEnabled (true);
+    mandala.setDisplayPalette ({}, MandalaVisualizer::accentsOf ({}), true);
+    mandala.setWaveformToDisplay (orlune::test::classicviz::sawCycle());
+    juce::Image image (juce::Image::ARGB, 161, 139, true, juce::SoftwareImageType());
+    const auto heapCallsOfAPaint = [&]
+    {
+        juce::Graphics g (image);
+        mandala.paintEntireComponent (g, true); // makes what this moment's paint needs
+        const orlune::test::ScopedAllocationCount count;
+        mandala.paintEntireComponent (g, true);
+        return count.count();
+    };
+    heapCallsOfAPaint(); // the waveform is new: drawn directly
+    clock.advance (300.0);
+    const auto straight = heapCallsOfAPaint();
+    for (const float sway : {0.015f, -0.0113f})
+    {
+        mandala.setSway (sway);
+        EXPECT_LE (heapCallsOfAPaint(), straight) << "sway " << sway;
+    }
+}
