@@ -270,6 +270,11 @@ private:
     juce::Rectangle<int> starBoxOnDevice; // where this paint copied it (empty: it did not)
     std::vector<juce::Image> edgeStarImages; // one per star across the frame's edge
     juce::Image edgeScratch;                 // where they are drawn, one after the other
+    std::unique_ptr<juce::Graphics> edgeLayer; // drawing into it through the frame's clip, made for:
+    juce::Rectangle<int> edgeLayerDevice;
+    float edgeLayerScale = 0.0f;
+    juce::Point<float> edgeLayerOrigin;
+    juce::Rectangle<float> edgeLayerFrame;
     bool edgeStarsMade = false;              // for the stars' present placement and colour
     bool edgeStarsLaid = false;              // this paint's straight pass laid them
     juce::Path marker;

@@ -432,15 +432,29 @@ void PrismOrreryHybrid::Impl::makeEdgeStars()
     const int side = 2 * starPad + 1;
     const auto device =
         ((getLocalBounds().toFloat() * placedScale) + placedOrigin).getSmallestIntegerContainer().expanded (side);
+    // The scratch and its context with the frame's clip outlive a star step: the clip's edge
+    // table is made once per size, scale and fraction of a pixel.
     if (!edgeScratch.isValid() || edgeScratch.getBounds() != device.withZeroOrigin())
+    {
+        edgeLayer.reset();
         edgeScratch =
             juce::Image (juce::Image::ARGB, device.getWidth(), device.getHeight(), true, juce::SoftwareImageType());
-    juce::Graphics layer (edgeScratch);
-    const auto corner = device.getTopLeft().toFloat();
-    layer.addTransform (juce::AffineTransform::scale (placedScale).translated (placedOrigin - corner));
-    layer.reduceClipRegion (hexFramePath);
-    layer.addTransform (juce::AffineTransform::scale (1.0f / placedScale));
-    layer.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    }
+    if (edgeLayer == nullptr || edgeLayerDevice != device || edgeLayerScale != placedScale ||
+        edgeLayerOrigin != placedOrigin || edgeLayerFrame != hexFramePath.getBounds())
+    {
+        edgeLayer = std::make_unique<juce::Graphics> (edgeScratch);
+        const auto corner = device.getTopLeft().toFloat();
+        edgeLayer->addTransform (juce::AffineTransform::scale (placedScale).translated (placedOrigin - corner));
+        edgeLayer->reduceClipRegion (hexFramePath);
+        edgeLayer->addTransform (juce::AffineTransform::scale (1.0f / placedScale));
+        edgeLayer->setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        edgeLayerDevice = device;
+        edgeLayerScale = placedScale;
+        edgeLayerOrigin = placedOrigin;
+        edgeLayerFrame = hexFramePath.getBounds();
+    }
+    auto& layer = *edgeLayer;
     for (size_t i = 0; i < starPlacements.size(); ++i)
     {
         const auto& s = starPlacements[i];

@@ -741,6 +741,51 @@ TEST (PrismOrreryHybrid, APartOfTheFramePaintsAsTheWholeFrameDoesThere)
     }
 }
 
+// The stars across the frame's edge are drawn through the frame's clip into a scratch image
+// kept from step to step. Shown at one size and then another, and painted at whole and
+// fractional origins in turn, a host paints what hosts shown at that size from the start and
+// only ever painted at that origin paint.
+TEST (PrismOrreryHybrid, ItsEdgeStarsFollowASizeAndAPlacement)
+{
+    const std::array<juce::Point<float>, 3> origins{juce::Point<float>(), juce::Point<float> (0.5f, 0.25f),
+                                                    juce::Point<float> (1.0f, 0.0f)};
+    ShownHost resized; // the clocks of all step alike
+    std::array<ShownHost, 3> fresh;
+    resized.show();
+    const auto paintAt = [] (PrismOrreryHybrid::Impl& impl, juce::Point<float> origin)
+    {
+        juce::Image image (juce::Image::ARGB, impl.getWidth() + 2, impl.getHeight() + 2, true,
+                           juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::translation (origin));
+        impl.paint (g);
+        return image;
+    };
+    for (const auto origin : origins)
+        (void)paintAt (resized.impl(), origin); // its edge stars are made at 170 x 170
+    resized.shown->window.setSize (150, 140);
+    resized.host.setBounds (0, 0, 150, 140);
+    for (auto& host : fresh)
+        host.shown = std::make_unique<orlune::test::classicviz::ShownPicture> (host.host, 150, 140);
+    for (int tick = 0; tick < 6; ++tick)
+    {
+        resized.time.advance (16.0);
+        resized.impl().timerCallback();
+        for (size_t i = 0; i < origins.size(); ++i)
+        {
+            fresh[i].time.advance (16.0);
+            fresh[i].impl().timerCallback();
+            SCOPED_TRACE (origins[i].toString() + " tick " + juce::String (tick));
+            const auto a = paintAt (resized.impl(), origins[i]), b = paintAt (fresh[i].impl(), origins[i]);
+            int differing = 0;
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x)
+                    differing += a.getPixelAt (x, y) == b.getPixelAt (x, y) ? 0 : 1;
+            EXPECT_EQ (differing, 0);
+        }
+    }
+}
+
 // The stars over the frame's opaque box are laid once per star step into a copy of the box,
 // and those across the frame's edge are cut by its clip once per step: every paint, of the
 // whole host or a part of it, into pixels with alpha or without, shows what laying them all
