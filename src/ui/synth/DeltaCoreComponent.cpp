@@ -229,6 +229,19 @@ juce::Path DeltaCoreComponent::WaveStepper::glyphFor (int index, juce::Rectangle
 
 void DeltaCoreComponent::WaveStepper::paintButton (juce::Graphics& g, bool highlighted, bool)
 {
+    // Repainted under the pulsing glow up to 30 times a second, it looks the same until its
+    // wave, colours, size or hover change: copied from an image of its look.
+    OrluneUI::LayerKey key;
+    key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)waveIndex);
+    key.add ((std::uint32_t)(highlighted ? 1 : 0));
+    const auto& palette = deltaLookAndFeel->palette;
+    key.add (palette.coreBottom).add (palette.secondaryAccent).add (palette.rimHighlight).add (palette.primaryAccent);
+    lookCache.draw (g, key, getLocalBounds().toFloat().expanded (1.0f),
+                    [&] (juce::Graphics& layer) { paintLook (layer, highlighted); });
+}
+
+void DeltaCoreComponent::WaveStepper::paintLook (juce::Graphics& g, bool highlighted) const
+{
     const auto& palette = deltaLookAndFeel->palette;
     const float w = (float)getWidth(), h = (float)getHeight();
 

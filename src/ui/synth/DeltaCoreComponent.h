@@ -45,12 +45,15 @@ public:
         void mouseDrag (const juce::MouseEvent&) override;
         void mouseUp (const juce::MouseEvent&) override;
         void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+        // Its look (disc, rim, glyph) drawn directly; paintButton copies it from an image.
+        void paintLook (juce::Graphics&, bool highlighted) const;
 
         // The glyph of a wave (0 "Sine" .. 5 "Noise (Pink)") in the box; empty for any other
         // index.
         static juce::Path glyphFor (int waveIndex, juce::Rectangle<float> box, const DeltaLookAndFeel&);
 
         int waveIndex = 0; // the wave whose glyph is drawn
+        OrluneUI::LayerImageCache lookCache{4};
         DeltaLookAndFeel* deltaLookAndFeel;
         MirewhelpAudioProcessor& processor;
         juce::AudioProcessorValueTreeState& parameters;

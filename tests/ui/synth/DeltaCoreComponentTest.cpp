@@ -160,6 +160,46 @@ TEST_F (DeltaCoreTest, BuildsThreeKnobsOnTheEditorsLookAndTheWaveStepper)
     EXPECT_EQ (stepper.deltaLookAndFeel, &section.deltaLookAndFeel);
 }
 
+// The stepper's look, copied from an image while it stands, shows what drawing it shows, and
+// a new wave or hover shows at the next paint.
+TEST_F (DeltaCoreTest, TheSteppersCopiedLookShowsWhatItDraws)
+{
+    auto& section = showCore();
+    auto& stepper = *section.waveStepper;
+    const auto paintOf = [&] (auto&& paint)
+    {
+        juce::Image image (juce::Image::ARGB, stepper.getWidth(), stepper.getHeight(), true,
+                           juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.fillAll (section.deltaLookAndFeel.palette.chassisTop.withAlpha (1.0f)); // as over the chassis
+        paint (g);
+        return image;
+    };
+    for (const int wave : {0, 3, 4})
+        for (const bool highlighted : {false, true})
+        {
+            SCOPED_TRACE (juce::String (wave) + (highlighted ? " highlighted" : ""));
+            stepper.waveIndex = wave;
+            const auto drawn = paintOf ([&] (juce::Graphics& g) { stepper.paintLook (g, highlighted); });
+            for (int paint = 0; paint < 2; ++paint) // drawn into its image, then copied from it
+            {
+                const auto copied = paintOf ([&] (juce::Graphics& g) { stepper.paintButton (g, highlighted, false); });
+                int apart = 0, worst = 0;
+                for (int y = 0; y < drawn.getHeight(); ++y)
+                    for (int x = 0; x < drawn.getWidth(); ++x)
+                    {
+                        const int d = orlune::test::ui::colourDistance (drawn.getPixelAt (x, y), copied.getPixelAt (x, y));
+                        apart += d > 2 ? 1 : 0;
+                        worst = std::max (worst, d);
+                    }
+                // Blending the translucent disc and the glyph's edge into an image first rounds a
+                // few of them a few steps apart; a wrong look differs by far more, at hundreds.
+                EXPECT_LE (apart, 6) << "paint " << paint;
+                EXPECT_LE (worst, 8) << "paint " << paint;
+            }
+        }
+}
+
 TEST_F (DeltaCoreTest, PlacesTheKnobsOnTheTrianglesCentreAndCorners)
 {
     struct Layout
