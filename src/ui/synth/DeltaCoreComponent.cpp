@@ -233,7 +233,7 @@ void DeltaCoreComponent::WaveStepper::paintButton (juce::Graphics& g, bool highl
     // wave, colours, size or hover change: copied from an image of its look.
     OrluneUI::LayerKey key;
     key.add ((float)getWidth()).add ((float)getHeight()).add ((std::uint32_t)waveIndex);
-    key.add ((std::uint32_t)(highlighted ? 1 : 0));
+    key.add ((std::uint32_t) (highlighted ? 1 : 0));
     const auto& palette = deltaLookAndFeel->palette;
     key.add (palette.coreBottom).add (palette.secondaryAccent).add (palette.rimHighlight).add (palette.primaryAccent);
     lookCache.draw (g, key, getLocalBounds().toFloat().expanded (1.0f),

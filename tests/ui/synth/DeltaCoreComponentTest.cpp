@@ -168,8 +168,7 @@ TEST_F (DeltaCoreTest, TheSteppersCopiedLookShowsWhatItDraws)
     auto& stepper = *section.waveStepper;
     const auto paintOf = [&] (auto&& paint)
     {
-        juce::Image image (juce::Image::ARGB, stepper.getWidth(), stepper.getHeight(), true,
-                           juce::SoftwareImageType());
+        juce::Image image (juce::Image::ARGB, stepper.getWidth(), stepper.getHeight(), true, juce::SoftwareImageType());
         juce::Graphics g (image);
         g.fillAll (section.deltaLookAndFeel.palette.chassisTop.withAlpha (1.0f)); // as over the chassis
         paint (g);
@@ -188,7 +187,8 @@ TEST_F (DeltaCoreTest, TheSteppersCopiedLookShowsWhatItDraws)
                 for (int y = 0; y < drawn.getHeight(); ++y)
                     for (int x = 0; x < drawn.getWidth(); ++x)
                     {
-                        const int d = orlune::test::ui::colourDistance (drawn.getPixelAt (x, y), copied.getPixelAt (x, y));
+                        const int d =
+                            orlune::test::ui::colourDistance (drawn.getPixelAt (x, y), copied.getPixelAt (x, y));
                         apart += d > 2 ? 1 : 0;
                         worst = std::max (worst, d);
                     }
