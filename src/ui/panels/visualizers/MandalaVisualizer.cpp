@@ -234,8 +234,10 @@ void MandalaVisualizer::timerCallback()
         return;
     // What moves by itself: the petals turn (the outer layers' rim fastest) and the frame
     // pulses. A repaint when the rim moved on by half a pixel or the frame's alpha stepped.
-    const auto t = (float)clock();
-    const auto restTick = restSteps.tick ((double)t);
+    const double nowMs = clock();
+    const auto t = (float)nowMs;
+    // At the clock's full precision, as the feeds are told: a float of it rounds by a millisecond.
+    const auto restTick = restSteps.tick (nowMs);
     const float rim = 1.02f * ringRadius;
     auto turnStep = rim > 0.0f ? (std::int64_t)std::floor (t * 0.0005f * rim / 0.5f) : (std::int64_t)t;
     std::int64_t secondTurnStep = 0;
