@@ -1,4 +1,5 @@
 #include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/ComponentColour.h"
 
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/foundation/ColourContrast.h"
@@ -109,7 +110,7 @@ void CustomLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
     const juce::Rectangle<float> r (0.5f, 0.5f, juce::jmax (0.0f, (float)bounds.getWidth() - 1.0f),
                                     juce::jmax (0.0f, (float)bounds.getHeight() - 1.0f));
     const Colour c = button.isColourSpecified (juce::ToggleButton::tickColourId)
-                         ? button.findColour (juce::ToggleButton::tickColourId)
+                         ? OrluneUI::componentColour (button, juce::ToggleButton::tickColourId)
                          : theme.accent;
     const bool on = button.getToggleState();
 
@@ -132,12 +133,12 @@ void CustomLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
 {
     const bool on = button.getToggleState();
     const auto font = getTextButtonFont (button, button.getHeight());
-    auto ink = button.findColour (on ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId);
+    auto ink = OrluneUI::componentColour (button, on ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId);
     if (button.isEnabled())
     {
         // The fill as LookAndFeel_V4 draws it at rest, over the window's background.
         // A translucent fill shows what lies under the button, which the look cannot know.
-        const auto fill = button.findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId)
+        const auto fill = OrluneUI::componentColour (button, on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId)
                               .withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f);
         if (fill.isOpaque())
             ink = OrluneUI::inkReaching (ink, fill, OrluneUI::bodyTextContrast);
@@ -180,7 +181,7 @@ void CustomLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 
 void CustomLookAndFeel::drawLabelShowing (juce::Graphics& g, juce::Label& label, const juce::String& text)
 {
-    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    g.fillAll (OrluneUI::componentColour (label, juce::Label::backgroundColourId));
 
     // The look-and-feel's text colour, not the label's: labels follow the theme. A label being
     // edited shows its editor instead.
@@ -190,7 +191,7 @@ void CustomLookAndFeel::drawLabelShowing (juce::Graphics& g, juce::Label& label,
                                   getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()),
                                   label.getJustificationType(), label.isEnabled()});
 
-    if (const auto outline = label.findColour (juce::Label::outlineColourId); !outline.isTransparent())
+    if (const auto outline = OrluneUI::componentColour (label, juce::Label::outlineColourId); !outline.isTransparent())
     {
         g.setColour (outline);
         g.drawRect (label.getLocalBounds(), 1);
@@ -216,7 +217,7 @@ void CustomLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
 
     // A horizontal slider's position is an x: it fills from the left edge to it. A vertical
     // one fills from the position down to the bottom.
-    g.setColour (slider.findColour (juce::Slider::trackColourId));
+    g.setColour (OrluneUI::componentColour (slider, juce::Slider::trackColourId));
     const bool horizontal = style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar ||
                             style == juce::Slider::TwoValueHorizontal || style == juce::Slider::ThreeValueHorizontal;
     if (horizontal)
@@ -340,8 +341,8 @@ void CustomLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width
     const bool enabled = slider.isEnabled();
     const bool active = slider.isMouseOverOrDragging() || slider.hasKeyboardFocus (false);
     const bool down = slider.isMouseButtonDown();
-    const Colour fill = slider.findColour (juce::Slider::rotarySliderFillColourId);
-    const Colour thumb = slider.findColour (juce::Slider::thumbColourId);
+    const Colour fill = OrluneUI::componentColour (slider, juce::Slider::rotarySliderFillColourId);
+    const Colour thumb = OrluneUI::componentColour (slider, juce::Slider::thumbColourId);
     const auto& properties = slider.getProperties();
     const bool bipolar = (bool)properties[drawBipolarProperty];
     const double minimum = slider.getMinimum(), maximum = slider.getMaximum();
