@@ -36,24 +36,33 @@ juce::Path makeIcon (const juce::String& text, juce::Rectangle<float> box)
 
 void HexagonalToggleLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
-    const auto geometry = OrluneUI::computeHexagonGeometry ((float)button.getWidth(), (float)button.getHeight(), 0.45f);
-    const auto hexagon = OrluneUI::makeHexagon (geometry);
+    const float w = (float)button.getWidth(), h = (float)button.getHeight();
     const bool on = button.getToggleState();
+    const auto accent = OrluneUI::hexagonAccent (button);
+    const auto text = button.getButtonText();
+    OrluneUI::LayerKey key;
+    key.add (w).add (h).add ((std::uint32_t)(on ? 1 : 0)).add (accent);
+    key.add ((std::uint32_t)text.hashCode()).add ((std::uint32_t)text.length());
+    looks.draw (g, key, {w, h},
+                [&] (juce::Graphics& layer)
+                {
+                    const auto geometry = OrluneUI::computeHexagonGeometry (w, h, 0.45f);
+                    const auto hexagon = OrluneUI::makeHexagon (geometry);
+                    if (on)
+                    {
+                        layer.setColour (accent.withAlpha ((juce::uint8)0xB2));
+                        layer.fillPath (hexagon);
+                    }
+                    else
+                    {
+                        layer.setColour (juce::Colours::grey);
+                        layer.strokePath (hexagon, hexagonLine);
+                    }
 
-    if (on)
-    {
-        g.setColour (OrluneUI::hexagonAccent (button).withAlpha ((juce::uint8)0xB2));
-        g.fillPath (hexagon);
-    }
-    else
-    {
-        g.setColour (juce::Colours::grey);
-        g.strokePath (hexagon, hexagonLine);
-    }
-
-    const auto icon = makeIcon (button.getButtonText(), geometry.iconBox);
-    if (icon.isEmpty())
-        return;
-    g.setColour (on ? juce::Colours::white : juce::Colours::grey.brighter (0.8f));
-    g.strokePath (icon, hexagonLine);
+                    const auto icon = makeIcon (text, geometry.iconBox);
+                    if (icon.isEmpty())
+                        return;
+                    layer.setColour (on ? juce::Colours::white : juce::Colours::grey.brighter (0.8f));
+                    layer.strokePath (icon, hexagonLine);
+                });
 }
