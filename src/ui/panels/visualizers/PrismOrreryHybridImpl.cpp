@@ -74,6 +74,9 @@ PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
         stars.push_back (std::move (s));
     }
     starImages.resize (stars.size());
+    starSheetIndex.resize (stars.size());
+    for (auto& indices : starSheetIndex)
+        indices.fill (-1);
     marker.preallocateSpace (16);
 
     ready = true;

@@ -7,6 +7,7 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/OrreryVAModeVisualizer.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
+#include "ui/panels/visualizers/PrismOrreryHybridSprites.h"
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
@@ -158,9 +159,10 @@ public:
     bool starSprites = true;
     // Where the stars laid straight into the pixels go over the frame's opaque box, they are
     // laid once per star step into a copy of the box (starBox), and each paint copies that;
-    // the stars across the frame's edge are laid from images of them cut by the frame's clip,
-    // made once per step too, so a paint builds no clip of the whole frame. False lays them
-    // all on every paint instead (what the copies stand for).
+    // the stars across the frame's edge are laid through the frame's clip as the renderer
+    // covers each pixel with it (made once per size and placement), so a paint builds no clip
+    // of the whole frame. False lays them all on every paint instead (what the copies stand
+    // for).
     bool starsInBoxCopy = true;
     int32_t starBoxPaints = 0; // copies of the box made with the stars of a step
 
@@ -182,6 +184,8 @@ private:
     // into the pixels.
     bool placeStarsFor (juce::Graphics&, juce::Rectangle<float> frame, double seconds);
     const juce::Image& starImage (size_t star, int image);
+    // The same image in the sheet the stars are laid straight into pixels from.
+    int starSprite (size_t star, int image);
     // Copies the opaque box with the stars of this step in it (made when the step, the frame or
     // the placement changed); false where the box does not land on whole device pixels.
     template <typename Painter>
@@ -191,7 +195,7 @@ private:
     static juce::Path starOutline (const Star&);
     // Before the frame's clip (`straightIntoPixels`), the stars wholly inside the frame, laid
     // into the pixels where the renderer draws one to one (less those the box's copy holds,
-    // and then the ones across the frame's edge, cut beforehand); after it, the others.
+    // and then the ones across the frame's edge, cut by its clip's cover); after it, the others.
     void paintStars (juce::Graphics&, juce::Rectangle<float> frame, double seconds, bool straightIntoPixels);
     bool insideFrame (juce::Rectangle<float> area) const noexcept;
     // Whether no point of `area` lies in the frame (false where that is not known).
@@ -202,8 +206,8 @@ private:
     void paintRings (juce::Graphics&, juce::Rectangle<float> frame) const;
     // `clipHere`: g is not clipped to the frame yet; the marker clips itself to it.
     void paintMarker (juce::Graphics&, juce::Rectangle<float> frame, bool clipHere);
-    // The stars across the frame's edge, each at its step and alpha and cut by the frame.
-    void makeEdgeStars();
+    // The frame's clip over the device pixels around the host, for the stars across its edge.
+    void makeEdgeCoverage();
     void paintGhost (juce::Graphics&, juce::Rectangle<float> frame) const;
     double nowSeconds() const { return clock() * 0.001; }
 
@@ -251,6 +255,8 @@ private:
     // The star glyphs' images, 16 per star (a quarter pixel apart), for one colour and scale.
     static constexpr int spriteSteps = 4;
     std::vector<std::array<juce::Image, spriteSteps * spriteSteps>> starImages;
+    std::vector<std::array<int, spriteSteps * spriteSteps>> starSheetIndex; // -1 until made
+    orlune::ui::SpriteSheet starSheet;
     juce::Colour starImageColour;
     float starImageScale = 0.0f;
     bool starsStraightIntoPixels = false; // this paint laid the stars inside the frame already
@@ -268,14 +274,13 @@ private:
     double starBoxSeconds = -1.0;
     OrluneUI::LayerImageCache::Placement starBoxPlacement;
     juce::Rectangle<int> starBoxOnDevice; // where this paint copied it (empty: it did not)
-    std::vector<juce::Image> edgeStarImages; // one per star across the frame's edge
-    juce::Image edgeScratch;                 // where they are drawn, one after the other
-    std::unique_ptr<juce::Graphics> edgeLayer; // drawing into it through the frame's clip, made for:
-    juce::Rectangle<int> edgeLayerDevice;
-    float edgeLayerScale = 0.0f;
-    juce::Point<float> edgeLayerOrigin;
-    juce::Rectangle<float> edgeLayerFrame;
-    bool edgeStarsMade = false;              // for the stars' present placement and colour
+    // The frame's clip over the device pixels around the host (where the stars are placed from),
+    // made once per size, scale and fraction of a pixel, for:
+    orlune::ui::ClipCoverage edgeCoverage;
+    juce::Rectangle<int> edgeCoverageDevice;
+    float edgeCoverageScale = 0.0f;
+    juce::Point<float> edgeCoverageOrigin;
+    juce::Rectangle<float> edgeCoverageFrame;
     bool edgeStarsLaid = false;              // this paint's straight pass laid them
     juce::Path marker;
 

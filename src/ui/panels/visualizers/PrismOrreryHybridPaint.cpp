@@ -11,41 +11,6 @@ namespace
 constexpr float hostPi = juce::MathConstants<float>::pi;
 constexpr float hostTwoPi = juce::MathConstants<float>::twoPi;
 
-// Lays `sprite` (premultiplied ARGB) at `alpha` (0 .. 255) over the pixels of `target` at
-// `topLeft`, within the rectangles of `clip` less `leftOut`, as the renderer lays an image
-// drawn with that opacity.
-template <typename Pixel, typename Rectangles>
-void laySprite (juce::Image::BitmapData& target, const Rectangles& clip, const juce::Image& sprite,
-                juce::Point<int> topLeft, juce::uint8 alpha, juce::Rectangle<int> leftOut)
-{
-    const juce::Image::BitmapData from (sprite, juce::Image::BitmapData::readOnly);
-    const auto area = juce::Rectangle<int> (topLeft.x, topLeft.y, sprite.getWidth(), sprite.getHeight())
-                          .getIntersection ({target.width, target.height});
-    const auto extraAlpha = (juce::uint32)alpha + 1;
-    const auto layRun = [&] (int y, int fromX, int toX)
-    {
-        auto* to = target.getPixelPointer (fromX, y);
-        const auto* source =
-            reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (fromX - topLeft.x, y - topLeft.y));
-        for (int x = fromX; x < toX; ++x, to += target.pixelStride, ++source)
-            if (source->getAlpha() != 0) // most of a glyph's square is empty
-                reinterpret_cast<Pixel*> (to)->blend (*source, extraAlpha);
-    };
-    for (const auto& rectangle : clip)
-    {
-        const auto pixels = rectangle.getIntersection (area);
-        for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
-        {
-            if (y < leftOut.getY() || y >= leftOut.getBottom())
-            {
-                layRun (y, pixels.getX(), pixels.getRight());
-                continue;
-            }
-            layRun (y, pixels.getX(), std::min (pixels.getRight(), leftOut.getX()));
-            layRun (y, std::max (pixels.getX(), leftOut.getRight()), pixels.getRight());
-        }
-    }
-}
 } // namespace
 
 void PrismOrreryHybrid::Impl::paint (juce::Graphics& g)
@@ -60,7 +25,7 @@ void PrismOrreryHybrid::Impl::paint (juce::Graphics& g)
     if (!pictures)
         return;
     // The stars wholly inside the frame go straight into the pixels (with those across its
-    // edge, cut beforehand, when the box is copied with its stars); the rest under its clip.
+    // edge, cut by its clip's cover, when the box is copied with its stars); the rest under its clip.
     paintStars (g, frame, seconds, true);
     const bool ghost = ghostActive && ghostLabel.isNotEmpty();
     if (edgeStarsLaid && !ghost)
@@ -124,8 +89,8 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
         {
             const auto& p = starPlacements[i];
             if (p.alpha > 0.0f && p.insideFrame && p.box.intersects (device))
-                laySprite<juce::PixelARGB> (pixels, all, starImage (i, p.image), p.box.getPosition() - device.getPosition(),
-                                            p.opacity, {});
+                starSheet.lay<juce::PixelARGB> (pixels, all, starSprite (i, p.image),
+                                                p.box.getPosition() - device.getPosition(), p.opacity, {});
         }
         starBoxKey = key;
         starBoxSeconds = seconds;
@@ -293,15 +258,16 @@ bool PrismOrreryHybrid::Impl::placeStarsFor (juce::Graphics& g, juce::Rectangle<
         for (auto& images : starImages)
             for (auto& image : images)
                 image = {};
+        for (auto& indices : starSheetIndex)
+            indices.fill (-1);
+        starSheet.clear();
         starImageColour = colour;
         starImageScale = scale;
-        edgeStarsMade = false;
     }
     if (seconds == placedSeconds && scale == placedScale && origin == placedOrigin && frame == placedFrame &&
         starPlacements.size() == stars.size())
         return starsStraightIntoPixels;
 
-    edgeStarsMade = false;
     placedSeconds = seconds;
     placedScale = scale;
     placedOrigin = origin;
@@ -348,6 +314,14 @@ const juce::Image& PrismOrreryHybrid::Impl::starImage (size_t star, int index)
     return image;
 }
 
+int PrismOrreryHybrid::Impl::starSprite (size_t star, int index)
+{
+    auto& sprite = starSheetIndex[star][(size_t)index];
+    if (sprite < 0)
+        sprite = starSheet.add (starImage (star, index));
+    return sprite;
+}
+
 void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<float> frame, double seconds,
                                           bool straightIntoPixels)
 {
@@ -391,95 +365,62 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
             continue;
         if (pixels ? !target->clip->intersectsRectangle (box) : !clipBox.intersects (box.toFloat() - origin) || s.outsideFrame)
             continue;
-        const auto& image = starImage (i, s.image);
         if (pixels)
         {
+            const int sprite = starSprite (i, s.image);
             if (target->image.getFormat() == juce::Image::ARGB)
-                laySprite<juce::PixelARGB> (*pixels, *target->clip, image, box.getPosition(), s.opacity, starBoxOnDevice);
+                starSheet.lay<juce::PixelARGB> (*pixels, *target->clip, sprite, box.getPosition(), s.opacity,
+                                                starBoxOnDevice);
             else
-                laySprite<juce::PixelRGB> (*pixels, *target->clip, image, box.getPosition(), s.opacity, starBoxOnDevice);
+                starSheet.lay<juce::PixelRGB> (*pixels, *target->clip, sprite, box.getPosition(), s.opacity,
+                                               starBoxOnDevice);
             continue;
         }
         g.setOpacity (s.alpha);
-        g.drawImageTransformed (image, juce::AffineTransform::translation ((float)box.getX() - origin.x,
-                                                                           (float)box.getY() - origin.y));
+        g.drawImageTransformed (starImage (i, s.image),
+                                juce::AffineTransform::translation ((float)box.getX() - origin.x,
+                                                                    (float)box.getY() - origin.y));
     }
     // After all those inside, as the pass under the frame's clip would lay them.
     if (!pixels || starBoxOnDevice.isEmpty())
         return;
-    if (!edgeStarsMade)
-        makeEdgeStars();
+    makeEdgeCoverage();
+    edgeCoverage.moveTo (edgeCoverageDevice.getPosition() + placedWhole);
     for (size_t i = 0; i < starPlacements.size(); ++i)
     {
         const auto& s = starPlacements[i];
         const auto box = s.box + placedWhole;
         if (s.alpha <= 0.0f || s.insideFrame || s.outsideFrame || !target->clip->intersectsRectangle (box))
             continue;
+        const int sprite = starSprite (i, s.image);
         if (target->image.getFormat() == juce::Image::ARGB)
-            laySprite<juce::PixelARGB> (*pixels, *target->clip, edgeStarImages[i], box.getPosition(), 255, {});
+            starSheet.lay<juce::PixelARGB> (*pixels, *target->clip, sprite, box.getPosition(), s.opacity, {},
+                                            &edgeCoverage);
         else
-            laySprite<juce::PixelRGB> (*pixels, *target->clip, edgeStarImages[i], box.getPosition(), 255, {});
+            starSheet.lay<juce::PixelRGB> (*pixels, *target->clip, sprite, box.getPosition(), s.opacity, {},
+                                           &edgeCoverage);
     }
     edgeStarsLaid = true;
 }
 
-void PrismOrreryHybrid::Impl::makeEdgeStars()
+void PrismOrreryHybrid::Impl::makeEdgeCoverage()
 {
-    // Drawn as the pass under the frame's clip draws them, one at a time into an empty image
-    // of the device's pixels around the frame under one clip, and each one's square cut out of
-    // it: laid at full opacity, each pixel blends as it would have there.
-    edgeStarImages.resize (stars.size());
+    // The stars across the edge are laid as the pass under the frame's clip would draw each
+    // one alone into clear pixels (of the device around the frame) and lay that at full
+    // opacity: each pixel blends as it would have there.
     const int side = 2 * starPad + 1;
     const auto device =
         ((getLocalBounds().toFloat() * placedScale) + placedOrigin).getSmallestIntegerContainer().expanded (side);
-    // The scratch and its context with the frame's clip outlive a star step: the clip's edge
-    // table is made once per size, scale and fraction of a pixel.
-    if (!edgeScratch.isValid() || edgeScratch.getBounds() != device.withZeroOrigin())
-    {
-        edgeLayer.reset();
-        edgeScratch =
-            juce::Image (juce::Image::ARGB, device.getWidth(), device.getHeight(), true, juce::SoftwareImageType());
-    }
-    if (edgeLayer == nullptr || edgeLayerDevice != device || edgeLayerScale != placedScale ||
-        edgeLayerOrigin != placedOrigin || edgeLayerFrame != hexFramePath.getBounds())
-    {
-        edgeLayer = std::make_unique<juce::Graphics> (edgeScratch);
-        const auto corner = device.getTopLeft().toFloat();
-        edgeLayer->addTransform (juce::AffineTransform::scale (placedScale).translated (placedOrigin - corner));
-        edgeLayer->reduceClipRegion (hexFramePath);
-        edgeLayer->addTransform (juce::AffineTransform::scale (1.0f / placedScale));
-        edgeLayer->setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        edgeLayerDevice = device;
-        edgeLayerScale = placedScale;
-        edgeLayerOrigin = placedOrigin;
-        edgeLayerFrame = hexFramePath.getBounds();
-    }
-    auto& layer = *edgeLayer;
-    for (size_t i = 0; i < starPlacements.size(); ++i)
-    {
-        const auto& s = starPlacements[i];
-        if (s.alpha <= 0.0f || s.insideFrame || s.outsideFrame)
-            continue;
-        const auto square = s.box - device.getPosition();
-        layer.setOpacity (s.alpha);
-        layer.drawImageTransformed (starImage (i, s.image),
-                                    juce::AffineTransform::translation ((float)s.box.getX() - placedOrigin.x,
-                                                                        (float)s.box.getY() - placedOrigin.y));
-        auto& image = edgeStarImages[i];
-        if (!image.isValid() || image.getWidth() != side)
-            image = juce::Image (juce::Image::ARGB, side, side, false, juce::SoftwareImageType());
-        {
-            const juce::Image::BitmapData from (edgeScratch, square.getX(), square.getY(), side, side,
-                                                juce::Image::BitmapData::readWrite);
-            const juce::Image::BitmapData to (image, juce::Image::BitmapData::writeOnly);
-            for (int y = 0; y < side; ++y)
-            {
-                std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t)(side * from.pixelStride));
-                std::memset (from.getLinePointer (y), 0, (size_t)(side * from.pixelStride));
-            }
-        }
-    }
-    edgeStarsMade = true;
+    if (edgeCoverageDevice == device && edgeCoverageScale == placedScale && edgeCoverageOrigin == placedOrigin &&
+        edgeCoverageFrame == hexFramePath.getBounds())
+        return;
+    const auto corner = device.getTopLeft().toFloat();
+    edgeCoverage.make (hexFramePath, juce::AffineTransform::scale (placedScale).translated (placedOrigin - corner),
+                       device);
+    edgeCoverageDevice = device;
+    edgeCoverageScale = placedScale;
+    edgeCoverageOrigin = placedOrigin;
+    edgeCoverageFrame = hexFramePath.getBounds();
 }
 
 void PrismOrreryHybrid::Impl::paintRings (juce::Graphics& g, juce::Rectangle<float> frame) const
