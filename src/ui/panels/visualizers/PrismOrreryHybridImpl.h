@@ -203,6 +203,9 @@ private:
     // Where a star lies at `seconds` and how bright it is.
     juce::Point<float> starPosition (const Star&, juce::Rectangle<float> frame, float seconds) const noexcept;
     static float starAlpha (const Star&, float seconds) noexcept;
+    // Every star's position at `seconds`: a star step's repaint area and its paint place the
+    // stars at the same time, so they are worked out once for both.
+    const std::vector<juce::Point<float>>& starPositionsAt (juce::Rectangle<float> frame, double seconds);
     void paintRings (juce::Graphics&, juce::Rectangle<float> frame) const;
     // `clipHere`: g is not clipped to the frame yet; the marker clips itself to it.
     void paintMarker (juce::Graphics&, juce::Rectangle<float> frame, bool clipHere);
@@ -261,6 +264,9 @@ private:
     float starImageScale = 0.0f;
     bool starsStraightIntoPixels = false; // this paint laid the stars inside the frame already
     std::vector<StarPlacement> starPlacements;
+    std::vector<juce::Point<float>> starPositions;
+    double starPositionsSeconds = -1.0;
+    juce::Rectangle<float> starPositionsFrame;
     double placedSeconds = -1.0;
     float placedScale = 0.0f;
     juce::Point<float> placedOrigin;      // the fraction of a pixel the stars were placed from

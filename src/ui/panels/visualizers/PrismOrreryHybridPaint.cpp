@@ -198,6 +198,20 @@ juce::Point<float> PrismOrreryHybrid::Impl::starPosition (const Star& s, juce::R
             frame.getY() + s.y * frame.getHeight() + std::sin (a) * 10.0f * s.depth};
 }
 
+const std::vector<juce::Point<float>>& PrismOrreryHybrid::Impl::starPositionsAt (juce::Rectangle<float> frame,
+                                                                                double seconds)
+{
+    if (seconds != starPositionsSeconds || frame != starPositionsFrame || starPositions.size() != stars.size())
+    {
+        starPositions.resize (stars.size());
+        for (size_t i = 0; i < stars.size(); ++i)
+            starPositions[i] = starPosition (stars[i], frame, (float)seconds);
+        starPositionsSeconds = seconds;
+        starPositionsFrame = frame;
+    }
+    return starPositions;
+}
+
 float PrismOrreryHybrid::Impl::starAlpha (const Star& s, float seconds) noexcept
 {
     return juce::jlimit (0.0f, 1.0f,
@@ -277,13 +291,14 @@ bool PrismOrreryHybrid::Impl::placeStarsFor (juce::Graphics& g, juce::Rectangle<
     const float T = (float)seconds;
     constexpr float steps = (float)spriteSteps;
     const int side = 2 * starPad + 1;
+    const auto& positions = starPositionsAt (frame, seconds);
     for (size_t i = 0; i < stars.size(); ++i)
     {
         auto& placed = starPlacements[i];
         placed.alpha = starAlpha (stars[i], T);
         placed.opacity = juce::Colours::black.withAlpha (placed.alpha).getAlpha();
         // In device pixels, each image to whole pixels.
-        const auto p = origin + starPosition (stars[i], frame, T) * scale;
+        const auto p = origin + positions[i] * scale;
         const int qx = (int)std::floor (p.x * steps + 0.5f), qy = (int)std::floor (p.y * steps + 0.5f);
         const int stepX = qx & (spriteSteps - 1), stepY = qy & (spriteSteps - 1);
         placed.box = {(qx - stepX) / spriteSteps - starPad, (qy - stepY) / spriteSteps - starPad, side, side};
