@@ -54,7 +54,8 @@ public:
     // blends as the renderer blends a pixel it covers alone with that opacity (a step of alpha
     // above the rest of a run). With `through`, what the renderer draws of it at `alpha` through
     // that clip into clear pixels (the clip's area in target's pixels) is laid there so instead,
-    // at full opacity.
+    // at full opacity (for an alpha under 254: above, the renderer copies a covered run instead
+    // of blending it).
     template <typename Pixel, typename Rectangles>
     void lay (juce::Image::BitmapData& target, const Rectangles& clip, int index, juce::Point<int> topLeft,
               juce::uint8 alpha, juce::Rectangle<int> leftOut, const ClipCoverage* through = nullptr) const;
