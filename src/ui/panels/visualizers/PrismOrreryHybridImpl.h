@@ -157,14 +157,15 @@ public:
     // pixel of position across and down; false fills each glyph's path instead (what the
     // images stand for), as on a context that scales unevenly or turns.
     bool starSprites = true;
-    // Where the stars laid straight into the pixels go over the frame's opaque box, they are
-    // laid once per star step into a copy of the box (starBox), and each paint copies that;
+    // Where the stars are laid straight into the pixels, the stars inside the frame are laid
+    // once per star step into a copy of the host's frame (starBox), and each paint copies its
+    // rows' opaque runs and blends the rest;
     // the stars across the frame's edge are laid through the frame's clip as the renderer
     // covers each pixel with it (made once per size and placement), so a paint builds no clip
     // of the whole frame. False lays them all on every paint instead (what the copies stand
     // for).
     bool starsInBoxCopy = true;
-    int32_t starBoxPaints = 0; // copies of the box made with the stars of a step
+    int32_t starBoxPaints = 0; // copies of the frame made with the stars of a step
 
 private:
     // The stars of one step where they land on the device: made once per step and device
@@ -186,15 +187,16 @@ private:
     const juce::Image& starImage (size_t star, int image);
     // The same image in the sheet the stars are laid straight into pixels from.
     int starSprite (size_t star, int image);
-    // Copies the opaque box with the stars of this step in it (made when the step, the frame or
-    // the placement changed); false where the box does not land on whole device pixels.
+    // Copies the frame with the stars of this step inside it (made when the step, the frame or
+    // the placement changed); false where it does not land on whole device pixels, or a star
+    // inside the frame reaches pixels of it that are not opaque.
     template <typename Painter>
     bool paintBoxWithStars (juce::Graphics&, const OrluneUI::LayerKey&, double seconds, const Painter& paintFrame);
     void paintBackdrop (juce::Graphics&, bool starsIntoBox, double seconds);
     // The stroked glyph of a star, drawn in place on every frame.
     static juce::Path starOutline (const Star&);
     // Before the frame's clip (`straightIntoPixels`), the stars wholly inside the frame, laid
-    // into the pixels where the renderer draws one to one (less those the box's copy holds,
+    // into the pixels where the renderer draws one to one (less those the frame's copy holds,
     // and then the ones across the frame's edge, cut by its clip's cover); after it, the others.
     void paintStars (juce::Graphics&, juce::Rectangle<float> frame, double seconds, bool straightIntoPixels);
     bool insideFrame (juce::Rectangle<float> area) const noexcept;
@@ -274,8 +276,9 @@ private:
     juce::Point<int> placedWhole;         // its whole pixels, which shift the placed stars
     juce::Rectangle<float> placedFrame;
     int starPad = 0; // a glyph image's margin around its centre pixel, in device pixels
-    // The opaque box with the stars of one step, in device pixels, and what it was made for.
+    // The frame with the stars of one step, in device pixels, and what it was made for.
     juce::Image plainBox, starBox; // without and with the stars
+    std::vector<std::pair<int, int>> opaqueRows; // each row's run of opaque pixels in them
     OrluneUI::LayerKey starBoxKey;
     double starBoxSeconds = -1.0;
     OrluneUI::LayerImageCache::Placement starBoxPlacement;

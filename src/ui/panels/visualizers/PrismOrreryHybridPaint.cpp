@@ -47,7 +47,7 @@ template <typename Painter>
 bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const OrluneUI::LayerKey& key, double seconds,
                                                  const Painter& paintFrame)
 {
-    const auto placement = OrluneUI::LayerImageCache::placeOnDevice (g, opaqueBackdrop.toFloat());
+    const auto placement = OrluneUI::LayerImageCache::placeOnDevice (g, getLocalBounds().toFloat());
     if (!placement || !placement->wholePixels || placement->scale != placedScale || placement->origin != paintOrigin)
         return false;
     // Kept where it lies from the host's whole-pixel origin: the window paints each repaint
@@ -57,25 +57,54 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
     const bool samePlace = starBoxKey == key && made.device == device &&
                            made.offsetInImage == placement->offsetInImage && made.scale == placement->scale &&
                            plainBox.isValid();
-    if (!samePlace || starBoxSeconds != seconds || !starBox.isValid())
+    const auto size = placement->device.withZeroOrigin();
+    if (!samePlace)
     {
-        ++starBoxPaints;
-        const auto size = placement->device.withZeroOrigin();
-        if (!samePlace)
+        // The frame as its cached image lays it over clear pixels, done once per size, colours
+        // and placement, and each row's run of opaque pixels, which a copy may replace.
+        plainBox = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType());
         {
-            // The box's part of the frame, as the box's own cached copy is made: a blend of the
-            // frame's image, done once per size, colours and placement. Kept with full alpha,
-            // so that its copy into pixels with alpha is a copy of its rows.
-            juce::Image cut (juce::Image::RGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType());
-            {
-                juce::Graphics layer (cut);
-                layer.addTransform (placement->layerTransform());
-                backdropCache.draw (layer, key, getLocalBounds().toFloat(), paintFrame);
-            }
-            plainBox = cut.convertedToFormat (juce::Image::ARGB);
-            starBox = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), false,
-                                   juce::SoftwareImageType());
+            juce::Graphics layer (plainBox);
+            layer.addTransform (placement->layerTransform());
+            backdropCache.draw (layer, key, getLocalBounds().toFloat(), paintFrame);
         }
+        starBox = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), false, juce::SoftwareImageType());
+        const juce::Image::BitmapData pixels (plainBox, juce::Image::BitmapData::readOnly);
+        opaqueRows.assign ((size_t)size.getHeight(), {0, 0});
+        for (int y = 0; y < size.getHeight(); ++y)
+        {
+            const auto* line = reinterpret_cast<const juce::uint32*> (pixels.getLinePointer (y));
+            int left = 0, right = size.getWidth();
+            while (left < right && (line[left] >> 24) != 0xffu)
+                ++left;
+            while (right > left && (line[right - 1] >> 24) != 0xffu)
+                --right;
+            if (std::all_of (line + left, line + right, [] (juce::uint32 p) { return (p >> 24) == 0xffu; }))
+                opaqueRows[(size_t)y] = {left, right};
+        }
+        starBoxKey = key;
+        starBoxPlacement = *placement;
+        starBoxPlacement.device = device;
+        starBoxSeconds = -1.0;
+    }
+    if (starBoxSeconds != seconds)
+    {
+        // A star goes into the copy only over opaque pixels, where laying it there is laying it
+        // over the frame's copy: the stars inside the frame lie over its opaque fill, so all do
+        // but where a translucent screen reaches past the hexagon; then they are laid on every
+        // paint instead.
+        const auto overOpaque = [&] (juce::Rectangle<int> square)
+        {
+            for (int y = square.getY(); y < square.getBottom(); ++y)
+                if (y < 0 || y >= size.getHeight() || square.getX() < opaqueRows[(size_t)y].first ||
+                    square.getRight() > opaqueRows[(size_t)y].second)
+                    return false;
+            return true;
+        };
+        for (const auto& p : starPlacements)
+            if (p.alpha > 0.0f && p.insideFrame && !overOpaque (p.box - device.getPosition()))
+                return false;
+        ++starBoxPaints;
         {
             const juce::Image::BitmapData from (plainBox, juce::Image::BitmapData::readOnly);
             juce::Image::BitmapData to (starBox, juce::Image::BitmapData::writeOnly);
@@ -88,28 +117,36 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
         for (size_t i = 0; i < starPlacements.size(); ++i)
         {
             const auto& p = starPlacements[i];
-            if (p.alpha > 0.0f && p.insideFrame && p.box.intersects (device))
+            if (p.alpha > 0.0f && p.insideFrame)
                 starSheet.lay<juce::PixelARGB> (pixels, all, starSprite (i, p.image),
                                                 p.box.getPosition() - device.getPosition(), p.opacity, {});
         }
-        starBoxKey = key;
         starBoxSeconds = seconds;
-        starBoxPlacement = *placement;
-        starBoxPlacement.device = device;
     }
     starBoxOnDevice = placement->device;
     if (const auto target = orlune::ui::pixelTargetOf (g); target && target->image.getFormat() == juce::Image::ARGB)
     {
+        // Each row's opaque run copied, the rest of it blended (the frame's rim, its shadow).
         const juce::Image::BitmapData from (starBox, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData to (target->image, juce::Image::BitmapData::readWrite);
         const auto inTarget = starBoxOnDevice.getIntersection (target->image.getBounds());
+        const auto at = starBoxOnDevice.getPosition();
         for (const auto& clip : *target->clip)
         {
             const auto part = clip.getIntersection (inTarget);
             for (int y = part.getY(); y < part.getBottom(); ++y)
-                std::memcpy (to.getPixelPointer (part.getX(), y),
-                             from.getPixelPointer (part.getX() - starBoxOnDevice.getX(), y - starBoxOnDevice.getY()),
-                             sizeof (juce::uint32) * (size_t)part.getWidth());
+            {
+                const auto [left, right] = opaqueRows[(size_t)(y - at.y)];
+                const int from0 = part.getX(), to1 = part.getRight();
+                const int copyFrom = juce::jlimit (from0, to1, left + at.x);
+                const int copyTo = juce::jlimit (copyFrom, to1, right + at.x);
+                const auto source = [&] (int x)
+                { return reinterpret_cast<const juce::uint32*> (from.getPixelPointer (x - at.x, y - at.y)); };
+                const auto pixel = [&] (int x) { return reinterpret_cast<juce::uint32*> (to.getPixelPointer (x, y)); };
+                orlune::ui::blendRowOver (pixel (from0), source (from0), copyFrom - from0);
+                std::memcpy (pixel (copyFrom), source (copyFrom), sizeof (juce::uint32) * (size_t)(copyTo - copyFrom));
+                orlune::ui::blendRowOver (pixel (copyTo), source (copyTo), to1 - copyTo);
+            }
         }
         return true;
     }
@@ -152,11 +189,12 @@ void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g, bool starsIntoBo
         backdropCache.draw (g, key, area, paintFrame);
         return;
     }
+    if (starsIntoBox && paintBoxWithStars (g, key, seconds, paintFrame))
+        return;
     // The box is cut from the whole frame's image: its shadows blur across the box's edges.
-    if (!(starsIntoBox && paintBoxWithStars (g, key, seconds, paintFrame)))
-        backdropInnerCache.draw (
-            g, key, opaqueBackdrop.toFloat(),
-            [&] (juce::Graphics& layer) { backdropCache.draw (layer, key, area, paintFrame); }, true);
+    backdropInnerCache.draw (
+        g, key, opaqueBackdrop.toFloat(),
+        [&] (juce::Graphics& layer) { backdropCache.draw (layer, key, area, paintFrame); }, true);
     const juce::Graphics::ScopedSaveState saved (g);
     g.excludeClipRegion (opaqueBackdrop);
     if (!g.isClipEmpty())
