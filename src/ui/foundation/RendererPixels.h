@@ -70,16 +70,30 @@ inline juce::uint32 blendOver (juce::uint32 dst, juce::uint32 src) noexcept
     return rb | (ag << 8);
 }
 
-// blendOver of `count` sources along as many pixels; four at a time where the processor can,
-// skipping clear ones.
-inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int count) noexcept
+// A premultiplied ARGB pixel with each channel scaled by extraAlpha / 256 (0 .. 256), as
+// PixelARGB::blend (source, extraAlpha) scales its source.
+inline juce::uint32 scaledPixel (juce::uint32 src, juce::uint32 extraAlpha) noexcept
+{
+    return ((((src & 0x00ff00ffu) * extraAlpha) >> 8) & 0x00ff00ffu) | ((((src >> 8) & 0x00ff00ffu) * extraAlpha) & 0xff00ff00u);
+}
+
+namespace detail
+{
+// blendOver of `count` sources along as many pixels, each scaled first when `scaled`.
+template <bool scaled>
+inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int count, juce::uint32 extraAlpha) noexcept
 {
     int x = 0;
 #if defined(__SSE2__)
+    // The same byte arithmetic in 16-bit lanes: a channel times 256 at most stays under 65536,
+    // and packing limits the sums at 255.
     const auto zero = _mm_setzero_si128();
     const auto whole = _mm_set1_epi16 (0x100);
+    const auto scale = _mm_set1_epi16 ((short)extraAlpha);
     const auto blendHalf = [&] (__m128i pixels, __m128i source)
     {
+        if constexpr (scaled)
+            source = _mm_srli_epi16 (_mm_mullo_epi16 (source, scale), 8);
         // Each pixel's alpha spread over its four lanes.
         const auto alpha =
             _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (source, _MM_SHUFFLE (3, 3, 3, 3)), _MM_SHUFFLE (3, 3, 3, 3));
@@ -99,7 +113,22 @@ inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int co
     }
 #endif
     for (; x < count; ++x)
-        row[x] = blendOver (row[x], sources[x]);
+        row[x] = blendOver (row[x], scaled ? scaledPixel (sources[x], extraAlpha) : sources[x]);
+}
+} // namespace detail
+
+// blendOver of `count` sources along as many pixels; four at a time where the processor can,
+// skipping clear ones.
+inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int count) noexcept
+{
+    detail::blendRowOver<false> (row, sources, count, 0x100);
+}
+
+// Each of `count` sources laid along as many pixels as PixelARGB::blend (source, extraAlpha)
+// lays it: blendOver of the source scaled by extraAlpha / 256 (0 .. 256).
+inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int count, juce::uint32 extraAlpha) noexcept
+{
+    detail::blendRowOver<true> (row, sources, count, extraAlpha);
 }
 
 // blendOver of one source along `count` pixels; four at a time where the processor can.

@@ -74,6 +74,10 @@ PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
         stars.push_back (std::move (s));
     }
     starImages.resize (stars.size());
+    starSheetIndex.resize (stars.size());
+    starPositions.reserve (stars.size());
+    for (auto& indices : starSheetIndex)
+        indices.fill (-1);
     marker.preallocateSpace (16);
 
     ready = true;
@@ -616,10 +620,9 @@ PrismOrreryHybrid::Impl::starStepArea (double fromSeconds, double toSeconds, flo
     const auto bandsAt = [&] (double seconds)
     {
         std::array<StarStepBand, starStepBands> bands{};
-        for (const auto& star : stars)
-            add (bands, (star.outline.getBounds() + starPosition (star, frame, (float)seconds))
-                            .expanded (1.5f)
-                            .getSmallestIntegerContainer());
+        const auto& positions = starPositionsAt (frame, seconds);
+        for (size_t i = 0; i < stars.size(); ++i)
+            add (bands, (stars[i].outline.getBounds() + positions[i]).expanded (1.5f).getSmallestIntegerContainer());
         return bands;
     };
     // The stars where they were are those of the last step, when that was `fromSeconds`.

@@ -7,6 +7,7 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/OrreryVAModeVisualizer.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
+#include "ui/panels/visualizers/PrismOrreryHybridSprites.h"
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
@@ -156,13 +157,15 @@ public:
     // pixel of position across and down; false fills each glyph's path instead (what the
     // images stand for), as on a context that scales unevenly or turns.
     bool starSprites = true;
-    // Where the stars laid straight into the pixels go over the frame's opaque box, they are
-    // laid once per star step into a copy of the box (starBox), and each paint copies that;
-    // the stars across the frame's edge are laid from images of them cut by the frame's clip,
-    // made once per step too, so a paint builds no clip of the whole frame. False lays them
-    // all on every paint instead (what the copies stand for).
+    // Where the stars are laid straight into the pixels, the stars inside the frame are laid
+    // once per star step into a copy of the host's frame (starBox), and each paint copies its
+    // rows' opaque runs and blends the rest;
+    // the stars across the frame's edge are laid through the frame's clip as the renderer
+    // covers each pixel with it (made once per size and placement), so a paint builds no clip
+    // of the whole frame. False lays them all on every paint instead (what the copies stand
+    // for).
     bool starsInBoxCopy = true;
-    int32_t starBoxPaints = 0; // copies of the box made with the stars of a step
+    int32_t starBoxPaints = 0; // copies of the frame made with the stars of a step
 
 private:
     // The stars of one step where they land on the device: made once per step and device
@@ -182,16 +185,19 @@ private:
     // into the pixels.
     bool placeStarsFor (juce::Graphics&, juce::Rectangle<float> frame, double seconds);
     const juce::Image& starImage (size_t star, int image);
-    // Copies the opaque box with the stars of this step in it (made when the step, the frame or
-    // the placement changed); false where the box does not land on whole device pixels.
+    // The same image in the sheet the stars are laid straight into pixels from.
+    int starSprite (size_t star, int image);
+    // Copies the frame with the stars of this step inside it (made when the step, the frame or
+    // the placement changed); false where it does not land on whole device pixels, or a star
+    // inside the frame reaches pixels of it that are not opaque.
     template <typename Painter>
     bool paintBoxWithStars (juce::Graphics&, const OrluneUI::LayerKey&, double seconds, const Painter& paintFrame);
     void paintBackdrop (juce::Graphics&, bool starsIntoBox, double seconds);
     // The stroked glyph of a star, drawn in place on every frame.
     static juce::Path starOutline (const Star&);
     // Before the frame's clip (`straightIntoPixels`), the stars wholly inside the frame, laid
-    // into the pixels where the renderer draws one to one (less those the box's copy holds,
-    // and then the ones across the frame's edge, cut beforehand); after it, the others.
+    // into the pixels where the renderer draws one to one (less those the frame's copy holds,
+    // and then the ones across the frame's edge, cut by its clip's cover); after it, the others.
     void paintStars (juce::Graphics&, juce::Rectangle<float> frame, double seconds, bool straightIntoPixels);
     bool insideFrame (juce::Rectangle<float> area) const noexcept;
     // Whether no point of `area` lies in the frame (false where that is not known).
@@ -199,11 +205,14 @@ private:
     // Where a star lies at `seconds` and how bright it is.
     juce::Point<float> starPosition (const Star&, juce::Rectangle<float> frame, float seconds) const noexcept;
     static float starAlpha (const Star&, float seconds) noexcept;
+    // Every star's position at `seconds`: a star step's repaint area and its paint place the
+    // stars at the same time, so they are worked out once for both.
+    const std::vector<juce::Point<float>>& starPositionsAt (juce::Rectangle<float> frame, double seconds);
     void paintRings (juce::Graphics&, juce::Rectangle<float> frame) const;
     // `clipHere`: g is not clipped to the frame yet; the marker clips itself to it.
     void paintMarker (juce::Graphics&, juce::Rectangle<float> frame, bool clipHere);
-    // The stars across the frame's edge, each at its step and alpha and cut by the frame.
-    void makeEdgeStars();
+    // The frame's clip over the device pixels around the host, for the stars across its edge.
+    void makeEdgeCoverage();
     void paintGhost (juce::Graphics&, juce::Rectangle<float> frame) const;
     double nowSeconds() const { return clock() * 0.001; }
 
@@ -251,10 +260,15 @@ private:
     // The star glyphs' images, 16 per star (a quarter pixel apart), for one colour and scale.
     static constexpr int spriteSteps = 4;
     std::vector<std::array<juce::Image, spriteSteps * spriteSteps>> starImages;
+    std::vector<std::array<int, spriteSteps * spriteSteps>> starSheetIndex; // -1 until made
+    orlune::ui::SpriteSheet starSheet;
     juce::Colour starImageColour;
     float starImageScale = 0.0f;
     bool starsStraightIntoPixels = false; // this paint laid the stars inside the frame already
     std::vector<StarPlacement> starPlacements;
+    std::vector<juce::Point<float>> starPositions;
+    double starPositionsSeconds = -1.0;
+    juce::Rectangle<float> starPositionsFrame;
     double placedSeconds = -1.0;
     float placedScale = 0.0f;
     juce::Point<float> placedOrigin;      // the fraction of a pixel the stars were placed from
@@ -262,20 +276,20 @@ private:
     juce::Point<int> placedWhole;         // its whole pixels, which shift the placed stars
     juce::Rectangle<float> placedFrame;
     int starPad = 0; // a glyph image's margin around its centre pixel, in device pixels
-    // The opaque box with the stars of one step, in device pixels, and what it was made for.
+    // The frame with the stars of one step, in device pixels, and what it was made for.
     juce::Image plainBox, starBox; // without and with the stars
+    std::vector<std::pair<int, int>> opaqueRows; // each row's run of opaque pixels in them
     OrluneUI::LayerKey starBoxKey;
     double starBoxSeconds = -1.0;
     OrluneUI::LayerImageCache::Placement starBoxPlacement;
     juce::Rectangle<int> starBoxOnDevice; // where this paint copied it (empty: it did not)
-    std::vector<juce::Image> edgeStarImages; // one per star across the frame's edge
-    juce::Image edgeScratch;                 // where they are drawn, one after the other
-    std::unique_ptr<juce::Graphics> edgeLayer; // drawing into it through the frame's clip, made for:
-    juce::Rectangle<int> edgeLayerDevice;
-    float edgeLayerScale = 0.0f;
-    juce::Point<float> edgeLayerOrigin;
-    juce::Rectangle<float> edgeLayerFrame;
-    bool edgeStarsMade = false;              // for the stars' present placement and colour
+    // The frame's clip over the device pixels around the host (where the stars are placed from),
+    // made once per size, scale and fraction of a pixel, for:
+    orlune::ui::ClipCoverage edgeCoverage;
+    juce::Rectangle<int> edgeCoverageDevice;
+    float edgeCoverageScale = 0.0f;
+    juce::Point<float> edgeCoverageOrigin;
+    juce::Rectangle<float> edgeCoverageFrame;
     bool edgeStarsLaid = false;              // this paint's straight pass laid them
     juce::Path marker;
 

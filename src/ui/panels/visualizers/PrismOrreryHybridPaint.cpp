@@ -11,41 +11,6 @@ namespace
 constexpr float hostPi = juce::MathConstants<float>::pi;
 constexpr float hostTwoPi = juce::MathConstants<float>::twoPi;
 
-// Lays `sprite` (premultiplied ARGB) at `alpha` (0 .. 255) over the pixels of `target` at
-// `topLeft`, within the rectangles of `clip` less `leftOut`, as the renderer lays an image
-// drawn with that opacity.
-template <typename Pixel, typename Rectangles>
-void laySprite (juce::Image::BitmapData& target, const Rectangles& clip, const juce::Image& sprite,
-                juce::Point<int> topLeft, juce::uint8 alpha, juce::Rectangle<int> leftOut)
-{
-    const juce::Image::BitmapData from (sprite, juce::Image::BitmapData::readOnly);
-    const auto area = juce::Rectangle<int> (topLeft.x, topLeft.y, sprite.getWidth(), sprite.getHeight())
-                          .getIntersection ({target.width, target.height});
-    const auto extraAlpha = (juce::uint32)alpha + 1;
-    const auto layRun = [&] (int y, int fromX, int toX)
-    {
-        auto* to = target.getPixelPointer (fromX, y);
-        const auto* source =
-            reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (fromX - topLeft.x, y - topLeft.y));
-        for (int x = fromX; x < toX; ++x, to += target.pixelStride, ++source)
-            if (source->getAlpha() != 0) // most of a glyph's square is empty
-                reinterpret_cast<Pixel*> (to)->blend (*source, extraAlpha);
-    };
-    for (const auto& rectangle : clip)
-    {
-        const auto pixels = rectangle.getIntersection (area);
-        for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
-        {
-            if (y < leftOut.getY() || y >= leftOut.getBottom())
-            {
-                layRun (y, pixels.getX(), pixels.getRight());
-                continue;
-            }
-            layRun (y, pixels.getX(), std::min (pixels.getRight(), leftOut.getX()));
-            layRun (y, std::max (pixels.getX(), leftOut.getRight()), pixels.getRight());
-        }
-    }
-}
 } // namespace
 
 void PrismOrreryHybrid::Impl::paint (juce::Graphics& g)
@@ -60,7 +25,7 @@ void PrismOrreryHybrid::Impl::paint (juce::Graphics& g)
     if (!pictures)
         return;
     // The stars wholly inside the frame go straight into the pixels (with those across its
-    // edge, cut beforehand, when the box is copied with its stars); the rest under its clip.
+    // edge, cut by its clip's cover, when the box is copied with its stars); the rest under its clip.
     paintStars (g, frame, seconds, true);
     const bool ghost = ghostActive && ghostLabel.isNotEmpty();
     if (edgeStarsLaid && !ghost)
@@ -82,7 +47,7 @@ template <typename Painter>
 bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const OrluneUI::LayerKey& key, double seconds,
                                                  const Painter& paintFrame)
 {
-    const auto placement = OrluneUI::LayerImageCache::placeOnDevice (g, opaqueBackdrop.toFloat());
+    const auto placement = OrluneUI::LayerImageCache::placeOnDevice (g, getLocalBounds().toFloat());
     if (!placement || !placement->wholePixels || placement->scale != placedScale || placement->origin != paintOrigin)
         return false;
     // Kept where it lies from the host's whole-pixel origin: the window paints each repaint
@@ -92,25 +57,54 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
     const bool samePlace = starBoxKey == key && made.device == device &&
                            made.offsetInImage == placement->offsetInImage && made.scale == placement->scale &&
                            plainBox.isValid();
-    if (!samePlace || starBoxSeconds != seconds || !starBox.isValid())
+    const auto size = placement->device.withZeroOrigin();
+    if (!samePlace)
     {
-        ++starBoxPaints;
-        const auto size = placement->device.withZeroOrigin();
-        if (!samePlace)
+        // The frame as its cached image lays it over clear pixels, done once per size, colours
+        // and placement, and each row's run of opaque pixels, which a copy may replace.
+        plainBox = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType());
         {
-            // The box's part of the frame, as the box's own cached copy is made: a blend of the
-            // frame's image, done once per size, colours and placement. Kept with full alpha,
-            // so that its copy into pixels with alpha is a copy of its rows.
-            juce::Image cut (juce::Image::RGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType());
-            {
-                juce::Graphics layer (cut);
-                layer.addTransform (placement->layerTransform());
-                backdropCache.draw (layer, key, getLocalBounds().toFloat(), paintFrame);
-            }
-            plainBox = cut.convertedToFormat (juce::Image::ARGB);
-            starBox = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), false,
-                                   juce::SoftwareImageType());
+            juce::Graphics layer (plainBox);
+            layer.addTransform (placement->layerTransform());
+            backdropCache.draw (layer, key, getLocalBounds().toFloat(), paintFrame);
         }
+        starBox = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), false, juce::SoftwareImageType());
+        const juce::Image::BitmapData pixels (plainBox, juce::Image::BitmapData::readOnly);
+        opaqueRows.assign ((size_t)size.getHeight(), {0, 0});
+        for (int y = 0; y < size.getHeight(); ++y)
+        {
+            const auto* line = reinterpret_cast<const juce::uint32*> (pixels.getLinePointer (y));
+            int left = 0, right = size.getWidth();
+            while (left < right && (line[left] >> 24) != 0xffu)
+                ++left;
+            while (right > left && (line[right - 1] >> 24) != 0xffu)
+                --right;
+            if (std::all_of (line + left, line + right, [] (juce::uint32 p) { return (p >> 24) == 0xffu; }))
+                opaqueRows[(size_t)y] = {left, right};
+        }
+        starBoxKey = key;
+        starBoxPlacement = *placement;
+        starBoxPlacement.device = device;
+        starBoxSeconds = -1.0;
+    }
+    if (starBoxSeconds != seconds)
+    {
+        // A star goes into the copy only over opaque pixels, where laying it there is laying it
+        // over the frame's copy: the stars inside the frame lie over its opaque fill, so all do
+        // but where a translucent screen reaches past the hexagon; then they are laid on every
+        // paint instead.
+        const auto overOpaque = [&] (juce::Rectangle<int> square)
+        {
+            for (int y = square.getY(); y < square.getBottom(); ++y)
+                if (y < 0 || y >= size.getHeight() || square.getX() < opaqueRows[(size_t)y].first ||
+                    square.getRight() > opaqueRows[(size_t)y].second)
+                    return false;
+            return true;
+        };
+        for (const auto& p : starPlacements)
+            if (p.alpha > 0.0f && p.insideFrame && !overOpaque (p.box - device.getPosition()))
+                return false;
+        ++starBoxPaints;
         {
             const juce::Image::BitmapData from (plainBox, juce::Image::BitmapData::readOnly);
             juce::Image::BitmapData to (starBox, juce::Image::BitmapData::writeOnly);
@@ -123,28 +117,36 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
         for (size_t i = 0; i < starPlacements.size(); ++i)
         {
             const auto& p = starPlacements[i];
-            if (p.alpha > 0.0f && p.insideFrame && p.box.intersects (device))
-                laySprite<juce::PixelARGB> (pixels, all, starImage (i, p.image), p.box.getPosition() - device.getPosition(),
-                                            p.opacity, {});
+            if (p.alpha > 0.0f && p.insideFrame)
+                starSheet.lay<juce::PixelARGB> (pixels, all, starSprite (i, p.image),
+                                                p.box.getPosition() - device.getPosition(), p.opacity, {});
         }
-        starBoxKey = key;
         starBoxSeconds = seconds;
-        starBoxPlacement = *placement;
-        starBoxPlacement.device = device;
     }
     starBoxOnDevice = placement->device;
     if (const auto target = orlune::ui::pixelTargetOf (g); target && target->image.getFormat() == juce::Image::ARGB)
     {
+        // Each row's opaque run copied, the rest of it blended (the frame's rim, its shadow).
         const juce::Image::BitmapData from (starBox, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData to (target->image, juce::Image::BitmapData::readWrite);
         const auto inTarget = starBoxOnDevice.getIntersection (target->image.getBounds());
+        const auto at = starBoxOnDevice.getPosition();
         for (const auto& clip : *target->clip)
         {
             const auto part = clip.getIntersection (inTarget);
             for (int y = part.getY(); y < part.getBottom(); ++y)
-                std::memcpy (to.getPixelPointer (part.getX(), y),
-                             from.getPixelPointer (part.getX() - starBoxOnDevice.getX(), y - starBoxOnDevice.getY()),
-                             sizeof (juce::uint32) * (size_t)part.getWidth());
+            {
+                const auto [left, right] = opaqueRows[(size_t)(y - at.y)];
+                const int from0 = part.getX(), to1 = part.getRight();
+                const int copyFrom = juce::jlimit (from0, to1, left + at.x);
+                const int copyTo = juce::jlimit (copyFrom, to1, right + at.x);
+                const auto source = [&] (int x)
+                { return reinterpret_cast<const juce::uint32*> (from.getPixelPointer (x - at.x, y - at.y)); };
+                const auto pixel = [&] (int x) { return reinterpret_cast<juce::uint32*> (to.getPixelPointer (x, y)); };
+                orlune::ui::blendRowOver (pixel (from0), source (from0), copyFrom - from0);
+                std::memcpy (pixel (copyFrom), source (copyFrom), sizeof (juce::uint32) * (size_t)(copyTo - copyFrom));
+                orlune::ui::blendRowOver (pixel (copyTo), source (copyTo), to1 - copyTo);
+            }
         }
         return true;
     }
@@ -187,11 +189,12 @@ void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g, bool starsIntoBo
         backdropCache.draw (g, key, area, paintFrame);
         return;
     }
+    if (starsIntoBox && paintBoxWithStars (g, key, seconds, paintFrame))
+        return;
     // The box is cut from the whole frame's image: its shadows blur across the box's edges.
-    if (!(starsIntoBox && paintBoxWithStars (g, key, seconds, paintFrame)))
-        backdropInnerCache.draw (
-            g, key, opaqueBackdrop.toFloat(),
-            [&] (juce::Graphics& layer) { backdropCache.draw (layer, key, area, paintFrame); }, true);
+    backdropInnerCache.draw (
+        g, key, opaqueBackdrop.toFloat(),
+        [&] (juce::Graphics& layer) { backdropCache.draw (layer, key, area, paintFrame); }, true);
     const juce::Graphics::ScopedSaveState saved (g);
     g.excludeClipRegion (opaqueBackdrop);
     if (!g.isClipEmpty())
@@ -231,6 +234,20 @@ juce::Point<float> PrismOrreryHybrid::Impl::starPosition (const Star& s, juce::R
     const float a = seconds * 0.3f * s.depth;
     return {frame.getX() + s.x * frame.getWidth() + std::cos (a) * 10.0f * s.depth,
             frame.getY() + s.y * frame.getHeight() + std::sin (a) * 10.0f * s.depth};
+}
+
+const std::vector<juce::Point<float>>& PrismOrreryHybrid::Impl::starPositionsAt (juce::Rectangle<float> frame,
+                                                                                double seconds)
+{
+    if (seconds != starPositionsSeconds || frame != starPositionsFrame || starPositions.size() != stars.size())
+    {
+        starPositions.resize (stars.size());
+        for (size_t i = 0; i < stars.size(); ++i)
+            starPositions[i] = starPosition (stars[i], frame, (float)seconds);
+        starPositionsSeconds = seconds;
+        starPositionsFrame = frame;
+    }
+    return starPositions;
 }
 
 float PrismOrreryHybrid::Impl::starAlpha (const Star& s, float seconds) noexcept
@@ -293,15 +310,16 @@ bool PrismOrreryHybrid::Impl::placeStarsFor (juce::Graphics& g, juce::Rectangle<
         for (auto& images : starImages)
             for (auto& image : images)
                 image = {};
+        for (auto& indices : starSheetIndex)
+            indices.fill (-1);
+        starSheet.clear();
         starImageColour = colour;
         starImageScale = scale;
-        edgeStarsMade = false;
     }
     if (seconds == placedSeconds && scale == placedScale && origin == placedOrigin && frame == placedFrame &&
         starPlacements.size() == stars.size())
         return starsStraightIntoPixels;
 
-    edgeStarsMade = false;
     placedSeconds = seconds;
     placedScale = scale;
     placedOrigin = origin;
@@ -311,13 +329,14 @@ bool PrismOrreryHybrid::Impl::placeStarsFor (juce::Graphics& g, juce::Rectangle<
     const float T = (float)seconds;
     constexpr float steps = (float)spriteSteps;
     const int side = 2 * starPad + 1;
+    const auto& positions = starPositionsAt (frame, seconds);
     for (size_t i = 0; i < stars.size(); ++i)
     {
         auto& placed = starPlacements[i];
         placed.alpha = starAlpha (stars[i], T);
         placed.opacity = juce::Colours::black.withAlpha (placed.alpha).getAlpha();
         // In device pixels, each image to whole pixels.
-        const auto p = origin + starPosition (stars[i], frame, T) * scale;
+        const auto p = origin + positions[i] * scale;
         const int qx = (int)std::floor (p.x * steps + 0.5f), qy = (int)std::floor (p.y * steps + 0.5f);
         const int stepX = qx & (spriteSteps - 1), stepY = qy & (spriteSteps - 1);
         placed.box = {(qx - stepX) / spriteSteps - starPad, (qy - stepY) / spriteSteps - starPad, side, side};
@@ -346,6 +365,14 @@ const juce::Image& PrismOrreryHybrid::Impl::starImage (size_t star, int index)
                              .translated ((float)starPad + (float)stepX / steps, (float)starPad + (float)stepY / steps));
     }
     return image;
+}
+
+int PrismOrreryHybrid::Impl::starSprite (size_t star, int index)
+{
+    auto& sprite = starSheetIndex[star][(size_t)index];
+    if (sprite < 0)
+        sprite = starSheet.add (starImage (star, index));
+    return sprite;
 }
 
 void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<float> frame, double seconds,
@@ -391,95 +418,62 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
             continue;
         if (pixels ? !target->clip->intersectsRectangle (box) : !clipBox.intersects (box.toFloat() - origin) || s.outsideFrame)
             continue;
-        const auto& image = starImage (i, s.image);
         if (pixels)
         {
+            const int sprite = starSprite (i, s.image);
             if (target->image.getFormat() == juce::Image::ARGB)
-                laySprite<juce::PixelARGB> (*pixels, *target->clip, image, box.getPosition(), s.opacity, starBoxOnDevice);
+                starSheet.lay<juce::PixelARGB> (*pixels, *target->clip, sprite, box.getPosition(), s.opacity,
+                                                starBoxOnDevice);
             else
-                laySprite<juce::PixelRGB> (*pixels, *target->clip, image, box.getPosition(), s.opacity, starBoxOnDevice);
+                starSheet.lay<juce::PixelRGB> (*pixels, *target->clip, sprite, box.getPosition(), s.opacity,
+                                               starBoxOnDevice);
             continue;
         }
         g.setOpacity (s.alpha);
-        g.drawImageTransformed (image, juce::AffineTransform::translation ((float)box.getX() - origin.x,
-                                                                           (float)box.getY() - origin.y));
+        g.drawImageTransformed (starImage (i, s.image),
+                                juce::AffineTransform::translation ((float)box.getX() - origin.x,
+                                                                    (float)box.getY() - origin.y));
     }
     // After all those inside, as the pass under the frame's clip would lay them.
     if (!pixels || starBoxOnDevice.isEmpty())
         return;
-    if (!edgeStarsMade)
-        makeEdgeStars();
+    makeEdgeCoverage();
+    edgeCoverage.moveTo (edgeCoverageDevice.getPosition() + placedWhole);
     for (size_t i = 0; i < starPlacements.size(); ++i)
     {
         const auto& s = starPlacements[i];
         const auto box = s.box + placedWhole;
         if (s.alpha <= 0.0f || s.insideFrame || s.outsideFrame || !target->clip->intersectsRectangle (box))
             continue;
+        const int sprite = starSprite (i, s.image);
         if (target->image.getFormat() == juce::Image::ARGB)
-            laySprite<juce::PixelARGB> (*pixels, *target->clip, edgeStarImages[i], box.getPosition(), 255, {});
+            starSheet.lay<juce::PixelARGB> (*pixels, *target->clip, sprite, box.getPosition(), s.opacity, {},
+                                            &edgeCoverage);
         else
-            laySprite<juce::PixelRGB> (*pixels, *target->clip, edgeStarImages[i], box.getPosition(), 255, {});
+            starSheet.lay<juce::PixelRGB> (*pixels, *target->clip, sprite, box.getPosition(), s.opacity, {},
+                                           &edgeCoverage);
     }
     edgeStarsLaid = true;
 }
 
-void PrismOrreryHybrid::Impl::makeEdgeStars()
+void PrismOrreryHybrid::Impl::makeEdgeCoverage()
 {
-    // Drawn as the pass under the frame's clip draws them, one at a time into an empty image
-    // of the device's pixels around the frame under one clip, and each one's square cut out of
-    // it: laid at full opacity, each pixel blends as it would have there.
-    edgeStarImages.resize (stars.size());
+    // The stars across the edge are laid as the pass under the frame's clip would draw each
+    // one alone into clear pixels (of the device around the frame) and lay that at full
+    // opacity: each pixel blends as it would have there.
     const int side = 2 * starPad + 1;
     const auto device =
         ((getLocalBounds().toFloat() * placedScale) + placedOrigin).getSmallestIntegerContainer().expanded (side);
-    // The scratch and its context with the frame's clip outlive a star step: the clip's edge
-    // table is made once per size, scale and fraction of a pixel.
-    if (!edgeScratch.isValid() || edgeScratch.getBounds() != device.withZeroOrigin())
-    {
-        edgeLayer.reset();
-        edgeScratch =
-            juce::Image (juce::Image::ARGB, device.getWidth(), device.getHeight(), true, juce::SoftwareImageType());
-    }
-    if (edgeLayer == nullptr || edgeLayerDevice != device || edgeLayerScale != placedScale ||
-        edgeLayerOrigin != placedOrigin || edgeLayerFrame != hexFramePath.getBounds())
-    {
-        edgeLayer = std::make_unique<juce::Graphics> (edgeScratch);
-        const auto corner = device.getTopLeft().toFloat();
-        edgeLayer->addTransform (juce::AffineTransform::scale (placedScale).translated (placedOrigin - corner));
-        edgeLayer->reduceClipRegion (hexFramePath);
-        edgeLayer->addTransform (juce::AffineTransform::scale (1.0f / placedScale));
-        edgeLayer->setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        edgeLayerDevice = device;
-        edgeLayerScale = placedScale;
-        edgeLayerOrigin = placedOrigin;
-        edgeLayerFrame = hexFramePath.getBounds();
-    }
-    auto& layer = *edgeLayer;
-    for (size_t i = 0; i < starPlacements.size(); ++i)
-    {
-        const auto& s = starPlacements[i];
-        if (s.alpha <= 0.0f || s.insideFrame || s.outsideFrame)
-            continue;
-        const auto square = s.box - device.getPosition();
-        layer.setOpacity (s.alpha);
-        layer.drawImageTransformed (starImage (i, s.image),
-                                    juce::AffineTransform::translation ((float)s.box.getX() - placedOrigin.x,
-                                                                        (float)s.box.getY() - placedOrigin.y));
-        auto& image = edgeStarImages[i];
-        if (!image.isValid() || image.getWidth() != side)
-            image = juce::Image (juce::Image::ARGB, side, side, false, juce::SoftwareImageType());
-        {
-            const juce::Image::BitmapData from (edgeScratch, square.getX(), square.getY(), side, side,
-                                                juce::Image::BitmapData::readWrite);
-            const juce::Image::BitmapData to (image, juce::Image::BitmapData::writeOnly);
-            for (int y = 0; y < side; ++y)
-            {
-                std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t)(side * from.pixelStride));
-                std::memset (from.getLinePointer (y), 0, (size_t)(side * from.pixelStride));
-            }
-        }
-    }
-    edgeStarsMade = true;
+    if (edgeCoverageDevice == device && edgeCoverageScale == placedScale && edgeCoverageOrigin == placedOrigin &&
+        edgeCoverageFrame == hexFramePath.getBounds())
+        return;
+    const auto corner = device.getTopLeft().toFloat();
+    edgeCoverage.make (hexFramePath, juce::AffineTransform::scale (placedScale).translated (placedOrigin - corner),
+                       device);
+    edgeCoverageDevice = device;
+    edgeCoverageScale = placedScale;
+    edgeCoverageOrigin = placedOrigin;
+    edgeCoverageFrame = hexFramePath.getBounds();
 }
 
 void PrismOrreryHybrid::Impl::paintRings (juce::Graphics& g, juce::Rectangle<float> frame) const

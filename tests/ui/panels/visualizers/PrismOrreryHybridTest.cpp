@@ -874,3 +874,64 @@ TEST (PrismOrreryHybrid, TheBoxCopiedWithItsStarsShowsWhatLayingThemOnEveryPaint
         EXPECT_EQ (impl.starBoxPaints, copies);
     }
 }
+
+// The frame copied with its stars replaces the pixels beneath only where it is opaque, and
+// blends the rest (its rim, its shadow, the corners): over a panel's colour, at the host's own
+// size and at small ones, it shows what laying the stars on every paint shows; so it does with
+// a translucent screen drawn wider than its hexagon, where stars inside the frame reach pixels
+// that are not opaque and are laid on every paint instead.
+TEST (PrismOrreryHybrid, TheFrameCopiedWithItsStarsBlendsOverThePanelAtAnySize)
+{
+    struct Case
+    {
+        juce::Point<int> size;
+        float inset;
+    };
+    for (const auto& c : {Case{{170, 170}, 0.96f}, Case{{150, 140}, 0.96f}, Case{{48, 48}, 0.96f}, Case{{30, 26}, 0.96f},
+                          Case{{170, 170}, 1.04f}})
+    {
+        SCOPED_TRACE (c.size.toString() + " inset " + juce::String (c.inset));
+        ShownHost fixture;
+        fixture.shown = std::make_unique<orlune::test::classicviz::ShownPicture> (fixture.host, c.size.x, c.size.y);
+        auto& impl = fixture.impl();
+        impl.hexInset = c.inset;
+        if (c.inset > 1.0f)
+        {
+            impl.themedDisplays = true;
+            impl.themeMaterials.display.bezel = juce::Colour (0xFF131314u);
+            impl.themeMaterials.display.screenDeep = juce::Colour (0xFF222224u);
+            impl.themeMaterials.display.screen = juce::Colour (0x80111213u);
+        }
+        impl.layoutChildren();
+        const auto paintWith = [&] (bool copied)
+        {
+            impl.starsInBoxCopy = copied;
+            juce::Image image (juce::Image::ARGB, c.size.x, c.size.y, true, juce::SoftwareImageType());
+            juce::Graphics g (image);
+            g.fillAll (juce::Colour (0xFF5A6B7Cu));
+            impl.paint (g);
+            return image;
+        };
+        const int copiesBefore = impl.starBoxPaints;
+        for (int tick = 0; tick < 6; ++tick)
+        {
+            fixture.time.advance (40.0);
+            impl.timerCallback();
+            const auto copied = paintWith (true), laid = paintWith (false);
+            int apart = 0;
+            for (int y = 0; y < c.size.y; ++y)
+                for (int x = 0; x < c.size.x; ++x)
+                    apart += orlune::test::ui::colourDistance (copied.getPixelAt (x, y), laid.getPixelAt (x, y)) > 2 ? 1 : 0;
+            EXPECT_EQ (apart, 0) << "tick " << tick;
+        }
+        impl.starsInBoxCopy = true;
+        if (c.inset < 1.0f)
+        {
+            EXPECT_GE (impl.starBoxPaints - copiesBefore, 5); // copied at every step
+        }
+        else
+        {
+            EXPECT_LT (impl.starBoxPaints - copiesBefore, 5); // a star reaches the translucent rim
+        }
+    }
+}
