@@ -35,31 +35,47 @@ double FilterResponseCalls::getFilterMagnitudeResponse (int filterIndex, double 
     return magnitude;
 }
 
+FilterResponseCalls::FilterCurveParameters FilterResponseCalls::getFilterCurveParameters (int filterIndex)
+{
+    FilterCurveParameters parameters;
+    if (filterIndex != 0 && filterIndex != 1)
+        return parameters;
+    auto& tree = processorOf (*this).apvts;
+    for (size_t i = 0; i < parameters.values.size(); ++i)
+        parameters.values[i] = tree.getRawParameterValue (filterParameterIds[filterIndex][i]);
+    parameters.known = true;
+    return parameters;
+}
+
 FilterResponseCalls::FilterCurveInputs FilterResponseCalls::getFilterCurveInputs (int filterIndex, float cutoffOverride)
 {
+    return getFilterCurveInputs (getFilterCurveParameters (filterIndex), cutoffOverride);
+}
+
+FilterResponseCalls::FilterCurveInputs
+FilterResponseCalls::getFilterCurveInputs (const FilterCurveParameters& parameters, float cutoffOverride)
+{
     FilterCurveInputs inputs;
-    if (filterIndex != 0 && filterIndex != 1)
+    if (!parameters.known)
         return inputs;
 
-    auto& processor = processorOf (*this);
-    const auto& ids = filterParameterIds[filterIndex];
-    const auto raw = [&processor] (const char* id)
+    const auto raw = [&parameters] (size_t field)
     {
-        const auto* value = processor.apvts.getRawParameterValue (id);
+        const auto* value = parameters.values[field];
         return value != nullptr ? value->load() : 0.0f;
     };
-    const float typeValue = raw (ids[0]);
-    inputs.sampleRate = processor.preparedSampleRate.load();
+    const float typeValue = raw (0);
+    inputs.sampleRate = processorOf (*this).preparedSampleRate.load();
     if (!(inputs.sampleRate > 0.0) || !(typeValue >= 0.0f && typeValue < (float)ORLUNEFilters::numFilterTypes))
         return inputs;
 
     // Both slots take this filter's settings; only the one measured runs.
     auto& settings = inputs.settings;
     settings.typeA = settings.typeB = (int)typeValue;
-    settings.cutoffA = settings.cutoffB = cutoffOverride > 0.0f ? cutoffOverride : raw (ids[1]);
-    settings.resonanceA = settings.resonanceB = raw (ids[2]);
-    settings.driveA = settings.driveB = raw (ids[3]);
-    settings.characterA = settings.characterB = (int)raw (ids[4]);
+    settings.cutoffA = settings.cutoffB = cutoffOverride > 0.0f ? cutoffOverride : raw (1);
+    settings.resonanceA = settings.resonanceB = raw (2);
+    settings.driveA = settings.driveB = raw (3);
+    settings.characterA = settings.characterB = (int)raw (4);
     inputs.flat = false;
     return inputs;
 }

@@ -2,6 +2,9 @@
 
 #include "dsp/voice/filters/DualFilterResponse.h"
 
+#include <array>
+#include <atomic>
+
 namespace ORLUNE::Visualization
 {
 class AdvancedFilterAnalyzer;
@@ -27,6 +30,17 @@ public:
         bool operator== (const FilterCurveInputs&) const = default;
     };
     FilterCurveInputs getFilterCurveInputs (int filterIndex, float cutoffOverride);
+
+    // The raw values the inputs of filter 0 or 1 are read from (type, cutoff, resonance, drive,
+    // character), looked up once for a caller that asks on every tick; `known` is false for any
+    // other filter, whose inputs stay flat.
+    struct FilterCurveParameters
+    {
+        std::array<const std::atomic<float>*, 5> values{};
+        bool known = false;
+    };
+    FilterCurveParameters getFilterCurveParameters (int filterIndex);
+    FilterCurveInputs getFilterCurveInputs (const FilterCurveParameters&, float cutoffOverride);
     double getFilterMagnitudeResponse (int filterIndex, double frequency, float cutoffOverride);
     void getFilterMagnitudeCurve (int filterIndex, const double* frequencies, double* magnitudes, int count,
                                   float cutoffOverride);

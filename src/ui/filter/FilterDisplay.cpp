@@ -51,6 +51,9 @@ FilterDisplay::FilterDisplay (MirewhelpAudioProcessor& owner, int index)
     , resonanceParameter (findFilterParameter (owner, index, "RESONANCE"))
     , cutoffId (filterParameterId (index, "CUTOFF"))
     , resonanceId (filterParameterId (index, "RESONANCE"))
+    , ownParameters (owner.getFilterCurveParameters (index))
+    , otherParameters (owner.getFilterCurveParameters (1 - index))
+    , linkValue (owner.getValueTreeState().getRawParameterValue ("FILTER_LINK"))
 {
     startTimer (timerIntervalMs);
 }
@@ -145,8 +148,7 @@ void FilterDisplay::buildCurve (juce::Path& path, int filter, float cutoffOverri
 
 bool FilterDisplay::linkIsOn() const
 {
-    const auto* link = processor.getValueTreeState().getRawParameterValue ("FILTER_LINK");
-    return link != nullptr && link->load() > 0.5f;
+    return linkValue != nullptr && linkValue->load() > 0.5f;
 }
 
 FilterDisplay::CurveKey FilterDisplay::currentCurveKey()
@@ -154,10 +156,10 @@ FilterDisplay::CurveKey FilterDisplay::currentCurveKey()
     CurveKey key;
     // 0 until the audio thread publishes: no override, the cutoff parameter is drawn.
     key.cutoffOverride = processor.getGlobalModulation().getModulatedCutoff (filterIndex + 1);
-    key.own = processor.getFilterCurveInputs (filterIndex, key.cutoffOverride);
+    key.own = processor.getFilterCurveInputs (ownParameters, key.cutoffOverride);
     key.linkOn = linkIsOn();
     if (key.linkOn)
-        key.linked = processor.getFilterCurveInputs (1 - filterIndex, -1.0f);
+        key.linked = processor.getFilterCurveInputs (otherParameters, -1.0f);
     key.nyquist = processor.getSampleRate() * 0.5;
     key.width = getWidth();
     key.height = getHeight();

@@ -103,6 +103,9 @@ private:
     void paintScreen (juce::Graphics&, const Geometry&);
 
     const juce::String cutoffId, resonanceId;
+    // What each tick reads, looked up once: both filters' curve inputs and the link.
+    const FilterResponseCalls::FilterCurveParameters ownParameters, otherParameters;
+    const std::atomic<float>* const linkValue;
     std::vector<double> frequencies, magnitudes; // one per plot column, kept between ticks
     double frequenciesNyquist = 0.0;
     CurveKey builtKey;

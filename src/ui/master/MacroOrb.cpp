@@ -465,7 +465,9 @@ void MasterMacroOverlay::MacroOrb::timerCallback()
             macro.value = current;
     }
 
-    advanceMidiLearn (OrluneNativeReadoutOverlay::nowMs());
+    // The clock only while a learn waits or its result shows: otherwise the step does nothing.
+    if (midiLearnWaiting || midiAssignedUntilMs > 0.0)
+        advanceMidiLearn (OrluneNativeReadoutOverlay::nowMs());
 
     if (std::abs (macro.value - displayedValue) > 0.001f)
     {

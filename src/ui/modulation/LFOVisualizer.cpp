@@ -569,6 +569,19 @@ juce::Rectangle<int> LFOVisualizer::frameBounds() const noexcept
     return {3, 3, juce::jmax (getWidth() - 6, 0), juce::jmax (getHeight() - 6, 0)};
 }
 
+const juce::Path& LFOVisualizer::frameOutline() const
+{
+    const float fw = (float)juce::jmax (getWidth() - 6, 0), fh = (float)juce::jmax (getHeight() - 6, 0);
+    if (fw != framePathWidth || fh != framePathHeight)
+    {
+        framePath.clear();
+        framePath.addRoundedRectangle (3.0f, 3.0f, fw, fh, 6.0f);
+        framePathWidth = fw;
+        framePathHeight = fh;
+    }
+    return framePath;
+}
+
 namespace
 {
 constexpr int kFrameCorner = 6;
@@ -685,8 +698,7 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
         }
     }
 
-    juce::Path frame;
-    frame.addRoundedRectangle (3.0f, 3.0f, fw, fh, 6.0f);
+    const auto& frame = frameOutline();
     const auto verticalFill = [&] (juce::Graphics& target, juce::Colour top, juce::Colour bottom)
     { target.setGradientFill (juce::ColourGradient (top, kPlotLeft, kPlotLeft, bottom, kPlotLeft, yBottom, false)); };
     // The baseline and the area under the curve, inside the frame.
@@ -975,8 +987,7 @@ void LFOVisualizer::paintBackdrop (juce::Graphics& g) const
     const float pw = (float)juce::jmax (W - 17, 0), ph = (float)juce::jmax (H - 17, 0);
     const float right = kPlotLeft + pw, yBottom = kPlotLeft + ph;
 
-    juce::Path frame;
-    frame.addRoundedRectangle (3.0f, 3.0f, fw, fh, 6.0f);
+    const auto& frame = frameOutline();
     juce::DropShadow (a (juce::Colours::black, 0xEB), 10, {0, 4}).drawForPath (g, frame);
     g.setGradientFill (juce::ColourGradient (towardsWhite (body, 0.9478673f), 3.0f, 3.0f, scaled (body, 0.78125f),
                                              3.0f, 3.0f + fh, false));

@@ -132,6 +132,8 @@ private:
     static juce::Rectangle<int> markerSquare (juce::Point<float> marker);
     // The glass frame's inside, and where its rounded corners do not cut into it.
     juce::Rectangle<int> frameBounds() const noexcept;
+    // The glass frame's rounded outline, 3 px inside the picture with corners of 6 px.
+    const juce::Path& frameOutline() const;
     // Clips g to the frame, unless g's clip lies where the frame covers everything anyway (a
     // rounded clip region makes every later fill slower).
     void clipToFrame (juce::Graphics& g, const juce::Path& frame) const;
@@ -148,6 +150,9 @@ private:
     juce::Font labelFont;
     const juce::String labelText;
     OrluneUI::LayerImageCache backdropCache, curveStrokeCache;
+    // The glass frame's outline, kept for the frame size it was made for (frameOutline).
+    mutable juce::Path framePath;
+    mutable float framePathWidth = -1.0f, framePathHeight = -1.0f;
 
     // What the picture draws from, as the last tick read it.
     struct ShownValues

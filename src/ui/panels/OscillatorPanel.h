@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 #include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
@@ -415,6 +416,8 @@ public:
     OrluneUI::ThemeMaterials currentMaterials;
     std::unique_ptr<IconicHexLookAndFeel> iconicHexLookAndFeel;
     juce::AudioBuffer<float> visualizerWaveform;
+    // The waveform the engine display's frame was last resampled from (empty: none yet).
+    std::vector<float> resampledWaveform;
     const ParameterIds parameterIds; // as the page handed them
     const juce::String engineTypeParamId, wtTableParamId, wtPositionParamId, waveParamId, forgeModeParamId;
     const juce::String grainFieldParamId;

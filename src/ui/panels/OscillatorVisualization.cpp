@@ -15,6 +15,7 @@
 #include "ui/sample/SampleHexWaveformComponent.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -267,12 +268,19 @@ void OscillatorPanel::feedWavetableDisplay()
     auto& frame = wavetableVisualizer->waveform;
     const int count = frame.getNumSamples();
     const float* w = visualizerWaveform.getReadPointer (0);
-    float* shown = frame.getWritePointer (0);
-    for (int i = 0; i < count; ++i)
+    // The frame is written here only: the same samples again resample to what it holds.
+    const bool sameWaveform = resampledWaveform.size() == (size_t)n &&
+                              std::memcmp (resampledWaveform.data(), w, (size_t)n * sizeof (float)) == 0;
+    if (!sameWaveform)
     {
-        const float x = count > 1 ? (float)i * (float)(n - 1) / (float)(count - 1) : 0.0f;
-        const int k = (int)x;
-        shown[i] = w[k] + (w[juce::jmin (k + 1, n - 1)] - w[k]) * (x - (float)k);
+        float* shown = frame.getWritePointer (0);
+        for (int i = 0; i < count; ++i)
+        {
+            const float x = count > 1 ? (float)i * (float)(n - 1) / (float)(count - 1) : 0.0f;
+            const int k = (int)x;
+            shown[i] = w[k] + (w[juce::jmin (k + 1, n - 1)] - w[k]) * (x - (float)k);
+        }
+        resampledWaveform.assign (w, w + n);
     }
     wavetableVisualizer->hasWaveform.store (true);
     // Its petals turn with time; under the orrery host's opaque hexagon it draws nothing.

@@ -292,8 +292,9 @@ DeltaCoreComponent::DeltaCoreComponent (MirewhelpAudioProcessor& processorToUse,
     addAndMakeVisible (*waveStepper);
 
     waveValue = parameters.getRawParameterValue (waveParameterId);
+    waveChoice = findWaveChoice (parameters);
 
-    if (auto* choice = findWaveChoice (parameters))
+    if (auto* choice = waveChoice)
     {
         const int count = choice->choices.size();
         const int index = juce::jlimit (0, juce::jmax (count, 1) - 1, currentIndexOf (parameters));
@@ -384,8 +385,7 @@ void DeltaCoreComponent::timerCallback()
 
     if (waveValue != nullptr && waveStepper != nullptr)
     {
-        auto* choice = findWaveChoice (parameters);
-        const int maxIndex = choice != nullptr ? juce::jmax (1, choice->choices.size()) - 1 : 127;
+        const int maxIndex = waveChoice != nullptr ? juce::jmax (1, waveChoice->choices.size()) - 1 : 127;
         const int index = displayedWaveIndex (waveValue->load(), maxIndex);
         if (index != lastWaveIndex)
         {

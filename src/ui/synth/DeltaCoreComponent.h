@@ -105,6 +105,7 @@ public:
     std::unique_ptr<ModulatableKnob> ratioKnob, amountKnob, feedbackKnob;
     std::unique_ptr<WaveStepper> waveStepper;
     std::atomic<float>* waveValue = nullptr; // DELTA_WAVE's raw value, null without one
+    juce::AudioParameterChoice* waveChoice = nullptr; // DELTA_WAVE as a choice, null otherwise
     int lastWaveIndex = -1;                  // the index last given to the stepper
     juce::String cachedThemeKey;             // the theme whose palette is applied
     float energyTarget = 0.0f;               // the last tick's unsmoothed energy, 0..1

@@ -111,9 +111,14 @@ DeltaLookAndFeel::~DeltaLookAndFeel()
 
 bool DeltaLookAndFeel::followTheme (const juce::String& themeKey, juce::String& cachedThemeKey)
 {
-    const auto* descriptor = ThemeManager::findThemeByKey (themeKey);
-    if (descriptor == nullptr)
-        descriptor = &registry().front();
+    if (foundTheme == nullptr || themeKey != askedThemeKey)
+    {
+        foundTheme = ThemeManager::findThemeByKey (themeKey);
+        if (foundTheme == nullptr)
+            foundTheme = &registry().front();
+        askedThemeKey = themeKey;
+    }
+    const auto* descriptor = foundTheme;
     if (descriptor->key == cachedThemeKey)
         return false;
 

@@ -4,6 +4,8 @@
 #include "ui/foundation/LayerImageCache.h"
 #include "ui/synth/DeltaGlowParts.h"
 
+struct ThemeDescriptor;
+
 // The look of the Delta sections of the synth page (the Delta core and the FM routing
 // block): a colour set that follows the theme, the triangle chassis they stand on (a
 // chamfered downward triangle in three layers whose textured core glows with the
@@ -106,5 +108,10 @@ public:
     juce::Path pinkNoiseGlyph;
 
 private:
+    // The key followTheme was last given and the theme it found for it (the registry never
+    // changes, so the same key finds the same theme).
+    juce::String askedThemeKey;
+    const ThemeDescriptor* foundTheme = nullptr;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeltaLookAndFeel)
 };

@@ -1,3 +1,4 @@
+#include "core/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/filter/FilterDisplay.h"
@@ -348,5 +349,36 @@ TEST_F (FilterDisplayTest, TicksWhileShowingFollowTheLinkAndRepaintOnlyOnChange)
     EXPECT_TRUE (display->linkedCurvePath.isEmpty());
 
     display->setCachedComponentImage (nullptr);
+    window.removeChildComponent (display.get());
+}
+
+// Every setting either curve is measured from, of the display's filter and of the linked one,
+// draws the curves again at the next tick, and only then. (Its own cutoff gives way to the
+// live one the audio thread publishes, which an earlier test of the suite did.)
+TEST_F (FilterDisplayTest, EverySettingOfEitherLinkedFilterRedrawsAtTheNextTick)
+{
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 400, 300);
+    setParameter ("FILTER_LINK", 1.0f);
+    auto display = makeDisplay (0);
+    window.addAndMakeVisible (*display);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    display->timerCallback();
+
+    for (const char* id : {"FILTER1_TYPE", ParamIDs::FILTER1_RESONANCE, ParamIDs::FILTER1_DRIVE,
+                           ParamIDs::FILTER1_CHARACTER, "FILTER2_TYPE", ParamIDs::FILTER2_CUTOFF,
+                           ParamIDs::FILTER2_RESONANCE, ParamIDs::FILTER2_DRIVE, ParamIDs::FILTER2_CHARACTER})
+    {
+        SCOPED_TRACE (id);
+        const int builds = display->curveBuilds;
+        display->timerCallback();
+        EXPECT_EQ (display->curveBuilds, builds);
+        auto& p = parameter (id);
+        const float before = p.getValue();
+        p.setValueNotifyingHost (before < 0.5f ? before + 0.3f : before - 0.3f);
+        display->timerCallback();
+        EXPECT_EQ (display->curveBuilds, builds + 1);
+    }
     window.removeChildComponent (display.get());
 }

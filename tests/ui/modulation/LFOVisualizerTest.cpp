@@ -550,3 +550,29 @@ TEST_F (LFOVisualizerTest, TheMarkerLaidFromItsMasksLooksAsItsShapesDrawn)
         EXPECT_GT (core.getBrightness(), 0.6f) << "the marker's core";
     }
 }
+
+// A picture keeps what it draws from between paints (its layers, its frame's outline): resized,
+// it paints as one made at the new size does, for the sweep and for a recorded row.
+TEST_F (LFOVisualizerTest, AResizedPictureLooksAsOneMadeAtItsNewSize)
+{
+    values.phases[2] = 0.4f;
+    values.outputs[2] = 0.6f;
+    for (const float shape : {0.0f, 4.0f})
+    {
+        SCOPED_TRACE (shape);
+        set ("LFO3_SHAPE", shape);
+        picture.setSize (293, 134);
+        picture.update();
+        orlune::test::ui::paintToImage (picture);
+
+        picture.setSize (210, 96);
+        picture.update();
+        LFOVisualizer fresh{processor, tree, "LFO3_SHAPE", "LFO3_BIPOLAR", "LFO3_ENVELOPE", 2};
+        fresh.setLiveValues (&values);
+        fresh.setSize (210, 96);
+        fresh.update();
+        EXPECT_EQ (orlune::test::ui::largestChannelDifference (orlune::test::ui::paintToImage (picture),
+                                                               orlune::test::ui::paintToImage (fresh)),
+                   0);
+    }
+}

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -115,6 +116,50 @@ TEST_F (OscillatorVisualizationTest, HostSmoothsTheLevelFlagsOnsetsAndMeasuresCu
     host.update (envelopeOf (0.0f));
     EXPECT_EQ (host.telemetry.unisonVoices, 7);
     voices->store (kept);
+}
+
+// The engine display keeps its frame while the oscillator's waveform stays; a waveform that
+// moves (another table position played) reaches it at the next feed.
+TEST_F (OscillatorVisualizationTest, TheEngineDisplayFollowsAMovingWaveformAtTheNextFeed)
+{
+    auto& two = panel (1);
+    setParameter ("OSC2_ENGINE_TYPE", 1.0f);
+    settle();
+    ASSERT_TRUE (two.wavetableVisualizer->isVisible());
+    processor->prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> audio (2, 256);
+    juce::MidiBuffer midi;
+
+    const auto& shown = two.wavetableVisualizer->waveform;
+    std::vector<float> before;
+    for (const float position : {0.0f, 1.0f, 0.5f})
+    {
+        SCOPED_TRACE (position);
+        setParameter ("OSC2_WT_POSITION", position);
+        for (int block = 0; block < 20; ++block) // past any smoothing of the position
+            processor->processBlock (audio, midi);
+        two.feedVisualizers();
+        juce::AudioBuffer<float> source;
+        processor->getVisualizerWaveformForOsc (2, source);
+        const int n = source.getNumSamples();
+        ASSERT_GT (n, 1);
+        std::vector<float> now (shown.getReadPointer (0), shown.getReadPointer (0) + shown.getNumSamples());
+        for (int i : {0, 300, 700, 1023})
+        {
+            const float x = (float)i * (float)(n - 1) / 1023.0f;
+            const int k = (int)x;
+            const float expected =
+                source.getSample (0, k) +
+                (source.getSample (0, juce::jmin (k + 1, n - 1)) - source.getSample (0, k)) * (x - (float)k);
+            EXPECT_NEAR (now[(size_t)i], expected, 1e-6f) << i;
+        }
+        if (! before.empty())
+        {
+            EXPECT_NE (now, before) << "a new position draws another waveform";
+        }
+        before = now;
+    }
+    processor->releaseResources();
 }
 
 TEST_F (OscillatorVisualizationTest, FeedDrawsTheEngineDisplayAndFeedsOnlyTheModesLayer)

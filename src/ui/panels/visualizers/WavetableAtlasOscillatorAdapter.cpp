@@ -62,7 +62,8 @@ WavetableAtlasOscillatorAdapter::WavetableAtlasOscillatorAdapter (MirewhelpAudio
     , positionId (std::move (positionParameterId))
     , engineTypeId (std::move (engineTypeParameterId))
     , forgeModeId (std::move (forgeModeParameterId))
-    , valueTreeState (parameters)
+    , engineTypeValue (parameters.getRawParameterValue (engineTypeId))
+    , forgeModeValue (parameters.getRawParameterValue (forgeModeId))
     , clock (clockToUse ? std::move (clockToUse) : makeHighResolutionAtlasClock())
     , provider (processor, parameters, oscillatorIndex, positionId, clock)
 {
@@ -138,21 +139,25 @@ void WavetableAtlasOscillatorAdapter::setPrototypeEnabled (bool on)
         prismHost->setWavetableAtlasEnabled (false);
 }
 
-float WavetableAtlasOscillatorAdapter::rawValue (const juce::String& parameterId) const noexcept
+float WavetableAtlasOscillatorAdapter::rawValue (const std::atomic<float>* value) noexcept
 {
-    const auto* value = valueTreeState.getRawParameterValue (parameterId);
     return value != nullptr ? value->load() : 0.0f;
 }
 
 bool WavetableAtlasOscillatorAdapter::oscillatorShowsTable() const noexcept
 {
-    return rawValue (forgeModeId) > 0.5f || (int)rawValue (engineTypeId) == 1;
+    return rawValue (forgeModeValue) > 0.5f || (int)rawValue (engineTypeValue) == 1;
 }
 
 void WavetableAtlasOscillatorAdapter::syncModeState()
 {
-    if (prismHost != nullptr)
-        prismHost->setWavetableAtlasEnabled (prototypeEnabled && oscillatorShowsTable());
+    // The host's switch runs its visibility and runtime passes even for the value it has, and
+    // this runs on every tick: it is given only a change.
+    if (prismHost == nullptr)
+        return;
+    const bool enabled = prototypeEnabled && oscillatorShowsTable();
+    if (enabled != prismHost->isWavetableAtlasEnabled())
+        prismHost->setWavetableAtlasEnabled (enabled);
 }
 
 bool WavetableAtlasOscillatorAdapter::isRuntimeActive() const
@@ -317,7 +322,7 @@ void WavetableAtlasOscillatorAdapter::restamp (Preview& p) const
 
 void WavetableAtlasOscillatorAdapter::finalise (Preview& p) const
 {
-    p.baseFrameIndex = (int32_t)rawValue (engineTypeId);
+    p.baseFrameIndex = (int32_t)rawValue (engineTypeValue);
     p.oscIndex = oscillatorIndex;
     const double now = clock();
     restampTimes (p, now);

@@ -93,7 +93,7 @@ public:
     juce::String lastLoggedStatusCode;
 
 private:
-    float rawValue (const juce::String& parameterId) const noexcept;
+    static float rawValue (const std::atomic<float>* value) noexcept;
     bool oscillatorShowsTable() const noexcept;
     void makeAnalyticFallback (const juce::AudioBuffer<float>& waveform, Preview& out);
     void restamp (Preview& preview) const;
@@ -102,7 +102,9 @@ private:
     Preview makeEmptyPreview() const;
     void logIfChanged (const Preview& preview);
 
-    juce::AudioProcessorValueTreeState& valueTreeState;
+    // The engine type's and the forge mode's raw values, looked up once (null without them).
+    const std::atomic<float>* const engineTypeValue;
+    const std::atomic<float>* const forgeModeValue;
     AtlasMillisecondClock clock;
     WavetableAtlasDataProvider provider;
     PrismOrreryHybrid* prismHost = nullptr;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/support/HeadlessWindow.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace orlune::bench
+{
+// An editor over a fresh processor on a showing window of its size, on the synth page, for
+// the benchmarks that drive its panels' ticks themselves. Note: the editor writes
+// "uiScaleGlobal" to the UI settings of the user running the benchmark.
+struct EditorOnWindow
+{
+    EditorOnWindow()
+    {
+        window.setSize (editor->getWidth(), editor->getHeight());
+        window.addAndMakeVisible (*editor);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+    ~EditorOnWindow()
+    {
+        window.removeChildComponent (editor.get());
+        editor.reset();
+    }
+
+    MirewhelpAudioProcessor processor;
+    std::unique_ptr<MirewhelpAudioProcessorEditor> editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
+    orlune::test::ui::HeadlessWindow window;
+};
+} // namespace orlune::bench
