@@ -1,6 +1,8 @@
 #include "ui/foundation/RendererPixels.h"
 
+#include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace orlune::ui
 {
@@ -94,4 +96,120 @@ void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce
         }
     }
 }
+void RadialGradientFill::fillPath (juce::Graphics& g, const juce::ColourGradient& gradient, const juce::Path& path,
+                                   juce::Rectangle<int> area)
+{
+    const auto own = [&]
+    {
+        coloursMade = keyKnown = false;
+        g.setGradientFill (gradient);
+        g.fillPath (path);
+    };
+    // Only the renderer itself: one derived from it may fill paths its own way.
+    auto* state = typeid (g.getInternalContext()) == typeid (juce::LowLevelGraphicsSoftwareRenderer)
+                      ? SoftwareRendererState::of (g)
+                      : nullptr;
+    const auto target = pixelTargetOf (g);
+    if (state == nullptr || !target || target->image.getFormat() != juce::Image::ARGB || !gradient.isRadial ||
+        gradient.getNumColours() > (int)key.stops.size() || gradient.getNumColours() < 2)
+        return own();
+
+    // The renderer fills a gradient through a transform that only moves: its points moved by
+    // it and half a pixel back, from pixel centres.
+    const auto toDevice = state->transform.getTransformWith ({});
+    const auto pixelCentres = toDevice.translated (-0.5f, -0.5f);
+    Key next;
+    next.centre = gradient.point1.transformedBy (pixelCentres);
+    next.edge = gradient.point2.transformedBy (pixelCentres);
+    next.count = gradient.getNumColours();
+    for (int i = 0; i < next.count; ++i)
+        next.stops[(size_t)i] = {gradient.getColourPosition (i), gradient.getColour (i).getARGB()};
+    next.area = area + target->origin;
+    const bool steady = keyKnown && next == key;
+    if (!steady)
+        coloursMade = false;
+    key = next;
+    keyKnown = true;
+
+    const auto clipBounds = state->clip->getClipBounds();
+    const auto reach = path.getBoundsTransformed (toDevice).getSmallestIntegerContainer();
+    if (!reach.intersects (clipBounds))
+        return;
+    if (!steady || !next.area.contains (reach.expanded (1)))
+    {
+        g.setGradientFill (gradient);
+        g.fillPath (path);
+        return;
+    }
+
+    using namespace juce::RenderingHelpers;
+    if (!coloursMade)
+    {
+        auto onDevice = gradient;
+        onDevice.multiplyOpacity (1.0f);
+        onDevice.point1 = next.centre;
+        onDevice.point2 = next.edge;
+        juce::HeapBlock<juce::PixelARGB> table;
+        const int entries = onDevice.createLookupTable ({}, table);
+        GradientPixelIterators::Radial radial (onDevice, {}, table, entries - 1);
+        colours.resize ((size_t)(next.area.getWidth() * next.area.getHeight()));
+        auto* pixel = colours.data();
+        for (int y = next.area.getY(); y < next.area.getBottom(); ++y)
+        {
+            radial.setY (y);
+            for (int x = next.area.getX(); x < next.area.getRight(); ++x)
+                *pixel++ = radial.getPixel (x);
+        }
+        coloursMade = true;
+    }
+
+    // The shape's edge table cut to the clip, as the renderer's fill makes it.
+    juce::EdgeTable shape (clipBounds, path, toDevice);
+    const auto& clip = *target->clip;
+    if (std::none_of (clip.begin(), clip.end(),
+                      [&] (const juce::Rectangle<int>& r) { return r.contains (shape.getMaximumBounds()); }))
+    {
+        juce::RectangleList<int> outside (shape.getMaximumBounds());
+        if (outside.subtract (clip))
+            for (const auto& r : outside)
+                shape.excludeRectangle (r);
+    }
+    if (shape.isEmpty())
+        return;
+
+    // Laid as the renderer's gradient filler lays its pixels.
+    struct Filler
+    {
+        const juce::Image::BitmapData& pixels;
+        const juce::PixelARGB* map;
+        juce::Rectangle<int> area;
+        juce::PixelARGB* row = nullptr;
+        const juce::PixelARGB* rowColours = nullptr;
+
+        void setEdgeTableYPos (int y) noexcept
+        {
+            row = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
+            rowColours = map + (y - area.getY()) * area.getWidth() - area.getX();
+        }
+        void handleEdgeTablePixel (int x, int level) const noexcept { row[x].blend (rowColours[x], (juce::uint32)level); }
+        void handleEdgeTablePixelFull (int x) const noexcept { row[x].blend (rowColours[x]); }
+        void handleEdgeTableLine (int x, int width, int level) const noexcept
+        {
+            if (level < 0xff)
+                for (const int end = x + width; x < end; ++x)
+                    row[x].blend (rowColours[x], (juce::uint32)level);
+            else
+                handleEdgeTableLineFull (x, width);
+        }
+        void handleEdgeTableLineFull (int x, int width) const noexcept
+        {
+            for (const int end = x + width; x < end; ++x)
+                row[x].blend (rowColours[x]);
+        }
+    };
+    const juce::Image::BitmapData pixels (target->image, juce::Image::BitmapData::readWrite);
+    Filler filler{pixels, colours.data(), next.area};
+    shape.iterate (filler);
+}
+
 } // namespace orlune::ui

@@ -285,4 +285,71 @@ TEST (RendererPixels, LayAnImageAsTheRendererDrawsItOneToOne)
         EXPECT_FALSE (orlune::test::ui::sameImages (drawn (false), background));
     }
 }
+// A radial gradient filled from its worked-out colours gives the pixels the renderer's own
+// fill gives, fill after fill of a star turning about the gradient's centre over a patterned
+// background: drawn one to one (as made, moved by whole pixels, through a clip of several
+// rectangles), off the pixel grid or scaled (where it leaves the fill to the renderer), with
+// two and three colours, and with the star reaching out of the area it was given.
+TEST (RendererPixels, ARadialGradientFilledFromItsColoursLooksAsTheRenderersFill)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::Graphics&)> set;
+        bool threeColours;
+        float starRadius; // the area given holds a star of up to 26 px
+    };
+    const Case cases[] = {
+        {"as made", [] (juce::Graphics&) {}, false, 24.0f},
+        {"origin moved", [] (juce::Graphics& g) { g.setOrigin ({7, -3}); }, true, 24.0f},
+        {"through rectangles",
+         [] (juce::Graphics& g)
+         {
+             juce::RectangleList<int> clip ({0, 0, 70, 30});
+             clip.add ({10, 34, 30, 12});
+             clip.add ({44, 40, 30, 30});
+             g.reduceClipRegion (clip);
+         },
+         false, 24.0f},
+        {"half a pixel off", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.0f)); },
+         false, 24.0f},
+        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.5f)); }, true, 24.0f},
+        {"out of its area", [] (juce::Graphics&) {}, false, 34.0f},
+    };
+    auto background = blankImage (80, 70);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 80; ++x)
+            background.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 3), (juce::uint8)(y * 3), 90, (juce::uint8)(x + y)));
+    const juce::Point<float> centre (37.3f, 33.6f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::ColourGradient gradient (juce::Colour (0x9fe0c070u), centre, juce::Colour (0x30204080u),
+                                       centre.translated (17.0f, 17.0f), true);
+        if (c.threeColours)
+            gradient.addColour (0.4, juce::Colour (0x6a40a0ffu));
+        orlune::ui::RadialGradientFill fill;
+        auto ours = background.createCopy(), renderers = background.createCopy();
+        for (int turn = 0; turn < 6; ++turn)
+        {
+            SCOPED_TRACE (turn);
+            juce::Path star;
+            star.addStar (centre, 6, 0.6f * c.starRadius, c.starRadius, 0.13f * (float)turn);
+            {
+                juce::Graphics g (ours);
+                c.set (g);
+                fill.fillPath (g, gradient, star, juce::Rectangle<float> (52.0f, 52.0f).withCentre (centre).toNearestInt());
+            }
+            {
+                juce::Graphics g (renderers);
+                c.set (g);
+                g.setGradientFill (gradient);
+                g.fillPath (star);
+            }
+            ASSERT_TRUE (orlune::test::ui::sameImages (ours, renderers));
+        }
+        EXPECT_FALSE (orlune::test::ui::sameImages (ours, background));
+    }
+}
+
 } // namespace

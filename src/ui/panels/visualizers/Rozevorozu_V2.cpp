@@ -1,5 +1,6 @@
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/RendererPixels.h"
 #include "ui/foundation/RestSteps.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
@@ -200,6 +201,7 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
         bool built = false, usable = false;
     };
     std::array<StrokeBands, 8> strokeBands;
+    std::array<orlune::ui::RadialGradientFill, 8> flowerFills;
     // The breathing ring's and a spark's stroked outlines about the centre, made again when
     // the bloom or the size they were made for moved (by more than 0.002 of bloom: a
     // hundredth of a pixel). The ring's wave only turns with the time (sin (8 theta + 1.2 t)
@@ -1100,10 +1102,13 @@ void Rozevorozu_V2::Impl::paintFlower (juce::Graphics& g, const RenderState& s, 
             }
             lines.closeSubPath();
         }
-        g.setGradientFill (juce::ColourGradient (vp::at (Cl.brighter (0.9f), fillAlpha), c,
-                                                 vp::at (Cl.darker (0.7f), fillAlpha),
-                                                 c.translated (0.65f * rl, 0.65f * rl), true));
-        g.fillPath (outlined ? shape : lines);
+        // The fill is centred on c, so it stays as the layer turns: its colours are worked out
+        // once over where the layer reaches.
+        const juce::ColourGradient fill (vp::at (Cl.brighter (0.9f), fillAlpha), c, vp::at (Cl.darker (0.7f), fillAlpha),
+                                         c.translated (0.65f * rl, 0.65f * rl), true);
+        flowerFills[(size_t)l].fillPath (
+            g, fill, outlined ? shape : lines,
+            vp::circleBox (c, flowerReach (s, paintWaveform, rl) + 1.0f).getSmallestIntegerContainer());
 
         g.setColour (vp::at (white, 0.28f * fillAlpha));
         if (banded)
