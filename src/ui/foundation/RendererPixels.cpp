@@ -96,6 +96,15 @@ void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce
         }
     }
 }
+void clearPixels (juce::Image& image)
+{
+    if (!image.isValid())
+        return;
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        std::memset (pixels.getLinePointer (y), 0, (size_t)(pixels.width * pixels.pixelStride));
+}
+
 void RadialGradientFill::fillPath (juce::Graphics& g, const juce::ColourGradient& gradient, const juce::Path& path,
                                    juce::Rectangle<int> area)
 {
@@ -178,6 +187,7 @@ void RadialGradientFill::fillPath (juce::Graphics& g, const juce::ColourGradient
         return;
 
     // Laid as the renderer's gradient filler lays its pixels.
+    static_assert (sizeof (juce::PixelARGB) == sizeof (juce::uint32));
     struct Filler
     {
         const juce::Image::BitmapData& pixels;
@@ -203,8 +213,9 @@ void RadialGradientFill::fillPath (juce::Graphics& g, const juce::ColourGradient
         }
         void handleEdgeTableLineFull (int x, int width) const noexcept
         {
-            for (const int end = x + width; x < end; ++x)
-                row[x].blend (rowColours[x]);
+            // PixelARGB::blend's arithmetic, four at a time.
+            blendRowOver (reinterpret_cast<juce::uint32*> (row + x), reinterpret_cast<const juce::uint32*> (rowColours + x),
+                          width);
         }
     };
     const juce::Image::BitmapData pixels (target->image, juce::Image::BitmapData::readWrite);

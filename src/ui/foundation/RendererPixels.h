@@ -61,6 +61,10 @@ void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Re
 void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce::Point<int> at,
                       juce::Rectangle<int> area, bool opaqueThere = false);
 
+// Makes every pixel of `image` zero (transparent black), as image.clear (its bounds) does, a
+// row at a time rather than through a renderer made for it.
+void clearPixels (juce::Image& image);
+
 // A radial gradient fill of shapes that stay within one area while the gradient stands (a
 // shape turning about the gradient's centre): the renderer works each pixel's colour out
 // afresh on every fill (a square root per pixel); this works them out once over the area and

@@ -352,4 +352,21 @@ TEST (RendererPixels, ARadialGradientFilledFromItsColoursLooksAsTheRenderersFill
     }
 }
 
+// clearPixels leaves an image of each format as image.clear of its bounds does.
+TEST (RendererPixels, ClearPixelsAsImageClearDoes)
+{
+    for (const auto format : {juce::Image::ARGB, juce::Image::RGB, juce::Image::SingleChannel})
+    {
+        SCOPED_TRACE ((int)format);
+        juce::Image image (format, 37, 11, false, juce::SoftwareImageType());
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint32)(0x9f000000u + 0x010305u * (juce::uint32)(x * 7 + y))));
+        auto cleared = image.createCopy();
+        cleared.clear (cleared.getBounds());
+        orlune::ui::clearPixels (image);
+        EXPECT_TRUE (orlune::test::ui::sameImages (image, cleared));
+    }
+}
+
 } // namespace

@@ -27,7 +27,7 @@ void redrawFor (juce::Image& image, const OrluneUI::LayerImageCache::Placement& 
         image = juce::Image (juce::Image::ARGB, placement.device.getWidth(), placement.device.getHeight(), true,
                              juce::SoftwareImageType());
     else
-        image.clear (image.getBounds());
+        orlune::ui::clearPixels (image);
     juce::Graphics layer (image);
     layer.addTransform (placement.layerTransform());
     paintLayers (layer);
@@ -151,9 +151,20 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     {
         return ((0.5f * sample + 0.5f) * 0.26f * e + 0.84f) * rl;
     }
-    // How far from the centre the flower of `s`, wound from `wave`, reaches with its outline's
-    // stroke: what a turn of it moves the most.
-    static float flowerReach (const RenderState& s, const std::array<float, 256>& wave, float R) noexcept;
+    // How far from the centre the flower of `s`, wound from a waveform of those extremes,
+    // reaches with its outline's stroke: what a turn of it moves the most.
+    struct Extremes
+    {
+        float lowest, highest;
+        static Extremes of (const std::array<float, 256>& wave) noexcept
+        {
+            Extremes x{wave[0], wave[0]};
+            for (const float sample : wave)
+                x = {juce::jmin (x.lowest, sample), juce::jmax (x.highest, sample)};
+            return x;
+        }
+    };
+    static float flowerReach (const RenderState& s, Extremes wave, float R) noexcept;
     // Layer 9, its layers turned by `turn` (radians) about the centre.
     void paintFlower (juce::Graphics&, const RenderState&, float turn, juce::Point<float> c, float R, float a);
     // The flower as it turns: while its shape and colours stay, a copy of it turned to where
@@ -631,18 +642,12 @@ float Rozevorozu_V2::Impl::movedDots (const RenderState& a, const RenderState& b
     return moved;
 }
 
-float Rozevorozu_V2::Impl::flowerReach (const RenderState& s, const std::array<float, 256>& wave, float R) noexcept
+float Rozevorozu_V2::Impl::flowerReach (const RenderState& s, Extremes wave, float R) noexcept
 {
     // The first layer is the largest; the others are it scaled down. Its radii grow with the
     // sample.
     const float e = vp::clamp01 (s.energy);
-    float lowest = wave[0], highest = wave[0];
-    for (const float sample : wave)
-    {
-        lowest = juce::jmin (lowest, sample);
-        highest = juce::jmax (highest, sample);
-    }
-    const float nearest = flowerRadius (lowest, e, R), farthest = flowerRadius (highest, e, R);
+    const float nearest = flowerRadius (wave.lowest, e, R), farthest = flowerRadius (wave.highest, e, R);
     // A step from radius a on one ray to b on the next (60 degrees on) lies a b sin 60 / |q - p|
     // from the centre, at least min (a, b) sin 60. Its stroke's band ends on the rays, half the
     // width beyond the step's line: a (1 + w / 2d) from the centre, which is the most for the
@@ -684,7 +689,8 @@ float Rozevorozu_V2::Impl::movedOver (const RenderState& a, const RenderState& b
         return moved;
 
     // The flower turns with the phase, a turn a turn.
-    note (vp::twoPi * dphi * juce::jmax (flowerReach (a, wave, R), flowerReach (b, wave, R)));
+    const auto extremes = Extremes::of (wave);
+    note (vp::twoPi * dphi * juce::jmax (flowerReach (a, extremes, R), flowerReach (b, extremes, R)));
     // The core's breath, its spokes and the filter ring's ticks, which turn by 0.9 and by
     // 0.6 to 1.8 radians a turn of the phase: each moves the most at its lines' outer corners.
     const float coreR = (0.06f * B + 0.14f * E + 0.18f) * R;
@@ -1071,6 +1077,7 @@ void Rozevorozu_V2::Impl::paintFlower (juce::Graphics& g, const RenderState& s, 
     const int layers = juce::jlimit (1, 8, vp::nearestInt (s.voices));
     const float e = vp::clamp01 (E);
     const float fillAlpha = juce::jlimit (0.06f, 0.35f, 0.16f * e + 0.25f / (float)layers);
+    const auto extremes = Extremes::of (paintWaveform);
     for (int l = 0; l < layers; ++l)
     {
         const float offset = turn + 0.12f * s.spread * (float)l;
@@ -1108,7 +1115,7 @@ void Rozevorozu_V2::Impl::paintFlower (juce::Graphics& g, const RenderState& s, 
                                          c.translated (0.65f * rl, 0.65f * rl), true);
         flowerFills[(size_t)l].fillPath (
             g, fill, outlined ? shape : lines,
-            vp::circleBox (c, flowerReach (s, paintWaveform, rl) + 1.0f).getSmallestIntegerContainer());
+            vp::circleBox (c, flowerReach (s, extremes, rl) + 1.0f).getSmallestIntegerContainer());
 
         g.setColour (vp::at (white, 0.28f * fillAlpha));
         if (banded)
@@ -1148,7 +1155,7 @@ void Rozevorozu_V2::Impl::paintTurningFlower (juce::Graphics& g, const RenderSta
     flowerLastEnergy = s.energy;
     flowerShapeKnown = true;
     // A pixel round its reach for the anti-aliasing.
-    const float reach = flowerReach (s, paintWaveform, R);
+    const float reach = flowerReach (s, Extremes::of (paintWaveform), R);
     const auto area = vp::circleBox (c, reach + 1.0f);
     const auto placement = steady ? OrluneUI::LayerImageCache::placeOnDevice (g, area) : std::nullopt;
     if (!placement)
