@@ -19,6 +19,11 @@ struct SoftwareRendererState : juce::LowLevelGraphicsSoftwareRenderer
         auto& stack = renderer->*(&SoftwareRendererState::stack);
         return &*stack;
     }
+    // Only of the renderer itself: one derived from it may fill paths its own way.
+    static juce::RenderingHelpers::SoftwareRendererSavedState* ofRendererItself (juce::Graphics& g)
+    {
+        return typeid (g.getInternalContext()) == typeid (juce::LowLevelGraphicsSoftwareRenderer) ? of (g) : nullptr;
+    }
 };
 } // namespace
 
@@ -105,6 +110,33 @@ void clearPixels (juce::Image& image)
         std::memset (pixels.getLinePointer (y), 0, (size_t)(pixels.width * pixels.pixelStride));
 }
 
+void SteadyPathFill::fillPath (juce::Graphics& g, const juce::Path& shape)
+{
+    auto* state = SoftwareRendererState::ofRendererItself (g);
+    if (state == nullptr || state->clip == nullptr)
+    {
+        table.reset();
+        g.fillPath (shape);
+        return;
+    }
+    // As Graphics::fillPath and the renderer's fillPath go.
+    if (g.isClipEmpty() || shape.isEmpty())
+        return;
+    const auto toDevice = state->transform.getTransformWith ({});
+    const auto bounds = state->clip->getClipBounds();
+    if (!shape.getBoundsTransformed (toDevice).getSmallestIntegerContainer().intersects (bounds))
+        return;
+    if (!table || !(toDevice == transform) || bounds != clipBounds || !(shape == path))
+    {
+        path = shape;
+        transform = toDevice;
+        clipBounds = bounds;
+        table.emplace (bounds, shape, toDevice);
+    }
+    using Region = juce::RenderingHelpers::SoftwareRendererSavedState::EdgeTableRegionType;
+    state->fillShape (*new Region (*table), false);
+}
+
 void RadialGradientFill::fillPath (juce::Graphics& g, const juce::ColourGradient& gradient, const juce::Path& path,
                                    juce::Rectangle<int> area)
 {
@@ -114,10 +146,7 @@ void RadialGradientFill::fillPath (juce::Graphics& g, const juce::ColourGradient
         g.setGradientFill (gradient);
         g.fillPath (path);
     };
-    // Only the renderer itself: one derived from it may fill paths its own way.
-    auto* state = typeid (g.getInternalContext()) == typeid (juce::LowLevelGraphicsSoftwareRenderer)
-                      ? SoftwareRendererState::of (g)
-                      : nullptr;
+    auto* state = SoftwareRendererState::ofRendererItself (g);
     const auto target = pixelTargetOf (g);
     if (state == nullptr || !target || target->image.getFormat() != juce::Image::ARGB || !gradient.isRadial ||
         gradient.getNumColours() > (int)key.stops.size() || gradient.getNumColours() < 2)

@@ -65,6 +65,23 @@ void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce
 // row at a time rather than through a renderer made for it.
 void clearPixels (juce::Image& image);
 
+// A path filled again where it stands (the same path, place on the device and clip bounds as
+// the fill before, a ring that stays while the picture round it is drawn again): the renderer
+// scan-converts the path on every fill; this keeps its edge table and has the renderer fill
+// that, through g's clip and with g's colour, as g.fillPath does. Where g is not the software
+// renderer itself, g.fillPath. Message thread.
+class SteadyPathFill
+{
+public:
+    void fillPath (juce::Graphics& g, const juce::Path& path);
+
+private:
+    juce::Path path;
+    juce::AffineTransform transform;
+    juce::Rectangle<int> clipBounds;
+    std::optional<juce::EdgeTable> table;
+};
+
 // A radial gradient fill of shapes that stay within one area while the gradient stands (a
 // shape turning about the gradient's centre): the renderer works each pixel's colour out
 // afresh on every fill (a square root per pixel); this works them out once over the area and

@@ -369,4 +369,68 @@ TEST (RendererPixels, ClearPixelsAsImageClearDoes)
     }
 }
 
+// A path filled again from its kept edge table gives the pixels g.fillPath gives, fill after
+// fill in changing colours over a patterned background: a ring (two circles, even-odd) and a
+// star, as made, moved by whole and by half pixels, scaled, through a clip of several
+// rectangles and one cut to a path; and again once the path or its place changed.
+TEST (RendererPixels, APathFilledFromItsKeptEdgeTableLooksAsTheRenderersFill)
+{
+    const std::pair<const char*, std::function<void (juce::Graphics&)>> contexts[] = {
+        {"as made", [] (juce::Graphics&) {}},
+        {"origin moved", [] (juce::Graphics& g) { g.setOrigin ({-4, 6}); }},
+        {"half a pixel off", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.25f)); }},
+        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.3f)); }},
+        {"through rectangles",
+         [] (juce::Graphics& g)
+         {
+             juce::RectangleList<int> clip ({0, 0, 50, 25});
+             clip.add ({5, 30, 60, 10});
+             g.reduceClipRegion (clip);
+         }},
+        {"cut to a path",
+         [] (juce::Graphics& g)
+         {
+             juce::Path disc;
+             disc.addEllipse (5.0f, 5.0f, 50.0f, 45.0f);
+             g.reduceClipRegion (disc);
+         }},
+    };
+    auto background = blankImage (80, 70);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 80; ++x)
+            background.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 3), 90, (juce::uint8)(y * 3), (juce::uint8)(2 * x + y)));
+    juce::Path ring, star;
+    ring.addEllipse (juce::Rectangle<float> (44.0f, 44.0f).withCentre ({38.3f, 33.6f}).expanded (0.7f));
+    ring.addEllipse (juce::Rectangle<float> (44.0f, 44.0f).withCentre ({38.3f, 33.6f}).reduced (0.7f));
+    ring.setUsingNonZeroWinding (false);
+    star.addStar ({35.0f, 30.0f}, 5, 8.0f, 20.0f, 0.3f);
+    for (const auto& [name, set] : contexts)
+    {
+        SCOPED_TRACE (name);
+        orlune::ui::SteadyPathFill fill;
+        auto ours = background.createCopy(), renderers = background.createCopy();
+        const juce::Path* shapes[] = {&ring, &ring, &ring, &star, &star, &ring};
+        int step = 0;
+        for (const auto* shape : shapes)
+        {
+            SCOPED_TRACE (step);
+            const juce::Colour colour ((juce::uint32)(0x40102030u + 0x1f0a0503u * (juce::uint32)step++));
+            {
+                juce::Graphics g (ours);
+                set (g);
+                g.setColour (colour);
+                fill.fillPath (g, *shape);
+            }
+            {
+                juce::Graphics g (renderers);
+                set (g);
+                g.setColour (colour);
+                g.fillPath (*shape);
+            }
+            ASSERT_TRUE (orlune::test::ui::sameImages (ours, renderers));
+        }
+        EXPECT_FALSE (orlune::test::ui::sameImages (ours, background));
+    }
+}
+
 } // namespace

@@ -213,6 +213,22 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     };
     std::array<StrokeBands, 8> strokeBands;
     std::array<orlune::ui::RadialGradientFill, 8> flowerFills;
+    // The ring, the bloom ring and the filter ring stay where they are at rest while the
+    // layers round them are drawn again: each keeps its edge table while it stands.
+    orlune::ui::SteadyPathFill ringFill, bloomRingFill, filterRingFill;
+    juce::Path ringPath;
+    // A circle stroked as vp::strokeCircle strokes it (the band between the circles half the
+    // width out and in, as g.drawEllipse fills a circle's outline), through `fill`.
+    void strokeSteadyCircle (juce::Graphics& g, orlune::ui::SteadyPathFill& fill, juce::Point<float> c, float radius,
+                             float width)
+    {
+        const auto area = vp::circleBox (c, radius);
+        ringPath.clear();
+        ringPath.addEllipse (area.expanded (width * 0.5f));
+        ringPath.addEllipse (area.reduced (width * 0.5f));
+        ringPath.setUsingNonZeroWinding (false);
+        fill.fillPath (g, ringPath);
+    }
     // The breathing ring's and a spark's stroked outlines about the centre, made again when
     // the bloom or the size they were made for moved (by more than 0.002 of bloom: a
     // hundredth of a pixel). The ring's wave only turns with the time (sin (8 theta + 1.2 t)
@@ -871,7 +887,7 @@ void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& 
 
     // 4. Ring; 5. breathing ring.
     g.setColour (vp::at (colourB, 0.32f * a));
-    vp::strokeCircle (g, c, R, 1.25f);
+    strokeSteadyCircle (g, ringFill, c, R, 1.25f);
     if (!breathingRing.fits (B, R))
     {
         shape.clear();
@@ -931,7 +947,7 @@ void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& 
     {
         const float r1 = (0.1f * O + 0.9f) * R;
         g.setColour (vp::at (colourB, 0.26f * O));
-        vp::strokeCircle (g, c, r1, 1.4f * O + 0.6f);
+        strokeSteadyCircle (g, bloomRingFill, c, r1, 1.4f * O + 0.6f);
     }
 }
 
@@ -1027,7 +1043,7 @@ void Rozevorozu_V2::Impl::paintOverDots (juce::Graphics& g, const RenderState& s
         }
         g.fillPath (lines);
         g.setColour (vp::at (colourA.brighter (0.6f), vp::clamp01 (0.3f * q + 0.1f)));
-        vp::strokeCircle (g, c, rr, 1.5f * q + 1.0f);
+        strokeSteadyCircle (g, filterRingFill, c, rr, 1.5f * q + 1.0f);
     }
 
     // 13. Transient flash.
