@@ -110,6 +110,30 @@ void clearPixels (juce::Image& image)
         std::memset (pixels.getLinePointer (y), 0, (size_t)(pixels.width * pixels.pixelStride));
 }
 
+namespace
+{
+// Makes `to` the path `from` is, in the storage `to` has (a Path's assignment allocates anew).
+void copyPathInto (juce::Path& to, const juce::Path& from)
+{
+    to.clear();
+    to.setUsingNonZeroWinding (from.isUsingNonZeroWinding());
+    for (juce::Path::Iterator element (from); element.next();)
+    {
+        using Element = juce::Path::Iterator::PathElementType;
+        switch (element.elementType)
+        {
+            case Element::startNewSubPath: to.startNewSubPath (element.x1, element.y1); break;
+            case Element::lineTo: to.lineTo (element.x1, element.y1); break;
+            case Element::quadraticTo: to.quadraticTo (element.x1, element.y1, element.x2, element.y2); break;
+            case Element::cubicTo:
+                to.cubicTo (element.x1, element.y1, element.x2, element.y2, element.x3, element.y3);
+                break;
+            case Element::closePath: to.closeSubPath(); break;
+        }
+    }
+}
+} // namespace
+
 void SteadyPathFill::fillPath (juce::Graphics& g, const juce::Path& shape)
 {
     auto* state = SoftwareRendererState::ofRendererItself (g);
@@ -126,13 +150,19 @@ void SteadyPathFill::fillPath (juce::Graphics& g, const juce::Path& shape)
     const auto bounds = state->clip->getClipBounds();
     if (!shape.getBoundsTransformed (toDevice).getSmallestIntegerContainer().intersects (bounds))
         return;
-    if (!table || !(toDevice == transform) || bounds != clipBounds || !(shape == path))
+    // A path that changed since the last fill is filled by g, as it may change on every fill;
+    // the table is made at its second fill where it stands.
+    if (!(toDevice == transform) || bounds != clipBounds || !(shape == path))
     {
-        path = shape;
+        copyPathInto (path, shape);
         transform = toDevice;
         clipBounds = bounds;
-        table.emplace (bounds, shape, toDevice);
+        table.reset();
+        g.fillPath (shape);
+        return;
     }
+    if (!table)
+        table.emplace (bounds, shape, toDevice);
     using Region = juce::RenderingHelpers::SoftwareRendererSavedState::EdgeTableRegionType;
     state->fillShape (*new Region (*table), false);
 }

@@ -68,8 +68,8 @@ void clearPixels (juce::Image& image);
 // A path filled again where it stands (the same path, place on the device and clip bounds as
 // the fill before, a ring that stays while the picture round it is drawn again): the renderer
 // scan-converts the path on every fill; this keeps its edge table and has the renderer fill
-// that, through g's clip and with g's colour, as g.fillPath does. Where g is not the software
-// renderer itself, g.fillPath. Message thread.
+// that, through g's clip and with g's colour, as g.fillPath does. A path that changed since the
+// fill before, or where g is not the software renderer itself, is g.fillPath's. Message thread.
 class SteadyPathFill
 {
 public:

@@ -216,6 +216,8 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     // The ring, the bloom ring and the filter ring stay where they are at rest while the
     // layers round them are drawn again: each keeps its edge table while it stands.
     orlune::ui::SteadyPathFill ringFill, bloomRingFill, filterRingFill;
+    // The LFO constellation, drawn on every paint, stands while its LFOs do.
+    orlune::ui::SteadyPathFill constellationNodes, constellationLines;
     juce::Path ringPath;
     // A circle stroked as vp::strokeCircle strokes it (the band between the circles half the
     // width out and in, as g.drawEllipse fills a circle's outline), through `fill`.
@@ -778,11 +780,11 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         shape.clear();
         for (const auto& node : nodes)
             shape.addEllipse (juce::Rectangle<float> (4.0f, 4.0f).withCentre (node));
-        g.fillPath (shape);
+        constellationNodes.fillPath (g, shape);
         lines.clear();
         for (size_t i = 0; i < 4; ++i)
             lines.addLineSegment ({nodes[i], nodes[(i + 1) % 4]}, 0.6f);
-        g.fillPath (lines);
+        constellationLines.fillPath (g, lines);
     }
 
     // 1. and 3. to 7., the bloom dots between, 8. to 14.
