@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
+#include <utility>
 
 namespace orlune::ui
 {
@@ -167,13 +168,13 @@ void SteadyPathFill::fillPath (juce::Graphics& g, const juce::Path& shape)
     state->fillShape (*new Region (*table), false);
 }
 
-void RadialGradientFill::fillPath (juce::Graphics& g, const juce::ColourGradient& gradient, const juce::Path& path,
+void RadialGradientFill::fillPath (juce::Graphics& g, juce::ColourGradient gradient, const juce::Path& path,
                                    juce::Rectangle<int> area)
 {
     const auto own = [&]
     {
         coloursMade = keyKnown = false;
-        g.setGradientFill (gradient);
+        g.setGradientFill (std::move (gradient));
         g.fillPath (path);
     };
     auto* state = SoftwareRendererState::ofRendererItself (g);
@@ -205,7 +206,7 @@ void RadialGradientFill::fillPath (juce::Graphics& g, const juce::ColourGradient
         return;
     if (!steady || !next.area.contains (reach.expanded (1)))
     {
-        g.setGradientFill (gradient);
+        g.setGradientFill (std::move (gradient));
         g.fillPath (path);
         return;
     }
@@ -213,7 +214,7 @@ void RadialGradientFill::fillPath (juce::Graphics& g, const juce::ColourGradient
     using namespace juce::RenderingHelpers;
     if (!coloursMade)
     {
-        auto onDevice = gradient;
+        auto onDevice = std::move (gradient);
         onDevice.multiplyOpacity (1.0f);
         onDevice.point1 = next.centre;
         onDevice.point2 = next.edge;

@@ -95,8 +95,7 @@ class RadialGradientFill
 public:
     // Fills `path` with `gradient` (radial) through g; `area` (g's coordinates) holds every
     // pixel the path may reach while the colours are reused.
-    void fillPath (juce::Graphics& g, const juce::ColourGradient& gradient, const juce::Path& path,
-                   juce::Rectangle<int> area);
+    void fillPath (juce::Graphics& g, juce::ColourGradient gradient, const juce::Path& path, juce::Rectangle<int> area);
 
 private:
     // The gradient as it lands on the device and the device's area of the colours.

@@ -1129,10 +1129,11 @@ void Rozevorozu_V2::Impl::paintFlower (juce::Graphics& g, const RenderState& s, 
         }
         // The fill is centred on c, so it stays as the layer turns: its colours are worked out
         // once over where the layer reaches.
-        const juce::ColourGradient fill (vp::at (Cl.brighter (0.9f), fillAlpha), c, vp::at (Cl.darker (0.7f), fillAlpha),
-                                         c.translated (0.65f * rl, 0.65f * rl), true);
         flowerFills[(size_t)l].fillPath (
-            g, fill, outlined ? shape : lines,
+            g,
+            juce::ColourGradient (vp::at (Cl.brighter (0.9f), fillAlpha), c, vp::at (Cl.darker (0.7f), fillAlpha),
+                                  c.translated (0.65f * rl, 0.65f * rl), true),
+            outlined ? shape : lines,
             vp::circleBox (c, flowerReach (s, extremes, rl) + 1.0f).getSmallestIntegerContainer());
 
         g.setColour (vp::at (white, 0.28f * fillAlpha));
