@@ -1,6 +1,9 @@
 #include "ui/foundation/RendererPixels.h"
 
+#include <algorithm>
 #include <cstring>
+#include <typeinfo>
+#include <utility>
 
 namespace orlune::ui
 {
@@ -16,6 +19,11 @@ struct SoftwareRendererState : juce::LowLevelGraphicsSoftwareRenderer
             return nullptr;
         auto& stack = renderer->*(&SoftwareRendererState::stack);
         return &*stack;
+    }
+    // Only of the renderer itself: one derived from it may fill paths its own way.
+    static juce::RenderingHelpers::SoftwareRendererSavedState* ofRendererItself (juce::Graphics& g)
+    {
+        return typeid (g.getInternalContext()) == typeid (juce::LowLevelGraphicsSoftwareRenderer) ? of (g) : nullptr;
     }
 };
 } // namespace
@@ -94,4 +102,185 @@ void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce
         }
     }
 }
+void clearPixels (juce::Image& image)
+{
+    if (!image.isValid())
+        return;
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        std::memset (pixels.getLinePointer (y), 0, (size_t)(pixels.width * pixels.pixelStride));
+}
+
+namespace
+{
+// Makes `to` the path `from` is, in the storage `to` has (a Path's assignment allocates anew).
+void copyPathInto (juce::Path& to, const juce::Path& from)
+{
+    to.clear();
+    to.setUsingNonZeroWinding (from.isUsingNonZeroWinding());
+    for (juce::Path::Iterator element (from); element.next();)
+    {
+        using Element = juce::Path::Iterator::PathElementType;
+        switch (element.elementType)
+        {
+            case Element::startNewSubPath: to.startNewSubPath (element.x1, element.y1); break;
+            case Element::lineTo: to.lineTo (element.x1, element.y1); break;
+            case Element::quadraticTo: to.quadraticTo (element.x1, element.y1, element.x2, element.y2); break;
+            case Element::cubicTo:
+                to.cubicTo (element.x1, element.y1, element.x2, element.y2, element.x3, element.y3);
+                break;
+            case Element::closePath: to.closeSubPath(); break;
+        }
+    }
+}
+} // namespace
+
+void SteadyPathFill::fillPath (juce::Graphics& g, const juce::Path& shape)
+{
+    auto* state = SoftwareRendererState::ofRendererItself (g);
+    if (state == nullptr || state->clip == nullptr)
+    {
+        table.reset();
+        g.fillPath (shape);
+        return;
+    }
+    // As Graphics::fillPath and the renderer's fillPath go.
+    if (g.isClipEmpty() || shape.isEmpty())
+        return;
+    const auto toDevice = state->transform.getTransformWith ({});
+    const auto bounds = state->clip->getClipBounds();
+    if (!shape.getBoundsTransformed (toDevice).getSmallestIntegerContainer().intersects (bounds))
+        return;
+    // A path that changed since the last fill is filled by g, as it may change on every fill;
+    // the table is made at its second fill where it stands.
+    if (!(toDevice == transform) || bounds != clipBounds || !(shape == path))
+    {
+        copyPathInto (path, shape);
+        transform = toDevice;
+        clipBounds = bounds;
+        table.reset();
+        g.fillPath (shape);
+        return;
+    }
+    if (!table)
+        table.emplace (bounds, shape, toDevice);
+    using Region = juce::RenderingHelpers::SoftwareRendererSavedState::EdgeTableRegionType;
+    state->fillShape (*new Region (*table), false);
+}
+
+void RadialGradientFill::fillPath (juce::Graphics& g, juce::ColourGradient gradient, const juce::Path& path,
+                                   juce::Rectangle<int> area)
+{
+    const auto own = [&]
+    {
+        coloursMade = keyKnown = false;
+        g.setGradientFill (std::move (gradient));
+        g.fillPath (path);
+    };
+    auto* state = SoftwareRendererState::ofRendererItself (g);
+    const auto target = pixelTargetOf (g);
+    if (state == nullptr || !target || target->image.getFormat() != juce::Image::ARGB || !gradient.isRadial ||
+        gradient.getNumColours() > (int)key.stops.size() || gradient.getNumColours() < 2)
+        return own();
+
+    // The renderer fills a gradient through a transform that only moves: its points moved by
+    // it and half a pixel back, from pixel centres.
+    const auto toDevice = state->transform.getTransformWith ({});
+    const auto pixelCentres = toDevice.translated (-0.5f, -0.5f);
+    Key next;
+    next.centre = gradient.point1.transformedBy (pixelCentres);
+    next.edge = gradient.point2.transformedBy (pixelCentres);
+    next.count = gradient.getNumColours();
+    for (int i = 0; i < next.count; ++i)
+        next.stops[(size_t)i] = {gradient.getColourPosition (i), gradient.getColour (i).getARGB()};
+    next.area = area + target->origin;
+    const bool steady = keyKnown && next == key;
+    if (!steady)
+        coloursMade = false;
+    key = next;
+    keyKnown = true;
+
+    const auto clipBounds = state->clip->getClipBounds();
+    const auto reach = path.getBoundsTransformed (toDevice).getSmallestIntegerContainer();
+    if (!reach.intersects (clipBounds))
+        return;
+    if (!steady || !next.area.contains (reach.expanded (1)))
+    {
+        g.setGradientFill (std::move (gradient));
+        g.fillPath (path);
+        return;
+    }
+
+    using namespace juce::RenderingHelpers;
+    if (!coloursMade)
+    {
+        auto onDevice = std::move (gradient);
+        onDevice.multiplyOpacity (1.0f);
+        onDevice.point1 = next.centre;
+        onDevice.point2 = next.edge;
+        juce::HeapBlock<juce::PixelARGB> table;
+        const int entries = onDevice.createLookupTable ({}, table);
+        GradientPixelIterators::Radial radial (onDevice, {}, table, entries - 1);
+        colours.resize ((size_t)(next.area.getWidth() * next.area.getHeight()));
+        auto* pixel = colours.data();
+        for (int y = next.area.getY(); y < next.area.getBottom(); ++y)
+        {
+            radial.setY (y);
+            for (int x = next.area.getX(); x < next.area.getRight(); ++x)
+                *pixel++ = radial.getPixel (x);
+        }
+        coloursMade = true;
+    }
+
+    // The shape's edge table cut to the clip, as the renderer's fill makes it.
+    juce::EdgeTable shape (clipBounds, path, toDevice);
+    const auto& clip = *target->clip;
+    if (std::none_of (clip.begin(), clip.end(),
+                      [&] (const juce::Rectangle<int>& r) { return r.contains (shape.getMaximumBounds()); }))
+    {
+        juce::RectangleList<int> outside (shape.getMaximumBounds());
+        if (outside.subtract (clip))
+            for (const auto& r : outside)
+                shape.excludeRectangle (r);
+    }
+    if (shape.isEmpty())
+        return;
+
+    // Laid as the renderer's gradient filler lays its pixels.
+    static_assert (sizeof (juce::PixelARGB) == sizeof (juce::uint32));
+    struct Filler
+    {
+        const juce::Image::BitmapData& pixels;
+        const juce::PixelARGB* map;
+        juce::Rectangle<int> area;
+        juce::PixelARGB* row = nullptr;
+        const juce::PixelARGB* rowColours = nullptr;
+
+        void setEdgeTableYPos (int y) noexcept
+        {
+            row = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
+            rowColours = map + (y - area.getY()) * area.getWidth() - area.getX();
+        }
+        void handleEdgeTablePixel (int x, int level) const noexcept { row[x].blend (rowColours[x], (juce::uint32)level); }
+        void handleEdgeTablePixelFull (int x) const noexcept { row[x].blend (rowColours[x]); }
+        void handleEdgeTableLine (int x, int width, int level) const noexcept
+        {
+            if (level < 0xff)
+                for (const int end = x + width; x < end; ++x)
+                    row[x].blend (rowColours[x], (juce::uint32)level);
+            else
+                handleEdgeTableLineFull (x, width);
+        }
+        void handleEdgeTableLineFull (int x, int width) const noexcept
+        {
+            // PixelARGB::blend's arithmetic, four at a time.
+            blendRowOver (reinterpret_cast<juce::uint32*> (row + x), reinterpret_cast<const juce::uint32*> (rowColours + x),
+                          width);
+        }
+    };
+    const juce::Image::BitmapData pixels (target->image, juce::Image::BitmapData::readWrite);
+    Filler filler{pixels, colours.data(), next.area};
+    shape.iterate (filler);
+}
+
 } // namespace orlune::ui

@@ -2,7 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,6 +60,57 @@ void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Re
 // pixel gives too).
 void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce::Point<int> at,
                       juce::Rectangle<int> area, bool opaqueThere = false);
+
+// Makes every pixel of `image` zero (transparent black), as image.clear (its bounds) does, a
+// row at a time rather than through a renderer made for it.
+void clearPixels (juce::Image& image);
+
+// A path filled again where it stands (the same path, place on the device and clip bounds as
+// the fill before, a ring that stays while the picture round it is drawn again): the renderer
+// scan-converts the path on every fill; this keeps its edge table and has the renderer fill
+// that, through g's clip and with g's colour, as g.fillPath does. A path that changed since the
+// fill before, or where g is not the software renderer itself, is g.fillPath's. Message thread.
+class SteadyPathFill
+{
+public:
+    void fillPath (juce::Graphics& g, const juce::Path& path);
+
+private:
+    juce::Path path;
+    juce::AffineTransform transform;
+    juce::Rectangle<int> clipBounds;
+    std::optional<juce::EdgeTable> table;
+};
+
+// A radial gradient fill of shapes that stay within one area while the gradient stands (a
+// shape turning about the gradient's centre): the renderer works each pixel's colour out
+// afresh on every fill (a square root per pixel); this works them out once over the area and
+// fills from there, with the renderer's edge table and blending, so the pixels are those of
+// g.setGradientFill and g.fillPath. The colours are worked out at a fill whose gradient, place
+// on the device and area are those of the fill before (a gradient that changes from fill to
+// fill is filled as g fills it), where g is the software renderer itself drawing one to one
+// (pixelTargetOf) into ARGB; any other fill is g's own. Message thread.
+class RadialGradientFill
+{
+public:
+    // Fills `path` with `gradient` (radial) through g; `area` (g's coordinates) holds every
+    // pixel the path may reach while the colours are reused.
+    void fillPath (juce::Graphics& g, juce::ColourGradient gradient, const juce::Path& path, juce::Rectangle<int> area);
+
+private:
+    // The gradient as it lands on the device and the device's area of the colours.
+    struct Key
+    {
+        juce::Point<float> centre, edge;
+        std::array<std::pair<double, juce::uint32>, 4> stops{};
+        int count = 0;
+        juce::Rectangle<int> area;
+        bool operator== (const Key&) const = default;
+    };
+    Key key;
+    bool keyKnown = false, coloursMade = false;
+    std::vector<juce::PixelARGB> colours; // the area's rows
+};
 
 // A premultiplied ARGB pixel laid over another with the renderer's byte arithmetic.
 inline juce::uint32 blendOver (juce::uint32 dst, juce::uint32 src) noexcept

@@ -285,4 +285,152 @@ TEST (RendererPixels, LayAnImageAsTheRendererDrawsItOneToOne)
         EXPECT_FALSE (orlune::test::ui::sameImages (drawn (false), background));
     }
 }
+// A radial gradient filled from its worked-out colours gives the pixels the renderer's own
+// fill gives, fill after fill of a star turning about the gradient's centre over a patterned
+// background: drawn one to one (as made, moved by whole pixels, through a clip of several
+// rectangles), off the pixel grid or scaled (where it leaves the fill to the renderer), with
+// two and three colours, and with the star reaching out of the area it was given.
+TEST (RendererPixels, ARadialGradientFilledFromItsColoursLooksAsTheRenderersFill)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::Graphics&)> set;
+        bool threeColours;
+        float starRadius; // the area given holds a star of up to 26 px
+    };
+    const Case cases[] = {
+        {"as made", [] (juce::Graphics&) {}, false, 24.0f},
+        {"origin moved", [] (juce::Graphics& g) { g.setOrigin ({7, -3}); }, true, 24.0f},
+        {"through rectangles",
+         [] (juce::Graphics& g)
+         {
+             juce::RectangleList<int> clip ({0, 0, 70, 30});
+             clip.add ({10, 34, 30, 12});
+             clip.add ({44, 40, 30, 30});
+             g.reduceClipRegion (clip);
+         },
+         false, 24.0f},
+        {"half a pixel off", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.0f)); },
+         false, 24.0f},
+        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.5f)); }, true, 24.0f},
+        {"out of its area", [] (juce::Graphics&) {}, false, 34.0f},
+    };
+    auto background = blankImage (80, 70);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 80; ++x)
+            background.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 3), (juce::uint8)(y * 3), 90, (juce::uint8)(x + y)));
+    const juce::Point<float> centre (37.3f, 33.6f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::ColourGradient gradient (juce::Colour (0x9fe0c070u), centre, juce::Colour (0x30204080u),
+                                       centre.translated (17.0f, 17.0f), true);
+        if (c.threeColours)
+            gradient.addColour (0.4, juce::Colour (0x6a40a0ffu));
+        orlune::ui::RadialGradientFill fill;
+        auto ours = background.createCopy(), renderers = background.createCopy();
+        for (int turn = 0; turn < 6; ++turn)
+        {
+            SCOPED_TRACE (turn);
+            juce::Path star;
+            star.addStar (centre, 6, 0.6f * c.starRadius, c.starRadius, 0.13f * (float)turn);
+            {
+                juce::Graphics g (ours);
+                c.set (g);
+                fill.fillPath (g, gradient, star, juce::Rectangle<float> (52.0f, 52.0f).withCentre (centre).toNearestInt());
+            }
+            {
+                juce::Graphics g (renderers);
+                c.set (g);
+                g.setGradientFill (gradient);
+                g.fillPath (star);
+            }
+            ASSERT_TRUE (orlune::test::ui::sameImages (ours, renderers));
+        }
+        EXPECT_FALSE (orlune::test::ui::sameImages (ours, background));
+    }
+}
+
+// clearPixels leaves an image of each format as image.clear of its bounds does.
+TEST (RendererPixels, ClearPixelsAsImageClearDoes)
+{
+    for (const auto format : {juce::Image::ARGB, juce::Image::RGB, juce::Image::SingleChannel})
+    {
+        SCOPED_TRACE ((int)format);
+        juce::Image image (format, 37, 11, false, juce::SoftwareImageType());
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint32)(0x9f000000u + 0x010305u * (juce::uint32)(x * 7 + y))));
+        auto cleared = image.createCopy();
+        cleared.clear (cleared.getBounds());
+        orlune::ui::clearPixels (image);
+        EXPECT_TRUE (orlune::test::ui::sameImages (image, cleared));
+    }
+}
+
+// A path filled again from its kept edge table gives the pixels g.fillPath gives, fill after
+// fill in changing colours over a patterned background: a ring (two circles, even-odd) and a
+// star, as made, moved by whole and by half pixels, scaled, through a clip of several
+// rectangles and one cut to a path; and again once the path or its place changed.
+TEST (RendererPixels, APathFilledFromItsKeptEdgeTableLooksAsTheRenderersFill)
+{
+    const std::pair<const char*, std::function<void (juce::Graphics&)>> contexts[] = {
+        {"as made", [] (juce::Graphics&) {}},
+        {"origin moved", [] (juce::Graphics& g) { g.setOrigin ({-4, 6}); }},
+        {"half a pixel off", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.25f)); }},
+        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.3f)); }},
+        {"through rectangles",
+         [] (juce::Graphics& g)
+         {
+             juce::RectangleList<int> clip ({0, 0, 50, 25});
+             clip.add ({5, 30, 60, 10});
+             g.reduceClipRegion (clip);
+         }},
+        {"cut to a path",
+         [] (juce::Graphics& g)
+         {
+             juce::Path disc;
+             disc.addEllipse (5.0f, 5.0f, 50.0f, 45.0f);
+             g.reduceClipRegion (disc);
+         }},
+    };
+    auto background = blankImage (80, 70);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 80; ++x)
+            background.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 3), 90, (juce::uint8)(y * 3), (juce::uint8)(2 * x + y)));
+    juce::Path ring, star;
+    ring.addEllipse (juce::Rectangle<float> (44.0f, 44.0f).withCentre ({38.3f, 33.6f}).expanded (0.7f));
+    ring.addEllipse (juce::Rectangle<float> (44.0f, 44.0f).withCentre ({38.3f, 33.6f}).reduced (0.7f));
+    ring.setUsingNonZeroWinding (false);
+    star.addStar ({35.0f, 30.0f}, 5, 8.0f, 20.0f, 0.3f);
+    for (const auto& [name, set] : contexts)
+    {
+        SCOPED_TRACE (name);
+        orlune::ui::SteadyPathFill fill;
+        auto ours = background.createCopy(), renderers = background.createCopy();
+        const juce::Path* shapes[] = {&ring, &ring, &ring, &star, &star, &ring};
+        int step = 0;
+        for (const auto* shape : shapes)
+        {
+            SCOPED_TRACE (step);
+            const juce::Colour colour ((juce::uint32)(0x40102030u + 0x1f0a0503u * (juce::uint32)step++));
+            {
+                juce::Graphics g (ours);
+                set (g);
+                g.setColour (colour);
+                fill.fillPath (g, *shape);
+            }
+            {
+                juce::Graphics g (renderers);
+                set (g);
+                g.setColour (colour);
+                g.fillPath (*shape);
+            }
+            ASSERT_TRUE (orlune::test::ui::sameImages (ours, renderers));
+        }
+        EXPECT_FALSE (orlune::test::ui::sameImages (ours, background));
+    }
+}
+
 } // namespace

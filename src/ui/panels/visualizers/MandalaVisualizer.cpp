@@ -773,7 +773,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
                 std::memcpy (to.getLinePointer (y), from.getLinePointer (y), sizeof (juce::uint32) * (size_t)side);
         }
         else
-            composite.image.clear (composite.image.getBounds());
+            orlune::ui::clearPixels (composite.image);
         compose (composite.image, frameOf);
     }
 

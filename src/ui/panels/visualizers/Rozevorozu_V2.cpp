@@ -1,5 +1,6 @@
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/RendererPixels.h"
 #include "ui/foundation/RestSteps.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
@@ -26,7 +27,7 @@ void redrawFor (juce::Image& image, const OrluneUI::LayerImageCache::Placement& 
         image = juce::Image (juce::Image::ARGB, placement.device.getWidth(), placement.device.getHeight(), true,
                              juce::SoftwareImageType());
     else
-        image.clear (image.getBounds());
+        orlune::ui::clearPixels (image);
     juce::Graphics layer (image);
     layer.addTransform (placement.layerTransform());
     paintLayers (layer);
@@ -100,7 +101,9 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
         }
     };
     float movedDots (const RenderState& a, const RenderState& b, const Shown& next) const;
-    float movedOver (const RenderState& a, const RenderState& b, const Shown& next) const;
+    // The layers over the dots, their flower wound from `wave`.
+    float movedOver (const RenderState& a, const RenderState& b, const Shown& next,
+                     const std::array<float, 256>& wave) const;
     // Where the LFO constellation lies for `lfo` (its nodes and the lines between them).
     juce::Rectangle<int> constellationArea (const std::array<float, 4>& lfo) const;
     // The bloom dots of `s` (how many, where, how large), as paint places them.
@@ -141,6 +144,27 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     // Draws `paintLayers` into g through `layers`: copied while `key` stands, else directly.
     template <typename Painter>
     void paintSteady (juce::Graphics&, SteadyLayers&, const OrluneUI::LayerKey&, Painter&& paintLayers);
+    // The flower's outline stroke, and the radius of a flower layer's point for a sample of the
+    // waveform, the energy (0 .. 1) and the layer's radius.
+    static constexpr float flowerLineWidth = 1.0f;
+    static float flowerRadius (float sample, float e, float rl) noexcept
+    {
+        return ((0.5f * sample + 0.5f) * 0.26f * e + 0.84f) * rl;
+    }
+    // How far from the centre the flower of `s`, wound from a waveform of those extremes,
+    // reaches with its outline's stroke: what a turn of it moves the most.
+    struct Extremes
+    {
+        float lowest, highest;
+        static Extremes of (const std::array<float, 256>& wave) noexcept
+        {
+            Extremes x{wave[0], wave[0]};
+            for (const float sample : wave)
+                x = {juce::jmin (x.lowest, sample), juce::jmax (x.highest, sample)};
+            return x;
+        }
+    };
+    static float flowerReach (const RenderState& s, Extremes wave, float R) noexcept;
     // Layer 9, its layers turned by `turn` (radians) about the centre.
     void paintFlower (juce::Graphics&, const RenderState&, float turn, juce::Point<float> c, float R, float a);
     // The flower as it turns: while its shape and colours stay, a copy of it turned to where
@@ -188,6 +212,25 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
         bool built = false, usable = false;
     };
     std::array<StrokeBands, 8> strokeBands;
+    std::array<orlune::ui::RadialGradientFill, 8> flowerFills;
+    // The ring, the bloom ring and the filter ring stay where they are at rest while the
+    // layers round them are drawn again: each keeps its edge table while it stands.
+    orlune::ui::SteadyPathFill ringFill, bloomRingFill, filterRingFill;
+    // The LFO constellation, drawn on every paint, stands while its LFOs do.
+    orlune::ui::SteadyPathFill constellationNodes, constellationLines;
+    juce::Path ringPath;
+    // A circle stroked as vp::strokeCircle strokes it (the band between the circles half the
+    // width out and in, as g.drawEllipse fills a circle's outline), through `fill`.
+    void strokeSteadyCircle (juce::Graphics& g, orlune::ui::SteadyPathFill& fill, juce::Point<float> c, float radius,
+                             float width)
+    {
+        const auto area = vp::circleBox (c, radius);
+        ringPath.clear();
+        ringPath.addEllipse (area.expanded (width * 0.5f));
+        ringPath.addEllipse (area.reduced (width * 0.5f));
+        ringPath.setUsingNonZeroWinding (false);
+        fill.fillPath (g, ringPath);
+    }
     // The breathing ring's and a spark's stroked outlines about the centre, made again when
     // the bloom or the size they were made for moved (by more than 0.002 of bloom: a
     // hundredth of a pixel). The ring's wave only turns with the time (sin (8 theta + 1.2 t)
@@ -439,7 +482,7 @@ void Rozevorozu_V2::Impl::timerCallback()
     const bool underStill = throughout || (slow && movedUnderStill (underStillState, s, next) >= 0.5f);
     const bool satellites = underStill || (slow && movedSatellites (underState, s, next) >= 0.5f);
     const bool under = underStill || satellites;
-    const bool over = throughout || (slow && movedOver (overState, s, next) >= 0.5f);
+    const bool over = throughout || (slow && movedOver (overState, s, next, paintWaveform) >= 0.5f);
     const bool dots = throughout || (slow && movedDots (shown.state, s, next) >= 0.5f);
     const bool lfoMoved = next.lfo != shownLfo;
     if (!under && !over && !dots && !lfoMoved)
@@ -617,7 +660,31 @@ float Rozevorozu_V2::Impl::movedDots (const RenderState& a, const RenderState& b
     return moved;
 }
 
-float Rozevorozu_V2::Impl::movedOver (const RenderState& a, const RenderState& b, const Shown& next) const
+float Rozevorozu_V2::Impl::flowerReach (const RenderState& s, Extremes wave, float R) noexcept
+{
+    // The first layer is the largest; the others are it scaled down. Its radii grow with the
+    // sample.
+    const float e = vp::clamp01 (s.energy);
+    const float nearest = flowerRadius (wave.lowest, e, R), farthest = flowerRadius (wave.highest, e, R);
+    // A step from radius a on one ray to b on the next (60 degrees on) lies a b sin 60 / |q - p|
+    // from the centre, at least min (a, b) sin 60. Its stroke's band ends on the rays, half the
+    // width beyond the step's line: a (1 + w / 2d) from the centre, which is the most for the
+    // farthest point stepping to the nearest.
+    constexpr float sin60 = 0.8660254f;
+    const float half = 0.5f * flowerLineWidth;
+    if (nearest * sin60 > half + 1.0e-3f)
+    {
+        const float k = nearest / farthest;
+        return farthest + half * std::sqrt (1.0f - k + k * k) / (k * sin60);
+    }
+    // Steps this near the centre (samples far below -1) stroke the path as it is, whose mitred
+    // joins reach at most three widths beyond the stroke's edge; or bands on steps at least
+    // half the width from the centre, which end within twice the radius.
+    return 2.0f * juce::jmax (std::abs (nearest), std::abs (farthest)) + half + 3.0f * flowerLineWidth;
+}
+
+float Rozevorozu_V2::Impl::movedOver (const RenderState& a, const RenderState& b, const Shown& next,
+                                      const std::array<float, 256>& wave) const
 {
     const auto [w, h, c, R, dt, dphi] = Motion::between (a, b, next);
     const float B = b.bloom, E = b.energy;
@@ -635,17 +702,23 @@ float Rozevorozu_V2::Impl::movedOver (const RenderState& a, const RenderState& b
     for (int k = 0; k < 6; ++k)
         note (corner (a, k).getDistanceFrom (corner (b, k)));
 
-    // The flower turns with the phase.
-    note (vp::twoPi * dphi * 1.1f * R);
-    // The core's breath, its spokes and the filter ring's ticks.
+    // Without a waveform, nothing else is drawn over the dots.
+    if (!next.waveformKnown)
+        return moved;
+
+    // The flower turns with the phase, a turn a turn.
+    const auto extremes = Extremes::of (wave);
+    note (vp::twoPi * dphi * juce::jmax (flowerReach (a, extremes, R), flowerReach (b, extremes, R)));
+    // The core's breath, its spokes and the filter ring's ticks, which turn by 0.9 and by
+    // 0.6 to 1.8 radians a turn of the phase: each moves the most at its lines' outer corners.
     const float coreR = (0.06f * B + 0.14f * E + 0.18f) * R;
     note (0.02f * R * std::abs (std::sin (2.0734513f * b.time) - std::sin (2.0734513f * a.time)));
-    note (0.9f * vp::twoPi * dphi * (0.25f * B + 0.6f) * (coreR + 0.02f * R));
+    note (0.9f * dphi * std::hypot ((0.25f * B + 0.6f) * (coreR + 0.02f * R), 0.5f));
     const float Z = vp::clamp01 (0.25f * std::log10 (juce::jmax (next.cutoffHz, 10.0f)));
     const float q = vp::clamp01 (next.resonance);
     const float rr = juce::jlimit (0.5f, 1.4f, 0.45f * Z + 0.7f) * (0.14f * E + 0.18f) * R;
     const float Lt = (0.75f * Z + 0.25f) * rr;
-    note (vp::twoPi * dphi * (0.6f + 1.2f * q) * (rr + 1.2f * Lt));
+    note ((0.6f + 1.2f * q) * dphi * std::hypot (rr + (0.9f + 0.3f * 0.15f) * Lt, 0.5f * (1.2f * q + 1.0f)));
     note (0.045f * Lt * juce::jmin (2.0f, 2.0f * dt));
     return moved;
 }
@@ -707,11 +780,11 @@ void Rozevorozu_V2::Impl::paint (juce::Graphics& g)
         shape.clear();
         for (const auto& node : nodes)
             shape.addEllipse (juce::Rectangle<float> (4.0f, 4.0f).withCentre (node));
-        g.fillPath (shape);
+        constellationNodes.fillPath (g, shape);
         lines.clear();
         for (size_t i = 0; i < 4; ++i)
             lines.addLineSegment ({nodes[i], nodes[(i + 1) % 4]}, 0.6f);
-        g.fillPath (lines);
+        constellationLines.fillPath (g, lines);
     }
 
     // 1. and 3. to 7., the bloom dots between, 8. to 14.
@@ -816,7 +889,7 @@ void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& 
 
     // 4. Ring; 5. breathing ring.
     g.setColour (vp::at (colourB, 0.32f * a));
-    vp::strokeCircle (g, c, R, 1.25f);
+    strokeSteadyCircle (g, ringFill, c, R, 1.25f);
     if (!breathingRing.fits (B, R))
     {
         shape.clear();
@@ -876,7 +949,7 @@ void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& 
     {
         const float r1 = (0.1f * O + 0.9f) * R;
         g.setColour (vp::at (colourB, 0.26f * O));
-        vp::strokeCircle (g, c, r1, 1.4f * O + 0.6f);
+        strokeSteadyCircle (g, bloomRingFill, c, r1, 1.4f * O + 0.6f);
     }
 }
 
@@ -972,7 +1045,7 @@ void Rozevorozu_V2::Impl::paintOverDots (juce::Graphics& g, const RenderState& s
         }
         g.fillPath (lines);
         g.setColour (vp::at (colourA.brighter (0.6f), vp::clamp01 (0.3f * q + 0.1f)));
-        vp::strokeCircle (g, c, rr, 1.5f * q + 1.0f);
+        strokeSteadyCircle (g, filterRingFill, c, rr, 1.5f * q + 1.0f);
     }
 
     // 13. Transient flash.
@@ -1022,13 +1095,14 @@ void Rozevorozu_V2::Impl::paintFlower (juce::Graphics& g, const RenderState& s, 
     const int layers = juce::jlimit (1, 8, vp::nearestInt (s.voices));
     const float e = vp::clamp01 (E);
     const float fillAlpha = juce::jlimit (0.06f, 0.35f, 0.16f * e + 0.25f / (float)layers);
+    const auto extremes = Extremes::of (paintWaveform);
     for (int l = 0; l < layers; ++l)
     {
         const float offset = turn + 0.12f * s.spread * (float)l;
         const auto Cl = base.withMultipliedBrightness (0.92f - 0.06f * (float)l);
         const float rl = (1.0f - 0.35f * s.spread * (float)l / (float)layers) * R;
         for (int i = 0; i < 256; ++i)
-            flowerRadii[(size_t)i] = ((0.5f * paintWaveform[(size_t)i] + 0.5f) * 0.26f * e + 0.84f) * rl;
+            flowerRadii[(size_t)i] = flowerRadius (paintWaveform[(size_t)i], e, rl);
         // The outline covers what the path fills, and the stroke's merged bands what its
         // stroke covers, each for much less rasterising than the 256-point path.
         const bool outlined = OrluneUI::buildSixRayFlowerOutline (shape, c, offset, flowerRadii.data(), 256);
@@ -1036,7 +1110,7 @@ void Rozevorozu_V2::Impl::paintFlower (juce::Graphics& g, const RenderState& s, 
         if (!bands.built || bands.radii != flowerRadii)
         {
             bands.radii = flowerRadii;
-            bands.usable = flowerStroke.build (bands.path, flowerRadii.data(), 256, 1.0f);
+            bands.usable = flowerStroke.build (bands.path, flowerRadii.data(), 256, flowerLineWidth);
             bands.built = true;
         }
         const bool banded = bands.usable;
@@ -1053,16 +1127,20 @@ void Rozevorozu_V2::Impl::paintFlower (juce::Graphics& g, const RenderState& s, 
             }
             lines.closeSubPath();
         }
-        g.setGradientFill (juce::ColourGradient (vp::at (Cl.brighter (0.9f), fillAlpha), c,
-                                                 vp::at (Cl.darker (0.7f), fillAlpha),
-                                                 c.translated (0.65f * rl, 0.65f * rl), true));
-        g.fillPath (outlined ? shape : lines);
+        // The fill is centred on c, so it stays as the layer turns: its colours are worked out
+        // once over where the layer reaches.
+        flowerFills[(size_t)l].fillPath (
+            g,
+            juce::ColourGradient (vp::at (Cl.brighter (0.9f), fillAlpha), c, vp::at (Cl.darker (0.7f), fillAlpha),
+                                  c.translated (0.65f * rl, 0.65f * rl), true),
+            outlined ? shape : lines,
+            vp::circleBox (c, flowerReach (s, extremes, rl) + 1.0f).getSmallestIntegerContainer());
 
         g.setColour (vp::at (white, 0.28f * fillAlpha));
         if (banded)
             g.fillPath (bands.path, juce::AffineTransform::rotation (offset).translated (c));
         else
-            g.strokePath (lines, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered));
+            g.strokePath (lines, juce::PathStrokeType (flowerLineWidth, juce::PathStrokeType::mitered));
     }
 }
 
@@ -1095,8 +1173,9 @@ void Rozevorozu_V2::Impl::paintTurningFlower (juce::Graphics& g, const RenderSta
     flowerShape = shapeKey;
     flowerLastEnergy = s.energy;
     flowerShapeKnown = true;
-    // The outermost point reaches 1.1 R, the outline's stroke a pixel beyond.
-    const auto area = vp::circleBox (c, 1.1f * R + 2.0f);
+    // A pixel round its reach for the anti-aliasing.
+    const float reach = flowerReach (s, Extremes::of (paintWaveform), R);
+    const auto area = vp::circleBox (c, reach + 1.0f);
     const auto placement = steady ? OrluneUI::LayerImageCache::placeOnDevice (g, area) : std::nullopt;
     if (!placement)
     {
@@ -1111,7 +1190,7 @@ void Rozevorozu_V2::Impl::paintTurningFlower (juce::Graphics& g, const RenderSta
                            flowerImage.getWidth() == placement->device.getWidth() &&
                            flowerImage.getHeight() == placement->device.getHeight() &&
                            flowerScale == placement->scale && flowerOffset == placement->offsetInImage;
-    if (!sameImage || moved * 1.1f * R * placement->scale >= 0.5f)
+    if (!sameImage || moved * reach * placement->scale >= 0.5f)
     {
         // Into the image of the layers over the dots, a copy made now would be laid once:
         // that image is made again only once something in it moved by half a pixel, the

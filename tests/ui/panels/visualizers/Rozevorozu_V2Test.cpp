@@ -217,6 +217,53 @@ TEST (Rozevorozu_V2, AtRestATickRepaintsOnlyOnceThePictureMovedVisibly)
     }
 }
 
+// At rest the layers over the bloom dots move on (a repaint of the whole picture) each time
+// the flower's rim has turned by half a pixel, the rim where it actually reaches for the
+// waveform and the energy shown (its outermost point, and the outline's stroke a little
+// beyond), not its largest possible size: quiet and loud, one layer and four.
+TEST (Rozevorozu_V2, AtRestTheUpperLayersStepAsTheFlowersRimTurnsByHalfAPixel)
+{
+    struct Case
+    {
+        const char* name;
+        float level;
+        int voices;
+    };
+    for (const auto& c : {Case{"quiet", 0.0f, 1}, Case{"loud", 0.6f, 1}, Case{"four voices", 0.3f, 4}})
+    {
+        SCOPED_TRACE (c.name);
+        ShownHexMandala h;
+        auto t = ORLUNE::Visualization::VisualizerTelemetry{};
+        t.level = c.level;
+        t.unisonVoices = c.voices;
+        t.unisonSpread = c.voices > 1 ? 0.5f : 0.0f;
+        h.mandala.updateWith (t, orlune::test::classicviz::sawCycle()); // from +1 to -1
+        h.tick (600);
+        auto& window = h.shown.window;
+        int whole = 0;
+        constexpr int seconds = 10;
+        for (int tick = 0; tick < seconds * 60; ++tick)
+        {
+            window.clearRepaintedArea();
+            h.tick();
+            whole += window.getRepaintedArea().getBounds() == h.mandala.getLocalBounds() ? 1 : 0;
+        }
+        // The first layer is the largest; its rim reaches (0.26 E + 0.84) R at the saw's top,
+        // its stroke's ends less than a pixel beyond; the phase turns 0.012 a second. A step
+        // shows on the first 16 ms tick at or past half a pixel.
+        const float R = 0.47f * 170.0f;
+        const float rim = (0.26f * h.mandala.getRenderState().energy + 0.84f) * R;
+        const auto steps = [&] (float reach)
+        {
+            const float perTick = 0.012f * 0.016f * juce::MathConstants<float>::twoPi * reach;
+            return (float)(seconds * 60) / std::ceil (0.5f / perTick);
+        };
+        // The core's breath brings a few on early.
+        EXPECT_GE ((float)whole, steps (rim) - 1.0f);
+        EXPECT_LE ((float)whole, 1.1f * steps (rim + 1.0f));
+    }
+}
+
 // A tick that moves only the LFO constellation (the LFOs run free, the rest stands still)
 // repaints only the constellation's area, and the picture outside that area stays as it was
 // (the layers over the constellation come from their image meanwhile).
