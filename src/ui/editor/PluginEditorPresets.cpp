@@ -26,11 +26,24 @@ void MirewhelpAudioProcessorEditor::connectPresetActions()
         if (safeThis != nullptr)
             safeThis->presetSavedFromManager();
     };
+    // Every save ends here, whoever started it (the header's SAVE, the prompt-to-patch
+    // surfaces, the browser's overwrite): a success shows the new name, a failure says why.
     presetManager.onSaveFinished = [safeThis] (const PresetManager::SaveResult& result)
     {
-        if (safeThis != nullptr && result.status == PresetManager::SaveStatus::Saved &&
-            safeThis->headerPanel != nullptr)
+        if (safeThis == nullptr)
+            return;
+        if (result.status != PresetManager::SaveStatus::Saved)
+        {
+            if (safeThis->showWarning)
+                safeThis->showWarning ("Preset not saved", result.message);
+        }
+        else if (safeThis->headerPanel != nullptr)
             safeThis->headerPanel->updatePresetSelector();
+    };
+    showWarning = [safeThis] (const juce::String& title, const juce::String& message)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {},
+                                                safeThis.getComponent());
     };
 
     headerPanel->onBrowserToggle = [this] { togglePresetBrowser(); };

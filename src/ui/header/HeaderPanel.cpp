@@ -373,7 +373,8 @@ void HeaderPanel::showSaveDialog()
                    const auto* field = window.getTextEditor ("presetName");
                    if (safeThis == nullptr || result != 1 || field == nullptr || field->getText().isEmpty())
                        return;
-                   // The manager trims the name and reports a failure itself.
+                   // The manager trims the name; a failure is told by the save notification the
+                   // editor installs on the manager.
                    safeThis->presetManager.savePreset (field->getText(),
                                                        [safeThis] (const PresetManager::SaveResult& saved)
                                                        {
