@@ -11,6 +11,7 @@
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
 #include "ui/presets/PresetBrowserOverlay.h"
+#include "ui/presets/SavePresetDialog.h"
 
 void MirewhelpAudioProcessorEditor::connectPresetActions()
 {
@@ -81,10 +82,7 @@ void MirewhelpAudioProcessorEditor::openCommunityPresets()
 
 void MirewhelpAudioProcessorEditor::openNormalPresetSaveDialogFromVelmira()
 {
-    auto* dialog = new juce::AlertWindow ("Save Preset", "Enter name:", juce::MessageBoxIconType::QuestionIcon);
-    dialog->addTextEditor ("presetName", audioProcessor.getPresetManager().getCurrentPresetName());
-    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    auto* dialog = orlune::createSavePresetDialog (audioProcessor.getPresetManager().getCurrentPresetName());
 
     dialog->centreAroundComponent (this, dialog->getWidth(), dialog->getHeight());
 

@@ -1,6 +1,10 @@
 #include "ui/foundation/OrluneFonts.h"
 
 #include "OrluneFontData.h"
+#include "ui/foundation/FallbackTypeface.h"
+
+#include <map>
+#include <mutex>
 
 namespace
 {
@@ -48,7 +52,7 @@ juce::Typeface::Ptr OrluneFonts::findEmbeddedTypeface (const juce::Font& font)
         return font.isBold() ? getBoldTypeface() : getRegularTypeface();
     if (name == displayTypefaceName)
         return font.isBold() ? getDisplayBoldTypeface() : getDisplayRegularTypeface();
-    return nullptr;
+    return FallbackTypeface::named (font);
 }
 
 juce::Font OrluneFonts::regular (float height, float extraKerning)
@@ -79,12 +83,39 @@ bool OrluneFonts::covers (juce::Typeface& face, const juce::String& text)
     return true;
 }
 
+juce::Font OrluneFonts::forText (const juce::Font& font, const juce::String& text)
+{
+    auto face = font.getTypefacePtr();
+    if (face == nullptr || text.isEmpty())
+        return font;
+
+    // Whether the face covers each text, by face and text. The texts shown at once are far
+    // fewer than the bound, which only keeps a long session's list from growing without end.
+    static std::map<std::pair<juce::String, juce::String>, bool> covered;
+    static std::mutex coveredLock;
+    constexpr size_t maxTexts = 4096;
+    {
+        const std::scoped_lock lock (coveredLock);
+        auto key = std::make_pair (face->getName() + "\n" + face->getStyle(), text);
+        auto found = covered.find (key);
+        if (found == covered.end())
+        {
+            if (covered.size() >= maxTexts)
+                covered.clear();
+            found = covered.emplace (std::move (key), covers (*face, text)).first;
+        }
+        if (found->second)
+            return font;
+    }
+    return juce::Font (FallbackTypeface::over (face))
+        .withHeight (font.getHeight())
+        .withExtraKerningFactor (font.getExtraKerningFactor())
+        .withHorizontalScale (font.getHorizontalScale());
+}
+
 juce::Font OrluneFonts::tooltipFont (const juce::String& text)
 {
-    constexpr float height = 13.0f;
-    if (covers (*getBoldTypeface(), text))
-        return bold (height);
-    return juce::Font ("DejaVu Sans", height, juce::Font::bold);
+    return forText (bold (13.0f), text);
 }
 
 juce::String OrluneFonts::drawable (const juce::String& text)

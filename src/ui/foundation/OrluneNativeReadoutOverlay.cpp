@@ -221,11 +221,15 @@ void OrluneNativeReadoutOverlay::setTexts (const Payload& request)
     layout.value = OrluneFonts::drawable (payload.value);
     layout.note = OrluneFonts::drawable (payload.note);
     layout.badge = OrluneFonts::drawable (payload.badge);
-    const auto titleWidth = measuredWidth (titleFont, OrluneFonts::drawable (payload.title));
-    const auto valueWidth = measuredWidth (valueFont, layout.value);
-    const auto noteWidth = measuredWidth (noteFont, layout.note);
-    layout.badgeTextWidth = measuredWidth (badgeFont, layout.badge);
     layout.upperTitle = OrluneFonts::drawable (payload.title.toUpperCase());
+    layout.drawnTitleFont = OrluneFonts::forText (titleFont, layout.upperTitle);
+    layout.drawnValueFont = OrluneFonts::forText (valueFont, layout.value);
+    layout.drawnNoteFont = OrluneFonts::forText (noteFont, layout.note);
+    const auto title = OrluneFonts::drawable (payload.title);
+    const auto titleWidth = measuredWidth (OrluneFonts::forText (titleFont, title), title);
+    const auto valueWidth = measuredWidth (layout.drawnValueFont, layout.value);
+    const auto noteWidth = measuredWidth (layout.drawnNoteFont, layout.note);
+    layout.badgeTextWidth = measuredWidth (badgeFont, layout.badge);
 
     auto content = juce::jmax (titleWidth + 26.0f, valueWidth, noteWidth, 0.0f);
     if (payload.badge.isNotEmpty())
