@@ -83,7 +83,9 @@ OrluneNativeReadoutOverlay::OrluneNativeReadoutOverlay()
     : titleFont (OrluneFonts::bold (11.5f)),
       valueFont (OrluneFonts::bold (13.0f)),
       noteFont (OrluneFonts::regular (10.8f)),
-      badgeFont (OrluneFonts::bold (9.5f))
+      // The badge's capitals at 11 px rather than 9.5: smaller, an S blurs into a B and
+      // "BASE" reads "BABE".
+      badgeFont (OrluneFonts::bold (11.0f))
 {
     setAlwaysOnTop (true);
     setInterceptsMouseClicks (false, false);
