@@ -89,25 +89,34 @@ juce::Font OrluneFonts::forText (const juce::Font& font, const juce::String& tex
     if (face == nullptr || text.isEmpty())
         return font;
 
-    // Whether the face covers each text, by face and text. The texts shown at once are far
-    // fewer than the bound, which only keeps a long session's list from growing without end.
-    static std::map<std::pair<juce::String, juce::String>, bool> covered;
-    static std::mutex coveredLock;
-    constexpr size_t maxTexts = 4096;
+    // Whether the face covers each text, by face and text; each face is held while it is
+    // known, so no other face takes its address. Looking a text up again makes no heap call
+    // (labels copy their pictures without one). The texts shown at once are far fewer than the
+    // bound, which only keeps a long session's list from growing without end.
+    struct Known
     {
-        const std::scoped_lock lock (coveredLock);
-        auto key = std::make_pair (face->getName() + "\n" + face->getStyle(), text);
-        auto found = covered.find (key);
-        if (found == covered.end())
+        juce::Typeface::Ptr face, fallback; // fallback: null where the face covers the text
+    };
+    static std::map<std::pair<const juce::Typeface*, juce::String>, Known> known;
+    static std::mutex knownLock;
+    constexpr size_t maxTexts = 4096;
+    juce::Typeface::Ptr fallback;
+    {
+        const std::scoped_lock lock (knownLock);
+        std::pair<const juce::Typeface*, juce::String> key (face.get(), text);
+        auto found = known.find (key);
+        if (found == known.end())
         {
-            if (covered.size() >= maxTexts)
-                covered.clear();
-            found = covered.emplace (std::move (key), covers (*face, text)).first;
+            if (known.size() >= maxTexts)
+                known.clear();
+            const auto drawsAll = covers (*face, text);
+            found = known.emplace (std::move (key), Known{face, drawsAll ? nullptr : FallbackTypeface::over (face)}).first;
         }
-        if (found->second)
-            return font;
+        fallback = found->second.fallback;
     }
-    return juce::Font (FallbackTypeface::over (face))
+    if (fallback == nullptr)
+        return font;
+    return juce::Font (fallback)
         .withHeight (font.getHeight())
         .withExtraKerningFactor (font.getExtraKerningFactor())
         .withHorizontalScale (font.getHorizontalScale());

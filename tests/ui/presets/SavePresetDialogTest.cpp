@@ -1,6 +1,7 @@
 #include "ui/presets/SavePresetDialog.h"
 
 #include "support/MessagePump.h"
+#include "ui/support/BareXServer.h"
 #include "ui/support/MissingGlyphBox.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -23,6 +24,7 @@ juce::Image fieldShowing (juce::TextEditor& field, const juce::String& text)
 
 TEST (SavePresetDialog, HoldsTheNameAndItsButtons)
 {
+    orlune::test::ui::ignoreXErrorsOnABareServer(); // a dialog is a window of its own
     std::unique_ptr<juce::AlertWindow> dialog (orlune::createSavePresetDialog ("Warm Pad"));
     EXPECT_EQ (dialog->getName(), "Save Preset");
     EXPECT_EQ (dialog->getDescription(), "Save Preset. Enter name:");
@@ -36,6 +38,7 @@ TEST (SavePresetDialog, HoldsTheNameAndItsButtons)
 // missing-glyph box that font draws for a character no face has.
 TEST (SavePresetDialog, ANameInOtherLettersIsDrawnNotBoxed)
 {
+    orlune::test::ui::ignoreXErrorsOnABareServer();
     if (orlune::test::ui::charactersNoInstalledFaceHas (juce::String::fromUTF8 ("\xe5\xa4\x9c")).isNotEmpty())
         GTEST_SKIP() << "no installed face has \xe5\xa4\x9c (make deps installs one)";
     const auto night = juce::String::fromUTF8 ("\xe5\xa4\x9c");
