@@ -3,8 +3,8 @@
 #include "OrluneFontData.h"
 #include "ui/foundation/FallbackTypeface.h"
 
-#include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace
 {
@@ -97,13 +97,21 @@ juce::Font OrluneFonts::forText (const juce::Font& font, const juce::String& tex
     {
         juce::Typeface::Ptr face, fallback; // fallback: null where the face covers the text
     };
-    static std::map<std::pair<const juce::Typeface*, juce::String>, Known> known;
+    using Key = std::pair<const juce::Typeface*, juce::String>;
+    struct KeyHash
+    {
+        size_t operator() (const Key& key) const noexcept
+        {
+            return std::hash<const juce::Typeface*>() (key.first) ^ (size_t)key.second.hash();
+        }
+    };
+    static std::unordered_map<Key, Known, KeyHash> known;
     static std::mutex knownLock;
     constexpr size_t maxTexts = 4096;
     juce::Typeface::Ptr fallback;
     {
         const std::scoped_lock lock (knownLock);
-        std::pair<const juce::Typeface*, juce::String> key (face.get(), text);
+        Key key (face.get(), text);
         auto found = known.find (key);
         if (found == known.end())
         {
