@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+class MirewhelpAudioProcessor;
+
 namespace ORLUNE::DSP
 {
 class OrluneEQ;
@@ -67,10 +69,13 @@ public:
     // Replaces the source of new instance ids (tests); an empty function restores random ids.
     void setOrluneEQInstanceIdSource (std::function<juce::String()> source);
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     OrluneEQOwnerCalls() = default;
     ~OrluneEQOwnerCalls() = default;
 
+protected:
     void refreshOrluneEQRouteDescriptionsIn (juce::ValueTree state);
     void bindOrluneEQTelemetryAfterRebuild();
 
