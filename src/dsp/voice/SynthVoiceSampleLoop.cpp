@@ -302,15 +302,20 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
                 (c.fmDtoA > kDeltaActiveThreshold || c.fmDtoB > kDeltaActiveThreshold));
     };
 
-    // Steady controls, slots rendered whole or silent, and nothing else that sounds or listens
-    // sample by sample (Delta, sync, sub, noise): the chunk is mixed in one pass, with the
-    // sample loop's arithmetic, and what it rested with is kept for the chunks after it
+    // A chunk mixed in one pass keeps what it rested with for the chunks after it
     // (renderRestingChunks).
     const auto renderedOrSilent = [&] (size_t s) { return rendered[s] || setup.engines[s] == SlotEngine::silent; };
-    const bool onePass = steady && !pitchRamping && renderedOrSilent (0) && renderedOrSilent (1) &&
-                         !deltaRunsWith (steadyControls) && setup.syncMode == 0 && !subAudible && !noiseAudible &&
-                         numSamples <= kAmplitudeRun;
-    restingChunk.valid = onePass;
+    RestingRun run;
+    run.controlsSteady = steady;
+    run.pitchRamping = pitchRamping;
+    run.slotRenderedOrSilent = {renderedOrSilent (0), renderedOrSilent (1)};
+    run.deltaRuns = deltaRunsWith (steadyControls);
+    run.syncMode = setup.syncMode;
+    run.subAudible = subAudible;
+    run.noiseAudible = noiseAudible;
+    run.withinOneAmplitudeRun = numSamples <= kAmplitudeRun;
+    const bool onePass = run.chunkMixesInOnePass();
+    restingChunk.run = run;
     if (onePass)
     {
         for (size_t s = 0; s < 2; ++s)
