@@ -19,7 +19,8 @@ class OrluneEQModRouting;
 // rebuild from the state, the analyzer identities and the descriptions of routes into EQ lane
 // fields. An EQ instance is named in the sound state by its "oeqInstanceId" (32 lower-case hex
 // digits) and at run time by (lane, owner token, generation). MirewhelpAudioProcessor inherits
-// it (OrluneEQOwnerCalls.cpp). Message thread only unless a line says otherwise.
+// it; the calls forward to its OrluneEQOwners (OrluneEQOwners.h). Message thread only unless a
+// line says otherwise.
 class OrluneEQOwnerCalls
 {
 public:
@@ -76,10 +77,6 @@ private:
     ~OrluneEQOwnerCalls() = default;
 
 protected:
+    // The description pass on `state`, the live state or a copy of it.
     void refreshOrluneEQRouteDescriptionsIn (juce::ValueTree state);
-    void bindOrluneEQTelemetryAfterRebuild();
-
-private:
-    template <typename Call>
-    void callAnalyzerFor (const juce::String& instanceId, Call&& call);
 };
