@@ -7,48 +7,40 @@
 // rendered whole or silent is mixed in one pass; the chunks after it, in the same render call,
 // then render as it rested (SynthVoice::renderRestingChunks) while the modulation matrix reads
 // no source that moves from chunk to chunk and no release waits for a one-shot sample. This is
-// the one place that decides both: the sample loop fills in what its chunk was, the render loop
-// adds what the voice does before the next chunk. Audio thread only.
+// the one place that decides both: the sample loop asks about its chunk, the render loop about
+// the chunks after it. Audio thread only.
 struct RestingRun
 {
     // The route sources whose values can change from one chunk to the next within a render
     // call (the LFOs and the envelopes, one bit per source id); the others hold for the call.
     static constexpr uint32_t kChunkVaryingSources = 0x1ffeu; // ids 1..12
 
-    // What the chunk was.
-    bool controlsSteady = false;
-    bool pitchRamping = false;
-    std::array<bool, 2> slotRenderedOrSilent{};
-    bool deltaRuns = false; // the Delta modulator sounds, or a slot listens to it
-    int syncMode = 0;
-    bool subAudible = false;
-    bool noiseAudible = false;
-    bool withinOneAmplitudeRun = false;
-
-    // What the voice does before the next chunk.
-    uint32_t matrixSourcesRead = 0;
-    bool releaseWaitsForOneShot = false;
+    // What a chunk was.
+    struct Chunk
+    {
+        bool controlsSteady = false;
+        bool pitchRamping = false;
+        std::array<bool, 2> slotRenderedOrSilent{};
+        bool deltaRuns = false; // the Delta modulator sounds, or a slot listens to it
+        int syncMode = 0;
+        bool subAudible = false;
+        bool noiseAudible = false;
+        bool withinOneAmplitudeRun = false;
+    };
 
     // Nothing in the chunk sounds or listens sample by sample (Delta, sync, sub, noise), and its
     // controls and pitch stand: it is mixed in one pass, with the sample loop's arithmetic.
-    constexpr bool chunkMixesInOnePass() const noexcept
+    static constexpr bool mixesInOnePass (const Chunk& c) noexcept
     {
-        return controlsSteady && !pitchRamping && slotRenderedOrSilent[0] && slotRenderedOrSilent[1] && !deltaRuns &&
-               syncMode == 0 && !subAudible && !noiseAudible && withinOneAmplitudeRun;
+        return c.controlsSteady && !c.pitchRamping && c.slotRenderedOrSilent[0] && c.slotRenderedOrSilent[1] &&
+               !c.deltaRuns && c.syncMode == 0 && !c.subAudible && !c.noiseAudible && c.withinOneAmplitudeRun;
     }
 
-    // The chunks after this one rest as it did.
-    constexpr bool nextChunksRest() const noexcept
+    // Whether the chunks after the last one rest as it did, given whether it was mixed in one
+    // pass, what the matrix reads and whether a release waits for a one-shot sample.
+    static constexpr bool nextChunksRest (bool lastMixedInOnePass, uint32_t matrixSourcesRead,
+                                          bool releaseWaitsForOneShot) noexcept
     {
-        return chunkMixesInOnePass() && (matrixSourcesRead & kChunkVaryingSources) == 0 && !releaseWaitsForOneShot;
-    }
-
-    // This chunk, with what the voice does before the next one.
-    constexpr RestingRun before (uint32_t sourcesRead, bool releaseWaits) const noexcept
-    {
-        auto next = *this;
-        next.matrixSourcesRead = sourcesRead;
-        next.releaseWaitsForOneShot = releaseWaits;
-        return next;
+        return lastMixedInOnePass && (matrixSourcesRead & kChunkVaryingSources) == 0 && !releaseWaitsForOneShot;
     }
 };

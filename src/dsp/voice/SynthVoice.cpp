@@ -243,7 +243,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     voiceBuffer.clear();
 
     lastTargetsValid = false;
-    restingChunk.run = {};
+    restingChunk.valid = false;
     chunkStates.clear();
     chunkStates.reserve ((size_t)((numSamples + kChunkSize - 1) / kChunkSize));
 
@@ -261,7 +261,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
 
         for (int offset = 0; offset < numSamples; offset += kChunkSize)
         {
-            if (restingChunk.run.before (matrixSourcesRead, releaseWaitsForOneShot).nextChunksRest())
+            if (RestingRun::nextChunksRest (restingChunk.valid, matrixSourcesRead, releaseWaitsForOneShot))
             {
                 renderRestingChunks (renderBlock, offset, numSamples - offset, factor);
                 break;

@@ -249,7 +249,7 @@ private:
     // frequencies, positions, warps and flux, the slot levels and the mix.
     struct RestingChunk
     {
-        RestingRun run; // what the chunk was; a chunk not mixed in one pass keeps nothing else
+        bool valid = false; // mixed in one pass (RestingRun::mixesInOnePass)
         ChunkSetup setup;
         std::array<bool, 2> rendered{};
         std::array<float, 2> frequencies{}, positions{}, warps{}, fluxes{}, levels{};

@@ -305,17 +305,15 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
     // A chunk mixed in one pass keeps what it rested with for the chunks after it
     // (renderRestingChunks).
     const auto renderedOrSilent = [&] (size_t s) { return rendered[s] || setup.engines[s] == SlotEngine::silent; };
-    RestingRun run;
-    run.controlsSteady = steady;
-    run.pitchRamping = pitchRamping;
-    run.slotRenderedOrSilent = {renderedOrSilent (0), renderedOrSilent (1)};
-    run.deltaRuns = deltaRunsWith (steadyControls);
-    run.syncMode = setup.syncMode;
-    run.subAudible = subAudible;
-    run.noiseAudible = noiseAudible;
-    run.withinOneAmplitudeRun = numSamples <= kAmplitudeRun;
-    const bool onePass = run.chunkMixesInOnePass();
-    restingChunk.run = run;
+    const bool onePass = RestingRun::mixesInOnePass ({.controlsSteady = steady,
+                                                      .pitchRamping = pitchRamping,
+                                                      .slotRenderedOrSilent = {renderedOrSilent (0), renderedOrSilent (1)},
+                                                      .deltaRuns = deltaRunsWith (steadyControls),
+                                                      .syncMode = setup.syncMode,
+                                                      .subAudible = subAudible,
+                                                      .noiseAudible = noiseAudible,
+                                                      .withinOneAmplitudeRun = numSamples <= kAmplitudeRun});
+    restingChunk.valid = onePass;
     if (onePass)
     {
         for (size_t s = 0; s < 2; ++s)
