@@ -128,6 +128,7 @@ void OrluneDevIntentPanel::runGeneration (WaitingStateGuard& guard)
         return;
     }
 
+    followUndoOfAccept();
     featureFlags.engineEnabled = true;
     featureFlags.intentPanelEnabled = true;
     featureFlags.dataLogEnabled = true;
@@ -240,6 +241,7 @@ void OrluneDevIntentPanel::runGeneration (WaitingStateGuard& guard)
     // The run's result starts empty, so that a run ending without an outcome never reports the
     // previous run's message or candidates as its own.
     lastResult = {};
+    undoneAccept.reset();
     candidateManager.setCandidates ({});
     statusIsError = statusMarksCurrent = false;
     statusText = generatingStatusText;

@@ -183,7 +183,10 @@ void OrluneDevIntentPanel::acceptOrSaveFromMenu (int index, bool save)
 void OrluneDevIntentPanel::timerCallback()
 {
     // Hidden, a tick does nothing: the hash walks the whole state.
-    if (!surfaceShown || !isReady() || hasLivePreview() || acceptedBaseSnapshotHash.isEmpty())
+    if (!surfaceShown || !isReady() || hasLivePreview())
+        return;
+    followUndoOfAccept();
+    if (acceptedBaseSnapshotHash.isEmpty())
         return;
     const bool edits = currentAcceptedBaseHasManualEdits();
     if (edits == manualEditsSinceAccept)
