@@ -46,8 +46,6 @@ void OrluneDevIntentPanel::acceptCurrentPreview()
     processor.soundState().undoHistory().markPresent();
     acceptMarked = true;
     undoneAccept.reset();
-    if (report.isNotEmpty())
-        appendDetailLine (report);
 
     auto& state = processor.getValueTreeState();
     acceptedCapture.baseState = state.copyState();
@@ -168,8 +166,6 @@ void OrluneDevIntentPanel::restorePrevious()
     if (restored)
     {
         forgetRestoredPreview();
-        if (message.isNotEmpty())
-            appendDetailLine (message);
         setStatus ("Restored previous sound. Preview cleared.", false, false);
     }
     else

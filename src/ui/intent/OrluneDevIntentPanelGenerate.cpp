@@ -386,7 +386,9 @@ void OrluneDevIntentPanel::finishGeneration (const OrluneIntentRequest& request,
         {
             juce::String report;
             result.restoreAppliedOnFailure = processor.restoreIntentStateSnapshotOnMessageThread (preTransformState, &report);
-            rollbackLine = "R2-f failed-generation rollback: " + report;
+            rollbackLine = result.restoreAppliedOnFailure
+                               ? juce::String ("The sound was put back as it was before this Transform.")
+                               : "The sound could not be put back as it was before this Transform: " + report;
         }
         result.postFailureSnapshotHash = liveStateHash();
         result.baseSnapshotHashAfterGenerate = result.postFailureSnapshotHash;
