@@ -368,8 +368,7 @@ OrluneIntentResult OrluneIntentEngine::generateCandidates (const OrluneIntentReq
         result.minimumPublicCandidateCount = 0;
         setResolvedFailure (result,
                             drums ? "Prompt asks for a drum sound, which Velmira does not make; generation was skipped."
-                                  : "Prompt named no sound, descriptor, genre, target or style word; generation was "
-                                    "skipped.",
+                                  : "Prompt named no sound, descriptor, genre or target word; generation was skipped.",
                             unmadeRequestMessage (unmade), Kind::SafeNoMutation);
         return result;
     }

@@ -39,6 +39,8 @@ template <typename Words> void takeOut (juce::String& text, const Words& words)
 bool asksOnlyForDrums (juce::String words)
 {
     takeOut (words, lexicon::kDrumGenrePhrases);
+    if (holdsAnyOf (words, lexicon::kPitchedDrumPhrases))
+        return false; // a tonal sound, whatever drum goes with it
     if (!holdsAnyOf (words, lexicon::kDrumWords))
         return false;
     takeOut (words, lexicon::kDrumWords);
@@ -53,7 +55,7 @@ UnmadeRequest unmadeRequestFor (const juce::String& prompt, const OrluneIntentSp
     if (asksOnlyForDrums (words))
         return UnmadeRequest::drumsOnly;
     if (IntentLexicon().recognisesSoundWord (prompt) || hasDescriptiveContent (spec) || !spec.fallbackNotes.isEmpty() ||
-        holdsAnyOf (words, lexicon::kStyleWords))
+        holdsAnyOf (words, lexicon::kTextureWords) || holdsAnyOf (words, lexicon::kPitchedDrumPhrases))
         return UnmadeRequest::none;
     return UnmadeRequest::nothingRecognised;
 }
@@ -63,7 +65,7 @@ juce::String unmadeRequestMessage (UnmadeRequest request)
     switch (request)
     {
         case UnmadeRequest::drumsOnly: return "Velmira doesn't make drums. Try: punchy bass, short pluck, brass stab.";
-        case UnmadeRequest::nothingRecognised: return "No sound recognised. Try: warm pad, plucky bass, bright lead, soft keys.";
+        case UnmadeRequest::nothingRecognised: return "Velmira found no words it knows. Try: warm pad, plucky bass, soft keys.";
         case UnmadeRequest::none: break;
     }
     return {};

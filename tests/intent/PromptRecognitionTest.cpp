@@ -7,7 +7,7 @@
 
 // A prompt of nothing Velmira makes, or one that asks for a drum, is answered plainly with
 // prompts that work instead of four fallback sounds; whatever names a sound, a descriptor, a
-// genre, a target or a style still generates.
+// genre, a target or an ambient texture still generates.
 namespace orlune::intent
 {
 namespace
@@ -31,6 +31,9 @@ const Row kRows[]{
     {"asdfghjkl", kNothing}, {"!!!", kNothing}, {"???", kNothing}, {"...", kNothing}, {":)", kNothing},
     {"qwerty uiop", kNothing}, {"la la la", kNothing}, {"hmm", kNothing}, {"zzzz", kNothing},
     {"nice sound", kNothing}, {"cool", kNothing}, {"1234", kNothing}, {"#$%&*", kNothing},
+    // Words the tables do not know: named, but nothing Velmira can make of them.
+    {"techno", kNothing}, {"something heavy", kNothing}, {"tuba", kNothing}, {"dubstep wobble", kNothing},
+    {"\xe3\x83\x91\xe3\x83\x83\xe3\x83\x89", kNothing},
     // Drums by every name and spelling, alone, with a machine or in a longer prompt.
     {"kick", kDrums}, {"kicks", kDrums}, {"kick drum", kDrums}, {"Kick Drum", kDrums}, {"kickdrum", kDrums},
     {"bass drum", kDrums}, {"bassdrum", kDrums}, {"deep bass drum", kDrums},
@@ -48,15 +51,16 @@ const Row kRows[]{
     {"808 bass", kMade}, {"808", kMade}, {"kick bass", kMade}, {"kick-drum-like pluck", kMade},
     {"perc pluck", kMade}, {"a pad for my beat", kMade}, {"snare roll riser", kMade},
     {"808 bass with a clap", kMade}, {"drum and bass", kMade}, {"drum & bass pad", kMade},
+    {"steel drum", kMade}, {"tongue drum melody", kMade}, {"timpani", kMade}, {"steel drum and a kick", kMade},
     {"short percussive stab", kMade}, {"asdf pad", kMade},
     // Ordinary prompts, among them the suggestions of both answers.
     {"warm pad", kMade}, {"plucky bass", kMade}, {"bright lead", kMade}, {"soft keys", kMade},
     {"punchy bass", kMade}, {"short pluck", kMade}, {"brass stab", kMade},
     {"warm analog pad with big hall reverb", kMade}, {"trap", kMade}, {"warm", kMade}, {"chord", kMade},
-    {"ambient", kMade}, {"techno", kMade}, {"something heavy", kMade}, {"saw", kMade}, {"noise", kMade},
+    {"ambient", kMade}, {"soundscape", kMade}, {"supersaw", kMade},
     {"supersaw lead", kMade}, {"dark psy bass", kMade}, {"cinematic riser", kMade}, {"glassy bell", kMade},
     {"lush wide strings", kMade}, {"mellow organ", kMade}, {"deep sub bass", kMade}, {"wobble bass", kMade},
-    {"no reverb", kMade}, {"choir", kMade}, {"dubstep wobble", kMade}, {"basss", kMade},
+    {"no reverb", kMade}, {"choir", kMade}, {"organ", kMade}, {"basss", kMade},
 };
 // clang-format on
 
@@ -101,8 +105,7 @@ TEST_F (PromptRecognitionEngineTest, ACreateOfNothingOrOfDrumsGetsAPlainAnswerAn
         EXPECT_FALSE (result.userMessage.contains ("Generated"));
     }
     EXPECT_EQ (unmadeRequestMessage (kDrums), "Velmira doesn't make drums. Try: punchy bass, short pluck, brass stab.");
-    EXPECT_EQ (unmadeRequestMessage (kNothing),
-               "No sound recognised. Try: warm pad, plucky bass, bright lead, soft keys.");
+    EXPECT_EQ (unmadeRequestMessage (kNothing), "Velmira found no words it knows. Try: warm pad, plucky bass, soft keys.");
 }
 
 // What the answers suggest really makes four candidates, through the real planner and

@@ -21,18 +21,10 @@ const std::array<std::string_view, 6> kDrumMachineWords{roles::kDrumMachineTerm,
 
 const std::array<std::string_view, 4> kDrumGenrePhrases{"drum and bass", "drum n bass", "drum bass", "drumstep"};
 
-// clang-format off
-const std::array<std::string_view, 72> kStyleWords{
-    // styles
-    "ambient", "techno", "house", "trance", "psytrance", "dubstep", "dnb", "jungle", "edm", "disco", "funk",
-    "jazz", "pop", "rock", "metal", "soul", "rnb", "reggae", "dub", "garage", "grime", "synthwave",
-    "vaporwave", "chillwave", "lofi", "lo fi", "chill", "chillout", "orchestral", "film", "game", "hip hop",
-    "hiphop", "electronica", "downtempo", "experimental",
-    // waveforms and sources
-    "saw", "sawtooth", "square", "sine", "triangle", "pulse", "noise", "synth", "synthesizer", "wobble",
-    "reese", "growl", "voice", "chime", "blip", "whoosh", "siren", "zap", "laser",
-    // characters
-    "heavy", "eerie", "spooky", "funky", "groovy", "detuned", "weird", "strange", "haunting", "mysterious",
-    "happy", "sad", "epic", "retro", "vintage", "80s", "90s"};
-// clang-format on
+const std::array<std::string_view, 9> kPitchedDrumPhrases{"steel drum",  "steel drums", "steel pan",
+                                                          "tongue drum", "tongue drums", "hang drum",
+                                                          "handpan",     "tuned percussion", "timpani"};
+
+const std::array<std::string_view, 7> kTextureWords{"ambient",     "ambience",    "ambiance", "soundscape",
+                                                    "soundscapes", "atmospheric", "backdrop"};
 } // namespace orlune::intent::lexicon

@@ -4,9 +4,9 @@
 #include <string_view>
 
 // Words that decide whether a prompt asks for something Velmira makes, beyond the term tables:
-// the drums it does not make, and the styles, waveforms and characters a musician names that
-// the tables do not score. Lower-case words joined by single spaces, as in a normalised text.
-// Constant data, any thread.
+// the drums it does not make, the names spelt with a drum word that are no drum, and the words
+// for the texture it falls back to. Lower-case words joined by single spaces, as in a
+// normalised text. Constant data, any thread.
 namespace orlune::intent::lexicon
 {
 // Drums and percussion by their names and spellings, longer phrases first so that "bass
@@ -21,8 +21,11 @@ extern const std::array<std::string_view, 6> kDrumMachineWords;
 // Genre names spelt with a drum word, which name no drum: "drum and bass", "drum n bass".
 extern const std::array<std::string_view, 4> kDrumGenrePhrases;
 
-// Styles, waveforms, sources and characters a prompt may name alone ("techno", "ambient",
-// "saw", "noise", "heavy"): the tables do not score them, yet a prompt of them is a musician's
-// request, answered with the fallback sound rather than refused.
-extern const std::array<std::string_view, 72> kStyleWords;
+// Pitched instruments spelt with a drum word, which are tonal sounds: "steel drum", "tongue
+// drum", "timpani".
+extern const std::array<std::string_view, 9> kPitchedDrumPhrases;
+
+// Words for an ambient texture the term tables do not score ("ambient", "soundscape"): the
+// texture a prompt without a sound word falls back to is what they ask for.
+extern const std::array<std::string_view, 7> kTextureWords;
 } // namespace orlune::intent::lexicon

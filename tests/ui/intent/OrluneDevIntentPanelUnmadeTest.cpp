@@ -75,7 +75,7 @@ TEST_F (OrluneDevIntentPanelUnmadeTest, APromptItCannotMakeGetsThePlainAnswerAnd
 
 TEST_F (OrluneDevIntentPanelUnmadeTest, ASoundBesideADrumAndTheSuggestedPromptsGenerate)
 {
-    for (const char* prompt : {"808 bass", "kick-drum-like pluck", "kick bass", "punchy bass", "warm pad", "techno"})
+    for (const char* prompt : {"808 bass", "kick-drum-like pluck", "kick bass", "punchy bass", "warm pad", "ambient"})
     {
         SCOPED_TRACE (prompt);
         generateInMode (prompt, 0);
