@@ -2,7 +2,9 @@
 // standalone app sets it up (audio and MIDI settings, the sound saved at quit, the window's
 // place), except that its settings file is checked before anything reads it, so a damaged
 // file is set aside instead of keeping the app from starting; that a lost or missing audio
-// device is announced in the window and opened again (StandaloneWindow).
+// device is announced in the window and opened again (StandaloneWindow); and that an
+// unexpected end leaves a line in the log.
+#include "app/FatalEndLog.h"
 #include "app/JackLibraryMessages.h"
 #include "app/StandaloneWindow.h"
 #include "core/StandaloneSettings.h"
@@ -19,6 +21,7 @@ public:
 
     void initialise (const juce::String&) override
     {
+        orlune::app::logFatalEnds();
         orlune::app::quietJackLibraryMessages();
         // JUCE's app opens the same file a second time as the all-users fallback (on Linux both
         // lead to ~/.config); one checked object is all it holds.
@@ -32,6 +35,7 @@ public:
 
     void shutdown() override
     {
+        orlune::app::noteCleanQuit();
         // JUCE's holder stores its device manager's setup as it goes away; the watcher's replaces it,
         // so that a lost device never leaves "<< none >>" or a forgotten buffer size behind.
         auto audioSetup = mainWindow != nullptr ? mainWindow->audioSetupToSave() : nullptr;

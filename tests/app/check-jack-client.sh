@@ -11,6 +11,8 @@
 #      server started again is rejoined without a touch of the settings: the ports come back
 #      connected, a key held on the on-screen keyboard is heard in a `jack_rec` recording, and
 #      the quit keeps JACK, "system" and the buffer size in the settings.
+#   4. An end nobody asked for leaves a line: the app, sent SIGSEGV as a crash would send it,
+#      logs the signal and a backtrace and still ends by that signal.
 # Everything runs on a virtual display of its own, with HOME and the XDG folders in a temporary
 # folder, and a JACK server name of its own, so a user's server and settings are never touched.
 #
@@ -268,3 +270,14 @@ done
 [ -z "$(jack_lsp 2>/dev/null | grep '^ORLUNE:')" ] || fail "ORLUNE's ports stayed after it quit"
 echo "ok: the app keeps JACK, \"system\" and the buffer size in its settings and leaves the server when it quits"
 
+# 4. A crash, as far as the app can tell.
+start_app crash
+sleep 2
+kill -SEGV "$app_pid"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ $status -eq $((128 + 11)) ] || fail "the app sent SIGSEGV ended with status $status, not by the signal"
+grep -q '^ORLUNE: ended by signal SIGSEGV; backtrace:' "$work/app-crash.log" \
+    || fail "the app's log does not say that SIGSEGV ended it"
+echo "ok: a fatal signal is logged with a backtrace and still ends the app"
