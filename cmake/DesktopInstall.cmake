@@ -99,7 +99,7 @@ list(APPEND ORLUNE_INSTALLED_FILES "${ORLUNE_INSTALLED_DOC_DIR}/copyright" "${OR
 
 # What `make install` and `make package` build first: the app, its icons and its documents, and
 # nothing else (no test). CPack's own build step would otherwise build every target.
-add_custom_target(OrluneInstall DEPENDS OrluneDocuments)
+add_custom_target(OrluneInstall)
 add_dependencies(OrluneInstall Orlune_Standalone OrluneAppIcons OrluneDocuments)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
