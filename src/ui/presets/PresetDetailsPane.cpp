@@ -126,6 +126,7 @@ void PresetDetailsPane::setPreset (const PresetInfo& newPreset)
     if (! isSamePresetFile (preset.stateFile, newPreset.stateFile))
         loadFailure.clear();
     preset = newPreset;
+    cleanShownTexts();
     if (! keepTyping)
         descriptionEditor.setText (sanitizeForDisplay (preset.description), false);
     starRating.setRating ((int) preset.rating);
@@ -146,6 +147,7 @@ void PresetDetailsPane::clearPreset()
     commitDescription();
 
     preset = {};
+    cleanShownTexts();
     loadFailure.clear();
     descriptionEditor.clear(); // clears its undo history too
     starRating.setRating (0);
@@ -480,10 +482,6 @@ void PresetDetailsPane::drawTitle (juce::Graphics& g)
 {
     const auto& m = compact ? compactMetrics : regularMetrics;
     const auto& p = activeBrowserPalette();
-    const auto name = sanitizeForDisplay (preset.name);
-    const auto author = sanitizeForDisplay (preset.author);
-    const auto packId = sanitizeForDisplay (preset.packId);
-
     if (! titleArea.isEmpty())
     {
         auto nameArea = titleArea;
@@ -500,21 +498,28 @@ void PresetDetailsPane::drawTitle (juce::Graphics& g)
         }
         g.setColour (p.textPrimary);
         g.setFont (browserFont (m.titleFont, false, 0.05f));
-        g.drawFittedText (name, nameArea, juce::Justification::centredLeft, 1, 0.85f);
+        g.drawFittedText (shownName, nameArea, juce::Justification::centredLeft, 1, 0.85f);
     }
 
     if (! subtitleArea.isEmpty())
     {
-        auto line = author.toUpperCase();
-        if (packId.isNotEmpty() && ! packId.equalsIgnoreCase (author))
-        {
-            if (line.isNotEmpty())
-                line << "  |  ";
-            line << packId.toUpperCase();
-        }
         g.setColour (p.textSecondary);
         g.setFont (browserFont (m.subtitleFont, true, 0.12f));
-        g.drawFittedText (sanitizeForDisplay (line), subtitleArea, juce::Justification::centredLeft, 1);
+        g.drawFittedText (shownSubtitle, subtitleArea, juce::Justification::centredLeft, 1);
+    }
+}
+
+void PresetDetailsPane::cleanShownTexts()
+{
+    shownName = sanitizeForDisplay (preset.name);
+    const auto author = sanitizeForDisplay (preset.author);
+    const auto packId = sanitizeForDisplay (preset.packId);
+    shownSubtitle = author.toUpperCase();
+    if (packId.isNotEmpty() && ! packId.equalsIgnoreCase (author))
+    {
+        if (shownSubtitle.isNotEmpty())
+            shownSubtitle << "  |  ";
+        shownSubtitle << packId.toUpperCase();
     }
 }
 
