@@ -14,9 +14,11 @@ namespace
 // One direction of dependency between the folders under src/: src/core is the ground floor and
 // includes nothing of the project outside itself; the engine (dsp, keyseal, presets, intent,
 // online, updater) sits on it and knows nothing of the processor, the interface or the app;
-// src/processor puts the engine together; src/ui sits on top; src/app wires the two. The engine
-// library does not link the UI library, so an included inline UI header would otherwise hide
-// the breach until link time.
+// src/processor puts the engine together; src/ui sits on top; src/app wires the two. Within the
+// engine, the network clients (online, updater) do not include the prompt-to-patch engine
+// (intent): what they share with its uploader lives in src/core. The engine library does not
+// link the UI library, so an included inline UI header would otherwise hide the breach until
+// link time.
 bool isEngineLayer (const std::string& layer)
 {
     for (const auto* engine : {"dsp", "keyseal", "presets", "intent", "online", "updater"})
@@ -45,6 +47,10 @@ std::optional<std::string> layeringFault (const std::string& fromLayer, const st
         return std::string ("src/core includes only src/core, JUCE and the standard library");
     if (isEngineLayer (fromLayer) && (toLayer == "processor" || toLayer == "ui" || toLayer == "app"))
         return "src/" + fromLayer + " is engine code and may not include src/" + toLayer;
+    // The network clients share their rules through src/core (HttpClient and the address rule),
+    // not through the prompt-to-patch engine.
+    if ((fromLayer == "online" || fromLayer == "updater") && toLayer == "intent")
+        return "src/" + fromLayer + " may not include src/intent";
     if (toLayer == "ui" && fromLayer != "ui" && fromLayer != "app")
         return "only src/ui and src/app may include src/ui";
     if (toLayer == "app" && fromLayer != "app")
@@ -165,6 +171,10 @@ TEST (Layering, RulesForEachPairOfFolders)
         {"presets", "processor/PluginProcessor.h", false},
         {"intent", "processor/assets/WavetableCatalog.h", false},
         {"online", "app/DevHeldNotes.h", false},
+        {"online", "intent/IngestEndpoint.h", false},
+        {"online", "core/OutgoingAddress.h", true},
+        {"updater", "intent/IngestRequest.h", false},
+        {"intent", "online/CatalogRecords.h", true},
         {"updater", "processor/PluginProcessor.h", false},
         {"processor", "intent/IntentRecords.h", true},
         {"processor", "ui/foundation/Theme.h", false},
