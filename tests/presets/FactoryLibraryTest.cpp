@@ -365,11 +365,18 @@ TEST_F (FactoryLibraryTest, EachSoundIsOfItsCategoryAtTheLibrarysLevelAndNoTwoAr
         }
     }
 
-    // No two sounds are near-duplicates.
+    // No two sounds are near-duplicates; the closest pairs are printed with the table.
+    std::vector<std::pair<float, juce::String>> pairs;
     for (size_t i = 0; i < library.size(); ++i)
         for (size_t j = i + 1; j < library.size(); ++j)
-            EXPECT_GT (factory::soundDistance (library[i].held, library[j].held), 0.12f)
-                << library[i].name << " and " << library[j].name << " sound alike";
+        {
+            const auto distance = factory::soundDistance (library[i].held, library[j].held);
+            pairs.push_back ({distance, library[i].name + " ~ " + library[j].name});
+            EXPECT_GT (distance, 0.2f) << library[i].name << " and " << library[j].name << " sound alike";
+        }
+    std::sort (pairs.begin(), pairs.end());
+    for (size_t k = 0; k < std::min<size_t> (pairs.size(), 6); ++k)
+        std::cout << "closest: " << pairs[k].second << " " << pairs[k].first << "\n";
 }
 
 

@@ -113,34 +113,45 @@ bool loadAndPlay (MirewhelpAudioProcessor& processor, const PresetInfo& entry, M
 }
 } // namespace
 
-bool writeFactoryLibrary (MirewhelpAudioProcessor& processor, const juce::File& folder, juce::StringArray& lines,
-                          const juce::StringArray& only)
+juce::String tableHeader()
 {
+    return measuresHeader() + "  trim dB";
+}
+
+void removeFactoryPresets (const juce::File& folder)
+{
+    for (const auto& old : folder.findChildFiles (juce::File::findFiles, false, "*.orlpreset*"))
+        old.deleteFile();
+}
+
+bool writeFactoryLibrary (MirewhelpAudioProcessor& processor, const juce::File& folder, const RecipeSelection& selection,
+                          std::vector<TableLine>& lines)
+{
+    const auto& book = factoryRecipes();
     if (!folder.createDirectory())
     {
-        lines.add ("cannot create " + folder.getFullPathName());
+        lines.push_back ({-1, "cannot create " + folder.getFullPathName()});
         return false;
     }
     bool ok = true;
-    if (only.isEmpty())
-        for (const auto& old : folder.findChildFiles (juce::File::findFiles, false, "*.orlpreset*"))
-            old.deleteFile();
-    for (const auto& name : only)
-        if (std::none_of (factoryRecipes().begin(), factoryRecipes().end(), [&] (const Recipe& r) { return name == r.name; }))
+    for (const auto& name : selection.names)
+        if (std::none_of (book.begin(), book.end(), [&] (const Recipe& r) { return name == r.name; }))
         {
-            lines.add ("no recipe named " + name);
+            lines.push_back ({-1, "no recipe named " + name});
             ok = false;
         }
 
     auto& manager = processor.getPresetManager();
-    lines.add (measuresHeader() + "  trim dB");
-    for (const auto& recipe : factoryRecipes())
+    for (int index = 0; index < (int)book.size(); ++index)
     {
-        if (!only.isEmpty() && !only.contains (recipe.name))
+        const auto& recipe = book[(size_t)index];
+        const bool chosen = selection.names.isEmpty() ? index % selection.parts == selection.part
+                                                      : selection.names.contains (recipe.name);
+        if (!chosen)
             continue;
         const auto fail = [&] (const juce::String& why)
         {
-            lines.add (juce::String (recipe.name) + ": " + why);
+            lines.push_back ({index, juce::String (recipe.name) + ": " + why});
             ok = false;
         };
 
@@ -202,7 +213,7 @@ bool writeFactoryLibrary (MirewhelpAudioProcessor& processor, const juce::File& 
             fail ("its sidecar could not be written");
             continue;
         }
-        lines.add (measuresLine (recipe.name, heard) + juce::String (gain, 1).paddedLeft (' ', 8));
+        lines.push_back ({index, measuresLine (recipe.name, heard) + juce::String (gain, 1).paddedLeft (' ', 8)});
     }
     return ok;
 }

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 class MirewhelpAudioProcessor;
 
 namespace orlune::factory
@@ -13,10 +15,30 @@ constexpr const char* kFactoryAuthor = "ORLUNE Factory";
 constexpr float kTargetLoudDb = -16.0f;
 constexpr float kPeakCeilingDb = -6.0f;
 
-// Makes every recipe's sound on `processor` and writes it into `folder` (emptied of earlier
-// presets first), with its sidecar; with names in `only`, just those, leaving the folder's
-// other presets. `lines` receives the table of measures and a line per problem. False when
-// any recipe could not be made, saved, loaded or played, or a name in `only` has no recipe.
-bool writeFactoryLibrary (MirewhelpAudioProcessor& processor, const juce::File& folder, juce::StringArray& lines,
-                          const juce::StringArray& only = {});
+// Which recipes of the book a run makes: those named, or (without names) every `parts`-th one
+// from `part` on, so that a few processes can share the book.
+struct RecipeSelection
+{
+    juce::StringArray names;
+    int part = 0, parts = 1;
+};
+
+// One line of a run's table, with the index in the book of the recipe it is about.
+struct TableLine
+{
+    int recipe;
+    juce::String text;
+};
+
+// The table's header.
+juce::String tableHeader();
+
+// Removes every preset file from `folder`.
+void removeFactoryPresets (const juce::File& folder);
+
+// Makes the selected recipes' sounds on `processor` and writes each into `folder` with its
+// sidecar. `lines` receives a line of measures per preset and a line per problem. False when any
+// recipe could not be made, saved, loaded or played, or a selected name has no recipe.
+bool writeFactoryLibrary (MirewhelpAudioProcessor& processor, const juce::File& folder, const RecipeSelection& selection,
+                          std::vector<TableLine>& lines);
 } // namespace orlune::factory

@@ -51,7 +51,7 @@ const std::vector<Recipe>& recipeBook()
              p.macro (1, "TONE", 0.0f, {{"Cutoff 1", 0.35f}});
              p.macro (2, "THUMP", 0.0f, {{"Filt Dec", 0.3f}});
          }},
-        {"Acid Line", "A squelchy resonant ladder line; harder notes open the filter further, with tube drive.", "Bass",
+        {"Acid Line", "A squelchy resonant acid line; harder notes open the filter further, with tube drive.", "Bass",
          {"Techno", "Psytrance"}, {"Aggressive", "Vintage"}, {"VA"}, {"acid", "mono"},
          [] (Patch& p)
          {
