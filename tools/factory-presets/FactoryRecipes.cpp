@@ -143,7 +143,7 @@ const std::vector<Recipe>& recipeBook()
              p.macro (1, "BRIGHTNESS", 0.0f, {{"Cutoff 1", 0.4f}});
              p.macro (2, "DETUNE", 0.0f, {{"Uni1 Detune", 0.4f}});
          }},
-        {"Vintage Mono", "A warm mono lead: square and saw through a gentle ladder, with delayed vibrato and glide.", "Lead",
+        {"Vintage Mono", "A warm mono lead: square and saw through a gentle ladder, with a light vibrato and glide.", "Lead",
          {"synthwave"}, {"Vintage", "Warm"}, {"VA"}, {"mono"},
          [] (Patch& p)
          {
@@ -151,7 +151,7 @@ const std::vector<Recipe>& recipeBook()
              p.filter (1, "LP24 Ladder", 1400.0f, 0.3f, 2500.0f);
              p.filterEnvelope (0.01f, 0.5f, 0.4f, 0.3f).amp (0.01f, 0.3f, 0.9f, 0.25f);
              p.set ({{"VOICES", 1.0f}, {"GLIDE_TIME", 90.0f}});
-             p.lfo (1, "Sine", 5.2f).set ("LFO1_BIPOLAR", 1.0f).modEnvelope (1, 0.8f, 0.1f, 1.0f, 0.3f);
+             p.lfo (1, "Sine", 5.2f).set ("LFO1_BIPOLAR", 1.0f);
              p.route ("LFO1", "Pitch", 0.012f).route ("Mod Wheel", "Cutoff 1", 0.3f);
              p.fx ("Chorus", {{"CHORUS_MIX", 0.25f}, {"CHORUS_RATE", 0.6f}, {"CHORUS_DEPTH", 0.3f}});
              room (p, 0.18f);
@@ -185,7 +185,7 @@ const std::vector<Recipe>& recipeBook()
              p.macro (1, "TABLE", 0.0f, {{"WT Pos 1", 0.5f}});
              p.macro (2, "ECHO", 0.0f, {{"Mx Delay Mix", 0.4f}});
          }},
-        {"Glass Whistle", "A pure Dedav whistle lead with slow vibrato, floating in a long hall.", "Lead",
+        {"Glass Whistle", "A pure Dedav whistle lead with a gentle vibrato, floating in a long hall.", "Lead",
          {"Ambient"}, {"Soft", "Airy"}, {"Dedav"}, {"flute"},
          [] (Patch& p)
          {
@@ -198,8 +198,8 @@ const std::vector<Recipe>& recipeBook()
                           hall (p, 0.3f, 0.75f, 40.0f);
              p.macro (1, "BREATH", 0.0f, {{"Noise Lvl", 0.2f}});
          }},
-        {"Vowel Lead", "A talking lead: a choir wavetable through a vowel filter that opens its mouth as you hold.", "Lead",
-         {"House"}, {"Vocal", "Warm"}, {"Wavetable"}, {"formant"},
+        {"Vowel Lead", "A talking lead: a choir wavetable and a saw through a vowel filter that moves its mouth as you hold.", "Lead",
+         {"House"}, {"Vocal", "Warm"}, {"Wavetable", "Hybrid"}, {"formant"},
          [] (Patch& p)
          {
              p.wavetable (1, "Human Choir", 0.5f).analog (2, "Saw").set ({{"OSC2_LEVEL", 0.8f}, {"MIX", 0.4f}});
@@ -371,7 +371,7 @@ const std::vector<Recipe>& recipeBook()
 
         //==========================================================================================
         // Keys: struck, playable chords.
-        {"Tine Piano", "An FM electric piano: bell-like tines on a soft body, with a gentle tremolo.", "Keys",
+        {"Tine Piano", "An FM electric piano: bell-like tines on a soft body, with a gentle stereo tremolo.", "Keys",
          {"House", "lofi"}, {"Vintage", "Warm"}, {"FM"}, {"piano", "electric piano"},
          [] (Patch& p)
          {
@@ -434,7 +434,7 @@ const std::vector<Recipe>& recipeBook()
              p.macro (1, "BARK", 0.0f, {{"Reso 1", 0.35f}});
          }},
         {"Crystal Keys", "Dedav keys cut from bell and glass recipes, struck bright and fading into a hall.", "Keys",
-         {"Ambient", "House"}, {"Glassy", "Bright"}, {"Dedav"}, {"bell"},
+         {"Ambient", "House"}, {"Glassy", "Bright"}, {"Dedav", "Hybrid"}, {"bell"},
          [] (Patch& p)
          {
              p.dedav (1, "Crystal", {"Metallic Bell", "Glassy Pad", "Harmonic Drone", "Crystalline Formant"}, 0.5f, 0.5f);
@@ -474,7 +474,7 @@ const std::vector<Recipe>& recipeBook()
              p.macro (1, "GATE", 0.0f, {{"Amp Sus", -0.5f}});
              p.macro (2, "BRIGHT", 0.0f, {{"Cutoff 1", 0.35f}});
          }},
-        {"Acid Steps", "A resonant acid arpeggio in random order with slides of accent; squelch on the up-beats.", "Arp",
+        {"Acid Steps", "A resonant acid arpeggio in random order, accented and driven through a tube.", "Arp",
          {"Techno"}, {"Aggressive", "Vintage"}, {"VA"}, {"acid"},
          [] (Patch& p)
          {
@@ -658,7 +658,7 @@ const std::vector<Recipe>& recipeBook()
 
         //==========================================================================================
         // Riser: rising over a few bars.
-        {"Night Rise", "Noise and detuned saws climb for four bars; the filter and the pitch rise together.", "Riser",
+        {"Night Rise", "Noise and detuned saws climb for two bars; the filter and the pitch rise together.", "Riser",
          {"Techno"}, {"Bright"}, {"VA"}, {"build", "sweep"},
          [] (Patch& p)
          {
@@ -681,7 +681,7 @@ const std::vector<Recipe>& recipeBook()
              hall (p, 0.35f, 0.8f);
              p.macro (1, "WASH", 0.0f, {{"Mx Reverb Mix", 0.35f}});
          }},
-        {"Supersaw Rise", "A saw stack whose pitch climbs an octave while the filter opens over four bars.", "Riser",
+        {"Supersaw Rise", "A saw stack whose pitch climbs an octave while the filter opens over two bars.", "Riser",
          {"trance", "Psytrance"}, {"Bright", "Aggressive"}, {"VA"}, {"supersaw", "build"},
          [] (Patch& p)
          {
@@ -735,7 +735,7 @@ const std::vector<Recipe>& recipeBook()
              hall (p, 0.45f, 0.85f);
              p.macro (1, "DENSITY", 0.0f, {{"LFO1 Rate", 0.4f}, {"Noise Lvl", 0.2f}, {"Mx Delay Mix", 0.3f}});
          }},
-        {"Tape Dust", "A worn tape loop: warbling saws, hiss and crackle, and a low-fi crush.", "Texture",
+        {"Tape Dust", "A worn tape loop: warbling saw and triangle, hiss, a wandering tone and a low-fi crush.", "Texture",
          {"lofi", "Ambient"}, {"Vintage", "Warm"}, {"VA"}, {"tape"},
          [] (Patch& p)
          {
@@ -817,7 +817,7 @@ const std::vector<Recipe>& recipeBook()
              p.macro (1, "BEND", 0.0f, {{"Pitch", -0.2f}});
          }},
         {"Brass Hit", "A brass wavetable chord with a swelling filter blat: a short orchestral stab.", "Stab",
-         {"cinematic"}, {"Bright", "Punchy"}, {"Wavetable"}, {"brass"},
+         {"cinematic"}, {"Bright", "Punchy"}, {"Wavetable", "Hybrid"}, {"brass"},
          [] (Patch& p)
          {
              p.wavetable (1, "Polyphonic Brass", 0.4f).analog (2, "Saw").set ({{"OSC2_LEVEL", 0.5f}, {"OSC2_FINE", 6.0f}, {"MIX", 0.35f}});
