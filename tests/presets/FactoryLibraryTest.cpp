@@ -8,6 +8,9 @@
 #include "FactoryRecipes.h"
 
 #include "core/OrluneDataPaths.h"
+#include "core/SanitizedBuild.h"
+#include "core/ZuzorudivParams.h"
+#include "dsp/fx/ZuzorudivEngine.h"
 #include "intent/OrluneInitStateProvider.h"
 #include "presets/PresetFixtures.h"
 #include "presets/PresetManager.h"
@@ -15,7 +18,6 @@
 #include "processor/PluginProcessor.h"
 #include "support/SeededSystemRandom.h"
 #include "support/TempFolder.h"
-#include "dsp/fx/ZuzorudivEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,8 @@ TEST_F (FactoryLibraryTest, EveryShippedPresetScansAsFactoryLoadsAndPlaysAHeldNo
         juce::String error;
         ASSERT_TRUE (load (preset, error)) << error;
         EXPECT_EQ (manager().getCurrentPresetName(), preset.name);
+        // The first note after the load, as a user plays it: its filter starts where the last
+        // sound's ended.
         const auto heard = factory::measure (factory::play (*processor, factory::heldNotes ({48}, 3.0, 0.5), true));
         EXPECT_TRUE (heard.finite);
         EXPECT_GE (heard.peakDb, -30.0f);
@@ -193,10 +197,13 @@ TEST_F (FactoryLibraryTest, SidecarsUseTheBrowsersWordsAndTheSetShowsTheEnginesR
 
 // Every labelled macro is routed at a depth that is heard: moved from where it stands to the
 // other end, the sound changes by more than two takes of the unchanged sound differ, and does not
-// clip. The routes
-// from the LFOs are held still for this, since free-running LFOs make no two takes alike.
+// clip. The routes from the LFOs are held still for this, every take's notes draw the same random
+// seeds, an arpeggio walks up and a stutter repeats every step, since free-running LFOs, fresh
+// seeds and random orders and steps make no two takes alike. A sanitized build, many times
+// slower, hears every third preset.
 TEST_F (FactoryLibraryTest, EveryLabelledMacroChangesTheSound)
 {
+    const size_t stride = orlune::kSanitizedBuild ? 3 : 1;
     const auto difference = [] (const factory::Measures& a, const factory::Measures& b)
     {
         return factory::soundDistance (a, b) + std::abs (a.loudDb - b.loudDb) / 6.0f
@@ -208,8 +215,9 @@ TEST_F (FactoryLibraryTest, EveryLabelledMacroChangesTheSound)
         const orlune::test::SeededSystemRandom seeded (2718);
         return factory::measure (factory::play (*processor, performance));
     };
-    for (const auto& preset : entries())
+    for (size_t index = 0; index < entries().size(); index += stride)
     {
+        const auto& preset = entries()[index];
         SCOPED_TRACE (preset.name.toStdString());
         for (const auto number : preset.analysis.macroUsed)
         {
@@ -224,6 +232,15 @@ TEST_F (FactoryLibraryTest, EveryLabelledMacroChangesTheSound)
                 if ((source >= 1 && source <= 4) || (source >= 9 && source <= 12)) // LFO 1..4, 5..8
                     factory::Patch (*processor).set (("MOD" + n + "_DEPTH").toRawUTF8(), 0.0f);
             }
+            factory::Patch (*processor).choose ("ARP_MODE", "Up"); // a random order repeats no take
+            // The stutter decides its steps at random: every step repeats, forwards, on time.
+            const auto* rack = processor->getZuzorudivEngine();
+            for (int i = 0; i < rack->getMirrorCount(); ++i)
+                if (const auto& module = rack->getMirrorEntry (i); module.type == "Rerarera")
+                    for (const auto& [field, value] : {std::pair{"RERARERA_CHANCE", 1.0f}, std::pair{"RERARERA_JITTER", 0.0f},
+                                                       std::pair{"RERARERA_REVERSE", 0.0f}})
+                        factory::Patch (*processor).set (
+                            Orlune::ZuzorudivParams::resolveLaneParamId (module.lane, "Rerarera", field).toRawUTF8(), value);
             auto performance = factory::heldPerformanceFor (categoryOf (preset));
             for (auto& note : performance.notes)
                 note.length = std::min (note.length, 1.5);
@@ -378,5 +395,6 @@ TEST_F (FactoryLibraryTest, EachSoundIsOfItsCategoryAtTheLibrarysLevelAndNoTwoAr
     for (size_t k = 0; k < std::min<size_t> (pairs.size(), 6); ++k)
         std::cout << "closest: " << pairs[k].second << " " << pairs[k].first << "\n";
 }
+
 
 

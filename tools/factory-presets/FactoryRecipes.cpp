@@ -574,11 +574,11 @@ const std::vector<Recipe>& recipeBook()
          {
              p.analog (1, "Saw").wavetable (2, "Resonant Feedback", 0.5f).set ({{"OSC2_LEVEL", 0.6f}, {"MIX", 0.4f}});
              p.set ({{"NOISE_LEVEL", 0.15f}, {"NOISE_COLOR", 0.4f}});
-             p.filter (1, "Comb", 220.0f, 0.75f).filter (2, "LP24 Ladder", 2500.0f, 0.1f);
+             p.filter (1, "Comb", 220.0f, 0.6f).filter (2, "LP24 Ladder", 2500.0f, 0.1f);
              p.amp (1.0f, 1.0f, 1.0f, 2.5f);
              p.lfo (1, "Triangle", 0.09f).route ("LFO1", "Cutoff 1", 0.15f).route ("LFO1", "WT Pos 2", 0.3f);
              hall (p, 0.3f, 0.75f);
-             p.macro (1, "RING", 0.0f, {{"Reso 1", 0.35f}});
+             p.macro (1, "RING", 0.0f, {{"Reso 1", 0.8f}});
              p.macro (2, "IRON", 0.0f, {{"Cutoff 2", 0.7f}, {"Noise Lvl", 0.3f}});
          }},
         {"Choir Drone", "Choir tables in open fifths, their vowels drifting apart in a cathedral hall.", "Drone",
