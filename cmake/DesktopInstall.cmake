@@ -1,5 +1,6 @@
 # The standalone app as a Linux desktop installs it: the binary as the command `orlune`, a
-# freedesktop menu entry and the logo's hexagon mark as hicolor icons, under CMAKE_INSTALL_PREFIX
+# freedesktop menu entry, the logo's hexagon mark as hicolor icons and the factory preset
+# library, under CMAKE_INSTALL_PREFIX
 # (`make install`, `make uninstall`), and a Debian package of the same files (`make package`).
 # Nothing here touches the user's settings or data folders.
 
@@ -46,6 +47,13 @@ foreach(size IN LISTS ORLUNE_ICON_SIZES)
     install(FILES "${ORLUNE_ICON_DIR}/${size}x${size}/apps/${ORLUNE_APP_ID}.png" DESTINATION "${destination}")
     list(APPEND ORLUNE_INSTALLED_FILES "${destination}/${ORLUNE_APP_ID}.png")
 endforeach()
+
+# The factory preset library (cmake/FactoryPresets.cmake), where the app looks for it beside its
+# binary: <prefix>/share/orlune/FactoryPresets. Listed as one folder (its file names are the
+# recipe book's), which `make uninstall` removes whole.
+set(ORLUNE_INSTALLED_FACTORY_PRESETS "${CMAKE_INSTALL_DATADIR}/orlune/FactoryPresets")
+install(DIRECTORY "${ORLUNE_FACTORY_PRESETS_DIR}/" DESTINATION "${ORLUNE_INSTALLED_FACTORY_PRESETS}")
+list(APPEND ORLUNE_INSTALLED_FILES "${ORLUNE_INSTALLED_FACTORY_PRESETS}/")
 
 # The documents of the app in share/doc/orlune, as Debian's policy asks of a package: the
 # copyright file in Debian's machine-readable form (resources/linux/copyright.in: ORLUNE's own
@@ -97,10 +105,10 @@ install(FILES "${ORLUNE_DOC_BUILD_DIR}/copyright" "${ORLUNE_DOC_BUILD_DIR}/chang
     DESTINATION "${ORLUNE_INSTALLED_DOC_DIR}")
 list(APPEND ORLUNE_INSTALLED_FILES "${ORLUNE_INSTALLED_DOC_DIR}/copyright" "${ORLUNE_INSTALLED_DOC_DIR}/changelog.gz")
 
-# What `make install` and `make package` build first: the app, its icons and its documents, and
-# nothing else (no test). CPack's own build step would otherwise build every target.
+# What `make install` and `make package` build first: the app, its icons, its documents and the
+# factory library, and nothing else (no test). CPack's own build step would otherwise build every target.
 add_custom_target(OrluneInstall)
-add_dependencies(OrluneInstall Orlune_Standalone OrluneAppIcons OrluneDocuments)
+add_dependencies(OrluneInstall Orlune_Standalone OrluneAppIcons OrluneDocuments OrluneFactoryPresets)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # The menu entry names the installed binary by its full path, which is known only when the

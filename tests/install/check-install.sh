@@ -3,10 +3,10 @@
 #   0. `make install` and `make package` build the app, its icons and its documents and no test
 #      program (what a build from nothing would make for them).
 #   1. `make install DESTDIR=<folder>` puts exactly the binary, the menu entry (which
-#      desktop-file-validate accepts), the hicolor icons and the documents (copyright file and
-#      changelog) under <folder><prefix>, also for a prefix with a space in it; `make uninstall`
-#      with the same settings takes exactly those away again and leaves other files beside them
-#      alone.
+#      desktop-file-validate accepts), the hicolor icons, the documents (copyright file and
+#      changelog) and the factory preset library (the build's copy, file for file) under
+#      <folder><prefix>, also for a prefix with a space in it; `make uninstall` with the same
+#      settings takes exactly those away again and leaves other files beside them alone.
 #   2. `make package` gives a Debian package of the same files under /usr, depending on the
 #      libraries the app needs at run time (each named once), with a maintainer's address, a
 #      copyright file in Debian's machine-readable form that carries the licences of JUCE and of
@@ -51,6 +51,12 @@ run_make() {
 }
 
 sizes="16 22 24 32 48 64 128 256 512"
+# The build's copy of the factory preset library, beside the built app.
+factory_copies=("$build_dir"/Orlune_artefacts/*/share/orlune/FactoryPresets)
+[ ${#factory_copies[@]} -eq 1 ] && [ -d "${factory_copies[0]}" ] || fail "no single factory library in $build_dir: ${factory_copies[*]}"
+factory_library=${factory_copies[0]}
+factory_presets=$(find "$factory_library" -name '*.orlpreset' | wc -l)
+[ "$factory_presets" -ge 51 ] || fail "the build's factory library holds $factory_presets presets"
 # The files an installation holds, relative to its prefix.
 expected_files() {
     echo "bin/orlune"
@@ -60,6 +66,7 @@ expected_files() {
     for size in $sizes; do
         echo "share/icons/hicolor/${size}x${size}/apps/orlune.png"
     done
+    (cd "$factory_library" && find . -type f | sed 's|^\./|share/orlune/FactoryPresets/|')
 }
 
 # Every file and link under $1, relative to it, sorted.
@@ -107,6 +114,9 @@ check_installation() {
         cmp -s "$icon" "$build_dir/icons/hicolor/${size}x${size}/apps/orlune.png" \
             || fail "$icon is not the icon the build rendered"
     done
+
+    diff -r "$factory_library" "$root/share/orlune/FactoryPresets" >/dev/null \
+        || fail "$root/share/orlune/FactoryPresets is not the build's factory library"
 }
 
 # The documents: the copyright file names ORLUNE's own terms as unpublished and carries JUCE's
@@ -161,7 +171,7 @@ run_make install DESTDIR="$stage" >"$work/install.log" 2>&1 || { cat "$work/inst
 [ "$(cd "$stage" && find . -mindepth 1 -maxdepth 1)" = "./usr" ] || fail "make install wrote outside $stage/usr/local"
 check_installation "$stage/usr/local" /usr/local/bin/orlune
 check_documents "$stage/usr/local/share/doc/orlune" ""
-echo "ok: make install DESTDIR=... installs exactly the binary, the menu entry, $(echo $sizes | wc -w) icons and two documents"
+echo "ok: make install DESTDIR=... installs exactly the binary, the menu entry, $(echo $sizes | wc -w) icons, two documents and $factory_presets factory presets"
 
 # Files of other programs beside the app's stay where they are.
 mkdir -p "$stage/usr/local/share/icons/hicolor/48x48/apps"
@@ -269,6 +279,7 @@ while read -r relative; do
 done < <(expected_files)
 cmp -s /usr/share/icons/hicolor/64x64/apps/orlune.png "$build_dir/icons/hicolor/64x64/apps/orlune.png" \
     || fail "the installed icon is not the one the build rendered"
+diff -r "$factory_library" /usr/share/orlune/FactoryPresets >/dev/null || fail "the installed factory library is not the build's"
 desktop-file-validate /usr/share/applications/orlune.desktop || fail "the installed menu entry is refused"
 
 dpkg_waiting_for_lock dpkg -r orlune || fail "dpkg -r orlune failed"
