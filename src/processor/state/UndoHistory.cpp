@@ -236,6 +236,14 @@ void UndoHistory::cancelNonParameter()
         resetNonParameterBracket();
 }
 
+void UndoHistory::clear()
+{
+    undoStack.clear();
+    redoStack.clear();
+    lastUndoRedoGeneration = ++stackGeneration;
+    processor.sendChangeMessage();
+}
+
 void UndoHistory::undo()
 {
     runStep (true);
