@@ -15,6 +15,7 @@
 #include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/OpenMenus.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RouteSlotEditing.h"
 #include "ui/support/SyntheticMouseEvent.h"
@@ -334,6 +335,29 @@ TEST_F (MatrixPageTest, TheCableMenuOpensAtARightClickOnTheRowsOrTheMargin)
         const auto click = window.localPointToGlobal (at).roundToInt();
         EXPECT_EQ (shown.options.getTargetScreenArea(), juce::Rectangle<int> (click.x, click.y, 1, 1));
         EXPECT_EQ (orlune::test::ui::describe (shown.menu), std::vector<std::string>{"1 Show living cables"});
+    }
+}
+
+// The same right clicks with the editor's own presenter: a menu window opens at the click and
+// its one item switches the cables.
+TEST_F (MatrixPageTest, TheCableMenuWindowOpensAtARightClickOnTheRowsOrTheMargin)
+{
+    juce::int64 time = juce::Time::currentTimeMillis();
+    for (const juce::Point<float> at : {juce::Point<float> (600.0f, 200.0f), juce::Point<float> (4.0f, 300.0f)})
+    {
+        SCOPED_TRACE (at.toString());
+        for (const int held : {(int)juce::ModifierKeys::rightButtonModifier, 0})
+            window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                                                juce::ModifierKeys (held), juce::MouseInputSource::defaultPressure,
+                                                juce::MouseInputSource::defaultOrientation, time += 1000);
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([] { return !orlune::test::ui::openMenus().empty(); }));
+        const auto menus = orlune::test::ui::openMenus();
+        ASSERT_EQ (menus.size(), 1u);
+        const auto click = window.localPointToGlobal (at).roundToInt();
+        EXPECT_TRUE (menus[0].screenBounds.expanded (8).contains (click))
+            << menus[0].screenBounds.toString() << " against the click at " << click.toString();
+        EXPECT_EQ (menus[0].items, juce::StringArray ("Show living cables"));
+        orlune::test::ui::dismissMenus();
     }
 }
 
