@@ -1,3 +1,4 @@
+#include "support/SourceFiles.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -116,18 +117,8 @@ std::optional<std::filesystem::path> includedSourcePath (const std::filesystem::
 // in path order. A quoted include that names no file of the tree counts as outside it.
 std::vector<std::string> findLayeringFaults (const std::filesystem::path& sourceRoot)
 {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator (sourceRoot))
-    {
-        // Every file, whatever it is called (.h, .cpp, .inl, ...), but CMake's templates, which
-        // are not code until configured.
-        if (entry.is_regular_file() && entry.path().extension() != ".in")
-            files.push_back (entry.path().lexically_relative (sourceRoot));
-    }
-    std::sort (files.begin(), files.end());
-
     std::vector<std::string> faults;
-    for (const auto& file : files)
+    for (const auto& file : orlune::test::sourceFilesUnder (sourceRoot))
     {
         juce::StringArray lines;
         juce::File ((sourceRoot / file).string()).readLines (lines);
