@@ -2,6 +2,7 @@
 
 #include "intent/compiler/ModRouteSlots.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
+#include "intent/compiler/PromptPredicates.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
 #include <algorithm>
@@ -282,8 +283,16 @@ void AudibleMappingStage::writeReservedCutoffFallback()
     const bool wobble = anyDescriptor (spec, {"wobble", "wobbling", "dubstep", "stutter"});
     static constexpr const char* kPhrases[]{"lfo to cutoff", "lfo-to-cutoff", "lfo cutoff", "cutoff lfo",
                                             "simple cutoff lfo"};
+    // A wobble is a filter that moves, on every candidate: one whose plan has no route to the
+    // cutoff gets this one.
+    const auto& routes = recipe.candidatePlan.modPlan.routes;
+    const bool plannedCutoffRoute = std::any_of (routes.begin(), routes.end(),
+                                                 [] (const auto& route) { return route.destination == "Cutoff1"; });
+    const bool wobbleWords = wobble || promptContainsAnyOf (spec, {"wobble", "wobbly", "wobbling", "wub", "wubs",
+                                                                   "wubby", "dubstep", "wah", "wahwah"});
     const bool asked = std::any_of (std::begin (kPhrases), std::end (kPhrases),
-                                    [this] (const char* phrase) { return lowerPrompt.contains (phrase); });
+                                    [this] (const char* phrase) { return lowerPrompt.contains (phrase); }) ||
+                       (wobbleWords && !plannedCutoffRoute && !promptReduces (spec, "wobble"));
     if (!asked)
     {
         if ((motion > 0.08f || wobble) && recipe.candidatePlan.modPlan.routes.isEmpty())
@@ -296,10 +305,10 @@ void AudibleMappingStage::writeReservedCutoffFallback()
     const bool bypass = writer.planGateBypass;
     writer.planGateBypass = true;
     write ("LFO1_SHAPE", 0.0f);
-    write ("LFO1_SYNC", wobble ? 1.0f : 0.0f);
+    write ("LFO1_SYNC", wobbleWords ? 1.0f : 0.0f);
     write ("LFO1_BIPOLAR", 1.0f);
     float depth = 0.65f;
-    if (wobble)
+    if (wobbleWords)
         write ("LFO1_RATE_SYNC", 9.0f);
     else
     {

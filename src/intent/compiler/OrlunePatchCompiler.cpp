@@ -194,11 +194,13 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
         if (recipe.seedMode == kCreateFromInit && filterCorePlan.enabled)
             applyBrightnessHeadroomCorrection (filterCorePlan, state, seed, recipe, spec, catalog, report);
         applyFilterCorePlan (state, filterCorePlan, catalog, report, result.filterCorePlan);
+        applySoundWords (state, recipe, spec, catalog, report);
         applyPerformancePlan (state, seed, recipe.seedMode, spec, recipe.variationAxis, bodyRecipeApplied,
                               recipe.candidatePlan.performancePlan, result.filterCorePlan, catalog, report,
                               result.performancePlan);
     }
 
+    applyUnisonStartPhases (state, seed, recipe.transformMode, catalog, report);
     applyChangeGate (state, recipe, spec, catalog, report);
     applyFxLaneProjection (state, seed, recipe.transformMode || recipe.seedMode == "VariationOfCurrent", report);
 

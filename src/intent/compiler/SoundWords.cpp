@@ -1,0 +1,73 @@
+// The words that name what a new sound is, heard on every candidate whatever its variation axis
+// and body stage: a plucked envelope, and the low body of a deep or sub bass. The axis still
+// varies how (each slot has its own values); values already beyond them stay.
+
+#include "intent/compiler/OrlunePatchCompiler.h"
+#include "intent/compiler/PromptPredicates.h"
+
+#include <algorithm>
+#include <array>
+
+namespace orlune::intent
+{
+namespace
+{
+using SlotValues = std::array<float, 4>;
+
+bool asksFor (const OrluneIntentSpec& spec, std::initializer_list<const char*> words)
+{
+    for (const auto* word : words)
+        if (promptContainsWhole (spec, word) && !promptReduces (spec, word))
+            return true;
+    return false;
+}
+} // namespace
+
+void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrlunePatchRecipe& recipe,
+                                           const OrluneIntentSpec& spec, const IntentParameterCatalog& catalog,
+                                           OrluneCompileReport& report) const
+{
+    const auto slot = (size_t)(((recipe.candidateIndex % 4) + 4) % 4);
+    juce::StringArray moved;
+    const auto limit = [&] (const char* id, const SlotValues& values, bool ceiling)
+    {
+        const auto row = catalog.find (id);
+        const auto current = readParam (state, id);
+        const float value = values[slot];
+        if (!row || (current && (ceiling ? *current <= value : *current >= value)))
+            return;
+        if (setApprovedParamNative (state, *row, value, report))
+            moved.add (juce::String (id) + (ceiling ? " at most " : " at least ") + juce::String (value, 3));
+    };
+    const auto atMost = [&] (const char* id, const SlotValues& values) { limit (id, values, true); };
+    const auto atLeast = [&] (const char* id, const SlotValues& values) { limit (id, values, false); };
+
+    // A pluck speaks at once and falls to a low level while held.
+    if (asksFor (spec, {"pluck", "plucky", "plucked", "plucking", "pizzicato", "pizz", "percussive", "staccato",
+                        "stabby", "blip", "blippy"}))
+    {
+        atMost ("ATTACK", {0.004f, 0.002f, 0.006f, 0.003f});
+        atMost ("DECAY", {0.26f, 0.18f, 0.36f, 0.22f});
+        atMost ("SUSTAIN", {0.12f, 0.06f, 0.2f, 0.1f});
+    }
+
+    // A deep or sub bass is its fundamental and the octave under it: the filter closes low and
+    // nothing adds harmonics above it.
+    if (spec.soundType == SoundType::bass &&
+        asksFor (spec, {"deep", "sub", "subby", "subbass", "sub-bass", "lowend", "rumbling", "rumble"}))
+    {
+        atMost ("FILTER1_CUTOFF", {520.0f, 700.0f, 420.0f, 620.0f});
+        atMost ("FILTER2_CUTOFF", {520.0f, 700.0f, 420.0f, 620.0f});
+        atMost ("FILTER1_ENV_AMOUNT", {300.0f, 420.0f, 200.0f, 360.0f});
+        atMost ("FILTER1_RESONANCE", {0.2f, 0.24f, 0.16f, 0.22f});
+        atMost ("FILTER1_DRIVE", {0.12f, 0.16f, 0.1f, 0.14f});
+        atMost ("DIST_MIX", {0.04f, 0.06f, 0.03f, 0.05f});
+        atMost ("FM_DEPTH_A_B", {0.1f, 0.15f, 0.05f, 0.12f});
+        atMost ("NOISE_LEVEL", {0.02f, 0.03f, 0.01f, 0.02f});
+        atLeast ("SUB_LEVEL", {0.6f, 0.5f, 0.7f, 0.55f});
+    }
+
+    if (!moved.isEmpty())
+        report.appliedActions.add ("Sound words heard on every candidate: " + moved.joinIntoString (", ") + ".");
+}
+} // namespace orlune::intent
