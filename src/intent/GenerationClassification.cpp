@@ -114,6 +114,11 @@ GenerationClassification classifyRequest (bool transform, int targetCount, const
     {
         c.transformTaskType = OrluneTransformTaskType::ParameterDelta;
     }
+    // The distortion rule's words are no descriptor: without this they would end as unmapped.
+    else if (promptNamesDistortion (spec))
+    {
+        c.transformTaskType = OrluneTransformTaskType::ParameterDelta;
+    }
     else if (hasDescriptiveContent (spec))
     {
         c.transformTaskType = OrluneTransformTaskType::CreativeBroad;

@@ -64,6 +64,12 @@ bool promptContainsAnyOf (const OrluneIntentSpec& spec, std::initializer_list<co
     return anyTermHolds (spec, terms, promptContainsWhole);
 }
 
+bool promptNamesDistortion (const OrluneIntentSpec& spec)
+{
+    return promptContainsAnyOf (spec, {"distortion", "distorted", "drive", "overdrive", "overdriven", "saturation",
+                                       "saturate", "saturated", "grit", "gritty", "crunch", "crunchy", "fuzz"});
+}
+
 bool anyTermHolds (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms,
                    bool (*test) (const OrluneIntentSpec&, const juce::String&))
 {

@@ -34,6 +34,10 @@ bool promptContainsPhrase (const OrluneIntentSpec& spec, const juce::String& phr
 // One of the terms or phrases occurs in the prompt as whole words.
 bool promptContainsAnyOf (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms);
 
+// The prompt names distortion in one of its words ("distortion", "drive", "saturated",
+// "grit", "crunch" ...).
+bool promptNamesDistortion (const OrluneIntentSpec& spec);
+
 // "no", "without", "remove", "not" or "not too" before the term: directly, or across articles
 // and determiners after "without" and "remove" ("remove the reverb"; see
 // IntentLexicon::wordGovernsTerm). "less" is no negation: it asks for a reduction
