@@ -35,7 +35,7 @@ bool promptContainsPhrase (const OrluneIntentSpec& spec, const juce::String& phr
 bool promptContainsAnyOf (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms);
 
 // The prompt names distortion in one of its words ("distortion", "drive", "saturated",
-// "grit", "crunch" ...).
+// "grit", "crunch", "dirtier" ...).
 bool promptNamesDistortion (const OrluneIntentSpec& spec);
 
 // "no", "without", "remove", "not" or "not too" before the term: directly, or across articles

@@ -289,8 +289,8 @@ const std::vector<Rule>& descriptorRules()
         // 5-7: width, moved where this sound's width plays: the unison spread of both
         // oscillators, the chorus, the delay's spread and the reverb's width. A sound that has
         // no unison stack gets a small one to be wider with.
-        {{.descriptors = {"wide"}},
-         {{{.reduces = {"wide"}}, narrowing()},
+        {{.descriptors = {"wide"}, .words = {"width", "widen"}},
+         {{{.reduces = {"wide", "width", "stereo"}}, narrowing()},
           {{},
            {raise ("OSC1_UNISON_VOICES", {3.0f, 3.0f, 4.0f, 3.0f}), nudge ("OSC1_UNISON_SPREAD", 0.3f),
             nudge ("OSC2_UNISON_SPREAD", 0.3f), nudge ("OSC1_UNISON_DETUNE", 0.06f), nudge ("CHORUS_MIX", 0.25f),
@@ -396,9 +396,9 @@ const std::vector<Rule>& wordAndIntentRules()
          {{{.phrases = {"less distorted"}, .reduces = {"distortion", "drive"}, .negated = {"distorted"}},
            {scale ("DIST_MIX", -0.65f), scale ("DIST_DRIVE", -0.55f), scale ("FILTER1_DRIVE", -0.45f)}},
           {{},
-           {toggle ("DIST_ALGO", {2.0f, 1.0f, 3.0f, 2.0f}, 0.0f), raise ("DIST_DRIVE", {13.0f, 10.0f, 13.0f, 6.0f}),
-            raise ("DIST_MIX", {0.34f, 0.28f, 0.34f, 0.18f}), onLanes (L1, cap ("DIST_TONE", 0.5f)),
-            onLanes (L1, nudge ("FILTER1_CUTOFF", -280.0f)), onLanes (L2, nudge ("FILTER1_DRIVE", 0.12f)),
+           {toggle ("DIST_ALGO", {2.0f, 1.0f, 3.0f, 2.0f}, 0.0f), raise ("DIST_DRIVE", {13.0f, 16.0f, 13.0f, 10.0f}),
+            raise ("DIST_MIX", {0.34f, 0.36f, 0.34f, 0.26f}), onLanes (L1, cap ("DIST_TONE", 0.5f)),
+            onLanes (L2, nudge ("FILTER1_DRIVE", 0.12f)),
             onLanes (L2, nudge ("OSC1_MUTATE_AMOUNT", 0.08f)), onLanes (L3, cap ("DIST_TONE", 0.58f))}}}},
         // 9-10: pitch and wavetable motion
         {{.intents = pitchLfoIntent},

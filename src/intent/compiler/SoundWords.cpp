@@ -47,8 +47,8 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
                         "stabby", "blip", "blippy"}))
     {
         atMost ("ATTACK", {0.004f, 0.002f, 0.006f, 0.003f});
-        atMost ("DECAY", {0.26f, 0.18f, 0.36f, 0.22f});
-        atMost ("SUSTAIN", {0.12f, 0.06f, 0.2f, 0.1f});
+        atMost ("DECAY", {0.24f, 0.16f, 0.32f, 0.2f});
+        atMost ("SUSTAIN", {0.1f, 0.05f, 0.14f, 0.08f});
     }
 
     // A deep or sub bass is its fundamental and the octave under it: the filter closes low and
@@ -56,12 +56,26 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
     if (spec.soundType == SoundType::bass &&
         asksFor (spec, {"deep", "sub", "subby", "subbass", "sub-bass", "lowend", "rumbling", "rumble"}))
     {
-        atMost ("FILTER1_CUTOFF", {520.0f, 700.0f, 420.0f, 620.0f});
-        atMost ("FILTER2_CUTOFF", {520.0f, 700.0f, 420.0f, 620.0f});
+        // Only a low-pass closes: a state-variable, band or peak type at the same cutoff lets the
+        // harmonics through (filter 2 only matters in parallel, where it is heard on its own).
+        const auto lowPass = [&] (const char* id)
+        {
+            if (const auto type = readParam (state, id); type && *type > 1.5f && *type < 11.5f)
+                if (const auto row = catalog.find (id); row && setApprovedParamNative (state, *row, 0.0f, report))
+                    moved.add (juce::String (id) + " low-pass");
+        };
+        lowPass ("FILTER1_TYPE");
+        if (readParam (state, "FILTER_ROUTING").value_or (0.0f) >= 0.5f)
+            lowPass ("FILTER2_TYPE");
+        atMost ("FILTER1_CUTOFF", {440.0f, 560.0f, 360.0f, 500.0f});
+        atMost ("FILTER2_CUTOFF", {440.0f, 560.0f, 360.0f, 500.0f});
         atMost ("FILTER1_ENV_AMOUNT", {300.0f, 420.0f, 200.0f, 360.0f});
-        atMost ("FILTER1_RESONANCE", {0.2f, 0.24f, 0.16f, 0.22f});
-        atMost ("FILTER1_DRIVE", {0.12f, 0.16f, 0.1f, 0.14f});
+        atMost ("FILTER1_RESONANCE", {0.1f, 0.14f, 0.08f, 0.12f});
+        atMost ("FILTER1_DRIVE", {0.04f, 0.06f, 0.03f, 0.05f});
         atMost ("DIST_MIX", {0.04f, 0.06f, 0.03f, 0.05f});
+        atMost ("DIST_DRIVE", {3.0f, 4.0f, 2.0f, 3.0f});
+        atMost ("OSC1_WARP_AMOUNT", {0.05f, 0.08f, 0.04f, 0.06f});
+        atMost ("OSC2_WARP_AMOUNT", {0.05f, 0.08f, 0.04f, 0.06f});
         atMost ("FM_DEPTH_A_B", {0.1f, 0.15f, 0.05f, 0.12f});
         atMost ("NOISE_LEVEL", {0.02f, 0.03f, 0.01f, 0.02f});
         atLeast ("SUB_LEVEL", {0.6f, 0.5f, 0.7f, 0.55f});
