@@ -114,14 +114,14 @@ GenerationClassification classifyRequest (bool transform, int targetCount, const
     {
         c.transformTaskType = OrluneTransformTaskType::ParameterDelta;
     }
+    else if (hasDescriptiveContent (spec))
+    {
+        c.transformTaskType = OrluneTransformTaskType::CreativeBroad;
+    }
     // The distortion rule's words are no descriptor: without this they would end as unmapped.
     else if (promptNamesDistortion (spec))
     {
         c.transformTaskType = OrluneTransformTaskType::ParameterDelta;
-    }
-    else if (hasDescriptiveContent (spec))
-    {
-        c.transformTaskType = OrluneTransformTaskType::CreativeBroad;
     }
     else
     {

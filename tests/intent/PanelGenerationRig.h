@@ -219,14 +219,14 @@ inline std::vector<double> renderNote (MirewhelpAudioProcessor& processor, juce:
 }
 
 // The magnitude-weighted frequency sum and the magnitude sum of `out`'s spectrum over frames of
-// 4096 samples (85 ms) from `from` to `to` seconds, `hop` samples apart, one pair per frame.
+// 2^order samples (4096: 85 ms) from `from` to `to` seconds, `hop` samples apart, one pair per
+// frame.
 inline std::vector<std::pair<double, double>> spectrumFrames (const juce::AudioBuffer<float>& out, double from,
-                                                              double to, int hop)
+                                                              double to, int hop, int order = 12)
 {
-    constexpr int order = 12;
-    constexpr int size = 1 << order;
+    const int size = 1 << order;
     juce::dsp::FFT fft (order);
-    std::vector<float> frame (2 * size);
+    std::vector<float> frame (2 * (size_t)size);
     std::vector<std::pair<double, double>> frames;
     for (int start = (int)(from * Heard::kRate); start + size <= (int)(to * Heard::kRate); start += hop)
     {
@@ -259,12 +259,13 @@ inline double spectralCentroid (const juce::AudioBuffer<float>& out)
     return weights > 0.0 ? weighted / weights : 0.0;
 }
 
-// How far the held note's spectral centroid moves: its highest against its lowest over
-// frames 43 ms apart from 0.3 to 1.45 s (a ratio, 1 for a still sound).
+// How far the held note's spectral centroid moves: its highest against its lowest over frames
+// of 43 ms, 21 ms apart, from 0.3 to 1.45 s (a ratio, 1 for a still sound). A sixteenth-note
+// wobble at 120 bpm lasts 125 ms.
 inline double centroidSwing (const juce::AudioBuffer<float>& out)
 {
     double low = 1.0e30, high = 0.0;
-    for (const auto& [w, m] : spectrumFrames (out, 0.3, 1.45, 2048))
+    for (const auto& [w, m] : spectrumFrames (out, 0.3, 1.45, 1024, 11))
         if (m > 0.0)
         {
             low = std::min (low, w / m);

@@ -34,8 +34,9 @@ protected:
     using Judge = std::function<Verdict (const intent::OrluneCandidate&)>;
 
     // A Create of each prompt, every candidate previewed whole and judged while it plays; at
-    // least three of four must meet the words.
-    void expectCreates (std::initializer_list<const char*> prompts, const char* words, const Judge& judge)
+    // least `minimum` (three) of four must meet the words.
+    void expectCreates (std::initializer_list<const char*> prompts, const char* words, const Judge& judge,
+                        int minimum = 3)
     {
         for (const auto* prompt : prompts)
         {
@@ -51,7 +52,7 @@ protected:
                 met += verdict.met ? 1 : 0;
                 lines << "\n  candidate " << slot + 1 << (verdict.met ? " meets: " : " misses: ") << verdict.heard;
             }
-            EXPECT_GE (met, 3) << "\"" << prompt << "\" should be " << words << lines;
+            EXPECT_GE (met, minimum) << "\"" << prompt << "\" should be " << words << lines;
             printWhenAsked (prompt, lines);
             backToDefaultSound();
         }
@@ -377,6 +378,7 @@ TEST_F (WidthEarTest, NarrowerAndWiderMoveWhatMakesTheSoundWide)
 // Brightness, drive and "deep": the spectral centroid of the held note.
 using SpectrumEarTest = PromptEarTest;
 
+// On every candidate: the word names the sound, the variation only how.
 TEST_F (SpectrumEarTest, DeepAndSubBassesStayLow)
 {
     expectCreates ({"deep sub bass", "deep bass", "subby bass", "deep rumbling bass for trap", "a deep warm sub",
@@ -386,7 +388,8 @@ TEST_F (SpectrumEarTest, DeepAndSubBassesStayLow)
                    {
                        const auto h = test::listen (processor());
                        return Verdict{h.centroidHz < 600.0, "centroid " + juce::String (h.centroidHz, 0) + " Hz"};
-                   });
+                   },
+                   4);
 }
 
 // Over the default sound with its filter at 900 Hz, where added harmonics are heard.
@@ -417,18 +420,22 @@ TEST_F (SpectrumEarTest, BrighterAndDarkerMoveTheCentroid)
 // Movement: the held note's spectral centroid or level moves.
 using MovementEarTest = PromptEarTest;
 
+// A wobble on every candidate, and a still bass does not pass for one: its detuned layers
+// beat, which moves the centroid by up to about 1.45 times.
 TEST_F (MovementEarTest, WobbleWordsMoveTheFilterOnEveryCandidate)
 {
-    expectCreates ({"wobble bass", "wobbly dubstep bass", "bass with lfo to cutoff", "wub wub bass", "a wobbling bass",
-                    "dubstep wobble"},
-                   "moving: the centroid swinging by a third or more, or the level by 4 dB or more",
-                   [] (const intent::OrluneCandidate&)
-                   {
-                       const auto h = test::listen (processor());
-                       const auto swing = test::centroidSwing (h.audio);
-                       const auto level = h.levelSwingDb (0.3, 1.45);
-                       return Verdict{swing >= 1.33 || level >= 4.0, "centroid swing " + juce::String (swing, 2) +
-                                                                         ", level swing " + dB (level)};
-                   });
+    const auto sweep = [] (bool wanted)
+    {
+        return [wanted] (const intent::OrluneCandidate&)
+        {
+            const auto swing = test::centroidSwing (test::listen (processor()).audio);
+            return Verdict{(swing >= 1.8) == wanted, "centroid swing " + juce::String (swing, 2)};
+        };
+    };
+    expectCreates ({"wobble bass", "wobbly dubstep bass", "wub wub bass", "a wobbling bass", "dubstep wobble",
+                    "growly wobble lead", "bass that wobbles"},
+                   "moving: the spectral centroid swinging by 1.8 times or more", sweep (true), 4);
+    expectCreates ({"a clean static bass", "plain bass"}, "still: the centroid swinging by less than 1.8 times",
+                   sweep (false));
 }
 } // namespace

@@ -283,16 +283,12 @@ void AudibleMappingStage::writeReservedCutoffFallback()
     const bool wobble = anyDescriptor (spec, {"wobble", "wobbling", "dubstep", "stutter"});
     static constexpr const char* kPhrases[]{"lfo to cutoff", "lfo-to-cutoff", "lfo cutoff", "cutoff lfo",
                                             "simple cutoff lfo"};
-    // A wobble is a filter that moves, on every candidate: one whose plan has no route to the
-    // cutoff gets this one.
-    const auto& routes = recipe.candidatePlan.modPlan.routes;
-    const bool plannedCutoffRoute = std::any_of (routes.begin(), routes.end(),
-                                                 [] (const auto& route) { return route.destination == "Cutoff1"; });
-    const bool wobbleWords = wobble || promptContainsAnyOf (spec, {"wobble", "wobbly", "wobbling", "wub", "wubs",
-                                                                   "wubby", "dubstep", "wah", "wahwah"});
+    // A wobble is a filter that moves in time, on every candidate: whatever routes its plan
+    // has (a slow drift, a shallow one-sided sweep), it gets this one.
+    const bool wobbleWords = wobble || promptAsksForWobble (spec);
     const bool asked = std::any_of (std::begin (kPhrases), std::end (kPhrases),
                                     [this] (const char* phrase) { return lowerPrompt.contains (phrase); }) ||
-                       (wobbleWords && !plannedCutoffRoute && !promptReduces (spec, "wobble"));
+                       wobbleWords;
     if (!asked)
     {
         if ((motion > 0.08f || wobble) && recipe.candidatePlan.modPlan.routes.isEmpty())

@@ -112,7 +112,8 @@ public:
     // The words that name what a new sound is, on every candidate whatever its axis: "plucky",
     // "percussive", "staccato" ... a plucked envelope (at once, low while held); "deep" or "sub"
     // on a bass its fundamental and the octave under it (a low cutoff, no added harmonics, a
-    // strong sub). Each variation slot has its own values; values already beyond them stay.
+    // strong sub); a wobble a low, resonant filter for its LFO to sweep. Each variation slot
+    // has its own values; values already beyond them stay.
     void applySoundWords (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                           const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     // Random start phases for a unison stack (two voices or more) that starts in phase: all of

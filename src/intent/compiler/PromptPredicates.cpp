@@ -64,9 +64,16 @@ bool promptContainsAnyOf (const OrluneIntentSpec& spec, std::initializer_list<co
     return anyTermHolds (spec, terms, promptContainsWhole);
 }
 
+bool promptAsksForWobble (const OrluneIntentSpec& spec)
+{
+    return promptContainsAnyOf (spec, {"wobble", "wobbles", "wobbly", "wobbling", "wub", "wubs", "wubby", "dubstep",
+                                       "wah", "wahwah"}) &&
+           !promptReduces (spec, "wobble");
+}
+
 bool promptNamesDistortion (const OrluneIntentSpec& spec)
 {
-    return promptContainsAnyOf (spec, {"distortion", "distorted", "drive", "overdrive", "overdriven", "saturation",
+    return promptContainsAnyOf (spec, {"distortion", "drive", "overdrive", "overdriven", "saturation",
                                        "saturate", "saturated", "grit", "gritty", "grittier", "crunch", "crunchy",
                                        "crunchier", "fuzz", "dirt", "dirty", "dirtier"});
 }

@@ -38,6 +38,10 @@ bool promptContainsAnyOf (const OrluneIntentSpec& spec, std::initializer_list<co
 // "grit", "crunch", "dirtier" ...).
 bool promptNamesDistortion (const OrluneIntentSpec& spec);
 
+// The prompt asks for a wobble ("wobble", "wobbly", "wub", "dubstep" ...) and does not turn
+// it down.
+bool promptAsksForWobble (const OrluneIntentSpec& spec);
+
 // "no", "without", "remove", "not" or "not too" before the term: directly, or across articles
 // and determiners after "without" and "remove" ("remove the reverb"; see
 // IntentLexicon::wordGovernsTerm). "less" is no negation: it asks for a reduction
