@@ -429,22 +429,32 @@ void SynthVoice::renderRestingChunks (juce::dsp::AudioBlock<float>& renderBlock,
     const bool settingsHold = !filterFollowsEnvelope && !filterSmoothersRamp;
     FilterChunkState state;
     const int end = offset + length;
-    for (int start = offset, chunkLength = std::min (samplesToChunkGrid (offset), length); start < end;
+    int start = offset;
+    for (int chunkLength = std::min (samplesToChunkGrid (offset), length); start < end;
          start += chunkLength, chunkLength = std::min (kChunkSize, end - start))
     {
         if (settingsHold && start != offset)
-        {
-            state.start = start;
-            state.length = chunkLength;
-            chunkStates.push_back (state);
-            continue;
-        }
+            break;
         filterEnvValue = modulationEnvelopeValue ((size_t)ProcessorParams::kFilterEnvelope);
         fillFilterChunkState (state, start, chunkLength);
         state.frequencyHz = (float)currentFrequencyHz;
         chunkStates.push_back (state);
         if (filterFollowsEnvelope)
             advanceModulationEnvelope ((size_t)ProcessorParams::kFilterEnvelope, chunkLength);
+    }
+    if (start < end)
+    {
+        // The settings hold: the chunks after the first, on the grid, take its settings; all
+        // but the last are whole.
+        state.length = kChunkSize;
+        for (; end - start > kChunkSize; start += kChunkSize)
+        {
+            state.start = start;
+            chunkStates.push_back (state);
+        }
+        state.start = start;
+        state.length = end - start;
+        chunkStates.push_back (state);
     }
 
     const auto first = (size_t)(offset * factor);

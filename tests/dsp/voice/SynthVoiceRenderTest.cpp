@@ -105,6 +105,38 @@ TEST (SynthVoiceRender, ControlChunksFollowTheRenderCalls)
     EXPECT_EQ (lengths(), (std::vector<int>{6, 16, 1}));
     EXPECT_EQ (voice->getChunkStates()[1].start, 6);
 
+    // A voice at rest (two wavetables, its controls standing) lays out the chunks after its
+    // first on the same grid: after the split, whole chunks, then a last one up to the end of
+    // the call, whole or not.
+    VoiceRig resting (48000.0, 64);
+    const auto table = orlune::test::sawWavetable();
+    for (auto* v : resting.voices)
+    {
+        v->setWavetableForOsc (1, table);
+        v->setWavetableForOsc (2, table);
+    }
+    resting.render (4800, VoiceRig::noteOn (60));
+    auto* restingVoice = resting.activeVoice();
+    ASSERT_NE (restingVoice, nullptr);
+    const struct
+    {
+        int block;
+        std::vector<int> lengths;
+    } spans[] = {{64, {6, 16, 16, 16}}, {60, {6, 16, 16, 12}}, {33, {6, 16, 1}}};
+    for (const auto& span : spans)
+    {
+        resting.render (span.block, split);
+        std::vector<int> l;
+        int start = 0;
+        for (const auto& s : restingVoice->getChunkStates())
+        {
+            EXPECT_EQ (s.start, start) << span.block;
+            start += s.length;
+            l.push_back (s.length);
+        }
+        EXPECT_EQ (l, span.lengths) << span.block;
+    }
+
     juce::AudioBuffer<float> out (2, 8);
     out.clear();
     voice->renderNextBlock (out, 0, 0);
