@@ -284,17 +284,18 @@ protected:
             returnToSynthPage (editor);
             scene.arrange (editor);
             auto* subject = scene.subject ? scene.subject (editor) : &editor;
-            juce::Image picture;
-            const auto texts = orlune::test::ui::measureTexts (*subject, &picture);
+            auto census = orlune::test::ui::takeCensus (*subject);
             const auto disabled = disabledAreas (*subject);
-            const auto file = orlune::test::ui::writeToGallery (picture, "census-" + shortName() + "-" + scene.name + ".png");
+            for (auto& text : census.shown)
+                text.disabled = disabled.containsPoint (text.area.getCentre());
+            const auto file =
+                orlune::test::ui::writeToGallery (census.picture, "census-" + shortName() + "-" + scene.name + ".png");
             juce::StringArray all;
-            for (const auto& text : texts)
+            for (const auto& text : census.shown)
                 all.add (text.describe() + " @ " + text.area.toString());
             file.withFileExtension ("txt").replaceWithText (all.joinIntoString ("\n"));
-            for (const auto& text : texts)
-                if (!text.passes() && !disabled.containsPoint (text.area.getCentre()) &&
-                    !exempt (GetParam(), scene.name, text))
+            for (const auto& text : census.shown)
+                if (!text.passes() && !exempt (GetParam(), scene.name, text))
                     failures.add (shortName() + " | " + scene.name + " | " + text.describe());
         }
         return failures;
