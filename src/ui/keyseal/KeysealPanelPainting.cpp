@@ -7,6 +7,7 @@
 #include "keyseal/ValueCodec.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneParameterReadouts.h"
+#include "ui/foundation/RendererPixels.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/keyseal/KeysealPanelColours.h"
 
@@ -219,6 +220,13 @@ void KeysealPanel::drawChevronButton (juce::Graphics& g, juce::Rectangle<float> 
 //==============================================================================
 void KeysealPanel::paint (juce::Graphics& g)
 {
+    // The layers are copies for JUCE's software renderer; any other context (a test's that
+    // watches what is drawn, say) gets the page drawn directly, as the layer caches do.
+    if (!orlune::ui::softwareRendererTransformOf (g))
+    {
+        paintUncached (g);
+        return;
+    }
     const auto l = computeLayout();
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const juce::Point<int> layerSize (juce::jmax (1, juce::roundToInt ((float)getWidth() * pixelScale)),
