@@ -39,7 +39,7 @@ ControlMaterial lightControl()
     c.shadow = Colour (0x2E1A1216u);
     c.indicator = Colour (0xFFC8102Eu);
     c.valueText = Colour (0xFF2A1A1Au);
-    c.valueTextDim = Colour (0xA62A1A1Au);
+    c.valueTextDim = Colour (0xE02A1A1Au);
     c.valueTextFaint = Colour (0x6B2A1A1Au);
     c.valueBox = Colour (0xFFFCF8F4u);
     c.valueBoxOutline = Colour (0x59C8102Eu);

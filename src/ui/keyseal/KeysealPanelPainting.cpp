@@ -66,7 +66,9 @@ void KeysealPanel::drawText (juce::Graphics& g, const juce::String& text, juce::
         g.drawText (drawn, area.toNearestInt(), justification, true);
 }
 
-juce::Colour KeysealPanel::accentInk (juce::Colour accent) const { return light() ? accent.darker (1.0f) : accent; }
+// On the light face the amber and cyan inks are taken down to a quarter of their brightness: at
+// half they fall under 3.5:1 on the raised buttons.
+juce::Colour KeysealPanel::accentInk (juce::Colour accent) const { return light() ? accent.darker (3.0f) : accent; }
 
 bool KeysealPanel::isHovered (juce::Rectangle<float> area) const
 {
@@ -664,7 +666,8 @@ void KeysealPanel::drawWriteBlock (juce::Graphics& g, const Layout& l) const
         case KeysealInteractionService::Capturing: hint = "Capturing local Lock"; break;
         default: hint = "Armed" + spacedMiddleDot() + "selected note follows authoring"; break;
     }
-    drawText (g, hint, l.design (947, 113, 150, 22), 8.9f, false, at (materials.control.valueTextFaint, 0xb8),
+    // The hints in the value ink, bold on the light face, where the thin face never reaches it.
+    drawText (g, hint, l.design (947, 113, 150, 22), 8.9f, light(), at (materials.control.valueText, 0xf0),
               juce::Justification::centredLeft, 2);
     drawButton (g, l.design (1108, 93, 70, 44), armed ? "DISARM" : "ARM", true, armed, false);
 }
@@ -690,13 +693,13 @@ void KeysealPanel::drawEmptyList (juce::Graphics& g, const Layout& l) const
     fillRounded (g, panel, 6.0f, times (s.surfaceRaised, lightOr (0.52f, 0.38f)));
     strokeRounded (g, panel, 6.0f, times (s.highlightStrong, lightOr (0.30f, 0.48f)), 0.7f);
     const juce::Point<float> iconCentre (panel.getCentreX(), panel.getY() + 34 * u);
-    g.setColour (at (kSealAmber, 0x8a));
+    g.setColour (accentInk (at (kSealAmber, 0xf0)));
     g.drawEllipse (juce::Rectangle<float> (18 * u, 18 * u).withCentre (iconCentre), 1.4f * u);
     g.fillEllipse (juce::Rectangle<float> (4.6f * u, 4.6f * u).withCentre (iconCentre));
     drawText (g, "NO LOCKS ON " + selectedNoteName(), panel.withTrimmedTop (52 * u).withHeight (31 * u), 16.0f, true,
               at (c.valueText, 0xc7), juce::Justification::centred);
     drawText (g, "Add a target below, or arm WRITE and move a supported control.",
-              panel.withTrimmedTop (88 * u).reduced (34 * u, 0), 10.5f, false, at (c.valueTextFaint, 0xad),
+              panel.withTrimmedTop (88 * u).reduced (34 * u, 0), 10.5f, light(), at (c.valueText, 0xf0),
               juce::Justification::centredTop, 2);
 }
 

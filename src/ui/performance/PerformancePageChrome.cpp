@@ -360,8 +360,13 @@ void PerformancePagePanel::paintGenomeMapLayout (juce::Graphics& g, int focusedS
         }
         fillMarkDot (g, segment.primaryMark, segment.secondaryMark, {b.getRight() - 7.0f, b.getY() + 3.0f, 4.0f, 4.0f});
         if (b.getWidth() > 42.0f)
-            drawText (g, segment.label, {b.getX() + 3.0f, map.getY() + 5.0f, b.getWidth() - 6.0f, 12.0f},
-                      at (ink, focused ? 0xd9 : 0x80), 8.2f, true, juce::Justification::centredLeft);
+        {
+            // A label that does not fit gives way to its short key, else ends in an ellipsis.
+            const juce::Rectangle<float> labelArea{b.getX() + 3.0f, map.getY() + 5.0f, b.getWidth() - 6.0f, 12.0f};
+            const bool fits = font (8.2f, true).getStringWidthFloat (segment.label) <= labelArea.getWidth();
+            drawText (g, fits || segment.shortLabel.isEmpty() ? segment.label : segment.shortLabel, labelArea,
+                      at (ink, focused ? 0xd9 : 0x80), 8.2f, true, juce::Justification::centredLeft, true);
+        }
     }
 
     if (! legend)

@@ -73,7 +73,8 @@ void SampleWaveformEditor::paint (juce::Graphics& g)
             const float x = 10.0f + a.getWidth() * t;
             g.setColour (whiteWithAlpha (0x29));
             g.fillRect (Rectangle<float> (x, 12.0f, 1.0f, 6.0f));
-            g.setColour (whiteWithAlpha (0x47));
+            // Read on the dark screen in every theme: 0x47 was under 2:1.
+            g.setColour (whiteWithAlpha (0xB0));
             g.drawText (secondsText ((viewStart + (viewEnd - viewStart) * t) * duration),
                         Rectangle<float> (x + 4.0f, 12.0f, 52.0f, 12.0f), juce::Justification::centredLeft, false);
         }

@@ -59,7 +59,6 @@ struct Exemption
 };
 
 const Exemption exemptions[] = {
-    {"", "menu", "Inactive", "an inactive menu row: dimmed to 0x99 of an active row to say it cannot be chosen"},
     {"", "page8", "LFO", "a lane's LFO caption, dimmed with its disabled Shapes switch while the lane is not an LFO"},
     {"paper_lantern", "sample-editor", "A", "the slot's letter on its badge and tab, beside the OSC A title it repeats"},
 };
@@ -107,6 +106,9 @@ bool unpainted (const juce::String& scene, const juce::String& text)
 juce::RectangleList<int> disabledAreas (juce::Component& subject)
 {
     juce::RectangleList<int> areas;
+    // A menu's rows that cannot be chosen are dimmed to 0x99 of an active row.
+    if (auto* menu = dynamic_cast<orlune::test::ui::PopupMenuPicture*> (&subject))
+        areas = menu->inactiveRowAreas();
     std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
     {
         for (auto* child : c.getChildren())
