@@ -670,3 +670,95 @@ TEST_P (ContrastCensus, EveryPageAndOverlayReads)
 INSTANTIATE_TEST_SUITE_P (EveryListedTheme, ContrastCensus, ::testing::ValuesIn (listedThemes()),
                           [] (const auto& theme)
                           { return theme.param.fromFirstOccurrenceOf (".", false, false).toStdString(); });
+
+namespace
+{
+class ContrastRows : public EditorTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorTestFixture::SetUp();
+        orlune::test::ui::ignoreXErrorsOnABareServer();
+        editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+        window.setBounds (0, 0, 1800, 1100);
+        window.addAndMakeVisible (*editor);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        window.removeFromDesktop();
+    }
+
+    orlune::test::ui::HeadlessWindow window;
+    std::unique_ptr<Editor> editor;
+};
+
+// The caption of a button as drawn, the button measured alone.
+MeasuredText captionOf (juce::Button& button)
+{
+    const auto texts = orlune::test::ui::measureTexts (button);
+    return texts.empty() ? MeasuredText{} : texts.front();
+}
+} // namespace
+
+// With ZOZ on, the lane's AUTO cannot be used: dimmed once, it still reads at the disabled floor,
+// and it differs from the enabled one.
+TEST_F (ContrastRows, TheDisabledAutoIsDimmedOnceAndStillSeen)
+{
+    for (const char* theme : {"orlune.foundry_steel", "orlune.paper_lantern", "orlune.ember_night"})
+    {
+        SCOPED_TRACE (theme);
+        editor->applyThemeByKey (theme, Editor::ThemeApplyReason::UserChoice, false);
+        editor->showPanel ("RD");
+        auto& zoz = editor->rdPanel->lane (0).zozButton;
+        auto& button = editor->rdPanel->lane (0).autoButton;
+        if (zoz.getToggleState())
+            zoz.triggerClick();
+        settle();
+        const auto enabled = captionOf (button);
+        zoz.triggerClick();
+        settle();
+        auto disabled = captionOf (button);
+        disabled.disabled = !button.isEnabled();
+        EXPECT_EQ (enabled.text, "AUTO");
+        EXPECT_EQ (disabled.text, "AUTO");
+        EXPECT_NE (enabled.ink, disabled.ink);
+        EXPECT_GE (juce::jmin (disabled.ratio, disabled.drawnRatio), 2.0f) << disabled.describe();
+        zoz.triggerClick();
+        settle();
+    }
+}
+
+// The genome strip's labelled segments each draw their whole label or its short key, never a
+// label cut at the segment's edge.
+TEST_F (ContrastRows, TheGenomeStripDrawsWholeLabels)
+{
+    editor->openPerformancePage();
+    settle();
+    auto& page = *editor->performancePage;
+    PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (page);
+    const auto& segments = PerformancePagePanelTestAccess::genomeMapSegments (page);
+    ASSERT_FALSE (segments.empty());
+    const auto texts = orlune::test::ui::measureTexts (*editor);
+    int labelled = 0;
+    for (const auto& segment : segments)
+    {
+        if (segment.bounds.getWidth() <= 42.0f)
+            continue;
+        ++labelled;
+        const auto area = editor->getLocalArea (&page, segment.bounds.toNearestInt()).withHeight (30).translated (0, -20);
+        juce::String drawn; // in drawing order; a run may break at a kerned pair
+        for (const auto& text : texts)
+            if (area.expanded (0, 20).contains (text.area.getCentre()))
+                drawn << text.text.removeCharacters (" ");
+        const bool whole = drawn.contains (segment.label.removeCharacters (" ")) ||
+                           (segment.shortLabel.isNotEmpty() && drawn.contains (segment.shortLabel)) || drawn.endsWith ("...");
+        EXPECT_TRUE (whole) << segment.label << " drew " << drawn << " in " << segment.bounds.getWidth();
+    }
+    EXPECT_GT (labelled, 0);
+    editor->closePerformancePage();
+}
