@@ -331,7 +331,10 @@ TEST_F (EditorOnboardingTest, TheSynthTourLastStepOpensTheDedavPageOrTheManual)
     }
 }
 
-TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawn)
+// Every step of both tours is drawn with its picture; at the editor's own size each picture
+// shows its page at two thirds of its real size or more (the pictures are the pages drawn one
+// to one, cut to what each step names, and the card fits the cut whole into its picture area).
+TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawnWithItsPictureAtTwoThirdsOrMore)
 {
     settings().setValue (kEnabled, false);
     const auto editor = makeShownEditor();
@@ -360,40 +363,13 @@ TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawn)
                        40)
                 << "caption";
             EXPECT_FALSE (layout.media.isEmpty()) << "every step has its picture";
-            if (step + 1 < tour.getNumSteps())
-                click (tour, step == 0 ? "Take the tour ->" : "Next");
-        }
-    }
-}
-
-// At the editor's own size each tour picture shows its page at two thirds of its real size or
-// more: the pictures are the pages drawn one to one, cut to what each step names, and the card
-// fits the cut whole into its picture area.
-TEST_F (EditorOnboardingTest, EveryTourPictureShowsItsPageAtTwoThirdsOrMore)
-{
-    settings().setValue (kEnabled, false);
-    const auto editor = makeShownEditor();
-    ASSERT_NE (editor, nullptr);
-    for (int page : {0, 5})
-    {
-        editor->setPage (page);
-        if (page == 0)
-            editor->showSynthOnboarding (true);
-        else
-            editor->showForgeTour (true);
-        ASSERT_NE (card (*editor), nullptr);
-        auto& tour = *card (*editor);
-        for (int step = 0; step < tour.getNumSteps(); ++step)
-        {
-            SCOPED_TRACE ("page " + juce::String (page) + " step " + juce::String (step));
             const auto& media = tour.getCurrentStep().media;
             ASSERT_TRUE (media.image.isValid());
-            const auto picture = tour.calculateLayout().media.reduced (14);
-            const auto crop = media.crop;
-            const float shownWidth = crop.getWidth() * (float)media.image.getWidth();
-            const float shownHeight = crop.getHeight() * (float)media.image.getHeight();
-            const float scale = juce::jmin ((float)picture.getWidth() / shownWidth, (float)picture.getHeight() / shownHeight);
-            EXPECT_GE (scale, 2.0f / 3.0f) << shownWidth << " x " << shownHeight << " in " << picture.toString();
+            const auto shown = layout.media.reduced (14);
+            const float width = media.crop.getWidth() * (float)media.image.getWidth();
+            const float height = media.crop.getHeight() * (float)media.image.getHeight();
+            EXPECT_GE (juce::jmin ((float)shown.getWidth() / width, (float)shown.getHeight() / height), 2.0f / 3.0f)
+                << width << " x " << height << " in " << shown.toString();
             if (step + 1 < tour.getNumSteps())
                 click (tour, step == 0 ? "Take the tour ->" : "Next");
         }
