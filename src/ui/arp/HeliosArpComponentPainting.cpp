@@ -207,7 +207,12 @@ void HeliosArpComponent::paintBackground (juce::Graphics& g, const StepMatrixGeo
             outline (g, box (x + 1.5f, y + 1.5f, bw - 3.0f, 43.0f), 2.5f, 0.7f, alphaTimes (m.frameLine, 0.68f));
         }
         text (g, StepFocusLanes::caption (k), box (x + 5.0f, y + 2.0f, bw - 10.0f, 42.0f), 9.0f, 0.055f,
-              focused ? accentInk (alpha (m.accentLight, 0xF5)) : alpha (m.textSecondary, 0xD1),
+              // The focused caption reads on its lit well (bold 9 px is body text).
+              focused ? OrluneUI::inkReaching (accentInk (alpha (m.accentLight, 0xF5)),
+                                               {m.recessFill.overlaidWith (alpha (m.accent, 0x1C)),
+                                                m.recessLow.overlaidWith (alpha (m.accent, 0x1C))},
+                                               OrluneUI::bodyTextContrast + 0.2f)
+                      : alpha (m.textSecondary, 0xD1),
               juce::Justification::centred);
     }
 

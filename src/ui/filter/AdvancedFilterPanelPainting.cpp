@@ -144,7 +144,8 @@ void drawCharacterSegments (juce::Graphics& g, juce::Rectangle<int> r, const std
             fillRounded (g, cell, cellFill, 3.0f);
         text (g, labels[(size_t)i], cell,
               lit ? inkOn (accent, c.panelBottom.overlaidWith (cellFill), i == selected) : c.mutedText,
-              rajdhani (9.5f, i == selected), juce::Justification::centred);
+              // Bold in every cell: plain, the thin face at 9.5 px never reaches its ink.
+              rajdhani (9.5f, true), juce::Justification::centred);
     }
     outline (g, r, c.controlOutline, 3.0f);
 }

@@ -79,4 +79,10 @@ juce::Colour inkReaching (juce::Colour ink, std::initializer_list<juce::Colour> 
         ink = inkReaching (ink, plate, minimum);
     return ink;
 }
+bool plainSmallTextReads (juce::Colour ink, juce::Colour plate) noexcept
+{
+    const auto opaquePlate = plate.withAlpha (1.0f);
+    const auto composite = opaquePlate.overlaidWith (ink);
+    return relativeLuminance (composite) > relativeLuminance (opaquePlate) && contrastRatio (composite, opaquePlate) >= 9.0f;
+}
 } // namespace OrluneUI

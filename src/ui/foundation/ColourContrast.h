@@ -35,4 +35,10 @@ juce::Colour inkReaching (juce::Colour ink, juce::Colour plate, float minimum) n
 // The same for an ink laid over several plates alike light or alike dark (a gradient's ends):
 // it reaches `minimum` on each.
 juce::Colour inkReaching (juce::Colour ink, std::initializer_list<juce::Colour> plates, float minimum) noexcept;
+
+// Whether plain small text (under 13 px) of the interface's face reads with this ink on this
+// plate at the pixels it draws: the face is thin, so its strokes never reach their ink there.
+// Dark ink on a light plate stays under 4.5:1 whatever the ink; light ink on a dark plate
+// reaches it from about twice that at its ink. Where it does not, such text is drawn bold.
+bool plainSmallTextReads (juce::Colour ink, juce::Colour plate) noexcept;
 } // namespace OrluneUI

@@ -218,7 +218,7 @@ void setForge (ForgeMaterial& f, const ShellPalette& shell, const ControlMateria
     f.buttonTextOn = shell.background;
     f.sliderThumb = control.indicator;
     f.sliderTrack = control.shadow;
-    f.labelText = control.valueTextDim;
+    f.labelText = control.valueText;
     f.popupBackground = shell.surfaceRaised;
     f.popupHighlight = control.trackFill;
     f.popupText = control.valueText;
@@ -226,7 +226,7 @@ void setForge (ForgeMaterial& f, const ShellPalette& shell, const ControlMateria
     f.rangeAccent = control.accent;
     f.rangeAccentSoft = withAlphaByte (control.accent, 0xEB);
     f.rangeShade = shell.background;
-    f.utilityText = control.valueTextFaint;
+    f.utilityText = control.valueTextDim;
     f.utilityTextOn = control.accent;
     f.utilityFill = Colour (0x00000000u);
 }
@@ -298,7 +298,7 @@ void setMacroReactor (MacroReactorMaterial& m)
     m.discOutline = Colour (0x1A1A1216u);
     m.badgeFill = Colour (0xFFDFD8CFu);
     m.badgeOutline = Colour (0x1A2A1A1Au);
-    m.labelText = Colour (0x992A1A1Au);
+    m.labelText = Colour (0xE02A1A1Au);
     m.backgroundAlt = Colour (0xFFF5F2EEu);
 }
 

@@ -255,7 +255,8 @@ void applyMacroReactorFloors (OrluneUI::MacroReactorMaterial& m, const Theme& t)
     m.discOutline = withAlphaByte (t.outline, 0x1A);
     m.badgeFill = t.background.darker (0.5f);
     m.badgeOutline = withAlphaByte (t.text, 0x1A);
-    m.labelText = withAlphaByte (t.text, 0x99);
+    // The macro names: 0x99 left them under 4.5:1 in the warm themes.
+    m.labelText = withAlphaByte (t.text, 0xD9);
 }
 
 void applyBrandRailFloors (OrluneUI::BrandIdentityMaterial& m, const Theme& t)

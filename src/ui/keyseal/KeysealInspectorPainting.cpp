@@ -54,7 +54,7 @@ void KeysealPanel::drawInspector (juce::Graphics& g, const Layout& l) const
         drawText (g, "NO LOCK SELECTED", panel.withHeight (panel.getHeight() * 0.45f), 16.0f, true,
                   at (c.valueText, 0xc2), juce::Justification::centred);
         drawText (g, "Select a stored Lock or add a new target to edit its per-note state.",
-                  panel.withTrimmedTop (panel.getHeight() * 0.5f).reduced (24 * u, 0), 10.0f, light(),
+                  panel.withTrimmedTop (panel.getHeight() * 0.5f).reduced (24 * u, 0), 10.0f, hintsBold(),
                   at (c.valueText, 0xf0), juce::Justification::centredTop, 4);
         return;
     }

@@ -154,9 +154,11 @@ public:
     // " · ", the separator of every composed text on the page.
     static juce::String spacedMiddleDot();
 
-    // Text in an accent colour: the accent itself on dark themes, at half its brightness on
-    // the light one, where the light accents would not read against the light surfaces.
+    // Text in an accent colour: the accent itself on dark themes, at a quarter of its brightness
+    // on the light one, where the light accents would not read against the light surfaces.
     juce::Colour accentInk (juce::Colour accent) const;
+    // Whether the page's small hints are drawn bold: where the plain face would not read.
+    bool hintsBold() const;
 
     // The lock's index (clamped), as stored or from its stored position.
     static int lockIndexOf (const ORLUNE::KeySeal::TargetDefinition& definition, const ORLUNE::KeySeal::LockInfo& lock);

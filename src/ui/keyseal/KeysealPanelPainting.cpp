@@ -5,6 +5,7 @@
 #include "keyseal/Controller.h"
 #include "keyseal/TargetRegistry.h"
 #include "keyseal/ValueCodec.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneParameterReadouts.h"
 #include "ui/foundation/RendererPixels.h"
@@ -66,9 +67,13 @@ void KeysealPanel::drawText (juce::Graphics& g, const juce::String& text, juce::
         g.drawText (drawn, area.toNearestInt(), justification, true);
 }
 
-// On the light face the amber and cyan inks are taken down to a quarter of their brightness: at
-// half they fall under 3.5:1 on the raised buttons.
+// At half its brightness the amber fell under 3.5:1 on the light face's raised buttons.
 juce::Colour KeysealPanel::accentInk (juce::Colour accent) const { return light() ? accent.darker (3.0f) : accent; }
+
+bool KeysealPanel::hintsBold() const
+{
+    return !OrluneUI::plainSmallTextReads (materials.control.valueText, materials.shell.surface);
+}
 
 bool KeysealPanel::isHovered (juce::Rectangle<float> area) const
 {
@@ -666,8 +671,8 @@ void KeysealPanel::drawWriteBlock (juce::Graphics& g, const Layout& l) const
         case KeysealInteractionService::Capturing: hint = "Capturing local Lock"; break;
         default: hint = "Armed" + spacedMiddleDot() + "selected note follows authoring"; break;
     }
-    // The hints in the value ink, bold on the light face, where the thin face never reaches it.
-    drawText (g, hint, l.design (947, 113, 150, 22), 8.9f, light(), at (materials.control.valueText, 0xf0),
+    // The hints in the value ink, bold where the thin plain face would not read.
+    drawText (g, hint, l.design (947, 113, 150, 22), 8.9f, hintsBold(), at (materials.control.valueText, 0xf0),
               juce::Justification::centredLeft, 2);
     drawButton (g, l.design (1108, 93, 70, 44), armed ? "DISARM" : "ARM", true, armed, false);
 }
@@ -699,7 +704,7 @@ void KeysealPanel::drawEmptyList (juce::Graphics& g, const Layout& l) const
     drawText (g, "NO LOCKS ON " + selectedNoteName(), panel.withTrimmedTop (52 * u).withHeight (31 * u), 16.0f, true,
               at (c.valueText, 0xc7), juce::Justification::centred);
     drawText (g, "Add a target below, or arm WRITE and move a supported control.",
-              panel.withTrimmedTop (88 * u).reduced (34 * u, 0), 10.5f, light(), at (c.valueText, 0xf0),
+              panel.withTrimmedTop (88 * u).reduced (34 * u, 0), 10.5f, hintsBold(), at (c.valueText, 0xf0),
               juce::Justification::centredTop, 2);
 }
 

@@ -3,13 +3,13 @@
 #include "ui/panels/OscillatorPanel.h"
 
 #include "ui/foundation/OrluneFonts.h"
-#include "ui/panels/OscillatorChromeColours.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/panels/ModulatableKnob.h"
 
 juce::Font OscillatorPanel::captionFont() const
 {
-    return juce::Font (OrluneFonts::typefaceName, 10.0f,
-                       orlune::ui::oscillator::isLight (currentMaterials) ? juce::Font::bold : juce::Font::plain);
+    const bool reads = OrluneUI::plainSmallTextReads (currentMaterials.control.valueText, currentMaterials.shell.background);
+    return juce::Font (OrluneFonts::typefaceName, 10.0f, reads ? juce::Font::plain : juce::Font::bold);
 }
 
 std::array<std::pair<juce::Component*, juce::Label*>, 11> OscillatorPanel::captionedControls()

@@ -1,5 +1,7 @@
 #include "ui/panels/PrismCoreLookAndFeel.h"
 
+#include "ui/foundation/ColourContrast.h"
+
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/PopupMenuPainting.h"
 
@@ -195,7 +197,8 @@ void PrismCoreLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButt
             const auto colour = (on && id == "PrismCore.ZOZFluxToggle") ? PrismCorePalette::lavender.withAlpha ((juce::uint8)0xf0)
                                 : on                                   ? juce::Colours::white
                                                                        : juce::Colour (0xff808080);
-            g.setColour (colour);
+            // Its few pixels read on the hexagon in every theme.
+            g.setColour (OrluneUI::inkReaching (fill.overlaidWith (colour), fill, OrluneUI::bodyTextContrast + 0.2f));
             g.setFont (OrluneFonts::bold (0.7f * s));
             g.drawText (button.getButtonText(), square, juce::Justification::centred, false);
             break;
