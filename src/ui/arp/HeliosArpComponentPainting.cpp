@@ -211,7 +211,7 @@ void HeliosArpComponent::paintBackground (juce::Graphics& g, const StepMatrixGeo
               focused ? OrluneUI::inkReaching (accentInk (alpha (m.accentLight, 0xF5)),
                                                {m.recessFill.overlaidWith (alpha (m.accent, 0x1C)),
                                                 m.recessLow.overlaidWith (alpha (m.accent, 0x1C))},
-                                               OrluneUI::bodyTextContrast + 0.2f)
+                                               6.5f)
                       : alpha (m.textSecondary, 0xD1),
               juce::Justification::centred);
     }

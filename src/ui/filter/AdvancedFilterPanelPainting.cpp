@@ -143,7 +143,8 @@ void drawCharacterSegments (juce::Graphics& g, juce::Rectangle<int> r, const std
         if (lit)
             fillRounded (g, cell, cellFill, 3.0f);
         text (g, labels[(size_t)i], cell,
-              lit ? inkOn (accent, c.panelBottom.overlaidWith (cellFill), i == selected) : c.mutedText,
+              lit ? inkOn (accent, c.panelBottom.overlaidWith (cellFill), i == selected)
+                  : OrluneUI::inkReaching (c.mutedText, c.panelBottom, 6.5f),
               // Bold in every cell: plain, the thin face at 9.5 px never reaches its ink.
               rajdhani (9.5f, true), juce::Justification::centred);
     }

@@ -159,6 +159,8 @@ public:
     juce::Colour accentInk (juce::Colour accent) const;
     // Whether the page's small hints are drawn bold: where the plain face would not read.
     bool hintsBold() const;
+    // Their ink: the value ink, lifted where it would fall under 4.5:1 on the page's plates.
+    juce::Colour hintInk() const;
 
     // The lock's index (clamped), as stored or from its stored position.
     static int lockIndexOf (const ORLUNE::KeySeal::TargetDefinition& definition, const ORLUNE::KeySeal::LockInfo& lock);

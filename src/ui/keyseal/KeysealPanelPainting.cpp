@@ -75,6 +75,13 @@ bool KeysealPanel::hintsBold() const
     return !OrluneUI::plainSmallTextReads (materials.control.valueText, materials.shell.surface);
 }
 
+juce::Colour KeysealPanel::hintInk() const
+{
+    const auto& s = materials.shell;
+    return OrluneUI::inkReaching (at (materials.control.valueText, 0xf0), {s.surface, s.surfaceRaised},
+                                  OrluneUI::bodyTextContrast + 0.3f);
+}
+
 bool KeysealPanel::isHovered (juce::Rectangle<float> area) const
 {
     return isMouseOver() && area.contains (getMouseXYRelative().toFloat());
@@ -672,7 +679,7 @@ void KeysealPanel::drawWriteBlock (juce::Graphics& g, const Layout& l) const
         default: hint = "Armed" + spacedMiddleDot() + "selected note follows authoring"; break;
     }
     // The hints in the value ink, bold where the thin plain face would not read.
-    drawText (g, hint, l.design (947, 113, 150, 22), 8.9f, hintsBold(), at (materials.control.valueText, 0xf0),
+    drawText (g, hint, l.design (947, 113, 150, 22), 8.9f, hintsBold(), hintInk(),
               juce::Justification::centredLeft, 2);
     drawButton (g, l.design (1108, 93, 70, 44), armed ? "DISARM" : "ARM", true, armed, false);
 }
@@ -691,7 +698,6 @@ void KeysealPanel::drawListTitle (juce::Graphics& g, const Layout& l) const
 void KeysealPanel::drawEmptyList (juce::Graphics& g, const Layout& l) const
 {
     const auto& s = materials.shell;
-    const auto& c = materials.control;
     const auto u = l.scale;
     auto inner = l.listRows.reduced (8 * u, 12 * u);
     const auto panel = inner.withSizeKeepingCentre (inner.getWidth() * 0.82f, inner.getHeight() * 0.58f);
@@ -702,9 +708,9 @@ void KeysealPanel::drawEmptyList (juce::Graphics& g, const Layout& l) const
     g.drawEllipse (juce::Rectangle<float> (18 * u, 18 * u).withCentre (iconCentre), 1.4f * u);
     g.fillEllipse (juce::Rectangle<float> (4.6f * u, 4.6f * u).withCentre (iconCentre));
     drawText (g, "NO LOCKS ON " + selectedNoteName(), panel.withTrimmedTop (52 * u).withHeight (31 * u), 16.0f, true,
-              at (c.valueText, 0xc7), juce::Justification::centred);
+              hintInk(), juce::Justification::centred);
     drawText (g, "Add a target below, or arm WRITE and move a supported control.",
-              panel.withTrimmedTop (88 * u).reduced (34 * u, 0), 10.5f, hintsBold(), at (c.valueText, 0xf0),
+              panel.withTrimmedTop (88 * u).reduced (34 * u, 0), 10.5f, hintsBold(), hintInk(),
               juce::Justification::centredTop, 2);
 }
 

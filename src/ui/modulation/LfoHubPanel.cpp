@@ -393,7 +393,8 @@ void LfoHubPanel::paint (juce::Graphics& g)
                 r.withSizeKeepingCentre (textWidth + 4.0f, r.getHeight()).getSmallestIntegerContainer()))
         {
             g.setFont (boldCaption ? currentTabFont : tabFont);
-            g.setColour (current ? accentText
+            g.setColour (current ? OrluneUI::inkReaching (accentText, {c.brighter (0.05f), c.darker (0.2f)},
+                                                          OrluneUI::bodyTextContrast + 0.2f)
                                  : OrluneUI::inkReaching (dimText, {c.brighter (0.05f), c.darker (0.2f)},
                                                           light ? OrluneUI::bodyTextContrast + 0.2f : 10.0f));
             g.drawText (tabLabel (pages[(size_t)i]), r, juce::Justification::centred, false);
