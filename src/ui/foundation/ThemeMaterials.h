@@ -343,7 +343,7 @@ struct MacroReactorMaterial
     juce::Colour discOutline{0x1AD86A00u};
     juce::Colour badgeFill{0xFF0C0D11u};
     juce::Colour badgeOutline{0x1AD86A00u};
-    juce::Colour labelText{0x99D86A00u};
+    juce::Colour labelText{0xD9D86A00u};
 
     juce::Colour backgroundAlt{0xFF12141Au};
 
