@@ -7,13 +7,14 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
 # Among them, for `make package` and its check: file (which CPack asks what a file is before
-# dpkg-shlibdeps reads its libraries) and desktop-file-utils.
+# dpkg-shlibdeps reads its libraries) and desktop-file-utils; for the tests of names in Chinese
+# letters, a face that has them (fonts-wqy-microhei, which also has Latin and Cyrillic).
 APT_PACKAGES := build-essential cmake pkg-config ccache juce-modules-source libgtest-dev \
 	libgmock-dev libbenchmark-dev libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev \
 	libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libcurl4-gnutls-dev \
 	libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev xvfb xauth \
 	fonts-dejavu-core libhwy-dev valgrind libgl1-mesa-dri libjack-jackd2-dev desktop-file-utils \
-	xdotool file
+	xdotool file fonts-wqy-microhei
 # The JACK server and its tools, for the check that the app plays as a JACK client; without its
 # recommendations, which would bring a graphical control panel.
 APT_PACKAGES_NO_RECOMMENDS := jackd2

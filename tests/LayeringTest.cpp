@@ -52,6 +52,28 @@ std::optional<std::string> layeringFault (const std::string& fromLayer, const st
     return std::nullopt;
 }
 
+// What follows "#include" on a line, or nothing for a line that is no include directive
+// ("#include_next" and the like included).
+std::optional<juce::String> includeOperand (const std::string& line)
+{
+    const auto trimmed = juce::String (line).trim();
+    if (!trimmed.startsWith ("#"))
+        return std::nullopt;
+    const auto directive = trimmed.substring (1).trimStart();
+    if (!directive.startsWith ("include"))
+        return std::nullopt;
+    const auto rest = directive.substring (7);
+    if (rest.isNotEmpty() && !juce::CharacterFunctions::isWhitespace (rest[0]) && rest[0] != '"' && rest[0] != '<')
+        return std::nullopt;
+    return rest.trimStart();
+}
+
+// An include whose header is named by a macro: which file it brings in cannot be read here.
+bool namesNoHeader (const juce::String& operand)
+{
+    return !operand.startsWith ("\"") && !operand.startsWith ("<");
+}
+
 // The path under src/ that an include line of `file` (a path under src/) names: a quoted name
 // next to the including file first, then from src/ (the include folder); an angle-bracket name
 // only when it starts with one of src/'s folders. An empty path for a quoted name of no file in
@@ -60,16 +82,11 @@ std::optional<std::string> layeringFault (const std::string& fromLayer, const st
 std::optional<std::filesystem::path> includedSourcePath (const std::filesystem::path& sourceRoot,
                                                          const std::filesystem::path& file, const std::string& line)
 {
-    const auto trimmed = juce::String (line).trim();
-    if (!trimmed.startsWith ("#"))
+    const auto operand = includeOperand (line);
+    if (!operand.has_value() || namesNoHeader (*operand))
         return std::nullopt;
-    const auto directive = trimmed.substring (1).trimStart();
-    if (!directive.startsWith ("include"))
-        return std::nullopt;
-    const auto rest = directive.substring (7).trimStart();
+    const auto& rest = *operand;
     const bool quoted = rest.startsWith ("\"");
-    if (!quoted && !rest.startsWith ("<"))
-        return std::nullopt;
     const auto name = rest.substring (1).upToFirstOccurrenceOf (quoted ? "\"" : ">", false, false);
     const std::filesystem::path included (name.toStdString());
 
@@ -96,8 +113,9 @@ std::vector<std::string> findLayeringFaults (const std::filesystem::path& source
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator (sourceRoot))
     {
-        const auto extension = entry.path().extension();
-        if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp"))
+        // Every file, whatever it is called (.h, .cpp, .inl, ...), but CMake's templates, which
+        // are not code until configured.
+        if (entry.is_regular_file() && entry.path().extension() != ".in")
             files.push_back (entry.path().lexically_relative (sourceRoot));
     }
     std::sort (files.begin(), files.end());
@@ -110,12 +128,17 @@ std::vector<std::string> findLayeringFaults (const std::filesystem::path& source
         for (int i = 0; i < lines.size(); ++i)
         {
             const auto line = lines[i].toStdString();
+            const auto where = file.string() + ":" + std::to_string (i + 1) + ": " + juce::String (line).trim().toStdString();
+            if (const auto operand = includeOperand (line); operand.has_value() && namesNoHeader (*operand))
+            {
+                faults.push_back (where + " (an include through a macro cannot be checked: name the header)");
+                continue;
+            }
             const auto target = includedSourcePath (sourceRoot, file, line);
             if (!target.has_value())
                 continue;
             if (const auto why = layeringFault (firstStep (file), *target))
-                faults.push_back (file.string() + ":" + std::to_string (i + 1) + ": " +
-                                  juce::String (line).trim().toStdString() + " (" + *why + ")");
+                faults.push_back (where + " (" + *why + ")");
         }
     }
     return faults;
@@ -177,20 +200,32 @@ TEST (Layering, FindsTheFaultsOfATreeAndNamesTheirFiles)
     write ("presets/Manager.cpp", "#include \"processor/Host.h\"\n#include <processor/Host.h>\n");
     write ("processor/Host.h", "#pragma once\n#include \"dsp/Voice.h\"\n#include \"ui/Look.h\"\n");
     write ("ui/Look.h", "#pragma once\n#include \"processor/Host.h\"\n#include \"FontData.h\"\n");
+    // Any file is read, an inline part as much as a header; a CMake template is not code yet.
+    write ("dsp/fx/Shaper.inl", "#include \"processor/PluginProcessor.h\"\n");
+    write ("dsp/Config.h.in", "#include \"processor/PluginProcessor.h\"\n");
+    // A header named by a macro cannot be checked, so it is a fault of its own.
+    write ("ui/Generated.cpp", "#include_next <vector>\n#include ORLUNE_GENERATED_HEADER\n");
 
     const auto faults = findLayeringFaults (tree.get().getFullPathName().toStdString());
     std::string all;
     for (const auto& fault : faults)
         all += fault + "\n";
-    ASSERT_EQ (faults.size(), 4u) << all;
+    ASSERT_EQ (faults.size(), 6u) << all;
     EXPECT_EQ (faults[0].rfind ("core/Bad.cpp:2: #  include \"dsp/Voice.h\" (src/core includes only", 0), 0u)
         << faults[0];
-    EXPECT_EQ (faults[1].rfind ("presets/Manager.cpp:1: #include \"processor/Host.h\" (src/presets is engine code", 0),
+    EXPECT_EQ (faults[1].rfind ("dsp/fx/Shaper.inl:1: #include \"processor/PluginProcessor.h\" (src/dsp is engine code",
+                                0),
                0u)
         << faults[1];
-    EXPECT_EQ (faults[2].rfind ("presets/Manager.cpp:2: #include <processor/Host.h>", 0), 0u) << faults[2];
-    EXPECT_EQ (faults[3].rfind ("processor/Host.h:3: #include \"ui/Look.h\" (only src/ui and src/app", 0), 0u)
-        << faults[3];
+    EXPECT_EQ (faults[2].rfind ("presets/Manager.cpp:1: #include \"processor/Host.h\" (src/presets is engine code", 0),
+               0u)
+        << faults[2];
+    EXPECT_EQ (faults[3].rfind ("presets/Manager.cpp:2: #include <processor/Host.h>", 0), 0u) << faults[3];
+    EXPECT_EQ (faults[4].rfind ("processor/Host.h:3: #include \"ui/Look.h\" (only src/ui and src/app", 0), 0u)
+        << faults[4];
+    EXPECT_EQ (faults[5].rfind ("ui/Generated.cpp:2: #include ORLUNE_GENERATED_HEADER (an include through a macro", 0),
+               0u)
+        << faults[5];
 }
 
 // The includes of the project's own tree: none breaks the layering.

@@ -37,7 +37,7 @@ void DataLogWriter::queue (const juce::String& eventName, LineBuilder build)
                 return; // no thread, no line: the log loses lines silently, as on a full disk
             }
         }
-        pending.push_back ({eventName, std::move (build)});
+        pending.push_back ({eventName, std::move (build), DataSharingConsent::optOutCount()});
     }
     wake.notify_one();
 }
@@ -82,7 +82,7 @@ void DataLogWriter::write (Pending& line)
         // waits for an append in progress, and nothing queued before it lands after it.
         // Without consent not even the folder is made.
         const std::lock_guard<std::mutex> consent (DataSharingConsent::appendLock());
-        if (!DataSharingConsent::isOn())
+        if (!DataSharingConsent::isOn() || DataSharingConsent::optOutCount() != line.optOutsWhenQueued)
             return;
         written = ensureIntentDatasetsDir() && appendLine (file, text);
     }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -12,9 +13,11 @@ namespace orlune::intent
 {
 // The data log's writer thread: builds each queued line and appends it to the session file,
 // in the order the lines were queued, so the message thread never waits on the disk. A line
-// is appended only while data sharing is on: the writer checks the consent and appends under
-// the consent's append lock, and drops the line otherwise. The thread starts with the first
-// queued line; the destructor writes what is still queued and joins it.
+// is appended only while data sharing is on and has not been turned off since the line was
+// queued (an opt-out and an opt-in before the writer got to it, here or in another instance,
+// drop it): the writer checks the consent and appends under the consent's append lock, and
+// drops the line otherwise. The thread starts with the first queued line; the destructor
+// writes what is still queued and joins it.
 class DataLogWriter
 {
 public:
@@ -46,6 +49,7 @@ private:
     {
         juce::String eventName;
         LineBuilder build;
+        std::uint64_t optOutsWhenQueued = 0; // DataSharingConsent::optOutCount
     };
 
     void run();

@@ -14,14 +14,6 @@ constexpr int kMaxCandidates = 4;
 constexpr int kMaxAttempts = 12;
 constexpr int kSmallSetAttempts = 8;
 
-bool hasDescriptiveContent (const OrluneIntentSpec& spec)
-{
-    const bool descriptorBeyondGenerated = std::any_of (spec.descriptors.begin(), spec.descriptors.end(),
-                                                        [] (const juce::String& d) { return !d.equalsIgnoreCase ("generated"); });
-    return descriptorBeyondGenerated || !spec.performanceDescriptors.isEmpty() || !spec.fxDescriptors.isEmpty() ||
-           !spec.canonicalIntents.isEmpty() || !spec.genreContext.isEmpty();
-}
-
 bool isRemovalToken (const juce::String& token)
 {
     for (const auto* removal : {"remove_delay", "remove_reverb", "remove_chorus", "remove_ensemble", "remove_phaser", "remove_arp"})
@@ -124,6 +116,14 @@ GenerationClassification classifyRequest (bool transform, int targetCount, const
         c.minimumPublicCandidateCount = 0;
     }
     return c;
+}
+
+bool hasDescriptiveContent (const OrluneIntentSpec& spec)
+{
+    const bool descriptorBeyondGenerated = std::any_of (spec.descriptors.begin(), spec.descriptors.end(),
+                                                        [] (const juce::String& d) { return !d.equalsIgnoreCase ("generated"); });
+    return descriptorBeyondGenerated || !spec.performanceDescriptors.isEmpty() || !spec.fxDescriptors.isEmpty() ||
+           !spec.canonicalIntents.isEmpty() || !spec.genreContext.isEmpty();
 }
 
 bool explicitlyRequestsArpOrSequence (const OrluneIntentSpec& spec)

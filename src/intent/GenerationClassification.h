@@ -34,6 +34,10 @@ juce::String semanticContractTypeFor (const OrluneIntentSpec& spec);
 GenerationClassification classifyRequest (bool transform, int targetCount, const juce::String& prompt,
                                           const OrluneIntentSpec& spec);
 
+// The spec holds what the lexicon recognised beyond a sound word: a descriptor other than the
+// "generated" filler, a performance or FX tag, a canonical intent or a genre.
+bool hasDescriptiveContent (const OrluneIntentSpec& spec);
+
 // The prompt asks for an arpeggio or a sequence itself (or the sound is an arp).
 bool explicitlyRequestsArpOrSequence (const OrluneIntentSpec& spec);
 } // namespace orlune::intent

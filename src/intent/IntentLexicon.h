@@ -35,6 +35,10 @@ public:
     // Cannot fail; a blank prompt gives the fixed "empty prompt" result.
     IntentLexiconResult analyse (const juce::String& prompt) const;
 
+    // True when the prompt names a kind of sound as analyse reads it (a term of the sound
+    // tables, typos corrected and synonyms applied) or an instrument ("piano", "choir").
+    bool recognisesSoundWord (const juce::String& prompt) const;
+
     // How the prompt's phrasing suggests generating: 0 Create, 1 Transform, 2 Library Seed,
     // or no value when nothing in it decides. Reads the same bounded head as analyse.
     static std::optional<int> suggestSeedMode (const juce::String& prompt);

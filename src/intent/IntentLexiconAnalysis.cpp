@@ -4,6 +4,7 @@
 #include "intent/lexicon/GenreDefaults.h"
 #include "intent/lexicon/LexiconTextMatching.h"
 #include "intent/lexicon/LexiconWordLists.h"
+#include "intent/lexicon/SeedModeCues.h"
 
 #include <algorithm>
 #include <string>
@@ -255,6 +256,16 @@ bool chooseSoundType (const std::array<float, kNumSoundTypes>& scores, IntentLex
     return false;
 }
 
+// The two texts of a trimmed, non-empty prompt.
+PromptTexts textsOf (const juce::String& trimmed)
+{
+    PromptTexts texts;
+    texts.corrected =
+        fuzzyCorrectTypos (IntentLexicon::normalizeForMatching (boundForMatching (withoutSensitiveWords (trimmed))).toStdString());
+    texts.canonical = applySynonyms (texts.corrected);
+    return texts;
+}
+
 void settlePolyphony (IntentLexiconResult& r)
 {
     constexpr auto chordal = static_cast<std::int32_t> (IntentPolyphony::Chordal);
@@ -289,11 +300,7 @@ IntentLexiconResult IntentLexicon::analyse (const juce::String& prompt) const
     }
     result.promptExcerpt = trimmed.substring (0, 160);
 
-    PromptTexts texts;
-    texts.corrected =
-        fuzzyCorrectTypos (normalizeForMatching (boundForMatching (withoutSensitiveWords (trimmed))).toStdString());
-    texts.canonical = applySynonyms (texts.corrected);
-
+    const auto texts = textsOf (trimmed);
     const auto scores = scoreSoundTypes (texts);
     auto fx = readEffectNegations (texts, result);
     readDryRequests (texts, fx, result);
@@ -325,5 +332,18 @@ IntentLexiconResult IntentLexicon::analyse (const juce::String& prompt) const
     if (result.descriptors.isEmpty())
         result.descriptors.add ("generated");
     return result;
+}
+
+bool IntentLexicon::recognisesSoundWord (const juce::String& prompt) const
+{
+    const auto trimmed = cleanPrompt (prompt);
+    if (trimmed.isEmpty())
+        return false;
+    const auto texts = textsOf (trimmed);
+    const auto scores = scoreSoundTypes (texts);
+    if (std::any_of (scores.begin(), scores.end(), [] (float score) { return score > 0.0f; }))
+        return true;
+    return std::any_of (kInstrumentWords.begin(), kInstrumentWords.end(),
+                        [&texts] (std::string_view word) { return containsWords (texts.corrected, word); });
 }
 } // namespace orlune::intent

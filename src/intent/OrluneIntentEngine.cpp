@@ -3,6 +3,7 @@
 #include "intent/CandidateAttempts.h"
 #include "intent/CandidatePoolSelection.h"
 #include "intent/CandidateSetDiversity.h"
+#include "intent/PromptRecognition.h"
 #include "intent/PromptToIntentLocal.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/compiler/ParamTreeLookup.h"
@@ -354,6 +355,23 @@ OrluneIntentResult OrluneIntentEngine::generateCandidates (const OrluneIntentReq
     result.semanticContractType = classification.semanticContractType;
     result.transformTaskType = classification.transformTaskType;
 
+    // A prompt of nothing Velmira makes, or one that asks for a drum, gets a plain answer with
+    // prompts that work, not fallback sounds. A Transform is answered so only when it would
+    // otherwise be sent to Create or map to nothing.
+    const auto unmade = unmadeRequestFor (request.prompt, result.spec);
+    const bool transformWithoutChange = classification.transformTaskType == Task::NewSoundInTransform ||
+                                        classification.transformTaskType == Task::UnknownNoMutation;
+    if (transform ? unmade == UnmadeRequest::drumsOnly && transformWithoutChange : unmade != UnmadeRequest::none)
+    {
+        const bool drums = unmade == UnmadeRequest::drumsOnly;
+        result.finalFailureReason = drums ? "drum_request" : "prompt_not_recognised";
+        result.minimumPublicCandidateCount = 0;
+        setResolvedFailure (result,
+                            drums ? "Prompt asks for a drum sound, which Velmira does not make; generation was skipped."
+                                  : "Prompt named no sound, descriptor, genre or target word; generation was skipped.",
+                            unmadeRequestMessage (unmade), Kind::SafeNoMutation);
+        return result;
+    }
     if (classification.transformTaskType == Task::NewSoundInTransform)
     {
         result.finalFailureReason = "new_sound_in_transform";

@@ -66,30 +66,196 @@ bool holdsLink (const juce::String& lowerWord)
     return holdsHostName (lowerWord);
 }
 
+// The first code points of the runs of ten decimal digits (Unicode's "Nd"): ASCII, Arabic-Indic,
+// the Indic scripts, Thai, Myanmar, Khmer, full-width and the rest, so "５５５" and "٥٥٥" count
+// as the digits they are.
+constexpr juce::juce_wchar kDecimalDigitZeros[] = {
+    0x0030,  0x0660,  0x06f0,  0x07c0,  0x0966,  0x09e6,  0x0a66,  0x0ae6,  0x0b66,  0x0be6,  0x0c66,  0x0ce6,
+    0x0d66,  0x0de6,  0x0e50,  0x0ed0,  0x0f20,  0x1040,  0x1090,  0x17e0,  0x1810,  0x1946,  0x19d0,  0x1a80,
+    0x1a90,  0x1b50,  0x1bb0,  0x1c40,  0x1c50,  0xa620,  0xa8d0,  0xa900,  0xa9d0,  0xa9f0,  0xaa50,  0xabf0,
+    0xff10,  0x104a0, 0x10d30, 0x11066, 0x110f0, 0x11136, 0x111d0, 0x112f0, 0x11450, 0x114d0, 0x11650, 0x116c0,
+    0x11730, 0x118e0, 0x11950, 0x11c50, 0x11d50, 0x11da0, 0x11f50, 0x16a60, 0x16ac0, 0x16b50, 0x1d7ce, 0x1d7d8,
+    0x1d7e2, 0x1d7ec, 0x1d7f6, 0x1e140, 0x1e2f0, 0x1e4f0, 0x1e950, 0x1fbf0};
+
+bool isDecimalDigit (juce::juce_wchar c) noexcept
+{
+    return std::any_of (std::begin (kDecimalDigitZeros), std::end (kDecimalDigitZeros),
+                        [c] (juce::juce_wchar zero) { return c >= zero && c <= zero + 9; });
+}
+
 int digitCount (const juce::String& word)
 {
     int digits = 0;
     for (auto p = word.getCharPointer(); !p.isEmpty();)
-        if (const auto c = p.getAndAdvance(); c >= '0' && c <= '9')
+        if (isDecimalDigit (p.getAndAdvance()))
             ++digits;
     return digits;
 }
 
-// Links, e-mail-like words (an "@", also the full-width and the small one) and numbers of 4
-// or more digits (phone numbers, years, ids).
+// The word with its full-width forms ("ｅｘａｍｐｌｅ．ｃｏｍ") and the ideographic full stops
+// as their ASCII characters, lower-cased: what the link and address tests read.
+juce::String asciiFoldedLowerCase (const juce::String& word)
+{
+    juce::String folded;
+    for (auto p = word.getCharPointer(); !p.isEmpty();)
+    {
+        auto c = p.getAndAdvance();
+        if (c >= 0xff01 && c <= 0xff5e)
+            c -= 0xfee0;
+        else if (c == 0x3002 || c == 0xff61)
+            c = '.';
+        folded += c;
+    }
+    return folded.toLowerCase();
+}
+
+// The written-out forms of "." and "@" inside a word: "example[.]com", "me(at)x(dot)io".
+juce::String withWrittenOutSignsResolved (juce::String lowerWord)
+{
+    static constexpr const char* kBrackets[][2] = {{"[", "]"}, {"(", ")"}, {"{", "}"}, {"<", ">"}};
+    for (const auto& bracket : kBrackets)
+    {
+        const juce::String open (bracket[0]), close (bracket[1]);
+        lowerWord = lowerWord.replace (open + "." + close, ".")
+                        .replace (open + "dot" + close, ".")
+                        .replace (open + "at" + close, "@");
+    }
+    return lowerWord;
+}
+
+// Links, e-mail-like words (an "@", also the full-width and the small one, or one written out
+// in brackets) and numbers of 4 or more digits (phone numbers, years, ids).
 bool mustRedact (const juce::String& word)
 {
-    if (holdsLink (word.toLowerCase()))
+    const auto lower = withWrittenOutSignsResolved (asciiFoldedLowerCase (word));
+    if (holdsLink (lower))
         return true;
-    if (word.containsChar ('@') || word.containsChar (0xff20) || word.containsChar (0xfe6b))
+    if (lower.containsChar ('@') || word.containsChar (0xfe6b))
         return true;
     return digitCount (word) >= kRedactionDigitCount;
+}
+
+// The signs a phone number is written with between its digits, also in their full-width and
+// typographic forms.
+bool isNumberSign (juce::juce_wchar c) noexcept
+{
+    return juce::String ("+-().").containsChar (c) || (c >= 0xff08 && c <= 0xff0e) || (c >= 0x2010 && c <= 0x2015) ||
+           c == 0x2212;
 }
 
 // A group of a number written in parts: digits, with the signs a phone number is written with.
 bool isNumberGroup (const juce::String& word)
 {
-    return word.isNotEmpty() && word.containsOnly ("0123456789+-().") && digitCount (word) > 0;
+    if (word.isEmpty())
+        return false;
+    for (auto p = word.getCharPointer(); !p.isEmpty();)
+        if (const auto c = p.getAndAdvance(); !isDecimalDigit (c) && !isNumberSign (c))
+            return false;
+    return digitCount (word) > 0;
+}
+
+// A word as a part of an address written out in words, without what ends a sentence or
+// closes a bracket after it: "com." and "com)" are "com".
+juce::String addressPart (const juce::String& word)
+{
+    return asciiFoldedLowerCase (word).trimCharactersAtEnd (".,;:!?)]}>\"'").trimCharactersAtStart ("([{<\"'");
+}
+
+bool isWrittenOutDot (const juce::String& lowerWord)
+{
+    return lowerWord == "dot" || lowerWord == "[dot]" || lowerWord == "(dot)" || lowerWord == "{dot}" ||
+           lowerWord == "<dot>" || lowerWord == "[.]" || lowerWord == "(.)" || lowerWord == "{.}" || lowerWord == "<.>";
+}
+
+bool isBracketedAt (const juce::String& lowerWord)
+{
+    return lowerWord == "[at]" || lowerWord == "(at)" || lowerWord == "{at}" || lowerWord == "<at>";
+}
+
+bool isHostLabel (const juce::String& part)
+{
+    return part.isNotEmpty() && part.containsOnly ("abcdefghijklmnopqrstuvwxyz0123456789-.");
+}
+
+// The end of a host name written out with "dot" from word `first` on ("gmail dot com",
+// "example [.] org"): one past its last word, or `first` when there is none there.
+size_t writtenOutHostEnd (const std::vector<juce::String>& words, size_t first)
+{
+    size_t end = first;
+    for (size_t i = first; i + 2 < words.size() && isHostLabel (addressPart (words[i])); i += 2)
+    {
+        if (!isWrittenOutDot (asciiFoldedLowerCase (words[i + 1])) || !isHostLabel (addressPart (words[i + 2])))
+            break;
+        if (isCommonTopLevelDomain (addressPart (words[i + 2])))
+            end = i + 3;
+    }
+    return end;
+}
+
+// A host name in one word that an e-mail address may end in: no scheme, no path.
+bool isBareHostWord (const juce::String& word)
+{
+    const auto lower = withWrittenOutSignsResolved (asciiFoldedLowerCase (word));
+    return !lower.containsAnyOf (":/") && holdsHostName (lower);
+}
+
+// Marks the words of addresses written out in words: a host name with "dot" between its
+// labels ("example dot com"), and a name, "at" and a host name after it ("john.doe at gmail
+// dot com", "me [at] gmail [dot] com"). A bracketed "at" marks its neighbours whatever follows.
+// A plain "at" followed by no host name ("3 voices at 440 hz", "at the top") marks nothing.
+void markWrittenOutAddresses (const std::vector<juce::String>& words, std::vector<bool>& redacted)
+{
+    const auto mark = [&redacted] (size_t from, size_t to)
+    {
+        for (size_t i = from; i < to; ++i)
+            redacted[i] = true;
+    };
+    for (size_t i = 0; i < words.size(); ++i)
+        if (const auto hostEnd = writtenOutHostEnd (words, i); hostEnd > i)
+            mark (i, hostEnd);
+
+    for (size_t i = 0; i < words.size(); ++i)
+    {
+        const auto lower = asciiFoldedLowerCase (words[i]);
+        const bool bracketed = isBracketedAt (lower);
+        if (!bracketed && lower != "at")
+            continue;
+        size_t hostEnd = i + 1 < words.size() ? writtenOutHostEnd (words, i + 1) : i + 1;
+        if (hostEnd == i + 1 && i + 1 < words.size() && isBareHostWord (words[i + 1]))
+            hostEnd = i + 2;
+        if (hostEnd == i + 1 && bracketed && i + 1 < words.size())
+            hostEnd = i + 2;
+        if (hostEnd == i + 1)
+            continue;
+        mark (i > 0 && words[i - 1].isNotEmpty() ? i - 1 : i, hostEnd);
+    }
+}
+
+// An account number (IBAN) written in groups: a first group of two letters and two digits
+// ("DE89"), then groups of letters and digits, four to a group but the last, 15 to 34
+// characters in all. Returns one past its last group, or `first` when none starts there.
+size_t ibanEnd (const std::vector<juce::String>& words, size_t first)
+{
+    const auto head = addressPart (words[first]);
+    if (head.length() != 4 || !isAsciiLetter (head[0]) || !isAsciiLetter (head[1]) || !isDecimalDigit (head[2]) ||
+        !isDecimalDigit (head[3]))
+        return first;
+    int characters = 4;
+    size_t end = first;
+    for (size_t i = first + 1; i < words.size(); ++i)
+    {
+        const auto group = addressPart (words[i]);
+        if (group.isEmpty() || group.length() > 4 || !group.containsOnly ("abcdefghijklmnopqrstuvwxyz0123456789"))
+            break;
+        characters += group.length();
+        if (characters > 34)
+            break;
+        if (characters >= 15)
+            end = i + 1;
+        if (group.length() < 4)
+            break; // only the last group is shorter
+    }
+    return end;
 }
 
 // The words of the text in order, including the empty words between two breaks.
@@ -112,9 +278,10 @@ std::vector<juce::String> wordsOf (const juce::String& text)
     }
 }
 
-// Which words are redacted: each sensitive word, and every group of a run of two or more
-// number groups (breaks between them allowed) that holds 7 or more digits together, a phone
-// number written with spaces.
+// Which words are redacted: each sensitive word; every group of a run of two or more number
+// groups (breaks between them allowed) that holds 7 or more digits together, a phone number
+// written with spaces; every group of an account number written in groups; and the words of
+// an address written out in words.
 std::vector<bool> redactedWords (const std::vector<juce::String>& words)
 {
     std::vector<bool> redacted (words.size());
@@ -142,6 +309,11 @@ std::vector<bool> redactedWords (const std::vector<juce::String>& words)
                 redacted[i] = redacted[i] || words[i].isNotEmpty();
         start = end;
     }
+
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t end = ibanEnd (words, i), group = i; group < end; ++group)
+            redacted[group] = true;
+    markWrittenOutAddresses (words, redacted);
     return redacted;
 }
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -145,12 +146,27 @@ SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& r
 
     const auto file = orlune::childFileNamed (userFolder, name + orlune::PresetStorage::stateFileExtension);
 
-    parameters.state.setProperty (presetNameProperty, name, nullptr);
+    // The saved file carries the new name; the live sound keeps it only once the save is done.
+    auto liveState = parameters.state;
+    const auto previousName = liveState.hasProperty (presetNameProperty)
+                                  ? std::optional<juce::var> (liveState.getProperty (presetNameProperty))
+                                  : std::nullopt;
+    const auto restorePreviousName = [&]
+    {
+        if (previousName.has_value())
+            liveState.setProperty (presetNameProperty, *previousName, nullptr);
+        else
+            liveState.removeProperty (presetNameProperty, nullptr);
+    };
+    liveState.setProperty (presetNameProperty, name, nullptr);
     const auto state = captureStateToSave();
 
     juce::String writerError;
     if (!orlune::PresetStorage::saveStateTree (file, state, &writerError))
+    {
+        restorePreviousName();
         return writeFailure (operation, name, writerError, "Could not write preset state.");
+    }
 
     orlune::PresetInfo entry;
     entry.stateFile = file;
@@ -166,7 +182,10 @@ SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& r
         entry.generated = request.generated;
 
     if (!orlune::PresetStorage::saveMeta (entry))
+    {
+        restorePreviousName();
         return failure (SaveStatus::IoError, operation, name, "Could not write preset metadata.");
+    }
 
     index.rescanFileAsync (file, orlune::PresetSourceType::User, "User");
     adoptSavedState (parameters.copyState(), entry);

@@ -10,6 +10,7 @@
 #include "dsp/voice/VoiceHost.h"
 #include "presets/PresetHost.h"
 #include "processor/ProcessorForwardDeclarations.h"
+#include "processor/assets/OscillatorTableChoice.h"
 #include "processor/assets/WavetableCatalogCalls.h"
 #include "processor/atlas/AtlasPreviewCalls.h"
 #include "processor/audio/AudioBlockReadoutCalls.h"
@@ -30,6 +31,7 @@
 #include "processor/modulation/ModulationRouteCalls.h"
 #include "processor/modulation/OrluneEQModRouting.h"
 #include "processor/modulation/OrluneEQOwnerCalls.h"
+#include "processor/modulation/OrluneEQOwners.h"
 #include "processor/mutation/WavetableMutationCalls.h"
 #include "processor/mutation/ZOZFluxCalls.h"
 #include "processor/params/ParameterFollowRecords.h"
@@ -242,23 +244,14 @@ public:
     void syncZuzorudivModuleStateTreeToEngine() override;
 
 private:
-    // Each feature's calls reach the component the processor holds for it.
-    friend class orlune::samples::SampleSlotCalls;
+    // A feature's calls reach the parts the processor holds for it through FeatureParts; the
+    // wavetable features and the route and visualizer calls still work across the processor's
+    // state themselves.
+    friend class FeatureParts;
     friend class orlune::wavetables::GeneratedWavetableCalls;
     friend class WavetableCatalogCalls;
-    friend class ORLUNE::ForgeCalls;
-    friend class ORLUNE::WavetableMutationCalls;
-    friend class ORLUNE::ZOZFluxCalls;
-    friend class ORLUNE::AtlasPreviewCalls;
     friend class VisualizerFeedCalls;
-    friend class FilterResponseCalls;
-    friend class orlune::envelopes::EnvelopeShapeCalls;
-    friend class MidiLearnCalls;
-    friend class DataSharingCalls;
-    friend class AudioBlockReadoutCalls;
     friend class ModulationRouteCalls;
-    friend class OrluneEQOwnerCalls;
-    friend class orlune::fx::FxRackCalls;
 
     // The parameter and state listeners and the 16 ms timer (params/ProcessorListeners.cpp),
     // and the parameter push (params/ProcessorParameterPush.cpp).
@@ -343,13 +336,13 @@ private:
     // The route mirror the parameter push reads, and what the listeners follow.
     ORLUNE::DSP::OrluneEQModRouting eqModRouting;
     ParameterFollowRecords listenerRecords;
-    // Source of new EQ instance ids; random version-4 UUIDs when empty. Message thread.
-    std::function<juce::String()> orluneEQInstanceIdSource;
 
     GlobalModulation globalModulation;
     std::unique_ptr<HeliosController> heliosController;
     std::unique_ptr<ZuzorudivEngine> zuzorudivEngine;
     orlune::fx::FxRackState fxRackState{{apvts, *zuzorudivEngine, [this] { requestParameterPush(); }}};
+    orlune::modulation::OrluneEQOwners eqOwners{
+        apvts, eqModRouting, eqAnalyzer, listenerRecords, zuzorudivEngine, [this] { sendChangeMessage(); }};
 
     const std::atomic<float>* masterLevelParameter = apvts.getRawParameterValue ("MASTER_LEVEL");
 
@@ -363,6 +356,7 @@ private:
         apvts.getRawParameterValue (ParamIDs::OSC1_WT_TABLE), apvts.getRawParameterValue (ParamIDs::OSC2_WT_TABLE)};
     const std::array<const std::atomic<float>*, 2> forgeModeParameters{
         apvts.getRawParameterValue (ParamIDs::OSC1_FORGE_MODE), apvts.getRawParameterValue (ParamIDs::OSC2_FORGE_MODE)};
+    orlune::assets::OscillatorTableChoice tableChoice{{apvts, wavetableLibrary, wavetableTableParameters}};
 
     // Created first in the constructor; reads the parameters, modulation and voices above.
     std::unique_ptr<VisualizerFeeds> visualizerFeeds;

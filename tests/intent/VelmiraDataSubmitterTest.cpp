@@ -786,6 +786,51 @@ TEST_F (VelmiraDataSubmitterTest, TheProcessWideConsentStopsThisUploaderBeforeIt
     EXPECT_FALSE (folder.getChildFile ("intent_session_a.jsonl").existsAsFile());
 }
 
+// Two instances of the synth in one process: one is switched off and on again before either
+// uploader passes. The other uploader, whose own switch stayed on, sends nothing of what
+// waited at the opt-out, whether it passes first or last, and what is logged after the opt-in
+// goes out under a new anonymous id.
+TEST_F (VelmiraDataSubmitterTest, AnOffAndOnInOneInstanceKeepsTheOtherUploaderFromSendingWhatWaited)
+{
+    for (const bool otherFirst : {true, false})
+    {
+        SCOPED_TRACE (otherFirst ? "the other uploader passes first" : "the switched uploader passes first");
+        folder.deleteRecursively();
+        server.forgetRequests();
+        writeSession ("intent_session_a.jsonl", {saveDialog (1)});
+        uploader.processOnce();
+        ASSERT_EQ (server.getRequestCount(), 1);
+        const auto firstId = folder.getChildFile ("anon_id.txt").loadFileAsString().trim();
+
+        VelmiraDataSubmitter other;
+        other.setParticipationEnabled (true);
+        appendLines (folder.getChildFile ("intent_session_a.jsonl"), {saveDialog (1), saveDialog (2)});
+        writeSession ("intent_session_b.jsonl", {saveDialog (1), feedback (2, "positive")});
+
+        orlune::DataSharingConsent::setOn (false);
+        uploader.setParticipationEnabled (false);
+        orlune::DataSharingConsent::setOn (true);
+        uploader.setParticipationEnabled (true);
+
+        auto& first = otherFirst ? other : uploader;
+        auto& second = otherFirst ? uploader : other;
+        first.processOnce();
+        second.processOnce();
+        EXPECT_EQ (server.getRequestCount(), 1) << "nothing that waited at the opt-out left";
+        ASSERT_EQ (archiveFolders (folder).size(), 1);
+        EXPECT_EQ (fileNames (archiveFolders (folder)[0]).joinIntoString (","),
+                   "intent_session_a.jsonl,intent_session_b.jsonl");
+
+        writeSession ("intent_session_c.jsonl", {saveDialog (1)});
+        other.processOnce();
+        uploader.processOnce();
+        ASSERT_EQ (server.getRequestCount(), 2);
+        const auto batch = sent()[1];
+        EXPECT_EQ (batch.seqs(), std::vector<int>{1});
+        EXPECT_NE (batch.header["anonId"].toString(), firstId);
+    }
+}
+
 // Before the user ever opted in, a pass creates nothing: no folder, no record, no id.
 TEST_F (VelmiraDataSubmitterTest, WithoutConsentEverGivenAPassCreatesNothing)
 {

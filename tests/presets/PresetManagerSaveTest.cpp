@@ -272,3 +272,41 @@ TEST (PresetManagerSave, WriteFailuresAreClassifiedAndLeaveTheCurrentPreset)
     EXPECT_EQ (noFolder.message, "Could not create the user preset directory.");
     EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, loaded.stateFile);
 }
+
+// A new preset that could not be written leaves the live sound with the name it had (or none),
+// so nothing names a preset that does not exist.
+TEST (PresetManagerSave, AFailedWriteKeepsTheLiveName)
+{
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        const char* blocker; // made a folder below the library, in the way of a file the save writes
+        SaveStatus status;
+    };
+    const Case cases[] = {
+        {"the state file's path is a folder", "Blocked State", "Presets/Blocked State.orlpreset/keep",
+         SaveStatus::IoError},
+        {"the sidecar's path is a folder", "Blocked Meta", "Presets/Blocked Meta.orlpreset.meta.json/keep",
+         SaveStatus::IoError},
+    };
+    for (const bool hadName : {true, false})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.what) + (hadName ? ", a live name" : ", no live name"));
+            PresetManagerRig rig;
+            auto live = rig.processor.getValueTreeState().state;
+            if (hadName)
+                live.setProperty ("uiPresetName", "Before", nullptr);
+            else
+                live.removeProperty ("uiPresetName", nullptr);
+            ASSERT_TRUE ((rig.root / c.blocker).createDirectory().wasOk());
+
+            SaveReports reports (rig.manager);
+            rig.manager.savePreset (c.name, reports.done());
+            ASSERT_EQ (reports.results.size(), 1u);
+            EXPECT_EQ (reports.results[0].status, c.status) << reports.results[0].message;
+            EXPECT_EQ (live.hasProperty ("uiPresetName"), hadName);
+            EXPECT_EQ (rig.liveProperty ("uiPresetName").toString(), hadName ? "Before" : "");
+        }
+}

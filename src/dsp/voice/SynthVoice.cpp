@@ -261,7 +261,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
 
         for (int offset = 0; offset < numSamples; offset += kChunkSize)
         {
-            if (restingChunk.valid && (matrixSourcesRead & kChunkVaryingSources) == 0 && !releaseWaitsForOneShot)
+            if (RestingRun::nextChunksRest (restingChunk.valid, matrixSourcesRead, releaseWaitsForOneShot))
             {
                 renderRestingChunks (renderBlock, offset, numSamples - offset, factor);
                 break;

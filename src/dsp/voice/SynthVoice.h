@@ -8,6 +8,7 @@
 #include "dsp/voice/OrluneMseg.h"
 #include "dsp/voice/Oscillator.h"
 #include "dsp/voice/ProcessorParams.h"
+#include "dsp/voice/RestingRun.h"
 #include "dsp/voice/UnisonOsc.h"
 #include "dsp/voice/VoiceDownsampler.h"
 #include "dsp/voice/VoiceLockTargets.h"
@@ -248,16 +249,12 @@ private:
     // frequencies, positions, warps and flux, the slot levels and the mix.
     struct RestingChunk
     {
-        bool valid = false;
+        bool valid = false; // mixed in one pass (RestingRun::mixesInOnePass)
         ChunkSetup setup;
         std::array<bool, 2> rendered{};
         std::array<float, 2> frequencies{}, positions{}, warps{}, fluxes{}, levels{};
         float mix = 0.0f;
     };
-
-    // The route sources whose values can change from one chunk to the next within a render
-    // call (the LFOs and the envelopes, one bit per source id); the others hold for the call.
-    static constexpr uint32_t kChunkVaryingSources = 0x1ffeu; // ids 1..12
 
     // Lifecycle (SynthVoice.cpp).
     void clearDown() noexcept;

@@ -302,14 +302,17 @@ void SynthVoice::processBlock (juce::dsp::AudioBlock<float>& block, const ModTar
                 (c.fmDtoA > kDeltaActiveThreshold || c.fmDtoB > kDeltaActiveThreshold));
     };
 
-    // Steady controls, slots rendered whole or silent, and nothing else that sounds or listens
-    // sample by sample (Delta, sync, sub, noise): the chunk is mixed in one pass, with the
-    // sample loop's arithmetic, and what it rested with is kept for the chunks after it
+    // A chunk mixed in one pass keeps what it rested with for the chunks after it
     // (renderRestingChunks).
     const auto renderedOrSilent = [&] (size_t s) { return rendered[s] || setup.engines[s] == SlotEngine::silent; };
-    const bool onePass = steady && !pitchRamping && renderedOrSilent (0) && renderedOrSilent (1) &&
-                         !deltaRunsWith (steadyControls) && setup.syncMode == 0 && !subAudible && !noiseAudible &&
-                         numSamples <= kAmplitudeRun;
+    const bool onePass = RestingRun::mixesInOnePass ({.controlsSteady = steady,
+                                                      .pitchRamping = pitchRamping,
+                                                      .slotRenderedOrSilent = {renderedOrSilent (0), renderedOrSilent (1)},
+                                                      .deltaRuns = deltaRunsWith (steadyControls),
+                                                      .syncMode = setup.syncMode,
+                                                      .subAudible = subAudible,
+                                                      .noiseAudible = noiseAudible,
+                                                      .withinOneAmplitudeRun = numSamples <= kAmplitudeRun});
     restingChunk.valid = onePass;
     if (onePass)
     {

@@ -37,6 +37,9 @@ inline constexpr std::string_view kFmModelPiano = "dx7 piano";
 inline constexpr std::string_view kFmPrefixKeys = "dx keys";
 inline constexpr std::string_view kTonewheelBrandKeys = "hammond keys";
 
+// Drum machines by their model numbers, which with a drum named name no sound of their own.
+inline constexpr std::string_view kSecondDrumMachineTerm = "909"; // the successor of kDrumMachineTerm
+
 // Cue words of the patch compiler's analogue classics, each tested as a whole word.
 inline constexpr std::string_view kChorusPolysynthBrand = "juno";      // polysynth known for its chorus
 inline constexpr std::string_view kAcidMachineModel = "303";           // acid bass machine's model number

@@ -3,7 +3,6 @@
 #include "processor/assets/WavetableCatalogCalls.h"
 
 #include "core/OrluneDataPaths.h"
-#include "core/ParamIDs.h"
 #include "processor/FeatureCalls.h"
 #include "processor/PluginProcessor.h"
 #include "processor/assets/VoiceWavetableAssignment.h"
@@ -12,10 +11,7 @@
 #include "processor/forge/ForgeTables.h"
 #include "processor/mutation/WavetableMutation.h"
 #include "processor/mutation/ZOZFlux.h"
-#include "processor/state/StateSyncParameterWrites.h"
 #include "processor/wavetables/GeneratedWavetableRegistry.h"
-
-#include <algorithm>
 
 WavetableLibrary& WavetableCatalogCalls::getWavetableLibrary() noexcept
 {
@@ -51,19 +47,17 @@ juce::String WavetableCatalogCalls::getWavetableStableIdForSlot (int slot) const
 
 juce::String WavetableCatalogCalls::getWavetableStableIdForOsc (int osc) const
 {
-    return WavetableLibrary::getStableIdForOsc (processorOf (*this).apvts.state, osc);
+    return processorOf (*this).tableChoice.stableIdForOsc (osc);
 }
 
 void WavetableCatalogCalls::setWavetableStableIdForOsc (int osc, const juce::String& stableId)
 {
-    WavetableLibrary::setStableIdForOsc (processorOf (*this).apvts.state, osc, stableId);
+    processorOf (*this).tableChoice.setStableIdForOsc (osc, stableId);
 }
 
-// Each oscillator's "OSCn_WT_STABLE_ID" in `state` brought in line with its table choice,
-// when the chosen slot has a stable id.
 void WavetableCatalogCalls::writeWavetableStableIdsInto (juce::ValueTree& state) const
 {
-    getWavetableLibrary().writeStableIdsInto (state, processorOf (*this).wavetableTableParameters);
+    processorOf (*this).tableChoice.writeStableIdsInto (state);
 }
 
 std::vector<WavetableCatalogCalls::WavetableCatalogEntry> WavetableCatalogCalls::getWavetableCatalogEntries() const
@@ -166,30 +160,14 @@ void WavetableCatalogCalls::assignWavetablesToVoices (juce::Synthesiser& target)
 }
 
 // The oscillator panel's choice of a catalog slot: loads it, sets the table parameter and the
-// stable id, and reassigns the voices' tables. Does nothing when it cannot be loaded.
+// stable id (OscillatorTableChoice::choose), and reassigns the voices' tables. Does nothing when
+// it cannot be loaded.
 void WavetableCatalogCalls::selectWavetableForOscFromUI (int osc, int slot)
 {
     auto& processor = processorOf (*this);
-    auto& apvts = processor.apvts;
-    const int count = getWavetableLibrary().getCatalog().getNumSets();
-    const int chosen = std::min (slot, std::max (count, 1));
-    if (!ensureWavetableCatalogEntryLoaded (chosen))
+    const int chosen = processor.tableChoice.choose (osc, slot);
+    if (chosen == 0)
         return;
-
-    const juce::String parameterId = osc == 1 ? ParamIDs::OSC1_WT_TABLE : ParamIDs::OSC2_WT_TABLE;
-    if (auto* table = dynamic_cast<juce::AudioParameterInt*> (apvts.getParameter (parameterId)))
-    {
-        table->beginChangeGesture();
-        if (table->get() != chosen)
-            table->setValueNotifyingHost (table->convertTo0to1 ((float)chosen));
-        table->endChangeGesture();
-    }
-    else
-    {
-        orlune::state::setDiscreteParameterByNativeValue (apvts, parameterId, (float)chosen);
-    }
-
-    setWavetableStableIdForOsc (osc, getWavetableStableIdForSlot (chosen));
 
     processor.generatedWavetables().assign (osc, processor.generatedWavetables().idAtSlot (chosen));
 
@@ -205,25 +183,5 @@ void WavetableCatalogCalls::selectWavetableForOscFromUI (int osc, int slot)
 
 void WavetableCatalogCalls::hydrateWavetableStableIdSelectionsFromState()
 {
-    auto& processor = processorOf (*this);
-    for (int osc = 1; osc <= 2; ++osc)
-    {
-        const auto* tableId = osc == 1 ? ParamIDs::OSC1_WT_TABLE : ParamIDs::OSC2_WT_TABLE;
-        // A stored stable id the catalog can still serve wins over the stored slot number.
-        if (const auto stored = getWavetableStableIdForOsc (osc); stored.isNotEmpty())
-        {
-            const int slot = getWavetableLibrary().getCatalog().findSlotForStableId (stored);
-            if (slot > 0 && ensureWavetableCatalogEntryLoaded (slot))
-            {
-                orlune::state::setDiscreteParameterByNativeValue (processor.apvts, tableId, (float)slot);
-                continue;
-            }
-        }
-
-        // Otherwise the slot number wins and the stable id follows it.
-        const auto* table = processor.wavetableTableParameters[(size_t)(osc - 1)];
-        const int slot = table != nullptr ? (int)table->load() : 1;
-        if (const auto id = getWavetableStableIdForSlot (slot); id.isNotEmpty())
-            setWavetableStableIdForOsc (osc, id);
-    }
+    processorOf (*this).tableChoice.followStoredStableIds();
 }

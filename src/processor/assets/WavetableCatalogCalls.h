@@ -7,12 +7,15 @@
 #include <memory>
 #include <vector>
 
+class MirewhelpAudioProcessor;
+
 class WavetableLibrary;
 class WavetableSet;
 
 namespace juce
 {
 class Synthesiser;
+class ValueTree;
 }
 
 // The processor's calls of the wavetable catalog, stable ids, realtime slots and library scans,
@@ -45,10 +48,13 @@ public:
     void selectWavetableForOscFromUI (int osc, int slot);
     void assignWavetablesToVoices (juce::Synthesiser& target) const;
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     WavetableCatalogCalls() = default;
     ~WavetableCatalogCalls() = default;
 
+protected:
     void registerBuiltInWavetables();
     void writeWavetableStableIdsInto (juce::ValueTree& state) const;
     void updateVoiceWavetableAssignments();

@@ -22,11 +22,11 @@ void ORLUNE::AtlasPreviewCalls::runWavetableBehaviorPrecomputeIfRequested()
 
     auto& processor = processorOf (*this);
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    const orlune::ui::WavetableAtlasDataProvider provider (processor, processor.apvts, 1, "OSC1_WT_POSITION");
+    const orlune::ui::WavetableAtlasDataProvider provider (processor, processor.getValueTreeState(), 1, "OSC1_WT_POSITION");
     Precompute::Host host;
     host.listEntries = [&processor] { return processor.getWavetableCatalogEntries(); };
     host.ensureLoaded = [&processor] (int slot) { return processor.ensureWavetableCatalogEntryLoaded (slot); };
-    host.tableParameter = processor.apvts.getParameter (ParamIDs::OSC1_WT_TABLE);
+    host.tableParameter = processor.getValueTreeState().getParameter (ParamIDs::OSC1_WT_TABLE);
     host.pullPreview = [&provider] (Precompute::Preview& preview) { return provider.getAtlasPreviewForOsc (1, preview); };
 
     const auto outcome = Precompute::run (outputPath, host);

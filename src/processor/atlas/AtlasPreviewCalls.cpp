@@ -2,7 +2,7 @@
 // per-oscillator atlas preview cache (forwarded to its AtlasPreviews) and table names.
 #include "processor/atlas/AtlasPreviewCalls.h"
 
-#include "processor/FeatureCalls.h"
+#include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 #include "processor/assets/WavetableCatalog.h"
 #include "processor/assets/WavetableLibrary.h"
@@ -12,12 +12,12 @@ namespace ORLUNE
 {
 AtlasPreviews& AtlasPreviewCalls::atlasPreviews() noexcept
 {
-    return *processorOf (*this).atlasState;
+    return *FeatureParts::atlasState (*this);
 }
 
 const AtlasPreviews& AtlasPreviewCalls::atlasPreviews() const noexcept
 {
-    return *processorOf (*this).atlasState;
+    return *FeatureParts::atlasState (*this);
 }
 
 // The caller holds getWavetableSetsMutex() for this call and while it reads the cache.
@@ -30,7 +30,7 @@ bool AtlasPreviewCalls::rebuildAtlasPreviewCache_NoLock (int osc, const std::sha
 juce::String AtlasPreviewCalls::getWavetableSetName (int index) const
 {
     const auto& processor = processorOf (*this);
-    const juce::ScopedLock lock (processor.wavetableSetsMutex);
+    const juce::ScopedLock lock (FeatureParts::wavetableSetsMutex (*this));
     const auto& catalog = processor.getWavetableLibrary().getCatalog();
     if (index < 0 || index >= catalog.getNumSets())
         return "Unknown";

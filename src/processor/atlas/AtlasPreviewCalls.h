@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class MirewhelpAudioProcessor;
+
 class WavetableSet;
 
 namespace ORLUNE
@@ -22,7 +24,9 @@ public:
     juce::String getWavetableSetName (int index) const;
     void runWavetableBehaviorPrecomputeIfRequested(); // AtlasBehaviorPrecompute.cpp
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     AtlasPreviewCalls() = default;
     ~AtlasPreviewCalls() = default;
 };

@@ -1,60 +1,60 @@
 // What the processor's audio block publishes for the interface, read from its AudioBlockState.
 #include "processor/audio/AudioBlockReadoutCalls.h"
 
-#include "processor/FeatureCalls.h"
+#include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 
 const GlobalModulation& AudioBlockReadoutCalls::getGlobalModulation() const noexcept
 {
-    return processorOf (*this).globalModulation;
+    return FeatureParts::globalModulation (*this);
 }
 
 const juce::AudioBuffer<float>& AudioBlockReadoutCalls::getGlobalSourceBuffer() const noexcept
 {
-    return processorOf (*this).audioBlock.globalSourceBuffer;
+    return FeatureParts::audioBlock (*this).globalSourceBuffer;
 }
 
 const HeliosController& AudioBlockReadoutCalls::getHeliosController() const noexcept
 {
-    return *processorOf (*this).heliosController;
+    return *FeatureParts::heliosController (*this);
 }
 
 int AudioBlockReadoutCalls::getCurrentArpStep() const noexcept
 {
-    return processorOf (*this).audioBlock.currentArpStep.load();
+    return FeatureParts::audioBlock (*this).currentArpStep.load();
 }
 
 int AudioBlockReadoutCalls::getArpRateIndex() const noexcept
 {
-    return processorOf (*this).audioBlock.arpRateIndex.load();
+    return FeatureParts::audioBlock (*this).arpRateIndex.load();
 }
 
 double AudioBlockReadoutCalls::getHostTempo() const noexcept
 {
-    return processorOf (*this).audioBlock.hostTempo.load();
+    return FeatureParts::audioBlock (*this).hostTempo.load();
 }
 
 double AudioBlockReadoutCalls::getPlayheadSeconds() const noexcept
 {
-    return processorOf (*this).audioBlock.playheadSeconds.load (std::memory_order_relaxed);
+    return FeatureParts::audioBlock (*this).playheadSeconds.load (std::memory_order_relaxed);
 }
 
 int AudioBlockReadoutCalls::getLastPlayedNote() const noexcept
 {
-    return processorOf (*this).audioBlock.lastPlayedNote.load();
+    return FeatureParts::audioBlock (*this).lastPlayedNote.load();
 }
 
 uint64_t AudioBlockReadoutCalls::getPlayedNoteCount() const noexcept
 {
-    return processorOf (*this).audioBlock.playedNoteCounter.load();
+    return FeatureParts::audioBlock (*this).playedNoteCounter.load();
 }
 
 const LevelMeters& AudioBlockReadoutCalls::getLevelMeters() const noexcept
 {
-    return processorOf (*this).audioBlock.levelMeters;
+    return FeatureParts::audioBlock (*this).levelMeters;
 }
 
 bool AudioBlockReadoutCalls::clearClipIndicator() noexcept
 {
-    return processorOf (*this).audioBlock.levelMeters.clearClip();
+    return FeatureParts::audioBlock (*this).levelMeters.clearClip();
 }

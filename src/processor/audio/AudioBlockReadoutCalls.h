@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class MirewhelpAudioProcessor;
+
 class GlobalModulation;
 class HeliosController;
 class LevelMeters;
@@ -28,7 +30,9 @@ public:
     const LevelMeters& getLevelMeters() const noexcept;
     bool clearClipIndicator() noexcept;
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     AudioBlockReadoutCalls() = default;
     ~AudioBlockReadoutCalls() = default;
 };

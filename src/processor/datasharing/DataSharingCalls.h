@@ -1,5 +1,7 @@
 #pragma once
 
+class MirewhelpAudioProcessor;
+
 namespace orlune::intent
 {
 class VelmiraDataSubmitter;
@@ -14,7 +16,9 @@ public:
     orlune::intent::VelmiraDataSubmitter& getVelmiraDataSubmitter() noexcept;
     void setVelmiraParticipationEnabled (bool enabled);
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     DataSharingCalls() = default;
     ~DataSharingCalls() = default;
 };

@@ -1,7 +1,7 @@
 // The processor's envelope-shape calls, forwarded to its EnvelopeShapes.
 #include "processor/envelopes/EnvelopeShapeCalls.h"
 
-#include "processor/FeatureCalls.h"
+#include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 #include "processor/envelopes/EnvelopeShapes.h"
 
@@ -9,12 +9,12 @@ namespace orlune::envelopes
 {
 EnvelopeShapes& EnvelopeShapeCalls::envelopeShapes() noexcept
 {
-    return processorOf (*this).envelopes;
+    return FeatureParts::envelopes (*this);
 }
 
 const EnvelopeShapes& EnvelopeShapeCalls::envelopeShapes() const noexcept
 {
-    return processorOf (*this).envelopes;
+    return FeatureParts::envelopes (*this);
 }
 
 void EnvelopeShapeCalls::updateMsegDataFromString (int index, const juce::String& json)

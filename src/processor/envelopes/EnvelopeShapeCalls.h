@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+class MirewhelpAudioProcessor;
+
 namespace orlune::envelopes
 {
 class EnvelopeShapes;
@@ -17,10 +19,13 @@ public:
     void updateMsegDataFromString (int index, const juce::String& json);
     juce::String getMsegPointsAsJson (int index) const;
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     EnvelopeShapeCalls() = default;
     ~EnvelopeShapeCalls() = default;
 
+protected:
     void initializeDefaultMsegs();
     // Restore step: each envelope plays the shape the restored state holds.
     void syncMsegsFromState();

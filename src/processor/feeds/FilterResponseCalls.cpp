@@ -4,7 +4,7 @@
 #include "processor/feeds/FilterResponseCalls.h"
 
 #include "dsp/voice/filters/FilterModelFactory.h"
-#include "processor/FeatureCalls.h"
+#include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 #include "processor/feeds/FilterResponseCache.h"
 
@@ -21,7 +21,7 @@ constexpr const char* filterParameterIds[2][5] = {
 
 ORLUNE::Visualization::AdvancedFilterAnalyzer& FilterResponseCalls::getFilterAnalyzer() noexcept
 {
-    return *processorOf (*this).filterAnalyzer;
+    return *FeatureParts::filterAnalyzer (*this);
 }
 
 // The linear magnitude at `frequency` of filter 0 or 1 with its current parameters (a positive
@@ -40,7 +40,7 @@ FilterResponseCalls::FilterCurveParameters FilterResponseCalls::getFilterCurvePa
     FilterCurveParameters parameters;
     if (filterIndex != 0 && filterIndex != 1)
         return parameters;
-    auto& tree = processorOf (*this).apvts;
+    auto& tree = processorOf (*this).getValueTreeState();
     for (size_t i = 0; i < parameters.values.size(); ++i)
         parameters.values[i] = tree.getRawParameterValue (filterParameterIds[filterIndex][i]);
     parameters.known = true;
@@ -65,7 +65,7 @@ FilterResponseCalls::getFilterCurveInputs (const FilterCurveParameters& paramete
         return value != nullptr ? value->load() : 0.0f;
     };
     const float typeValue = raw (0);
-    inputs.sampleRate = processorOf (*this).preparedSampleRate.load();
+    inputs.sampleRate = FeatureParts::preparedSampleRate (*this).load();
     if (!(inputs.sampleRate > 0.0) || !(typeValue >= 0.0f && typeValue < (float)ORLUNEFilters::numFilterTypes))
         return inputs;
 
@@ -92,6 +92,6 @@ void FilterResponseCalls::getFilterMagnitudeCurve (int filterIndex, const double
             magnitudes[i] = 1.0;
         return;
     }
-    processorOf (*this).filterResponseCache->readCurve (filterIndex, inputs.settings, inputs.sampleRate, frequencies,
+    FeatureParts::filterResponseCache (*this)->readCurve (filterIndex, inputs.settings, inputs.sampleRate, frequencies,
                                                         magnitudes, count);
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 
+class MirewhelpAudioProcessor;
+
 namespace ORLUNE::Visualization
 {
 class AdvancedFilterAnalyzer;
@@ -46,7 +48,9 @@ public:
                                   float cutoffOverride);
     ORLUNE::Visualization::AdvancedFilterAnalyzer& getFilterAnalyzer() noexcept;
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     FilterResponseCalls() = default;
     ~FilterResponseCalls() = default;
 };

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class MirewhelpAudioProcessor;
+
 class PerformanceTelemetry;
 class VisualizerFeeds;
 class WavetableSet;
@@ -29,9 +31,12 @@ public:
     std::shared_ptr<const WavetableSet> resolveVisualizerWavetableSetForOsc_NoLock (int osc) const;
     void runVisualizerFeeds (double tempo) noexcept;
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     VisualizerFeedCalls() = default;
     ~VisualizerFeedCalls() = default;
 
+protected:
     void publishVisualizerWavetables();
 };

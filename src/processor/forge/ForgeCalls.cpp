@@ -2,7 +2,7 @@
 // timer.
 #include "processor/forge/ForgeCalls.h"
 
-#include "processor/FeatureCalls.h"
+#include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 #include "processor/forge/ForgeTables.h"
 #include "processor/mutation/ZOZFlux.h"
@@ -11,12 +11,12 @@ namespace ORLUNE
 {
 ForgeTables& ForgeCalls::forgeTables() noexcept
 {
-    return *processorOf (*this).forgeState;
+    return *FeatureParts::forgeState (*this);
 }
 
 const ForgeTables& ForgeCalls::forgeTables() const noexcept
 {
-    return *processorOf (*this).forgeState;
+    return *FeatureParts::forgeState (*this);
 }
 
 int ForgeCalls::requestForgeWavetableUpdateFromPreset (const OrluneForgePreset& preset, int target)

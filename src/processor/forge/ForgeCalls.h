@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class MirewhelpAudioProcessor;
+
 class WavetableSet;
 
 namespace ORLUNE
@@ -29,10 +31,13 @@ public:
     bool loadUserForgePreset (const juce::File& file, int osc);
     void runGenerationTimerStep();
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     ForgeCalls() = default;
     ~ForgeCalls() = default;
 
+protected:
     // Restore step: both oscillators' Dedav designs follow the restored state.
     void syncForgeFromState();
 };

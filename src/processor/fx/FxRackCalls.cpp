@@ -1,38 +1,38 @@
 // The processor's calls of the FX rack in the sound state, forwarded to its FxRackState.
 #include "processor/fx/FxRackCalls.h"
 
-#include "processor/FeatureCalls.h"
+#include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 
 namespace orlune::fx
 {
 void FxRackCalls::syncZuzorudivChainTreeToEngine()
 {
-    processorOf (*this).fxRackState.syncZuzorudivChainTreeToEngine();
+    FeatureParts::fxRackState (*this).syncZuzorudivChainTreeToEngine();
 }
 
 void FxRackCalls::focusZuzorudivModule (const juce::String& moduleId, const juce::String& moduleType)
 {
-    processorOf (*this).fxRackState.focusZuzorudivModule (moduleId, moduleType);
+    FeatureParts::fxRackState (*this).focusZuzorudivModule (moduleId, moduleType);
 }
 
 void FxRackCalls::rebuildZuzorudivChainFromState()
 {
-    processorOf (*this).fxRackState.rebuildZuzorudivChainFromState();
+    FeatureParts::fxRackState (*this).rebuildZuzorudivChainFromState();
 }
 
 void FxRackCalls::restoreZuzorudivModuleStatesFromState()
 {
-    processorOf (*this).fxRackState.restoreZuzorudivModuleStatesFromState();
+    FeatureParts::fxRackState (*this).restoreZuzorudivModuleStatesFromState();
 }
 
 juce::ValueTree FxRackCalls::createZuzorudivModuleStateTree() const
 {
-    return processorOf (*this).fxRackState.createZuzorudivModuleStateTree();
+    return FeatureParts::fxRackState (*this).createZuzorudivModuleStateTree();
 }
 
 void FxRackCalls::writeZuzorudivChainStateInto (juce::ValueTree& state) const
 {
-    processorOf (*this).fxRackState.writeZuzorudivChainStateInto (state);
+    FeatureParts::fxRackState (*this).writeZuzorudivChainStateInto (state);
 }
 } // namespace orlune::fx

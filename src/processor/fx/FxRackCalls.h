@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+class MirewhelpAudioProcessor;
+
 namespace orlune::fx
 {
 // The processor's calls of the FX rack in the sound state (FxRackState.h says what each
@@ -13,10 +15,13 @@ public:
     void syncZuzorudivChainTreeToEngine();
     void focusZuzorudivModule (const juce::String& moduleId, const juce::String& moduleType);
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     FxRackCalls() = default;
     ~FxRackCalls() = default;
 
+protected:
     // Restore steps and the rack's part of a saved state.
     void rebuildZuzorudivChainFromState();
     void restoreZuzorudivModuleStatesFromState();

@@ -1,13 +1,13 @@
 // The processor's MIDI-learn operations, forwarded to its manager.
 #include "processor/midilearn/MidiLearnCalls.h"
 
-#include "processor/FeatureCalls.h"
+#include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 #include "processor/midilearn/MidiLearnManager.h"
 
 MidiLearnBindingInfo MidiLearnCalls::getMidiLearnBindingInfo (const juce::String& parameterId) const
 {
-    const auto* manager = processorOf (*this).midiLearnManager.get();
+    const auto* manager = FeatureParts::midiLearnManager (*this).get();
     return manager != nullptr ? manager->getBindingInfo (parameterId) : MidiLearnBindingInfo{};
 }
 
@@ -31,5 +31,5 @@ void MidiLearnCalls::cancelMidiLearn()
 
 MidiLearnCalls::MidiLearnManager* MidiLearnCalls::getMidiLearnManager() noexcept
 {
-    return processorOf (*this).midiLearnManager.get();
+    return FeatureParts::midiLearnManager (*this).get();
 }

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+class MirewhelpAudioProcessor;
+
 class MidiLearnManager;
 
 // The processor's MIDI-learn calls, forwarded to its manager (MidiLearnManager.h).
@@ -20,7 +22,9 @@ public:
     // The manager itself, for tests and the state code; null only during teardown.
     MidiLearnManager* getMidiLearnManager() noexcept;
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     MidiLearnCalls() = default;
     ~MidiLearnCalls() = default;
 };

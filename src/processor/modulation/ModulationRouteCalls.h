@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class MirewhelpAudioProcessor;
+
 // The processor's calls of the modulation routes: the 32 route slots on the sound state's root
 // (their parameters in state/RouteSlotParameters.h) and the lane destinations the running rack
 // offers. A route slot is free while its source, destination, grain and EQ destinations are all
@@ -32,10 +34,13 @@ public:
     // The lane destinations the running rack offers, in chain order.
     std::vector<RuntimeModDestinationDescriptor> getRuntimeZuzorudivDestinationCatalog() const;
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     ModulationRouteCalls() = default;
     ~ModulationRouteCalls() = default;
 
+protected:
     // Restore step, and addModulationRoute's writes without an undo bracket.
     bool migrateModulationRoutesFromState (const std::function<bool()>& isSuperseded);
     int writeModulationRoute (int source, int destination, int lane, const juce::String& paramId,

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+class MirewhelpAudioProcessor;
+
 namespace ORLUNE::DSP
 {
 class OrluneEQ;
@@ -17,7 +19,8 @@ class OrluneEQModRouting;
 // rebuild from the state, the analyzer identities and the descriptions of routes into EQ lane
 // fields. An EQ instance is named in the sound state by its "oeqInstanceId" (32 lower-case hex
 // digits) and at run time by (lane, owner token, generation). MirewhelpAudioProcessor inherits
-// it (OrluneEQOwnerCalls.cpp). Message thread only unless a line says otherwise.
+// it; the calls forward to its OrluneEQOwners (OrluneEQOwners.h). Message thread only unless a
+// line says otherwise.
 class OrluneEQOwnerCalls
 {
 public:
@@ -67,14 +70,13 @@ public:
     // Replaces the source of new instance ids (tests); an empty function restores random ids.
     void setOrluneEQInstanceIdSource (std::function<juce::String()> source);
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     OrluneEQOwnerCalls() = default;
     ~OrluneEQOwnerCalls() = default;
 
+protected:
+    // The description pass on `state`, the live state or a copy of it.
     void refreshOrluneEQRouteDescriptionsIn (juce::ValueTree state);
-    void bindOrluneEQTelemetryAfterRebuild();
-
-private:
-    template <typename Call>
-    void callAnalyzerFor (const juce::String& instanceId, Call&& call);
 };

@@ -2,7 +2,7 @@
 // step of the mutated tables.
 #include "processor/mutation/WavetableMutationCalls.h"
 
-#include "processor/FeatureCalls.h"
+#include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 #include "processor/assets/RealtimeWavetableSlots.h"
 #include "processor/mutation/WavetableMutation.h"
@@ -14,12 +14,12 @@ namespace ORLUNE
 {
 WavetableMutation& WavetableMutationCalls::wavetableMutation() noexcept
 {
-    return *processorOf (*this).mutationState;
+    return *FeatureParts::mutationState (*this);
 }
 
 const WavetableMutation& WavetableMutationCalls::wavetableMutation() const noexcept
 {
-    return *processorOf (*this).mutationState;
+    return *FeatureParts::mutationState (*this);
 }
 
 bool WavetableMutationCalls::applyWavetableMutation (int osc, MutationSeedPolicy policy)
@@ -49,6 +49,6 @@ void WavetableMutationCalls::syncAWCFromState()
     mutation.stopPlayingMutatedTable (2);
     mutation.rebuildMutatedWavetableFromState (1);
     mutation.rebuildMutatedWavetableFromState (2);
-    processorOf (*this).updateVoiceWavetableAssignments();
+    FeatureParts::updateVoiceWavetableAssignments (*this);
 }
 } // namespace ORLUNE

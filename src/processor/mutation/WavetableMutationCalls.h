@@ -1,5 +1,7 @@
 #pragma once
 
+class MirewhelpAudioProcessor;
+
 namespace ORLUNE
 {
 class WavetableMutation;
@@ -19,10 +21,13 @@ public:
     bool isAutoMutateEnabled (int osc) const;
     void setAutoMutateEnabled (int osc, bool enabled);
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     WavetableMutationCalls() = default;
     ~WavetableMutationCalls() = default;
 
+protected:
     // Restore step: both oscillators stop playing a mutated table, rebuild it from the restored
     // state and hand the voices their tables again.
     void syncAWCFromState();

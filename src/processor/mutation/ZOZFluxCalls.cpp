@@ -1,7 +1,7 @@
 // The processor's ZOZ-flux calls, forwarded to its ZOZFlux.
 #include "processor/mutation/ZOZFluxCalls.h"
 
-#include "processor/FeatureCalls.h"
+#include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 #include "processor/mutation/ZOZFlux.h"
 
@@ -9,12 +9,12 @@ namespace ORLUNE
 {
 ZOZFlux& ZOZFluxCalls::zozFlux() noexcept
 {
-    return *processorOf (*this).zozFluxState;
+    return *FeatureParts::zozFluxState (*this);
 }
 
 const ZOZFlux& ZOZFluxCalls::zozFlux() const noexcept
 {
-    return *processorOf (*this).zozFluxState;
+    return *FeatureParts::zozFluxState (*this);
 }
 
 int ZOZFluxCalls::ensureZOZFluxReadyForOsc (int osc, bool forceNewSeed)

@@ -1,5 +1,7 @@
 #pragma once
 
+class MirewhelpAudioProcessor;
+
 namespace ORLUNE
 {
 class ZOZFlux;
@@ -19,7 +21,9 @@ public:
     void clearZOZFlux (int osc);
     static int resolveZOZFluxModeChoiceIndex (int mode) noexcept;
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     ZOZFluxCalls() = default;
     ~ZOZFluxCalls() = default;
 };

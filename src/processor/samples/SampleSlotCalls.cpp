@@ -2,7 +2,7 @@
 // them.
 #include "processor/samples/SampleSlotCalls.h"
 
-#include "processor/FeatureCalls.h"
+#include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/samples/SampleToWavetableConversions.h"
@@ -11,12 +11,12 @@ namespace orlune::samples
 {
 OscillatorSampleSlots& SampleSlotCalls::sampleSlots() noexcept
 {
-    return *processorOf (*this).sampleSlotState;
+    return *FeatureParts::sampleSlotState (*this);
 }
 
 const OscillatorSampleSlots& SampleSlotCalls::sampleSlots() const noexcept
 {
-    return *processorOf (*this).sampleSlotState;
+    return *FeatureParts::sampleSlotState (*this);
 }
 
 void SampleSlotCalls::loadSampleForOsc (int osc, const juce::File& file)
@@ -71,12 +71,12 @@ bool SampleSlotCalls::clearPublishedSampleAssetsForRestore()
 
 SampleToWavetableConversions& SampleSlotCalls::sampleConversions() noexcept
 {
-    return *processorOf (*this).sampleConversionState;
+    return *FeatureParts::sampleConversionState (*this);
 }
 
 const SampleToWavetableConversions& SampleSlotCalls::sampleConversions() const noexcept
 {
-    return *processorOf (*this).sampleConversionState;
+    return *FeatureParts::sampleConversionState (*this);
 }
 
 void SampleSlotCalls::requestSampleToWavetableConversion (int osc, ORLUNE::Conversion::SampleToWavetableMode mode)

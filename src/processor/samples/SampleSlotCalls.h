@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+class MirewhelpAudioProcessor;
+
 namespace ORLUNE::Sampling
 {
 struct SampleAsset;
@@ -53,10 +55,13 @@ public:
     void cancelSampleToWavetableConversion (int osc);
     void handleSampleToWTCompletion (SampleToWTJobResult result);
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     SampleSlotCalls() = default;
     ~SampleSlotCalls() = default;
 
+protected:
     // Restore steps: the slots follow the restored "SampleAssets" record; before a restore the
     // published samples are cleared and every running conversion cancelled (false when the
     // slots refused).

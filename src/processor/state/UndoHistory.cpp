@@ -79,6 +79,10 @@ void UndoHistory::push (UndoSnapshot&& step)
     undoStack.push_back (std::move (step));
     trimUndoStack();
     redoStack.clear();
+    if (mark.has_value() && *mark < 0)
+        mark.reset();
+    else if (mark.has_value())
+        ++*mark;
     ++stackGeneration;
     processor.sendChangeMessage();
 }
@@ -202,6 +206,8 @@ void UndoHistory::beginContinuingNonParameter (const juce::String& name, std::ui
     auto baseline = std::move (*first);
     undoStack.erase (first, undoStack.end());
     ++stackGeneration;
+    if (mark.has_value() && (*mark -= (int)recordedSince) < 0)
+        mark.reset();
     openNonParameterBracket (name, std::move (baseline));
 }
 
@@ -301,6 +307,8 @@ void UndoHistory::runStep (bool isUndo)
             undoStack.push_back (std::move (current));
             trimUndoStack();
         }
+        if (mark.has_value())
+            *mark += isUndo ? -1 : 1;
         processor.sendChangeMessage();
     }
     else if (liveStateReplaced)
@@ -309,6 +317,10 @@ void UndoHistory::runStep (bool isUndo)
         // stays one undo away. The entry that was being restored stays where it was.
         undoStack.push_back (std::move (current));
         trimUndoStack();
+        if (mark.has_value() && *mark >= 0)
+            ++*mark;
+        else
+            mark.reset();
         processor.sendChangeMessage();
     }
 

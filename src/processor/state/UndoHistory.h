@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MirewhelpAudioProcessor;
@@ -80,6 +81,17 @@ public:
     void undo();
     void redo();
 
+    // A mark on the sound as it is now, which the history follows: each later step puts the
+    // present one step past it, undo one step back (behind it once the step that made the
+    // marked sound is undone) and redo one forward. A step recorded while the present is behind
+    // the mark clears the redo stack the marked sound waits in, and a step that merges the ones
+    // before it across the mark leaves no step at the marked sound: either way the mark is
+    // lost. A new mark replaces the old one.
+    void markPresent() noexcept { mark = 0; }
+    // Steps from the mark to the present: 0 at the marked sound, above 0 after it, below 0
+    // behind it; no value without a mark or once it is lost.
+    std::optional<int> stepsSinceMark() const noexcept { return mark; }
+
     bool isUndoRedoInProgress() const noexcept { return undoRedoInProgress; }
     const std::vector<UndoSnapshot>& getUndoStack() const noexcept { return undoStack; }
     const std::vector<UndoSnapshot>& getRedoStack() const noexcept { return redoStack; }
@@ -132,6 +144,7 @@ private:
     std::uint64_t stackGeneration = 0;
     std::uint64_t lastUndoRedoGeneration = 0;
     int recordingPauses = 0;
+    std::optional<int> mark;
     std::unique_ptr<DeferredCommitScheduler> deferredCommitScheduler;
 };
 } // namespace orlune::state

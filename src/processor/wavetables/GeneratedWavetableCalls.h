@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class MirewhelpAudioProcessor;
+
 class WavetableSet;
 
 namespace ORLUNE::GeneratedWT
@@ -39,10 +41,13 @@ public:
     void clearGeneratedWavetableAssignmentForOsc (int osc);
     juce::String getGeneratedWavetableIdForOsc (int osc) const;
 
-protected:
+private:
+    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    friend class ::MirewhelpAudioProcessor;
     GeneratedWavetableCalls() = default;
     ~GeneratedWavetableCalls() = default;
 
+protected:
     int selectConvertedWavetableForOsc (int osc, const ORLUNE::Conversion::SampleToWTJobResult& result);
     // Restore step: the registry follows the restored "GeneratedWavetables" and each
     // oscillator's assigned table is selected again, or shown missing.

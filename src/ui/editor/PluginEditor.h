@@ -203,6 +203,9 @@ public:
     void openNormalPresetSaveDialogFromVelmira();
     // The dialog's end: `result` 1 is Save.
     void finishPresetSaveDialog (int result, const juce::String& name);
+    // Tells the user of a failure: a warning box with the title and the message, centred on
+    // the editor, that does not hold up the message loop. Tests put a recorder in its place.
+    std::function<void (const juce::String& title, const juce::String& message)> showWarning;
     // A rail rectangle moved inside the rail's clamp area, 8 pixels from its edges (at least 40
     // pixels across and the top 32 stay inside a small area); its size is kept.
     juce::Rectangle<int> clampIntentRailBounds (juce::Rectangle<int> bounds) const;

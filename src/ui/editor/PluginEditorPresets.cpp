@@ -11,6 +11,7 @@
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
 #include "ui/presets/PresetBrowserOverlay.h"
+#include "ui/presets/SavePresetDialog.h"
 
 void MirewhelpAudioProcessorEditor::connectPresetActions()
 {
@@ -26,11 +27,24 @@ void MirewhelpAudioProcessorEditor::connectPresetActions()
         if (safeThis != nullptr)
             safeThis->presetSavedFromManager();
     };
+    // Every save ends here, whoever started it (the header's SAVE, the prompt-to-patch
+    // surfaces, the browser's overwrite): a success shows the new name, a failure says why.
     presetManager.onSaveFinished = [safeThis] (const PresetManager::SaveResult& result)
     {
-        if (safeThis != nullptr && result.status == PresetManager::SaveStatus::Saved &&
-            safeThis->headerPanel != nullptr)
+        if (safeThis == nullptr)
+            return;
+        if (result.status != PresetManager::SaveStatus::Saved)
+        {
+            if (safeThis->showWarning)
+                safeThis->showWarning ("Preset not saved", result.message);
+        }
+        else if (safeThis->headerPanel != nullptr)
             safeThis->headerPanel->updatePresetSelector();
+    };
+    showWarning = [safeThis] (const juce::String& title, const juce::String& message)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {},
+                                                safeThis.getComponent());
     };
 
     headerPanel->onBrowserToggle = [this] { togglePresetBrowser(); };
@@ -68,10 +82,7 @@ void MirewhelpAudioProcessorEditor::openCommunityPresets()
 
 void MirewhelpAudioProcessorEditor::openNormalPresetSaveDialogFromVelmira()
 {
-    auto* dialog = new juce::AlertWindow ("Save Preset", "Enter name:", juce::MessageBoxIconType::QuestionIcon);
-    dialog->addTextEditor ("presetName", audioProcessor.getPresetManager().getCurrentPresetName());
-    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    auto* dialog = orlune::createSavePresetDialog (audioProcessor.getPresetManager().getCurrentPresetName());
 
     dialog->centreAroundComponent (this, dialog->getWidth(), dialog->getHeight());
 

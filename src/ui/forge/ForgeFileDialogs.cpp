@@ -1,5 +1,7 @@
 #include "ui/forge/ForgePanel.h"
 
+#include "ui/foundation/DrawableTextEditorFont.h"
+
 void ForgePanel::openFileDialog (const FileDialogRequest& request, std::function<void (const juce::File&)> result)
 {
     // Replacing the chooser closes the dialog of the one before.
@@ -43,6 +45,8 @@ void ForgePanel::showSaveToLibraryDialog()
         "Enter a unique name for this Dedav Recipe.\nIt will be available in the Oscillator 'Dedav' dropdown.",
         juce::MessageBoxIconType::InfoIcon, nullptr);
     window->addTextEditor ("name", presetNameEditor.getText(), "Recipe Name");
+    if (auto* field = window->getTextEditor ("name"))
+        orlune::ui::keepTextDrawable (*field, field->getFont());
     window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
     // The callback keeps the window alive until it has run, and the panel only while it lives.

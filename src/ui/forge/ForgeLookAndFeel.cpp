@@ -64,9 +64,10 @@ void ForgeLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& l
     label.setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
 }
 
-juce::Font ForgeLookAndFeel::getLabelFont (juce::Label&)
+juce::Font ForgeLookAndFeel::getLabelFont (juce::Label& label)
 {
-    return labelFont;
+    // A label may show a recipe's name as the user wrote it.
+    return OrluneFonts::forText (labelFont, label.getText());
 }
 
 juce::PopupMenu::Options ForgeLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)

@@ -5,6 +5,7 @@
 #include "ui/forge/ForgeLookAndFeel.h"
 #include "ui/forge/ForgeVisualizerSlot.h"
 #include "ui/forge/ForgeZDomainRail.h"
+#include "ui/foundation/DrawableTextEditorFont.h"
 #include "ui/foundation/LegacyDarkForgeMaterial.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/foundation/ThemeRegistry.h"
@@ -109,6 +110,7 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
                                   "parameter snapshot to the selected corner only.");
 
     presetNameEditor.setText ("MyForgeSound", true);
+    orlune::ui::keepTextDrawable (presetNameEditor, presetNameEditor.getFont());
     addAndMakeVisible (presetNameEditor);
     saveButton.setButtonText ("SAVE");
     loadButton.setButtonText ("LOAD");

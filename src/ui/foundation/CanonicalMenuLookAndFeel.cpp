@@ -46,6 +46,36 @@ public:
                                 findColour (juce::TooltipWindow::textColourId));
     }
 
+    // A dialog's title and message may quote what a user wrote (a preset's name): laid out
+    // again in fonts that draw them where the window's own fonts cannot.
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout& layout) override
+    {
+        // JUCE keeps the message to itself; the window's description is its title, ". " and
+        // the message.
+        const auto titleFont = getAlertWindowTitleFont(), messageFont = getAlertWindowMessageFont();
+        const auto title = alert.getName();
+        const auto message = alert.getDescription().fromFirstOccurrenceOf (title + ". ", false, false);
+        const auto drawnTitleFont = OrluneFonts::forText (titleFont, title);
+        const auto drawnMessageFont = OrluneFonts::forText (messageFont, message);
+        if (drawnTitleFont.getTypefacePtr() == titleFont.getTypefacePtr()
+            && drawnMessageFont.getTypefacePtr() == messageFont.getTypefacePtr())
+        {
+            LookAndFeel_V4::drawAlertBox (g, alert, textArea, layout);
+            return;
+        }
+        juce::AttributedString text;
+        text.append (title, drawnTitleFont);
+        if (message.isNotEmpty())
+            text.append ("\n\n" + message, drawnMessageFont);
+        text.setColour (alert.findColour (juce::AlertWindow::textColourId));
+        text.setJustification (alert.getAlertType() == juce::MessageBoxIconType::NoIcon ? juce::Justification::centredTop
+                                                                                        : juce::Justification::topLeft);
+        juce::TextLayout drawable;
+        drawable.createLayoutWithBalancedLineLengths (text, (float)textArea.getWidth());
+        LookAndFeel_V4::drawAlertBox (g, alert, textArea, drawable);
+    }
+
     void drawPopupMenuBackground (juce::Graphics& g, int width, int height) override
     {
         OrluneUI::paintPopupMenuPanel (g, width, height, colours.background, OrluneUI::whiteWithAlpha (0x1F),

@@ -184,10 +184,10 @@ void CustomLookAndFeel::drawLabelShowing (juce::Graphics& g, juce::Label& label,
     g.fillAll (OrluneUI::componentColour (label, juce::Label::backgroundColourId));
 
     // The look-and-feel's text colour, not the label's: labels follow the theme. A label being
-    // edited shows its editor instead.
+    // edited shows its editor instead. A label may show what a user wrote: its font draws it.
     if (!label.isBeingEdited())
         OrluneUI::drawLabelText (g, label,
-                                 {text, label.getFont(), findColour (juce::Label::textColourId),
+                                 {text, OrluneFonts::forText (label.getFont(), text), findColour (juce::Label::textColourId),
                                   getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()),
                                   label.getJustificationType(), label.isEnabled()});
 

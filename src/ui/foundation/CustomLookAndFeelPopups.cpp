@@ -4,6 +4,7 @@
 #include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/LookAndFeelGeometry.h"
 #include "ui/foundation/OrluneDropdown.h"
+#include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/PopupMenuPainting.h"
 #include "ui/foundation/TooltipPainting.h"
 
@@ -67,7 +68,7 @@ void CustomLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
         textColour = OrluneUI::inactiveRowInk (textColour);
 
     g.setColour (textColour);
-    g.setFont (getPopupMenuFont());
+    g.setFont (OrluneFonts::forText (getPopupMenuFont(), text)); // a row may name a preset
     g.drawFittedText (text, r.reduced (8, 0), juce::Justification::centredLeft, 1);
 
     if (isTicked)

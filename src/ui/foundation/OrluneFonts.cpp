@@ -1,6 +1,10 @@
 #include "ui/foundation/OrluneFonts.h"
 
 #include "OrluneFontData.h"
+#include "ui/foundation/FallbackTypeface.h"
+
+#include <mutex>
+#include <unordered_map>
 
 namespace
 {
@@ -48,7 +52,7 @@ juce::Typeface::Ptr OrluneFonts::findEmbeddedTypeface (const juce::Font& font)
         return font.isBold() ? getBoldTypeface() : getRegularTypeface();
     if (name == displayTypefaceName)
         return font.isBold() ? getDisplayBoldTypeface() : getDisplayRegularTypeface();
-    return nullptr;
+    return FallbackTypeface::named (font);
 }
 
 juce::Font OrluneFonts::regular (float height, float extraKerning)
@@ -79,12 +83,56 @@ bool OrluneFonts::covers (juce::Typeface& face, const juce::String& text)
     return true;
 }
 
+juce::Font OrluneFonts::forText (const juce::Font& font, const juce::String& text)
+{
+    auto face = font.getTypefacePtr();
+    if (face == nullptr || text.isEmpty())
+        return font;
+
+    // Whether the face covers each text, by face and text; each face is held while it is
+    // known, so no other face takes its address. Looking a text up again makes no heap call
+    // (labels copy their pictures without one). The texts shown at once are far fewer than the
+    // bound, which only keeps a long session's list from growing without end.
+    struct Known
+    {
+        juce::Typeface::Ptr face, fallback; // fallback: null where the face covers the text
+    };
+    using Key = std::pair<const juce::Typeface*, juce::String>;
+    struct KeyHash
+    {
+        size_t operator() (const Key& key) const noexcept
+        {
+            return std::hash<const juce::Typeface*>() (key.first) ^ (size_t)key.second.hash();
+        }
+    };
+    static std::unordered_map<Key, Known, KeyHash> known;
+    static std::mutex knownLock;
+    constexpr size_t maxTexts = 4096;
+    juce::Typeface::Ptr fallback;
+    {
+        const std::scoped_lock lock (knownLock);
+        Key key (face.get(), text);
+        auto found = known.find (key);
+        if (found == known.end())
+        {
+            if (known.size() >= maxTexts)
+                known.clear();
+            const auto drawsAll = covers (*face, text);
+            found = known.emplace (std::move (key), Known{face, drawsAll ? nullptr : FallbackTypeface::over (face)}).first;
+        }
+        fallback = found->second.fallback;
+    }
+    if (fallback == nullptr)
+        return font;
+    return juce::Font (fallback)
+        .withHeight (font.getHeight())
+        .withExtraKerningFactor (font.getExtraKerningFactor())
+        .withHorizontalScale (font.getHorizontalScale());
+}
+
 juce::Font OrluneFonts::tooltipFont (const juce::String& text)
 {
-    constexpr float height = 13.0f;
-    if (covers (*getBoldTypeface(), text))
-        return bold (height);
-    return juce::Font ("DejaVu Sans", height, juce::Font::bold);
+    return forText (bold (13.0f), text);
 }
 
 juce::String OrluneFonts::drawable (const juce::String& text)

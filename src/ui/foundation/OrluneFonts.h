@@ -21,8 +21,9 @@ struct OrluneFonts
     static juce::Typeface::Ptr getDisplayBoldTypeface();
 
     // The embedded face for a font asked for by the name "Rajdhani" or "Orbitron" (the bold
-    // face when the font is bold, i.e. its style names "Bold"; the regular one otherwise),
-    // null for any other name. The look-and-feels answer getTypefaceForFont with it, so a font made by
+    // face when the font is bold, i.e. its style names "Bold"; the regular one otherwise), the
+    // fallback typeface a font of forText names (FallbackTypeface::named), null for any other
+    // name. The look-and-feels answer getTypefaceForFont with it, so a font made by
     // name, or a helper font made bold, draws in the embedded faces once one of them is the
     // default look (JUCE 7 resolves every by-name font through the default look-and-feel).
     static juce::Typeface::Ptr findEmbeddedTypeface (const juce::Font& font);
@@ -37,8 +38,16 @@ struct OrluneFonts
     // always counts); a character it lacks would be drawn as its missing-glyph box.
     static bool covers (juce::Typeface& face, const juce::String& text);
 
-    // The font of a tooltip: Rajdhani bold 13, or the system's DejaVu Sans bold 13 for a text
-    // with a character Rajdhani lacks (arrows, the micro sign, infinity), so every character
+    // The font to draw a text the user or another user wrote in (a preset's name, tags and
+    // description, a macro label, a Dedav recipe's name): `font` itself where its face covers
+    // the text, so such text draws exactly as before; else the same height and kerning in the
+    // face's FallbackTypeface, which draws the characters the face has with the face and each
+    // other one with an installed face that has it. Whether a face covers a text is found once
+    // per face and text and kept: painting asks the system nothing again.
+    static juce::Font forText (const juce::Font& font, const juce::String& text);
+
+    // The font of a tooltip: Rajdhani bold 13, with the characters Rajdhani lacks (arrows, the
+    // micro sign, infinity) from installed faces that have them (forText), so every character
     // is drawn.
     static juce::Font tooltipFont (const juce::String& text);
 

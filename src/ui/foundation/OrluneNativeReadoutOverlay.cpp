@@ -83,7 +83,9 @@ OrluneNativeReadoutOverlay::OrluneNativeReadoutOverlay()
     : titleFont (OrluneFonts::bold (11.5f)),
       valueFont (OrluneFonts::bold (13.0f)),
       noteFont (OrluneFonts::regular (10.8f)),
-      badgeFont (OrluneFonts::bold (9.5f))
+      // The badge's capitals at 11 px rather than 9.5: smaller, an S blurs into a B and
+      // "BASE" reads "BABE".
+      badgeFont (OrluneFonts::bold (11.0f))
 {
     setAlwaysOnTop (true);
     setInterceptsMouseClicks (false, false);
@@ -221,11 +223,15 @@ void OrluneNativeReadoutOverlay::setTexts (const Payload& request)
     layout.value = OrluneFonts::drawable (payload.value);
     layout.note = OrluneFonts::drawable (payload.note);
     layout.badge = OrluneFonts::drawable (payload.badge);
-    const auto titleWidth = measuredWidth (titleFont, OrluneFonts::drawable (payload.title));
-    const auto valueWidth = measuredWidth (valueFont, layout.value);
-    const auto noteWidth = measuredWidth (noteFont, layout.note);
-    layout.badgeTextWidth = measuredWidth (badgeFont, layout.badge);
     layout.upperTitle = OrluneFonts::drawable (payload.title.toUpperCase());
+    layout.drawnTitleFont = OrluneFonts::forText (titleFont, layout.upperTitle);
+    layout.drawnValueFont = OrluneFonts::forText (valueFont, layout.value);
+    layout.drawnNoteFont = OrluneFonts::forText (noteFont, layout.note);
+    const auto title = OrluneFonts::drawable (payload.title);
+    const auto titleWidth = measuredWidth (OrluneFonts::forText (titleFont, title), title);
+    const auto valueWidth = measuredWidth (layout.drawnValueFont, layout.value);
+    const auto noteWidth = measuredWidth (layout.drawnNoteFont, layout.note);
+    layout.badgeTextWidth = measuredWidth (badgeFont, layout.badge);
 
     auto content = juce::jmax (titleWidth + 26.0f, valueWidth, noteWidth, 0.0f);
     if (payload.badge.isNotEmpty())

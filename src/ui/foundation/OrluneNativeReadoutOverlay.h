@@ -108,10 +108,12 @@ private:
     };
 
     // What the texts on display measure: taken only when the texts change. The lines are
-    // kept as drawn (OrluneFonts::drawable).
+    // kept as drawn (OrluneFonts::drawable), with the fonts that draw them (a macro's label
+    // is the user's text: OrluneFonts::forText).
     struct TextLayout
     {
         juce::String upperTitle, value, note, badge;
+        juce::Font drawnTitleFont, drawnValueFont, drawnNoteFont;
         juce::Point<float> desiredSize {164.0f, 44.0f};
         float badgeTextWidth = 0.0f;
     };

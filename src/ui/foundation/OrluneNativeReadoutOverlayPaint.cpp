@@ -101,7 +101,7 @@ void OrluneNativeReadoutOverlay::paint (juce::Graphics& g)
     row.removeFromLeft (juce::jmin (5.0f, row.getWidth()));
 
     g.setColour (titleColour.withAlpha ((juce::uint8)0xeb));
-    g.setFont (titleFont);
+    g.setFont (layout.drawnTitleFont);
     g.drawText (layout.upperTitle,
                 juce::Rectangle<int> (juce::roundToInt (row.getX()), 9, juce::roundToInt (row.getWidth()),
                                       juce::roundToInt (rowHeight)),
@@ -112,7 +112,7 @@ void OrluneNativeReadoutOverlay::paint (juce::Graphics& g)
     {
         const auto valueRow = text.removeFromTop (juce::jmin (18.0f, text.getHeight()));
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8)0xf0));
-        g.setFont (valueFont);
+        g.setFont (layout.drawnValueFont);
         g.drawFittedText (layout.value, valueRow.toNearestInt(), juce::Justification::centredLeft, 1, 0.92f);
     }
 
@@ -120,7 +120,7 @@ void OrluneNativeReadoutOverlay::paint (juce::Graphics& g)
     {
         const auto noteRow = text.removeFromTop (juce::jmin (15.0f, text.getHeight()));
         g.setColour (noteColour.withAlpha ((juce::uint8)(payload.underlined ? 0xad : 0xcc)));
-        g.setFont (noteFont);
+        g.setFont (layout.drawnNoteFont);
         g.drawFittedText (layout.note, noteRow.toNearestInt(), juce::Justification::centredLeft, 1, 0.9f);
     }
 

@@ -1,5 +1,7 @@
 #include "ui/foundation/PopupMenuPainting.h"
 
+#include "ui/foundation/OrluneFonts.h"
+
 namespace OrluneUI
 {
 void paintPopupMenuPanel (juce::Graphics& g, int width, int height, juce::Colour background, juce::Colour frame,
@@ -22,7 +24,7 @@ void paintPopupMenuRowText (juce::Graphics& g, const juce::Rectangle<int>& area,
                             juce::Colour ink, const juce::Font& font)
 {
     g.setColour (ink);
-    g.setFont (font);
+    g.setFont (OrluneFonts::forText (font, text)); // a row may name a preset
     g.drawFittedText (text, area.getX() + 10, area.getY() + 2, juce::jmax (0, area.getWidth() - 20),
                       juce::jmax (0, area.getHeight() - 4), juce::Justification::centredLeft, 1);
 }
@@ -55,7 +57,7 @@ void paintAccentMenuRow (juce::Graphics& g, const juce::Rectangle<int>& area, bo
     const int textRight = juce::jmax (x + 10, x + inner.getWidth() - arrowWidth - 2);
     const juce::Rectangle<int> textBox (x + 10, y + 2, textRight - (x + 10), inner.getHeight());
     g.setColour (style.text);
-    g.setFont (style.font);
+    g.setFont (OrluneFonts::forText (style.font, text));
     if (style.ellipsis)
         g.drawText (text, textBox, juce::Justification::centredLeft, true);
     else

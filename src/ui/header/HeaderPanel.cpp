@@ -11,6 +11,7 @@
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/header/CommunityUrl.h"
 #include "ui/header/HeaderHeroGeometry.h"
+#include "ui/presets/SavePresetDialog.h"
 
 #include <algorithm>
 #include <map>
@@ -361,10 +362,7 @@ void HeaderPanel::buildCategoryMenu (juce::PopupMenu& menu, const std::vector<or
 
 void HeaderPanel::showSaveDialog()
 {
-    auto* dialog = new juce::AlertWindow ("Save Preset", "Enter name:", juce::MessageBoxIconType::QuestionIcon);
-    dialog->addTextEditor ("presetName", presetManager.getCurrentPresetName());
-    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    auto* dialog = orlune::createSavePresetDialog (presetManager.getCurrentPresetName());
 
     juce::Component::SafePointer<HeaderPanel> safeThis (this);
     runDialog (dialog,
@@ -373,7 +371,8 @@ void HeaderPanel::showSaveDialog()
                    const auto* field = window.getTextEditor ("presetName");
                    if (safeThis == nullptr || result != 1 || field == nullptr || field->getText().isEmpty())
                        return;
-                   // The manager trims the name and reports a failure itself.
+                   // The manager trims the name; a failure is told by the save notification the
+                   // editor installs on the manager.
                    safeThis->presetManager.savePreset (field->getText(),
                                                        [safeThis] (const PresetManager::SaveResult& saved)
                                                        {

@@ -1,5 +1,6 @@
 #include "ui/header/HeaderHeroPainting.h"
 #include "ui/header/HeaderPanel.h"
+#include "ui/foundation/OrluneFonts.h"
 
 // The bar's face, drawn under the transparent buttons: a machined background and frame, the
 // recessed rail of the page buttons with the lit and the hovered page, the preset well with
@@ -311,7 +312,7 @@ void HeaderPanel::paintPresetWell (juce::Graphics& g) const
                                          juce::roundToInt (juce::jmax (0.0f, D.getWidth() - 16.0f)),
                                          juce::roundToInt (juce::jmax (0.0f, D.getHeight() - 3.0f)));
         const auto name = presetNameButton.getButtonText();
-        g.setFont (nameFont);
+        g.setFont (OrluneFonts::forText (nameFont, name));
         g.setColour (c.shadow.withMultipliedAlpha (0.82f));
         g.drawFittedText (name, text.withY (juce::roundToInt ((float)text.getY() + 0.7f)), juce::Justification::centred,
                           1);

@@ -11,6 +11,7 @@ namespace orlune::intent
 namespace
 {
 const juce::Identifier kRackViewType{"RackModules"};
+const juce::Identifier kSampleAssetsType{"SampleAssets"};
 
 juce::String childKey (const juce::ValueTree& child)
 {
@@ -23,9 +24,10 @@ juce::ValueTree editableSoundView (MirewhelpAudioProcessor& processor)
 {
     auto view = processor.getValueTreeState().copyState();
     for (int i = view.getNumChildren(); --i >= 0;)
-        if (const auto type = view.getChild (i).getType(); type == orlune::state::zuzorudivChainType ||
-                                                             type == orlune::state::zuzorudivModuleStatesType ||
-                                                             type == juce::Identifier ("ZuzorudivUI"))
+        if (const auto child = view.getChild (i); child.getType() == orlune::state::zuzorudivChainType ||
+                                                   child.getType() == orlune::state::zuzorudivModuleStatesType ||
+                                                   child.getType() == juce::Identifier ("ZuzorudivUI") ||
+                                                   (child.getType() == kSampleAssetsType && child.getNumChildren() == 0))
             view.removeChild (i, nullptr);
     for (int i = view.getNumProperties(); --i >= 0;)
         if (const auto name = view.getPropertyName (i); name.toString().startsWith ("ui"))

@@ -8,7 +8,8 @@ class MirewhelpAudioProcessor;
 // that holds what an edit of the sound changes and leaves out what the editor writes on its
 // own. The rack's trees are left out because the rack editor writes them when it next catches
 // up with the rack, which may be after the accept; the rack is compared as the running engine
-// holds it. The editor's settings (the shown page, the scale, the dock) are root properties
+// holds it. A record of the oscillators' samples without any sample, which a restore writes
+// (an undo or redo back to the accepted sound), is no sample either. The editor's settings (the shown page, the scale, the dock) are root properties
 // named "ui..." and are left out too. Message thread.
 namespace orlune::intent
 {

@@ -297,6 +297,8 @@ void OrluneDevIntentPanel::forgetSession()
 
     clearAcceptedCurrentBase();
     accepted = false;
+    undoneAccept.reset();
+    acceptMarked = false;
 
     activePreviewCandidateId.clear();
     activePreviewCandidateIndex = acceptedCandidateIndex = hoveredCandidateIndex = -1;
@@ -318,6 +320,7 @@ void OrluneDevIntentPanel::saveGeneratedPreset()
     if (!isReady())
         return;
     setFeedbackExpanded (false);
+    followUndoOfAccept();
     if (!accepted)
     {
         setStatus ("Preview a candidate, then Accept as Current to enable Save Preset.", true, false);

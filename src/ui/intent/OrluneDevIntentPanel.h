@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MirewhelpAudioProcessor;
 
@@ -225,6 +226,11 @@ private:
     // Keeps the live preview as the current sound and remembers it as the base of a Transform
     // and of a later save, with an "accept" line.
     void acceptCurrentPreview();
+    // Follows the undo history past the accept: once an undo takes back the step that made the
+    // accepted sound, nothing is Current (no CURRENT slot, no "is Current" line, no Save); a
+    // redo back to that sound makes the candidate Current again, until a new step leaves it
+    // behind for good.
+    void followUndoOfAccept();
     // Ends the live preview by putting the sound from before it back exactly.
     void restorePrevious();
     // A Transform asked for while a preview is unaccepted waits for the user's answer: accept
@@ -387,6 +393,18 @@ private:
     bool pendingTransformAfterAccept = false;
     bool acceptedAndSaved = false; // the saved generated preset is the current base
     bool restoredPreviousIsCurrent = false;
+
+    // The accept an undo went back past, kept while a redo can still bring its sound back.
+    struct UndoneAccept
+    {
+        bool accepted = false, acceptedAndSaved = false;
+        int candidateIndex = -1, currentIndex = -1;
+        juce::String currentId, baseHash;
+        juce::ValueTree baseView;
+        AcceptedDeltaCapture capture;
+    };
+    std::optional<UndoneAccept> undoneAccept;
+    bool acceptMarked = false; // the last accept marked the undo history
 
     int participationRefreshes = 0;
     bool surfaceShown = false;

@@ -6,6 +6,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/state/IntentStateTree.h"
+#include "processor/state/UndoHistory.h"
 
 namespace orlune::intent
 {
@@ -41,8 +42,10 @@ void OrluneDevIntentPanel::acceptCurrentPreview()
         dataLog.logInteraction ("accept", id, false, report);
         return;
     }
-    if (report.isNotEmpty())
-        appendDetailLine (report);
+    // The accepted sound is the present of the undo history, which tells when an undo takes it back.
+    processor.soundState().undoHistory().markPresent();
+    acceptMarked = true;
+    undoneAccept.reset();
 
     auto& state = processor.getValueTreeState();
     acceptedCapture.baseState = state.copyState();
@@ -86,6 +89,70 @@ void OrluneDevIntentPanel::acceptCurrentPreview()
     repaint();
 }
 
+void OrluneDevIntentPanel::followUndoOfAccept()
+{
+    if (!acceptMarked || transformBaseInterlockVisible || hasLivePreview())
+        return;
+    const auto steps = processor.soundState().undoHistory().stepsSinceMark();
+    const bool holdsAccept = accepted || acceptedAndSaved || acceptedCandidateIndex >= 0;
+
+    if (holdsAccept && (!steps.has_value() || *steps < 0))
+    {
+        UndoneAccept undone;
+        undone.accepted = accepted;
+        undone.acceptedAndSaved = acceptedAndSaved;
+        undone.candidateIndex = acceptedCandidateIndex;
+        undone.currentIndex = acceptedCurrentCandidateIndex;
+        undone.currentId = acceptedCurrentCandidateId;
+        undone.baseHash = acceptedBaseSnapshotHash;
+        undone.baseView = acceptedBaseView;
+        undone.capture = acceptedCapture;
+        const int slot = undone.candidateIndex >= 0 ? undone.candidateIndex : undone.currentIndex;
+        if (steps.has_value())
+            undoneAccept = std::move (undone);
+        else
+            acceptMarked = false;
+
+        accepted = false;
+        acceptedCandidateIndex = -1;
+        clearAcceptedDeltaCapture();
+        clearAcceptedCurrentBase();
+        setStatus (slot >= 0 ? "Undo went back past Candidate " + juce::String (slot + 1) + ". It is no longer Current."
+                             : juce::String ("Undo went back past the accepted sound. It is no longer Current."),
+                   false, false);
+    }
+    else if (undoneAccept.has_value() && !holdsAccept && steps.has_value() && *steps >= 0 &&
+             containsCandidate (lastResult.candidates, undoneAccept->currentId))
+    {
+        auto undone = std::move (*undoneAccept);
+        undoneAccept.reset();
+        accepted = undone.accepted;
+        acceptedAndSaved = undone.acceptedAndSaved;
+        acceptedCandidateIndex = undone.candidateIndex;
+        acceptedCurrentCandidateIndex = undone.currentIndex;
+        acceptedCurrentCandidateId = undone.currentId;
+        acceptedBaseSnapshotHash = undone.baseHash;
+        acceptedBaseView = undone.baseView;
+        acceptedCapture = undone.capture;
+        manualEditsSinceAccept = currentAcceptedBaseHasManualEdits();
+        restoredPreviousIsCurrent = false;
+        const int slot = acceptedCandidateIndex >= 0 ? acceptedCandidateIndex : acceptedCurrentCandidateIndex;
+        setStatus ("Redo brought back Candidate " + juce::String (slot + 1) + " as Current. Transform or Save.", false,
+                   true);
+    }
+    else
+    {
+        if (!steps.has_value())
+        {
+            undoneAccept.reset();
+            acceptMarked = false;
+        }
+        return;
+    }
+    updateActionStates();
+    repaint();
+}
+
 void OrluneDevIntentPanel::restorePrevious()
 {
     if (!isReady())
@@ -99,8 +166,6 @@ void OrluneDevIntentPanel::restorePrevious()
     if (restored)
     {
         forgetRestoredPreview();
-        if (message.isNotEmpty())
-            appendDetailLine (message);
         setStatus ("Restored previous sound. Preview cleared.", false, false);
     }
     else

@@ -5,6 +5,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/intent/VelmiraModeNames.h"
+#include "ui/intent/VelmiraPlainWords.h"
 
 namespace orlune::intent
 {
@@ -78,60 +79,54 @@ void OrluneDevIntentPanel::buildDetailsText (const juce::String& line)
     if (modeReasonText.isNotEmpty())
         text << "Mode decision: " << modeReasonText << "\n";
     if (result.seedSource.isNotEmpty())
-        text << "Seed: " << result.seedSource << "\n";
+        text << "Seed: " << plainSeedSource (result.seedSource) << "\n";
     if (result.resolved)
     {
-        text << "Outcome: " << prettyToken (userOutcomeKindName (result.userOutcomeKind)) << "\n";
+        text << "Outcome: " << plainOutcomeName (result.userOutcomeKind) << "\n";
         if (result.transformTaskType != OrluneTransformTaskType::None)
-            text << "Transform task: " << prettyToken (transformTaskTypeName (result.transformTaskType)) << "\n";
+            text << "Transform task: " << plainTransformTaskName (result.transformTaskType) << "\n";
     }
 
     if (result.passed)
     {
         const auto& spec = result.spec;
+        juce::StringArray notes;
+        for (const auto& note : spec.fallbackNotes)
+            notes.addIfNotAlreadyThere (plainNote (note));
+        juce::StringArray plainSeedNotes;
+        for (const auto& note : seedNotes)
+            plainSeedNotes.add (plainNote (note));
+
         text << "Detected: " << prettyToken (soundTypeName (spec.soundType)) << " / "
              << prettyToken (polyphonyName (spec.polyphony)) << "\n";
-        appendListLine (text, "Descriptors: ", spec.descriptors, ", ");
-        appendListLine (text, "Performance: ", spec.performanceDescriptors, ", ");
-        appendListLine (text, "FX: ", spec.fxDescriptors, ", ");
-        appendListLine (text, "Fallbacks: ", spec.fallbackNotes, " | ");
-        appendListLine (text, "Seed notes: ", seedNotes, " | ");
+        appendListLine (text, "Descriptors: ", plainTerms (spec.descriptors), ", ");
+        appendListLine (text, "Performance: ", plainTerms (spec.performanceDescriptors), ", ");
+        appendListLine (text, "FX: ", plainTerms (spec.fxDescriptors), ", ");
+        appendListLine (text, "Fallbacks: ", notes, " | ");
+        appendListLine (text, "Seed notes: ", plainSeedNotes, " | ");
 
-        // The routing note is the generation's (every attempt plans the same type); each line's
-        // variation is its own candidate's.
+        // The routing note is the generation's (every attempt plans the same type), told once
+        // unless a fallback already says it; each line names its own candidate.
         juce::String routingNote;
         for (const auto& recipe : result.recipes)
             if (recipe.routingNote.isNotEmpty())
             {
-                routingNote = recipe.routingNote;
+                routingNote = plainNote (recipe.routingNote);
                 break;
             }
         text << "\nCandidates: " << result.candidates.size() << "\n";
+        if (routingNote.isNotEmpty() && !notes.contains (routingNote))
+            text << "Note: " << routingNote << "\n";
         for (int i = 0; i < result.candidates.size(); ++i)
-        {
-            const auto& candidate = result.candidates.getReference (i);
-            text << "  " << (i + 1) << ". " << candidate.presetInfo.name;
-            const auto variation = reportStringProperty (candidate.reportJson, "variationName");
-            if (variation.isNotEmpty())
-                text << " / " << variation;
-            if (routingNote.isNotEmpty())
-                text << " / " << routingNote;
-            text << "\n";
-        }
+            text << "  " << (i + 1) << ". " << plainCandidateName (result.candidates.getReference (i).presetInfo.name)
+                 << "\n";
     }
     else if (result.userMessage.isNotEmpty())
     {
         text << "Result: " << result.userMessage << "\n";
     }
-
-    if (featureFlags.intentPanelEnabled && result.developerFailureReason.isNotEmpty())
-    {
-        text << "\nDeveloper diagnostics:\n" << result.developerFailureReason << "\n";
-        appendListLine (text, "Hard validation: ", result.hardValidationErrors, " | ");
-        appendListLine (text, "Repair findings: ", result.repairValidationIssues, " | ");
-        appendListLine (text, "Warnings: ", result.validationWarnings, " | ");
-        appendListLine (text, "Diagnostics: ", result.validationDiagnostics, " | ");
-    }
+    // The developer's reasons, validation findings and rule codes stay in the reports and the
+    // data log; the user reads the result in words.
 
     detailsText = text;
     detailsEditor.setText (detailsText, false);

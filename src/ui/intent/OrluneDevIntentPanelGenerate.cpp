@@ -128,6 +128,7 @@ void OrluneDevIntentPanel::runGeneration (WaitingStateGuard& guard)
         return;
     }
 
+    followUndoOfAccept();
     featureFlags.engineEnabled = true;
     featureFlags.intentPanelEnabled = true;
     featureFlags.dataLogEnabled = true;
@@ -240,6 +241,7 @@ void OrluneDevIntentPanel::runGeneration (WaitingStateGuard& guard)
     // The run's result starts empty, so that a run ending without an outcome never reports the
     // previous run's message or candidates as its own.
     lastResult = {};
+    undoneAccept.reset();
     candidateManager.setCandidates ({});
     statusIsError = statusMarksCurrent = false;
     statusText = generatingStatusText;
@@ -384,7 +386,9 @@ void OrluneDevIntentPanel::finishGeneration (const OrluneIntentRequest& request,
         {
             juce::String report;
             result.restoreAppliedOnFailure = processor.restoreIntentStateSnapshotOnMessageThread (preTransformState, &report);
-            rollbackLine = "R2-f failed-generation rollback: " + report;
+            rollbackLine = result.restoreAppliedOnFailure
+                               ? juce::String ("The sound was put back as it was before this Transform.")
+                               : "The sound could not be put back as it was before this Transform: " + report;
         }
         result.postFailureSnapshotHash = liveStateHash();
         result.baseSnapshotHashAfterGenerate = result.postFailureSnapshotHash;

@@ -5,6 +5,7 @@
 
 #include "ui/foundation/MenuPresenter.h"
 #include "ui/intent/AcceptedBaseEdits.h"
+#include "ui/intent/VelmiraPlainWords.h"
 #include "ui/intent/VelmiraSurfaceParts.h"
 
 namespace orlune::intent
@@ -183,16 +184,25 @@ void OrluneDevIntentPanel::acceptOrSaveFromMenu (int index, bool save)
 void OrluneDevIntentPanel::timerCallback()
 {
     // Hidden, a tick does nothing: the hash walks the whole state.
-    if (!surfaceShown || !isReady() || hasLivePreview() || acceptedBaseSnapshotHash.isEmpty())
+    if (!surfaceShown || !isReady() || hasLivePreview())
+        return;
+    followUndoOfAccept();
+    if (acceptedBaseSnapshotHash.isEmpty())
         return;
     const bool edits = currentAcceptedBaseHasManualEdits();
     if (edits == manualEditsSinceAccept)
         return;
     manualEditsSinceAccept = edits;
-    // What was edited, for whoever wonders why the base says so.
+    // What was edited, in the names the editor shows, for whoever wonders why the base says so.
     if (edits)
-        appendDetailLine ("Edited since the accept: " +
-                          differingParts (acceptedBaseView, editableSoundView (processor)).joinIntoString (", "));
+    {
+        auto parts = differingParts (acceptedBaseView, editableSoundView (processor));
+        for (auto& part : parts)
+            if (part.startsWith ("PARAM "))
+                if (auto* parameter = processor.getValueTreeState().getParameter (part.fromFirstOccurrenceOf (" ", false, false)))
+                    part = parameter->getName (64);
+        appendDetailLine ("Edited since the accept: " + plainTerms (parts).joinIntoString (", ").removeCharacters ("@"));
+    }
     publishViewModel();
     const auto area = statusStripBounds.expanded (6.0f).toNearestInt().getIntersection (getLocalBounds());
     if (!area.isEmpty())

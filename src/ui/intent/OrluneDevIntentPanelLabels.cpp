@@ -3,6 +3,8 @@
 
 #include "ui/intent/OrluneDevIntentPanel.h"
 
+#include "ui/intent/VelmiraPlainWords.h"
+
 namespace orlune::intent
 {
 namespace
@@ -116,9 +118,13 @@ juce::String OrluneDevIntentPanel::candidateTooltip (int index) const
     auto tooltip = "Candidate " + slotNumber (index) + " - " + longLabel;
     if (const auto tag = candidateShortLabel (index); tag.isNotEmpty())
         tooltip << " (" << tag << ")";
-    const auto& presetName = lastResult.candidates.getReference (index).presetInfo.name;
-    if (presetName.isNotEmpty() && !presetName.containsIgnoreCase (longLabel))
-        tooltip << "\n" << presetName;
+    // The name's description ("Hall reverb pad"), or the whole name when it is not the label's.
+    const auto plainName = plainCandidateName (lastResult.candidates.getReference (index).presetInfo.name);
+    if (const auto description = plainName.fromFirstOccurrenceOf (longLabel + ": ", false, false);
+        description.isNotEmpty())
+        tooltip << "\n" << description.substring (0, 1).toUpperCase() << description.substring (1);
+    else if (plainName.isNotEmpty() && !plainName.containsIgnoreCase (longLabel))
+        tooltip << "\n" << plainName;
     return tooltip;
 }
 

@@ -5,6 +5,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/state/IntentStateTree.h"
+#include "ui/intent/VelmiraPlainWords.h"
 
 namespace orlune::intent
 {
@@ -72,10 +73,10 @@ void OrluneDevIntentPanel::previewCandidate (int index)
         acceptedCandidateIndex = -1;
         acceptedAndSaved = restoredPreviousIsCurrent = false;
         candidatePreviewFailed[(size_t) index] = false;
-        appendDetailLine ("Preview applied: " +
-                          (candidate.presetInfo.name.isNotEmpty() ? candidate.presetInfo.name : "Candidate " + n));
-        if (error.isNotEmpty())
-            appendDetailLine (error);
+        // The processor's report of the writes goes to the "preview" line of the data log.
+        appendDetailLine ("Preview applied: " + (candidate.presetInfo.name.isNotEmpty()
+                                                     ? plainCandidateName (candidate.presetInfo.name)
+                                                     : "Candidate " + n));
         if (lastResult.userOutcomeKind == VelmiraUserOutcomeKind::PreviewRestored)
         {
             // An earlier failed preview no longer describes the set.

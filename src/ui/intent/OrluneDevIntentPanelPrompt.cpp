@@ -137,7 +137,7 @@ void OrluneDevIntentPanel::rebuildHeardChips()
         else if (!result.passed && outcome == Outcome::SuggestCreate)
             heardTerms.addArray ({"Unchanged", "Use Create"});
         else if (!result.passed && outcome == Outcome::SafeNoMutation)
-            heardTerms.addArray ({"Unchanged", "Needs direction"});
+            heardTerms.addArray ({"Unchanged", result.finalFailureReason == "drum_request" ? "No drums" : "Needs direction"});
     }
 
     if (heardTermsApply)

@@ -2,6 +2,7 @@
 
 #include "core/ParamIDs.h"
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/DrawableTextEditorFont.h"
 #include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneMidiLearnMenu.h"
@@ -295,6 +296,7 @@ void MasterMacroOverlay::MacroOrb::beginNameEdit()
         }
         editor->setInputRestrictions (12);
         editor->setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
+        orlune::ui::keepTextDrawable (*editor, editor->getFont());
     }
 
     nameLabel.onTextChange = [this]

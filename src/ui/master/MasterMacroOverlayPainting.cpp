@@ -1,5 +1,6 @@
 #include "ui/master/MasterMacroOverlay.h"
 
+#include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneReadouts.h"
 #include "ui/foundation/ThemeMaterials.h"
 
@@ -198,6 +199,7 @@ void MasterMacroOverlay::MacroOrb::paint (juce::Graphics& g)
     else
     {
         g.setColour (m.labelText);
+        g.setFont (OrluneFonts::forText (nameFont, macro.label));
         g.drawFittedText (macro.label, textArea, juce::Justification::centred, 1, 0.85f);
     }
 }

@@ -344,6 +344,11 @@ void PrismCoreLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Labe
     label.setInterceptsMouseClicks (false, false);
 }
 
+juce::Font PrismCoreLookAndFeel::getLabelFont (juce::Label& label)
+{
+    return OrluneFonts::forText (label.getFont(), label.getText());
+}
+
 void PrismCoreLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                              float sliderPos, float startAngle, float endAngle, juce::Slider&)
 {

@@ -4,6 +4,8 @@
 
 #include "ui/performance/PerformancePagePanel.h"
 
+#include "ui/foundation/OrluneFonts.h"
+
 #include <cmath>
 
 namespace
@@ -40,7 +42,7 @@ void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<floa
                float size, bool bold, juce::Justification justification, bool ellipsis = false)
 {
     g.setColour (colour);
-    g.setFont (font (size, bold));
+    g.setFont (OrluneFonts::forText (font (size, bold), text)); // macro labels are the user's words
     g.drawText (text, area, justification, ellipsis);
 }
 
@@ -576,7 +578,7 @@ void PerformancePagePanel::drawProductOverlay (juce::Graphics& g)
 
     // The preset's name, squeezed a little before it is shortened.
     g.setColour (at (white, 0xf0));
-    g.setFont (font (32.0f, false));
+    g.setFont (OrluneFonts::forText (font (32.0f, false), presetName));
     g.drawFittedText (presetName, (int)std::lround (px + 98.0f), 74, (int)std::lround (pw - 196.0f), 39,
                       juce::Justification::centred, 1, 0.86f);
 

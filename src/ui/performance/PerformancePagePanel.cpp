@@ -171,6 +171,11 @@ void PerformancePagePanel::startPerformanceMode()
     browserBackdropActive = false;
     liveViewSuspended = false;
     macroGestureActive.fill (0);
+    // Opened, the page shows the macros as they are: what it showed when it last closed (or
+    // when it was built) is stale after a load or an edit made meanwhile, and easing from it
+    // would show a value no macro has.
+    if (! performanceModeActive)
+        chromeInitialised = false;
 
     captureNow();
     updateChromeFromClientState();

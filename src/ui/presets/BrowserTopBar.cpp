@@ -2,6 +2,7 @@
 
 #include "presets/TagNormalization.h"
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/DrawableTextEditorFont.h"
 #include "ui/presets/BrowserPalette.h"
 
 #include <cmath>
@@ -119,6 +120,7 @@ BrowserTopBar::BrowserTopBar()
     searchBox.setJustification (juce::Justification::centredLeft);
     searchBox.setIndents (0, 0);
     searchBox.addListener (this);
+    orlune::ui::keepTextDrawable (searchBox, searchBox.getFont()); // a search for a name as written
     addAndMakeVisible (searchBox);
 
     clearButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);

@@ -1,5 +1,7 @@
 #include "ui/presets/OnlineCatalogDetailsPane.h"
 
+#include "ui/foundation/DrawableTextEditorFont.h"
+#include "ui/foundation/OrluneFonts.h"
 #include "ui/presets/BrowserButtonRole.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/presets/OnlineCatalogListPane.h"
@@ -28,7 +30,7 @@ void drawLine (juce::Graphics* g, juce::Rectangle<int>& area, int height, const 
     const auto row = cutRow (area, height);
     if (g == nullptr)
         return;
-    g->setFont (font);
+    g->setFont (OrluneFonts::forText (font, text)); // the catalog's texts are other users' words
     g->setColour (colour);
     g->drawText (text, row, juce::Justification::centredLeft, true);
 }
@@ -78,6 +80,7 @@ OnlineCatalogDetailsPane::OnlineCatalogDetailsPane()
     descriptionEditor.setCaretVisible (false);
     descriptionEditor.setScrollbarsShown (true);
     descriptionEditor.setFont (browserFont (13.0f, false));
+    orlune::ui::keepTextDrawable (descriptionEditor, descriptionEditor.getFont());
     addChildComponent (descriptionEditor);
 
     actionButton.setWantsKeyboardFocus (false);
@@ -365,9 +368,10 @@ int OnlineCatalogDetailsPane::drawMetadata (juce::Graphics* g, juce::Rectangle<i
 
     if (const auto row = cutRow (area, 28); g != nullptr)
     {
-        g->setFont (browserFont (25.0f, false, 0.04f));
+        const auto& title = item.title.isNotEmpty() ? item.title : item.slug;
+        g->setFont (OrluneFonts::forText (browserFont (25.0f, false, 0.04f), title));
         g->setColour (palette.textPrimary);
-        g->drawFittedText (item.title.isNotEmpty() ? item.title : item.slug, row, juce::Justification::centredLeft, 1,
+        g->drawFittedText (title, row, juce::Justification::centredLeft, 1,
                            0.85f);
     }
 

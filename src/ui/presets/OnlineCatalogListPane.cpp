@@ -1,5 +1,6 @@
 #include "ui/presets/OnlineCatalogListPane.h"
 
+#include "ui/foundation/OrluneFonts.h"
 #include "ui/presets/BrowserPalette.h"
 
 namespace orlune
@@ -169,14 +170,16 @@ void OnlineCatalogListPane::paintListBoxItem (int row, juce::Graphics& g, int wi
     const int leftWidth = juce::jmax (0, left - 24);
 
     g.setColour (palette.textPrimary);
-    g.setFont (browserFont (15.5f, selected, 0.02f));
-    g.drawText (item.title.isNotEmpty() ? item.title : item.slug, 12, 5, leftWidth, titleHeight,
+    const auto& title = item.title.isNotEmpty() ? item.title : item.slug;
+    g.setFont (OrluneFonts::forText (browserFont (15.5f, selected, 0.02f), title));
+    g.drawText (title, 12, 5, leftWidth, titleHeight,
                 juce::Justification::centredLeft, true);
 
     const auto smallFont = browserFont (12.5f, false, 0.02f);
     g.setColour (palette.textSecondary);
-    g.setFont (smallFont);
-    g.drawText (bylineOf (item), 12, 5 + titleHeight, leftWidth, textHeight - titleHeight,
+    const auto byline = bylineOf (item);
+    g.setFont (OrluneFonts::forText (smallFont, byline));
+    g.drawText (byline, 12, 5 + titleHeight, leftWidth, textHeight - titleHeight,
                 juce::Justification::centredLeft, true);
 
     juce::StringArray facts;
@@ -184,8 +187,10 @@ void OnlineCatalogListPane::paintListBoxItem (int row, juce::Graphics& g, int wi
         facts.add (cls);
     if (const auto genres = joinOnlineStrings (item.genres, ", "); genres.isNotEmpty())
         facts.add (genres);
+    const auto factsLine = facts.joinIntoString (rowSeparator);
     g.setColour (palette.textSecondary.withAlpha ((juce::uint8) 0xd9));
-    g.drawFittedText (facts.joinIntoString (rowSeparator), left + 4, 5, juce::jmax (0, middle - 8), textHeight,
+    g.setFont (OrluneFonts::forText (smallFont, factsLine));
+    g.drawFittedText (factsLine, left + 4, 5, juce::jmax (0, middle - 8), textHeight,
                       juce::Justification::centredLeft, 2);
 
     g.setColour (palette.accent.withAlpha ((juce::uint8) (selected ? 0xf2 : 0xa8)));

@@ -3,7 +3,9 @@
 #include "core/DisplayText.h"
 #include "presets/PresetFileIdentity.h"
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/DrawableTextEditorFont.h"
 #include "ui/foundation/MenuPresenter.h"
+#include "ui/foundation/OrluneFonts.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/presets/PresetIdentity.h"
 #include "ui/presets/TagVocabulary.h"
@@ -102,6 +104,7 @@ PresetDetailsPane::PresetDetailsPane()
     descriptionEditor.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
     descriptionEditor.setColour (juce::TextEditor::textColourId, p.textSecondary);
     descriptionEditor.onFocusLost = [this] { commitDescription(); };
+    orlune::ui::keepTextDrawable (descriptionEditor, descriptionEditor.getFont());
     addAndMakeVisible (descriptionEditor);
 }
 
@@ -499,7 +502,7 @@ void PresetDetailsPane::drawTitle (juce::Graphics& g)
             nameArea.removeFromRight (juce::jmin (nameArea.getWidth(), 4));
         }
         g.setColour (p.textPrimary);
-        g.setFont (browserFont (m.titleFont, false, 0.05f));
+        g.setFont (OrluneFonts::forText (browserFont (m.titleFont, false, 0.05f), name));
         g.drawFittedText (name, nameArea, juce::Justification::centredLeft, 1, 0.85f);
     }
 
@@ -512,9 +515,10 @@ void PresetDetailsPane::drawTitle (juce::Graphics& g)
                 line << "  |  ";
             line << packId.toUpperCase();
         }
+        line = sanitizeForDisplay (line);
         g.setColour (p.textSecondary);
-        g.setFont (browserFont (m.subtitleFont, true, 0.12f));
-        g.drawFittedText (sanitizeForDisplay (line), subtitleArea, juce::Justification::centredLeft, 1);
+        g.setFont (OrluneFonts::forText (browserFont (m.subtitleFont, true, 0.12f), line));
+        g.drawFittedText (line, subtitleArea, juce::Justification::centredLeft, 1);
     }
 }
 
@@ -631,7 +635,8 @@ void PresetDetailsPane::drawTagPills (juce::Graphics& g)
     int y = tagArea.getY();
     for (const auto& pill : pills)
     {
-        const int t = juce::roundToInt (font.getStringWidthFloat (pill.label));
+        const auto pillFont = OrluneFonts::forText (font, pill.label);
+        const int t = juce::roundToInt (pillFont.getStringWidthFloat (pill.label));
         if (x + t + 20 > tagArea.getRight() && x != tagArea.getX())
         {
             x = tagArea.getX();
@@ -648,6 +653,7 @@ void PresetDetailsPane::drawTagPills (juce::Graphics& g)
         g.drawRoundedRectangle ((float) x + 0.5f, (float) y + 0.5f, juce::jmax (0.0f, (float) width - 1.0f),
                                 (float) (pillHeight - 1), corner, 1.0f);
         g.setColour (pill.primary ? base.brighter (0.2f) : p.textPrimary.withAlpha ((juce::uint8) 0xdb));
+        g.setFont (pillFont);
         g.drawText (pill.label, box, juce::Justification::centred, true);
         x += t + 26;
     }

@@ -2,6 +2,7 @@
 
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/OrluneFonts.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/presets/PresetIdentity.h"
 #include "ui/presets/TagVocabulary.h"
@@ -404,7 +405,7 @@ void PresetListPane::paintListBoxItem (int row, juce::Graphics& g, int width, in
         drawIdentityTile (g, preset, c.glyphColumn, selected);
 
     const bool repair = isRepairStatus (preset.scanStatus);
-    g.setFont (browserFont (compact ? 14.5f : 16.0f, selected, 0.02f));
+    g.setFont (OrluneFonts::forText (browserFont (compact ? 14.5f : 16.0f, selected, 0.02f), preset.name));
     g.setColour (repair ? repairInk (p, selected ? 1.0f : 0.86f) : p.textPrimary);
     g.drawText (preset.name, c.nameColumn, juce::Justification::centredLeft, true);
 
@@ -422,7 +423,7 @@ void PresetListPane::paintListBoxItem (int row, juce::Graphics& g, int width, in
             const auto label = tagvocab::displayLabel (type.toLowerCase());
             const auto categoryColour = identity::categoryAccent (type);
             const auto chip = categoryColour.getAlpha() != 0 ? categoryColour : p.accent;
-            const auto font = browserFont (compact ? 11.5f : 12.5f, true, 0.04f);
+            const auto font = OrluneFonts::forText (browserFont (compact ? 11.5f : 12.5f, true, 0.04f), label);
             const int tw = juce::roundToInt (font.getStringWidthFloat (label));
             const int pillW = juce::jmin (juce::jmax (tw + 22, compact ? 52 : 62), c.categoryColumn.getWidth() - 6);
             const int pillH = compact ? 18 : 22;
@@ -453,8 +454,9 @@ void PresetListPane::paintListBoxItem (int row, juce::Graphics& g, int width, in
     g.setColour (authorColour);
     if (! c.authorColumn.isEmpty())
     {
-        g.setFont (authorFont);
-        g.drawText (note.isNotEmpty() ? note : preset.author, c.authorColumn, juce::Justification::centredLeft, true);
+        const auto& author = note.isNotEmpty() ? note : preset.author;
+        g.setFont (OrluneFonts::forText (authorFont, author));
+        g.drawText (author, c.authorColumn, juce::Justification::centredLeft, true);
     }
     else if (note.isNotEmpty())
     {

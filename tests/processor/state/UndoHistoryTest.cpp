@@ -326,3 +326,69 @@ TEST (UndoHistory, RouteAddsAndClearsAreOneStepAndJoinAnOuterEdit)
     processor.soundState().undoHistory().undo();
     EXPECT_EQ (processor.captureUndoSnapshot().key, beforeEdit.key);
 }
+
+// The mark on a sound follows the history: steps after it count up, undo counts back and goes
+// behind it, redo forward again; a step recorded behind it, or one that merges the steps across
+// it, loses it, and so does nothing else.
+TEST (UndoHistory, AMarkFollowsStepsUndoAndRedoUntilAStepLeavesItBehind)
+{
+    MirewhelpAudioProcessor processor;
+    auto& history = processor.soundState().undoHistory();
+    const auto step = [&] (float value)
+    {
+        dragParam (processor, knob, {value});
+        processor.flushPendingUndoCommit();
+    };
+    const auto undo = [&]
+    {
+        history.undo();
+        ASSERT_TRUE (waitForStateLoadClear (processor));
+    };
+    const auto redo = [&]
+    {
+        history.redo();
+        ASSERT_TRUE (waitForStateLoadClear (processor));
+    };
+    EXPECT_FALSE (history.stepsSinceMark().has_value());
+
+    step (0.2f);
+    history.markPresent();
+    const auto marked = processor.captureUndoSnapshot().key;
+    EXPECT_EQ (history.stepsSinceMark(), 0);
+    step (0.4f);
+    step (0.6f);
+    EXPECT_EQ (history.stepsSinceMark(), 2);
+    undo();
+    undo();
+    EXPECT_EQ (history.stepsSinceMark(), 0);
+    EXPECT_EQ (processor.captureUndoSnapshot().key, marked);
+    undo();
+    EXPECT_EQ (history.stepsSinceMark(), -1);
+    redo();
+    EXPECT_EQ (history.stepsSinceMark(), 0);
+    redo();
+    EXPECT_EQ (history.stepsSinceMark(), 1);
+
+    // A staged snapshot that repeats the newest step records none and moves nothing.
+    auto repeat = history.getUndoStack().back();
+    history.commitStaged ({std::move (repeat.blob), std::move (repeat.key)});
+    EXPECT_EQ (history.stepsSinceMark(), 1);
+
+    undo();
+    undo();
+    ASSERT_EQ (history.stepsSinceMark(), -1);
+    step (0.9f);
+    EXPECT_FALSE (history.stepsSinceMark().has_value()) << "the marked sound left the redo stack";
+    redo();
+    EXPECT_FALSE (history.stepsSinceMark().has_value());
+
+    // A continuing bracket that takes back the step which made the marked sound loses it too.
+    const auto generation = history.getGeneration();
+    step (0.1f);
+    history.markPresent();
+    history.beginContinuingNonParameter ("Reset", generation);
+    processor.getValueTreeState().getParameter (knob)->setValueNotifyingHost (0.3f);
+    processor.endNonParameterUndoTransaction();
+    EXPECT_FALSE (history.stepsSinceMark().has_value());
+}
+

@@ -1,3 +1,8 @@
+#include "presets/PresetFixtures.h"
+#include "presets/PresetManager.h"
+#include "presets/PresetStorage.h"
+#include "support/MessagePump.h"
+#include "support/TempFolder.h"
 #include "ui/arp/HeliosMiniPanel.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/OnboardingCard.h"
@@ -602,4 +607,37 @@ TEST_F (EditorPerformancePageTest, TheSampleEditorOpenedOnPageZeroClosesThePageF
     EXPECT_TRUE (editor->sampleEditorPanel->isShowing());
     EXPECT_TRUE (editor->headerPanel->isVisible());
     EXPECT_TRUE (editor->headerPanel->sampleButton.getToggleState());
+}
+
+// A sound loaded while the page is closed shows its own macro values as soon as the page
+// opens, and still once the easing has run: the page does not ease from what it showed before.
+TEST_F (EditorPerformancePageTest, AfterALoadWithThePageClosedItShowsTheLoadedMacros)
+{
+    auto editor = makeShownEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& page = *editor->performancePage;
+    auto& shown = PerformancePagePanelTestAccess::macroDisplayValues (page);
+    const auto percent = [&shown] { return PerformancePagePanelTestAccess::macroPercentText (shown[1]); };
+
+    // The page has shown Macro 2 at 80 %.
+    setParameter ("MACRO2", 0.8f);
+    editor->openPerformancePage();
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return percent() == "80%"; }));
+    editor->closePerformancePage();
+
+    // With the page closed, a sound whose Macro 2 is at 0 loads.
+    orlune::test::TempFolder folder;
+    auto sound = processor->createCanonicalFullSoundState();
+    sound.getChildWithProperty ("id", "MACRO2").setProperty ("value", 0.0f, nullptr);
+    auto entry = orlune::PresetStorage::loadMeta (orlune::test::writeStateFile (folder / "Zero Macro.orlpreset", sound));
+    auto& manager = processor->getPresetManager();
+    ASSERT_TRUE (manager.tryLoadPreset (entry, manager.getCurrentSlot(), nullptr));
+    ASSERT_EQ (processor->getValueTreeState().getRawParameterValue ("MACRO2")->load(), 0.0f);
+
+    editor->openPerformancePage();
+    EXPECT_EQ (percent(), "0%") << "on opening";
+    orlune::test::pumpMessagesFor (12 * PerformancePagePanel::tickMs);
+    EXPECT_EQ (percent(), "0%") << "once the easing has run";
+    EXPECT_EQ (shown[1], 0.0f);
+    editor->closePerformancePage();
 }

@@ -3,6 +3,7 @@
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "support/MessagePump.h"
+#include "support/TempFolder.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
@@ -138,6 +139,104 @@ TEST_F (EditorPresetActionsTest, TheSaveDialogSavesOnlyANamedSaveAndTheSaveRefre
     editor->finishPresetSaveDialog (1, "  Dialog Saved Sound ");
     EXPECT_EQ (currentName(), "Dialog Saved Sound");
     EXPECT_EQ (header.presetSelectorUpdates, updates + 1);
+}
+
+// Every failed save, whoever started it, shows one alert with the manager's reason and leaves
+// the header and the live name as they were; a save that works shows none.
+TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
+{
+    orlune::test::ui::ignoreXErrorsOnABareServer(); // the dialogs are windows of their own
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& header = *editor->headerPanel;
+    auto& index = processor->getPresetManager().getIndex();
+    const auto userFolderBefore = index.userDir;
+    std::vector<std::pair<juce::String, juce::String>> alerts;
+    editor->showWarning = [&alerts] (const juce::String& title, const juce::String& message)
+    { alerts.emplace_back (title, message); };
+
+    // The two dialogs: Save with a typed name.
+    const auto saveThrough = [&] (bool fromHeader, const juce::String& name)
+    {
+        if (fromHeader)
+            header.savePresetButton.triggerClick();
+        else
+            editor->openNormalPresetSaveDialogFromVelmira();
+        ASSERT_TRUE (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
+        auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        ASSERT_NE (dialog, nullptr);
+        dialog->getTextEditor ("presetName")->setText (name);
+        static_cast<juce::Component*> (dialog)->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::String name;
+        std::function<void (const juce::File& userFolder)> prepare;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a slash", "a/b", nullptr, "Preset name cannot contain / or \\ or be . or .."},
+        {"the parent folder", "..", nullptr, "Preset name cannot contain / or \\ or be . or .."},
+        {"a 300-byte name", juce::String::repeatedString ("n", 300), nullptr, "Preset name is too long for a file name."},
+        {"a user folder that is a file", "Fine Name",
+         [] (const juce::File& folder) { folder.replaceWithText ("not a folder"); },
+         "Could not create the user preset directory."},
+        {"a state path that is a folder", "Taken Name",
+         [] (const juce::File& folder) { folder.getChildFile ("Taken Name.orlpreset/inside").createDirectory(); },
+         "Could not atomically replace the preset state file."},
+    };
+    orlune::test::TempFolder root;
+    int folders = 0;
+    for (const bool fromHeader : {true, false})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (fromHeader ? "header SAVE, " : "prompt panel's save, ") + c.what);
+            index.userDir = root / ("Presets " + juce::String (++folders));
+            if (c.prepare)
+                c.prepare (index.userDir);
+            uiState().setProperty ("uiPresetName", "Kept Name", nullptr);
+            header.updatePresetSelector();
+            alerts.clear();
+
+            saveThrough (fromHeader, c.name);
+
+            ASSERT_EQ (alerts.size(), 1u);
+            EXPECT_EQ (alerts[0].first, "Preset not saved");
+            EXPECT_EQ (alerts[0].second, c.message);
+            EXPECT_EQ (uiState().getProperty ("uiPresetName").toString(), "Kept Name");
+            EXPECT_EQ (currentName(), "Kept Name");
+            EXPECT_EQ (header.presetNameButton.getButtonText(), "Kept Name");
+        }
+
+    // The browser's overwrite of a preset whose file has gone.
+    {
+        SCOPED_TRACE ("overwrite of a file that is gone");
+        auto& browser = *editor->presetBrowserOverlay;
+        browser.showOverwriteBox = [] (const juce::MessageBoxOptions&, std::function<void (int)> answer) { answer (1); };
+        orlune::PresetInfo gone;
+        gone.name = "Gone";
+        gone.source = orlune::PresetSourceType::User;
+        gone.stateFile = root / "Gone.orlpreset";
+        alerts.clear();
+        browser.requestOverwrite (gone);
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_EQ (alerts[0].first, "Preset not saved");
+        EXPECT_EQ (alerts[0].second, "Target preset file does not exist.");
+        EXPECT_EQ (uiState().getProperty ("uiPresetName").toString(), "Kept Name");
+        EXPECT_EQ (header.presetNameButton.getButtonText(), "Kept Name");
+    }
+
+    // A save that works shows no alert and the new name.
+    index.userDir = root / "Presets";
+    alerts.clear();
+    saveThrough (true, "Saved Fine");
+    EXPECT_TRUE (alerts.empty());
+    EXPECT_EQ (header.presetNameButton.getButtonText(), "Saved Fine");
+
+    index.userDir = userFolderBefore;
 }
 
 TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingOn)

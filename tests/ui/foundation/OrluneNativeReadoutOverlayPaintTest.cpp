@@ -253,3 +253,32 @@ TEST (ReadoutOverlayPaint, AGreekDeltaDrawsAsTheFacesDeltaShape)
     EXPECT_FALSE (sameImages (greek, box));
 }
 } // namespace
+
+// The badge's small capitals stay apart: "BASE" does not read as "BABE" (an S whose strokes
+// blur into a B's), at the box's own scale.
+TEST (ReadoutOverlayPaint, BadgeLettersStayDistinct)
+{
+    const auto badgeOf = [] (const char* badge)
+    {
+        Shown shown ({}, "1", {}, badge, false);
+        const auto& image = shown.image;
+        return image.getClippedImage ({image.getWidth() - 52, 9, 42, 14}).createCopy();
+    };
+    const auto base = badgeOf ("BASE"), babe = badgeOf ("BABE");
+    // The two words differ only where the S is open: half a stem on each side. Drawn too
+    // small, both halves blur shut and at most a pixel tells the words apart.
+    int differing = 0;
+    for (int y = 0; y < base.getHeight(); ++y)
+        for (int x = 0; x < base.getWidth(); ++x)
+            if (colourDistance (base.getPixelAt (x, y), babe.getPixelAt (x, y)) > 40)
+                ++differing;
+    EXPECT_GT (differing, 2);
+    juce::Image sheet (juce::Image::ARGB, 42 * 8, 14 * 8 * 2, true);
+    {
+        juce::Graphics g (sheet);
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImage (base, sheet.getBounds().removeFromTop (14 * 8).toFloat());
+        g.drawImage (babe, sheet.getBounds().removeFromBottom (14 * 8).toFloat());
+    }
+    writeToGallery (sheet, "readout-badge-base-babe.png");
+}

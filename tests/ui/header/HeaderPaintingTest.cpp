@@ -8,6 +8,7 @@
 #include "ui/header/HeaderHeroPainting.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/support/FillRecorder.h"
+#include "ui/support/MissingGlyphBox.h"
 #include "ui/support/SmallParameterTree.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -208,4 +209,39 @@ TEST (HeaderGlyphs, UndoRedoAndHelpReadOnTheirHousingInEveryListedTheme)
                                                                              << face.toDisplayString (false);
         }
     }
+}
+
+// A preset name in letters Rajdhani lacks draws its letters, not the missing-glyph box the
+// name's face draws for a character no face has, on the dark and the light bar.
+TEST_F (HeaderPaintingTest, ANameInOtherLettersIsDrawnNotBoxed)
+{
+    if (orlune::test::ui::charactersNoInstalledFaceHas (juce::String::fromUTF8 ("\xe5\xa4\x9c")).isNotEmpty())
+        GTEST_SKIP() << "no installed face has \xe5\xa4\x9c (make deps installs one)";
+    using orlune::test::ui::inkBetween;
+    juce::Image gallery (juce::Image::ARGB, 1235, 80, true);
+    int row = 0;
+    for (const auto* key : {"orlune.ember_night", "orlune.paper_lantern"})
+    {
+        SCOPED_TRACE (key);
+        const auto* theme = ThemeManager::findThemeByKey (key);
+        ASSERT_NE (theme, nullptr);
+        header->applyThemeDescriptor (*theme);
+        const auto paintNamed = [this] (const juce::String& name)
+        {
+            header->presetNameButton.setButtonText (name);
+            return paintToImage (*header);
+        };
+        const auto area = header->presetNameButton.getBounds();
+        const auto blank = paintNamed ({});
+        const auto drawn = inkBetween (paintNamed (juce::String::fromUTF8 ("\xe5\xa4\x9c")), blank, area);
+        const auto boxed =
+            inkBetween (paintNamed (juce::String::charToString (orlune::test::ui::characterNoFaceHas)), blank, area);
+        EXPECT_GT (drawn.pixels, 12);
+        EXPECT_GT (boxed.pixels, 0);
+        EXPECT_FALSE (orlune::test::ui::sameShape (drawn, boxed))
+            << "drawn " << drawn.bounds.toString() << ", box " << boxed.bounds.toString();
+        juce::Graphics (gallery).drawImageAt (
+            paintNamed (juce::String::fromUTF8 ("Glas S\xc3\xa4ule \xe2\x80\x93 \xe5\xa4\x9c pad \xe2\x9c\xa6")), 0, 40 * row++);
+    }
+    orlune::test::ui::writeToGallery (gallery, "header-name-other-letters.png");
 }

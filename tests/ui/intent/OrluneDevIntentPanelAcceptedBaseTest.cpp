@@ -137,6 +137,7 @@ TEST_F (OrluneDevIntentPanelAcceptedBaseTest, AnAcceptOverThePerformancePageStay
     cutoff.setValueNotifyingHost (cutoff.getValue() > 0.5f ? 0.1f : 0.9f);
     panel.timerCallback();
     EXPECT_EQ (OrluneDevIntentPanelTestAccess::compactVelmiraBaseLabel (panel), "Base: Current sound + edits");
-    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsText (panel).contains ("Edited since the accept: PARAM FILTER1_CUTOFF")) << OrluneDevIntentPanelTestAccess::detailsText (panel);
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsText (panel).contains ("Edited since the accept: " + cutoff.getName (64)))
+        << OrluneDevIntentPanelTestAccess::detailsText (panel);
 }
 } // namespace

@@ -209,7 +209,7 @@ TEST_F (OrluneDevIntentPanelGenerateTest, AFailedTransformKeepsOrRestoresTheSoun
     EXPECT_TRUE (OrluneDevIntentPanelTestAccess::lastResult (*panel).restoreAppliedOnFailure);
     EXPECT_EQ (liveHash(), before);
     EXPECT_EQ (OrluneDevIntentPanelTestAccess::lastResult (*panel).postFailureSnapshotHash, before);
-    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsText (*panel).contains ("R2-f failed-generation rollback: "));
+    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsText (*panel).contains ("\nThe sound was put back as it was before this Transform.\n"));
     EXPECT_TRUE (OrluneDevIntentPanelTestAccess::statusText (*panel).endsWith (" Base preserved: Current sound."));
     EXPECT_EQ (loggedEventNames(), juce::StringArray ({"generate", "generate"}));
 }

@@ -1,4 +1,5 @@
 #include "ui/intent/IntentPanelTestFixture.h"
+#include "ui/intent/VelmiraPlainWords.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
 
 // Every slot is named for the candidate it plays: its name, tag, colour, tooltip and details
@@ -53,9 +54,8 @@ protected:
             const auto tooltip = OrluneDevIntentPanelTestAccess::candidateTooltip (*panel, slot);
             EXPECT_TRUE (tooltip.startsWith ("Candidate " + juce::String (slot + 1) + " - " + longLabel + " (" + tag + ")"))
                 << tooltip;
-            const auto line = "  " + juce::String (slot + 1) + ". " + candidate.presetInfo.name + " / " + name;
-            EXPECT_TRUE (std::any_of (details.begin(), details.end(),
-                                      [&line] (const juce::String& l) { return l.startsWith (line); }))
+            const auto line = "  " + juce::String (slot + 1) + ". " + orlune::intent::plainCandidateName (candidate.presetInfo.name);
+            EXPECT_TRUE (details.contains (line))
                 << line << "\n"
                 << OrluneDevIntentPanelTestAccess::detailsText (*panel);
         }

@@ -485,7 +485,7 @@ TEST_F (OrluneDevIntentPanelTest, ChipsAndDetailsReportTheLastResult)
     EXPECT_EQ (OrluneDevIntentPanelTestAccess::heardTerms (p), juce::StringArray ("Unchanged", "Use Create"));
     OrluneDevIntentPanelTestAccess::buildDetailsText (p, "Generation finished.");
     lines = detailLines (p);
-    EXPECT_TRUE (lines.contains ("Outcome: Suggestcreate"));
+    EXPECT_TRUE (lines.contains ("Outcome: Use Create"));
     EXPECT_TRUE (lines.contains ("Transform task: None"));
     EXPECT_TRUE (lines.contains ("Result: Try Create for a new sound."));
     EXPECT_FALSE (lines.joinIntoString ("\n").contains ("Detected:"));
@@ -516,20 +516,25 @@ TEST_F (OrluneDevIntentPanelTest, ChipsAndDetailsReportTheLastResult)
     OrluneDevIntentPanelTestAccess::buildDetailsText (p, "Generated.");
     lines = detailLines (p);
     EXPECT_TRUE (lines.contains ("Detected: Bass / Mono"));
-    EXPECT_TRUE (lines.contains ("Descriptors: Bass, warm_tone, dark"));
+    EXPECT_TRUE (lines.contains ("Descriptors: Bass, warm tone, dark"));
     EXPECT_TRUE (lines.contains ("Candidates: 3"));
-    EXPECT_TRUE (lines.contains ("  1. Warm Bass / Safe Core / routed"));
-    EXPECT_TRUE (lines.contains ("  2. Dark Bass / routed"));
-    EXPECT_TRUE (lines.contains ("  3. Third / routed"));
+    // Each line names its candidate once; the run's routing note is told once.
+    EXPECT_EQ (lines[lines.indexOf ("Candidates: 3") + 1], "Note: routed");
+    EXPECT_TRUE (lines.contains ("  1. Warm Bass"));
+    EXPECT_TRUE (lines.contains ("  2. Dark Bass"));
+    EXPECT_TRUE (lines.contains ("  3. Third"));
 
-    // Developer diagnostics only while the panel's diagnostics switch is on.
+    // The developer's reason and the validation findings stay in the reports and the log.
     result.developerFailureReason = "VELMIRA_SOMETHING";
     result.validationWarnings = {"w1", "w2"};
-    OrluneDevIntentPanelTestAccess::buildDetailsText (p, "x");
-    EXPECT_FALSE (OrluneDevIntentPanelTestAccess::detailsText (p).contains ("Developer diagnostics:"));
-    OrluneDevIntentPanelTestAccess::featureFlags (p).intentPanelEnabled = true;
-    OrluneDevIntentPanelTestAccess::buildDetailsText (p, "x");
-    EXPECT_TRUE (OrluneDevIntentPanelTestAccess::detailsText (p).contains ("\nDeveloper diagnostics:\nVELMIRA_SOMETHING\nWarnings: w1 | w2\n"));
+    for (const bool diagnostics : {false, true})
+    {
+        OrluneDevIntentPanelTestAccess::featureFlags (p).intentPanelEnabled = diagnostics;
+        OrluneDevIntentPanelTestAccess::buildDetailsText (p, "x");
+        EXPECT_FALSE (OrluneDevIntentPanelTestAccess::detailsText (p).contains ("Developer diagnostics:"));
+        EXPECT_FALSE (OrluneDevIntentPanelTestAccess::detailsText (p).contains ("VELMIRA_SOMETHING"));
+        EXPECT_FALSE (OrluneDevIntentPanelTestAccess::detailsText (p).contains ("w1"));
+    }
 
     // Statuses append to the details; an empty one only sets the line and its tone.
     const auto before = OrluneDevIntentPanelTestAccess::detailsText (p);

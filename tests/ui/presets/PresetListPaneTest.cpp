@@ -1,6 +1,9 @@
 #include "ui/presets/PresetListPane.h"
+#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/support/GlyphRecorder.h"
+#include "ui/support/MissingGlyphBox.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -178,4 +181,46 @@ TEST (PresetListPane, GesturesReportWhatTheUserDid)
     pane.listBox.selectRow (0);
     pane.listBox.keyPressed (juce::KeyPress (juce::KeyPress::pageDownKey));
     EXPECT_EQ (rig.log.joinIntoString (","), "selected B,activated B,selected C,selected A,selected C");
+}
+
+// A name in letters Rajdhani lacks draws its letters, not the missing-glyph box the face draws
+// for a character no face has, in the dark and the light theme.
+TEST (PresetListPane, ANameInOtherLettersIsDrawnNotBoxed)
+{
+    if (orlune::test::ui::charactersNoInstalledFaceHas (juce::String::fromUTF8 ("\xe5\xa4\x9c")).isNotEmpty())
+        GTEST_SKIP() << "no installed face has \xe5\xa4\x9c (make deps installs one)";
+    using orlune::test::ui::inkBetween;
+    const auto night = juce::String::fromUTF8 ("\xe5\xa4\x9c");
+    juce::Image gallery (juce::Image::ARGB, 722, 80, true, juce::SoftwareImageType());
+    int row = 0;
+    for (const auto* key : { "orlune.ember_night", "orlune.paper_lantern" })
+    {
+        SCOPED_TRACE (key);
+        const auto* theme = ThemeManager::findThemeByKey (key);
+        ASSERT_NE (theme, nullptr);
+        ListPaneRig rig;
+        orlune::activeBrowserPalette() = orlune::makeBrowserPalette (buildMaterialsForDescriptor (*theme));
+        const auto paintRowNamed = [&rig] (const juce::String& name)
+        {
+            rig.pane.setResults ({ listRow (name) });
+            auto image = orlune::test::ui::blankImage (722, 40);
+            juce::Graphics g (image);
+            g.fillAll (orlune::activeBrowserPalette().panelFill.withAlpha (1.0f));
+            rig.pane.paintListBoxItem (0, g, 722, 40, false);
+            return image;
+        };
+        const auto names = rig.pane.layoutColumns (722, 40).nameColumn;
+        const auto blank = paintRowNamed ({});
+        const auto drawn = inkBetween (paintRowNamed (night), blank, names);
+        const auto boxed = inkBetween (paintRowNamed (juce::String::charToString (orlune::test::ui::characterNoFaceHas)),
+                                       blank, names);
+        EXPECT_GT (drawn.pixels, 12);
+        EXPECT_GT (boxed.pixels, 0);
+        EXPECT_FALSE (orlune::test::ui::sameShape (drawn, boxed))
+            << "drawn " << drawn.bounds.toString() << ", box " << boxed.bounds.toString();
+        juce::Graphics (gallery).drawImageAt (paintRowNamed (juce::String::fromUTF8 ("Glas S\xc3\xa4ule \xe2\x80\x93 \xe5\xa4\x9c pad \xe2\x9c\xa6")),
+                                              0, 40 * row++);
+    }
+    orlune::activeBrowserPalette() = orlune::makeLegacyDarkBrowserPalette();
+    orlune::test::ui::writeToGallery (gallery, "browser-row-other-letters.png");
 }

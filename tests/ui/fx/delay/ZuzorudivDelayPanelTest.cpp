@@ -459,7 +459,7 @@ TEST_F (DelayCard, TickFeedsTheDisplayAndFlashesOnEveryCountChange)
 }
 
 // The Character tooltip's arrow is drawn: neither embedded face has it, so a tooltip with a
-// character Rajdhani lacks is laid out in DejaVu Sans; other tooltips stay in Rajdhani.
+// character Rajdhani lacks takes it from an installed face; other tooltips stay in Rajdhani.
 TEST_F (DelayCard, TooltipsDrawEveryCharacter)
 {
     auto panel = makePanel (0);
@@ -470,7 +470,7 @@ TEST_F (DelayCard, TooltipsDrawEveryCharacter)
     EXPECT_TRUE (OrluneFonts::covers (*OrluneFonts::getBoldTypeface(), spread));
 
     const auto arrowFont = OrluneFonts::tooltipFont (character);
-    EXPECT_EQ (arrowFont.getTypefaceName(), "DejaVu Sans");
+    EXPECT_NE (arrowFont.getTypefacePtr(), OrluneFonts::getBoldTypeface());
     EXPECT_TRUE (arrowFont.isBold());
     EXPECT_TRUE (OrluneFonts::covers (*arrowFont.getTypefacePtr(), character));
     EXPECT_EQ (OrluneFonts::tooltipFont (spread).getTypefacePtr(), OrluneFonts::getBoldTypeface());

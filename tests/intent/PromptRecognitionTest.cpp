@@ -1,0 +1,162 @@
+#include "intent/PromptRecognition.h"
+
+#include "intent/GenerationFixtures.h"
+#include "intent/PromptToIntentLocal.h"
+
+#include <gtest/gtest.h>
+
+// A prompt of nothing Velmira makes, or one that asks for a drum, is answered plainly with
+// prompts that work instead of four fallback sounds; whatever names a sound, a descriptor, a
+// genre, a target or an ambient texture still generates.
+namespace orlune::intent
+{
+namespace
+{
+using Kind = VelmiraUserOutcomeKind;
+using test::ScriptedGeneration;
+
+struct Row
+{
+    const char* prompt;
+    UnmadeRequest expected;
+};
+
+constexpr auto kNothing = UnmadeRequest::nothingRecognised;
+constexpr auto kDrums = UnmadeRequest::drumsOnly;
+constexpr auto kMade = UnmadeRequest::none;
+
+// clang-format off
+const Row kRows[]{
+    // Nonsense, punctuation and small talk.
+    {"asdfghjkl", kNothing}, {"!!!", kNothing}, {"???", kNothing}, {"...", kNothing}, {":)", kNothing},
+    {"qwerty uiop", kNothing}, {"la la la", kNothing}, {"hmm", kNothing}, {"zzzz", kNothing},
+    {"nice sound", kNothing}, {"cool", kNothing}, {"1234", kNothing}, {"#$%&*", kNothing},
+    // Words the tables do not know: named, but nothing Velmira can make of them.
+    {"techno", kNothing}, {"something heavy", kNothing}, {"tuba", kNothing}, {"dubstep wobble", kNothing},
+    {"\xe3\x83\x91\xe3\x83\x83\xe3\x83\x89", kNothing},
+    // Drums by every name and spelling, alone, with a machine or in a longer prompt.
+    {"kick", kDrums}, {"kicks", kDrums}, {"kick drum", kDrums}, {"Kick Drum", kDrums}, {"kickdrum", kDrums},
+    {"bass drum", kDrums}, {"bassdrum", kDrums}, {"deep bass drum", kDrums},
+    {"snare", kDrums}, {"snare drum", kDrums}, {"tight snare", kDrums},
+    {"clap", kDrums}, {"claps", kDrums}, {"hand clap", kDrums}, {"handclap", kDrums},
+    {"hi hat", kDrums}, {"hi-hat", kDrums}, {"hihat", kDrums}, {"hi hats", kDrums}, {"hats", kDrums},
+    {"open hat", kDrums}, {"closed hi-hat", kDrums}, {"trap hi hats", kDrums},
+    {"cymbal", kDrums}, {"crash cymbal", kDrums}, {"ride cymbal", kDrums},
+    {"tom", kDrums}, {"toms", kDrums}, {"floor tom", kDrums}, {"rimshot", kDrums}, {"rim shot", kDrums},
+    {"drum", kDrums}, {"drums", kDrums}, {"drum kit", kDrums}, {"drum loop", kDrums}, {"drum beat", kDrums},
+    {"beat", kDrums}, {"percussion", kDrums}, {"perc", kDrums}, {"shaker", kDrums}, {"cowbell", kDrums},
+    {"punchy drum-machine kick", kDrums}, {"808 clap", kDrums}, {"808 kick", kDrums}, {"909 kick", kDrums},
+    {"techno kick", kDrums}, {"a punchy kick with a long tail", kDrums}, {"make a snare", kDrums},
+    // A drum beside a tonal sound is that sound; a genre spelt with "drum" names no drum.
+    {"808 bass", kMade}, {"808", kMade}, {"kick bass", kMade}, {"kick-drum-like pluck", kMade},
+    {"perc pluck", kMade}, {"a pad for my beat", kMade}, {"snare roll riser", kMade},
+    {"808 bass with a clap", kMade}, {"drum and bass", kMade}, {"drum & bass pad", kMade},
+    {"steel drum", kMade}, {"tongue drum melody", kMade}, {"timpani", kMade}, {"steel drum and a kick", kMade},
+    {"short percussive stab", kMade}, {"asdf pad", kMade},
+    // Ordinary prompts, among them the suggestions of both answers.
+    {"warm pad", kMade}, {"plucky bass", kMade}, {"bright lead", kMade}, {"soft keys", kMade},
+    {"punchy bass", kMade}, {"short pluck", kMade}, {"brass stab", kMade},
+    {"warm analog pad with big hall reverb", kMade}, {"trap", kMade}, {"warm", kMade}, {"chord", kMade},
+    {"ambient", kMade}, {"soundscape", kMade}, {"supersaw", kMade},
+    {"supersaw lead", kMade}, {"dark psy bass", kMade}, {"cinematic riser", kMade}, {"glassy bell", kMade},
+    {"lush wide strings", kMade}, {"mellow organ", kMade}, {"deep sub bass", kMade}, {"wobble bass", kMade},
+    {"no reverb", kMade}, {"choir", kMade}, {"organ", kMade}, {"basss", kMade},
+};
+// clang-format on
+
+TEST (PromptRecognition, NonsenseAndDrumsAreToldApartFromWhatVelmiraMakes)
+{
+    for (const auto& row : kRows)
+    {
+        const auto spec = PromptToIntentLocal().parse (row.prompt, {});
+        EXPECT_EQ (unmadeRequestFor (row.prompt, spec), row.expected) << row.prompt;
+    }
+}
+
+class PromptRecognitionEngineTest : public test::GenerationRig
+{
+};
+
+// The engine answers a Create of nothing or of drums before any attempt, with the plain
+// message and no candidate; every other Create goes on to its attempts.
+TEST_F (PromptRecognitionEngineTest, ACreateOfNothingOrOfDrumsGetsAPlainAnswerAndNoCandidate)
+{
+    for (const auto& row : kRows)
+    {
+        SCOPED_TRACE (row.prompt);
+        ScriptedGeneration script;
+        script.scriptValid ({0, 1, 2, 3});
+        const auto result = generate (request (row.prompt, false), seed (false), script.stages());
+        if (row.expected == kMade)
+        {
+            EXPECT_FALSE (script.plannedIndices.empty());
+            EXPECT_TRUE (result.passed) << result.userMessage;
+            continue;
+        }
+        EXPECT_TRUE (script.plannedIndices.empty());
+        EXPECT_TRUE (result.resolved);
+        EXPECT_FALSE (result.passed);
+        EXPECT_TRUE (result.candidates.isEmpty());
+        EXPECT_EQ (result.attemptedCandidateCount, 0);
+        EXPECT_EQ (result.userOutcomeKind, Kind::SafeNoMutation);
+        EXPECT_EQ (result.userMessage, unmadeRequestMessage (row.expected));
+        EXPECT_EQ (result.finalFailureReason, row.expected == kDrums ? "drum_request" : "prompt_not_recognised");
+        EXPECT_EQ (result.error, result.developerFailureReason);
+        EXPECT_FALSE (result.userMessage.contains ("Generated"));
+    }
+    EXPECT_EQ (unmadeRequestMessage (kDrums), "Velmira doesn't make drums. Try: punchy bass, short pluck, brass stab.");
+    EXPECT_EQ (unmadeRequestMessage (kNothing), "Velmira found no words it knows. Try: warm pad, plucky bass, soft keys.");
+}
+
+// What the answers suggest really makes four candidates, through the real planner and
+// compiler.
+TEST_F (PromptRecognitionEngineTest, ThePromptsTheAnswersSuggestMakeFourCandidates)
+{
+    for (const auto request : {kDrums, kNothing})
+    {
+        const auto suggestions =
+            juce::StringArray::fromTokens (unmadeRequestMessage (request).fromFirstOccurrenceOf ("Try: ", false, false)
+                                               .upToLastOccurrenceOf (".", false, false),
+                                           ",", {});
+        ASSERT_GE (suggestions.size(), 3);
+        for (const auto& suggestion : suggestions)
+        {
+            const auto result = generate (this->request (suggestion.trim(), false), seed (false));
+            EXPECT_TRUE (result.passed) << suggestion << ": " << result.userMessage;
+            EXPECT_EQ (result.candidates.size(), 4) << suggestion;
+        }
+    }
+}
+
+// A Transform that asks for a drum is told so, where it would otherwise be sent to Create or
+// map to nothing; other Transforms keep their own answers.
+TEST_F (PromptRecognitionEngineTest, ATransformThatAsksForADrumIsToldSoAndOthersKeepTheirAnswers)
+{
+    const struct
+    {
+        const char* prompt;
+        const char* message;
+    } cases[]{
+        {"kick", "Velmira doesn't make drums. Try: punchy bass, short pluck, brass stab."},
+        {"808 kick", "Velmira doesn't make drums. Try: punchy bass, short pluck, brass stab."},
+        {"turn it into a snare", "Velmira doesn't make drums. Try: punchy bass, short pluck, brass stab."},
+        {"asdfghjkl", "Velmira couldn't confidently map that Transform. Your patch is unchanged."},
+        {"create a new warm pad", "That sounds like a new sound. Use Create, or describe how to change the current patch."},
+    };
+    for (const auto& c : cases)
+    {
+        ScriptedGeneration script;
+        const auto result = generate (request (c.prompt, true), seed (true), script.stages());
+        EXPECT_FALSE (result.passed) << c.prompt;
+        EXPECT_EQ (result.userMessage, c.message) << c.prompt;
+        EXPECT_TRUE (script.plannedIndices.empty()) << c.prompt;
+    }
+
+    ScriptedGeneration script;
+    script.scriptValid ({0, 1, 2, 3});
+    const auto punchier = generate (request ("make it punchier like a kick", true), seed (true), script.stages());
+    EXPECT_FALSE (script.plannedIndices.empty()) << "a change of the current sound is made";
+    EXPECT_NE (punchier.finalFailureReason, "drum_request");
+}
+} // namespace
+} // namespace orlune::intent

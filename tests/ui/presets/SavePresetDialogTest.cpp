@@ -1,0 +1,68 @@
+#include "ui/presets/SavePresetDialog.h"
+
+#include "support/MessagePump.h"
+#include "ui/support/BareXServer.h"
+#include "ui/support/MissingGlyphBox.h"
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using orlune::test::ui::inkBetween;
+
+// The field shows `text`, set as the dialog sets it or as typed, once its font has followed.
+juce::Image fieldShowing (juce::TextEditor& field, const juce::String& text)
+{
+    field.setText (text, false);
+    orlune::test::pumpMessagesFor (30);
+    return orlune::test::ui::paintToImage (field);
+}
+} // namespace
+
+TEST (SavePresetDialog, HoldsTheNameAndItsButtons)
+{
+    orlune::test::ui::ignoreXErrorsOnABareServer(); // a dialog is a window of its own
+    std::unique_ptr<juce::AlertWindow> dialog (orlune::createSavePresetDialog ("Warm Pad"));
+    EXPECT_EQ (dialog->getName(), "Save Preset");
+    EXPECT_EQ (dialog->getDescription(), "Save Preset. Enter name:");
+    EXPECT_EQ (dialog->getAlertType(), juce::MessageBoxIconType::QuestionIcon);
+    ASSERT_NE (dialog->getTextEditor ("presetName"), nullptr);
+    EXPECT_EQ (dialog->getTextEditorContents ("presetName"), "Warm Pad");
+    ASSERT_EQ (dialog->getNumButtons(), 2);
+}
+
+// A name in letters the field's font lacks, given or typed, draws its letters rather than the
+// missing-glyph box that font draws for a character no face has.
+TEST (SavePresetDialog, ANameInOtherLettersIsDrawnNotBoxed)
+{
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    if (orlune::test::ui::charactersNoInstalledFaceHas (juce::String::fromUTF8 ("\xe5\xa4\x9c")).isNotEmpty())
+        GTEST_SKIP() << "no installed face has \xe5\xa4\x9c (make deps installs one)";
+    const auto night = juce::String::fromUTF8 ("\xe5\xa4\x9c");
+    std::unique_ptr<juce::AlertWindow> dialog (orlune::createSavePresetDialog (night));
+    auto& field = *dialog->getTextEditor ("presetName");
+    const auto given = orlune::test::ui::paintToImage (field);
+
+    const auto area = field.getLocalBounds();
+    const auto blank = fieldShowing (field, {});
+    const auto boxed = inkBetween (fieldShowing (field, juce::String::charToString (orlune::test::ui::characterNoFaceHas)),
+                                   blank, area);
+    field.setText ({}, false);
+    field.insertTextAtCaret (night); // as typed
+    orlune::test::pumpMessagesFor (30);
+    const auto typed = inkBetween (orlune::test::ui::paintToImage (field), blank, area);
+    const auto first = inkBetween (given, blank, area);
+    EXPECT_GT (boxed.pixels, 0);
+    for (const auto* shape : {&first, &typed})
+    {
+        EXPECT_GT (shape->pixels, 12);
+        EXPECT_FALSE (orlune::test::ui::sameShape (*shape, boxed))
+            << "drawn " << shape->bounds.toString() << ", box " << boxed.bounds.toString();
+    }
+
+    fieldShowing (field, juce::String::fromUTF8 ("Glas S\xc3\xa4ule \xe2\x80\x93 \xe5\xa4\x9c pad \xe2\x9c\xa6"));
+    orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (*dialog), "save-dialog-other-letters.png");
+}
