@@ -349,6 +349,7 @@ private:
             open->baseline = origin.y;
             open->text.height = height;
             open->text.bold = font.isBold() || face->getStyle().containsIgnoreCase ("bold");
+            open->text.family = face->getName();
             open->text.ink = ink;
             open->text.area = area;
         }
@@ -471,7 +472,7 @@ bool isUnderlay (const std::vector<MeasuredText>& texts, std::size_t i)
 juce::String MeasuredText::describe() const
 {
     return "\"" + text + "\" " + juce::String (height, 1) + " px" + (bold ? " bold" : "") + (disabled ? " disabled" : "") +
-           ", ink " + ink.toDisplayString (true) + " on " + background.toDisplayString (false) + " " +
+           ", " + family + ", ink " + ink.toDisplayString (true) + " on " + background.toDisplayString (false) + " " +
            juce::String (ratio, 2) + ":1, drawn " + drawn.toDisplayString (false) + " on " +
            drawnOn.toDisplayString (false) + " " + juce::String (drawnRatio, 2) + ":1 < " + juce::String (required(), 1) +
            ":1";

@@ -22,6 +22,7 @@ struct MeasuredText
     juce::String text;        // its characters in drawing order, blanks included
     float height = 0.0f;      // the font's height in the picture's pixels
     bool bold = false;        // the font or its face is bold
+    juce::String family;      // the face's
     juce::Colour ink;         // as drawn, alpha included
     juce::Colour background;  // the pixel under it at the ink's quartile, opaque
     float ratio = 0.0f;       // the ink's
