@@ -503,7 +503,7 @@ void HeliosArpComponent::drawColumnState (juce::Graphics& g, const StepMatrixGeo
     text (g, StepFocusLanes::valueText (focusLane, value, stepSeconds), faceArea.reduced (2.0f, 0.0f), 8.2f, 0.015f,
           selected ? alpha (m.accentWarm, 0xFA)
                    : OrluneUI::inkReaching (accentInk (alpha (m.accentLight, 0xF0)), faceFill,
-                                            OrluneUI::largeTextContrast + 0.2f),
+                                            OrluneUI::inkContrastFor (8.2f, false)),
           juce::Justification::centred);
 
     if (selected)

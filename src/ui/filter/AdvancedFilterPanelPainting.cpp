@@ -54,8 +54,8 @@ void text (juce::Graphics& g, const juce::String& s, juce::Rectangle<int> r, juc
 // dark enough where it does not (the light one's cream plates).
 juce::Colour inkOn (juce::Colour accent, juce::Colour plate, bool bold)
 {
-    // A little to spare: the plates are gradients.
-    return OrluneUI::inkReaching (accent, plate, (bold ? OrluneUI::largeTextContrast : OrluneUI::bodyTextContrast) + 0.3f);
+    // Small text, a little to spare: the plates are gradients.
+    return OrluneUI::inkReaching (accent, plate, OrluneUI::inkContrastFor (11.0f, bold) + 0.2f);
 }
 
 void strokeFlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour)

@@ -107,7 +107,7 @@ public:
         {
             // A ticked row's accent reads on the menu's background.
             ink = textColour != nullptr ? *textColour
-                  : isTicked ? OrluneUI::inkReaching (theme.accent, colours.background, OrluneUI::bodyTextContrast)
+                  : isTicked ? OrluneUI::inkReaching (theme.accent, colours.background, OrluneUI::inkContrastFor (11.0f, false))
                              : colours.text;
         }
         if (!isActive)

@@ -9,10 +9,18 @@
 // colour stands out (in some themes it is the accent itself). Pure; any thread.
 namespace OrluneUI
 {
-// What a text needs against the pixels under it to read: body text, and text of 18 px and
-// more or bold.
+// What a text needs against the pixels under it to read: body text, and large text (24 px,
+// or 18.7 px bold).
 inline constexpr float bodyTextContrast = 4.5f;
 inline constexpr float largeTextContrast = 3.0f;
+
+// Whether a text of this height in pixels is large as the guideline has it: 24 px, or 18.7 px bold.
+bool isLargeText (float height, bool bold) noexcept;
+
+// The contrast a text's ink needs on its plate for the pixels it draws to read: its strokes
+// are thinner than a pixel, so they come out weaker than their ink, plain text more so than
+// bold; large text needs less.
+float inkContrastFor (float height, bool bold) noexcept;
 
 // 0 (black) .. 1 (white); the colour's alpha is ignored.
 float relativeLuminance (juce::Colour colour) noexcept;

@@ -124,7 +124,7 @@ void CustomLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
     // button's fill.
     g.setColour (on ? OrluneUI::readableInk (c.darker (0.3f), {theme.text, theme.background, Colours::white})
                     : OrluneUI::inkReaching (c, theme.background.overlaidWith (findColour (juce::TextButton::buttonColourId)),
-                                             OrluneUI::bodyTextContrast));
+                                             OrluneUI::inkContrastFor (11.0f, false)));
     g.setFont (g.getCurrentFont().withHeight (12.0f));
     g.drawText (button.getButtonText(), bounds, juce::Justification::centred, true);
 }
@@ -141,7 +141,7 @@ void CustomLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
         const auto fill = OrluneUI::componentColour (button, on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId)
                               .withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f);
         if (fill.isOpaque())
-            ink = OrluneUI::inkReaching (ink, fill, OrluneUI::bodyTextContrast);
+            ink = OrluneUI::inkReaching (ink, fill, OrluneUI::inkContrastFor (11.0f, false));
     }
     else
     {

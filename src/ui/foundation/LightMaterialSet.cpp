@@ -21,7 +21,7 @@ ShellPalette lightShell()
     s.border = Colour (0x381A1216u);
     s.accentRail = Colour (0x8CC8102Eu);
     s.textPrimary = Colour (0xFF1A1216u);
-    s.textSecondary = Colour (0x8C1A1216u);
+    s.textSecondary = Colour (0xC41A1216u);
     s.voidColour = Colour (0xFFEAE5DEu);
     s.highlightStrong = Colour (0x2E1A1216u);
     s.highlight = Colour (0x3D1A1216u);
@@ -142,8 +142,8 @@ void setFilterCore (FilterCoreMaterial& f)
     f.gridLine = Colour (0x291A1216u);
     f.gridFaint = Colour (0x131A1216u);
     f.textPrimary = Colour (0xE61A1216u);
-    f.textSecondary = Colour (0x9E1A1216u);
-    f.textMuted = Colour (0xA61A1216u); // read as text on the cream panels: dark enough for it
+    f.textSecondary = Colour (0xD01A1216u);
+    f.textMuted = Colour (0xC41A1216u); // read as text on the cream panels: dark enough for it
     f.semanticCyan = Colour (0xFF0E8FA3u);
     f.semanticViolet = Colour (0xFF6A2BC0u);
     f.semanticAmber = Colour (0xFFC0651Au);
@@ -423,7 +423,7 @@ void setSampler (SamplerMaterial& s, const DisplayScreenPalette& screen)
     s.lightPanelLow = Colour (0xFFD2C9BEu);
     s.lightGridLine = Colour (0x331A1216u);
     s.lightPrimaryText = Colour (0xE61A1216u);
-    s.lightFaintText = Colour (0x8C1A1216u);
+    s.lightFaintText = Colour (0xC41A1216u);
     s.lightBadgeLow = Colour (0xFF0B0508u);
     s.lightBadgeHigh = Colour (0xFF1A0D12u);
     s.chipFill = Colour (0xFFE3DCD3u);

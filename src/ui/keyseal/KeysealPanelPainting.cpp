@@ -79,7 +79,7 @@ juce::Colour KeysealPanel::hintInk() const
 {
     const auto& s = materials.shell;
     return OrluneUI::inkReaching (at (materials.control.valueText, 0xf0), {s.surface, s.surfaceRaised},
-                                  OrluneUI::bodyTextContrast + 0.3f);
+                                  OrluneUI::inkContrastFor (11.0f, false));
 }
 
 bool KeysealPanel::isHovered (juce::Rectangle<float> area) const

@@ -394,9 +394,9 @@ void LfoHubPanel::paint (juce::Graphics& g)
         {
             g.setFont (boldCaption ? currentTabFont : tabFont);
             g.setColour (current ? OrluneUI::inkReaching (accentText, {c.brighter (0.05f), c.darker (0.2f)},
-                                                          OrluneUI::bodyTextContrast + 0.2f)
+                                                          OrluneUI::inkContrastFor (11.0f, false))
                                  : OrluneUI::inkReaching (dimText, {c.brighter (0.05f), c.darker (0.2f)},
-                                                          light ? OrluneUI::bodyTextContrast + 0.2f : 10.0f));
+                                                          light ? OrluneUI::inkContrastFor (11.0f, false) : 10.0f));
             g.drawText (tabLabel (pages[(size_t)i]), r, juce::Justification::centred, false);
         }
 

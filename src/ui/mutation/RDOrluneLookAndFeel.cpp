@@ -70,7 +70,7 @@ void RDOrluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& b
     auto ink = button.findColour (juce::TextButton::textColourOffId);
     auto fill = p.controlStripFill.withAlpha (1.0f).overlaidWith (button.findColour (juce::TextButton::buttonColourId));
     if (button.isEnabled())
-        ink = OrluneUI::inkReaching (ink, {fill, fill.darker (0.15f)}, OrluneUI::bodyTextContrast + 0.2f);
+        ink = OrluneUI::inkReaching (ink, {fill, fill.darker (0.15f)}, OrluneUI::inkContrastFor (11.0f, false));
     else
     {
         fill = p.controlStripFill.withAlpha (1.0f).overlaidWith (

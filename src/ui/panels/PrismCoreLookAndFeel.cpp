@@ -198,7 +198,7 @@ void PrismCoreLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButt
                                 : on                                   ? juce::Colours::white
                                                                        : juce::Colour (0xff808080);
             // Its few pixels read on the hexagon in every theme.
-            g.setColour (OrluneUI::inkReaching (fill.overlaidWith (colour), fill, OrluneUI::bodyTextContrast + 0.2f));
+            g.setColour (OrluneUI::inkReaching (fill.overlaidWith (colour), fill, OrluneUI::inkContrastFor (11.0f, false)));
             g.setFont (OrluneFonts::bold (0.7f * s));
             g.drawText (button.getButtonText(), square, juce::Justification::centred, false);
             break;

@@ -154,7 +154,7 @@ void PrismCoreComponent::paint (juce::Graphics& g)
                                            : PrismCorePalette::lavender.withAlpha ((juce::uint8)0xf5))
                          : active ? (light ? materials.menu.title : materials.control.accent)
                                   : OrluneUI::inkReaching (idle, {base.brighter (0.05f), base.darker (0.24f)},
-                                                          light ? OrluneUI::bodyTextContrast + 0.2f : 10.0f));
+                                                          light ? OrluneUI::inkContrastFor (11.0f, false) : 10.0f));
             g.drawText (i == 0 ? "WARP" : (zoz ? "ZOZ FLUX" : "MUTATE"), tab, juce::Justification::centred, false);
 
             if (active)

@@ -213,8 +213,8 @@ void SampleEditorBay::drawIdentityCartridge (juce::Graphics& g, Rectangle<float>
     g.setFont (SamplerStyle::font (11.0f, true));
     g.drawFittedText (cartridgeNameText(), layout.name, juce::Justification::topLeft, 2, 0.82f);
     // The facts read on the plate's body, lighter or darker (its gradient's middle and low end).
-    const auto factsInk = light ? OrluneUI::inkReaching (faint, {m.lightWellTop, m.lightPanelLow, m.lightWellBottom}, OrluneUI::bodyTextContrast + 0.2f)
-                                : OrluneUI::inkReaching (faint, {m.panelBody, m.panelLow}, OrluneUI::bodyTextContrast + 0.4f);
+    const auto factsInk = light ? OrluneUI::inkReaching (faint, {m.lightWellTop, m.lightPanelLow, m.lightWellBottom}, OrluneUI::inkContrastFor (11.0f, false))
+                                : OrluneUI::inkReaching (faint, {m.panelBody, m.panelLow}, OrluneUI::inkContrastFor (11.0f, false));
     g.setColour (factsInk);
     g.setFont (SamplerStyle::font (10.0f, false));
     g.drawFittedText (cartridgeFactsText(), layout.facts, juce::Justification::topLeft, 2, 0.78f);

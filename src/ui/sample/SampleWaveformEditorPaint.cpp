@@ -317,7 +317,7 @@ void SampleWaveformEditor::drawStatusCard (juce::Graphics& g)
     g.fillRect (Rectangle<float> (46.0f, 27.0f, juce::jmax (0.0f, card.getRight() - 18.0f - 46.0f), 1.0f));
 
     const float titleWidth = juce::jmax (0.0f, a.getWidth() - 40.0f);
-    g.setColour (OrluneUI::inkReaching (withAlphaByte (colour, 0xE6), Roles::cardLow (m), OrluneUI::largeTextContrast + 0.2f));
+    g.setColour (OrluneUI::inkReaching (withAlphaByte (colour, 0xE6), Roles::cardLow (m), OrluneUI::inkContrastFor (18.0f, true)));
     g.setFont (SamplerStyle::font (18.0f, true));
     g.drawText (title,
                 Rectangle<float> (a.getWidth() / 2.0f + 10.0f - titleWidth / 2.0f, a.getHeight() / 2.0f + 8.0f - 14.0f,

@@ -112,8 +112,8 @@ void DeltaRoutingComponent::paint (juce::Graphics& g)
         g.setColour (onChassis ? OrluneUI::inkReaching (ink, {palette.bevelTop, palette.bevelBottom, palette.coreTop,
                                                               palette.coreBottom, palette.coreTop.overlaidWith (glow),
                                                               palette.coreBottom.overlaidWith (glow)},
-                                                        OrluneUI::largeTextContrast + 0.3f)
-                               : OrluneUI::inkReaching (ink, page, OrluneUI::largeTextContrast + 0.2f));
+                                                        OrluneUI::inkContrastFor (labelFont.getHeight(), true))
+                               : OrluneUI::inkReaching (ink, page, OrluneUI::inkContrastFor (labelFont.getHeight(), true)));
         g.drawText (row.label, area, juce::Justification::centred, false);
     }
 }

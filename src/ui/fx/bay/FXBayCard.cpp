@@ -189,7 +189,7 @@ void FXBayCard::paintDark (juce::Graphics& g)
     // The caption's ink reads on the card's body (a dimmed card keeps it faint on purpose).
     auto caption = alpha (text, dimmed ? 0x7A : active ? 0xD1 : 0xB2);
     if (!dimmed)
-        caption = OrluneUI::inkReaching (caption, top, OrluneUI::bodyTextContrast + 0.2f); // the lighter end
+        caption = OrluneUI::inkReaching (caption, top, OrluneUI::inkContrastFor (11.0f, false)); // the lighter end
     paintContent (g, barWidth, title, caption, dimmed ? withAlphaScaled (glyph, 0.55f) : glyph, bar,
                   juce::Colours::black);
 }
