@@ -329,7 +329,8 @@ void AdvancedFilterPanel::paint (juce::Graphics& g)
     };
     for (const auto& s : sections)
     {
-        text (g, s.title, s.titleArea, s.accent, rajdhani (15.0f, true), juce::Justification::centredLeft);
+        text (g, s.title, s.titleArea, inkOn (s.accent, c.panelTop, true), rajdhani (15.0f, true),
+              juce::Justification::centredLeft);
         drawSelector (g, s.typeSelector, getChoiceText (s.typeId, s.fallbackType), c, s.accent, false, true,
                       hoveredTarget == s.typeTarget, pressedTarget == s.typeTarget);
     }

@@ -131,7 +131,8 @@ public:
     void drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
                                      const juce::String& sectionName) override
     {
-        OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, theme.accent, headerFont);
+        OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, theme.accent, headerFont,
+                                               findColour (juce::PopupMenu::backgroundColourId));
     }
 
     juce::Font getPopupMenuFont() override { return rowFont; }

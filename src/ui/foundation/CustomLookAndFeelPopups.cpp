@@ -87,7 +87,7 @@ void CustomLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juc
                                                     const juce::String& sectionName)
 {
     OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, isLightTone() ? materials.menu.accent : theme.accent,
-                                           sectionHeaderFont);
+                                           sectionHeaderFont, findColour (juce::PopupMenu::backgroundColourId));
 }
 
 juce::Font CustomLookAndFeel::getPopupMenuFont()

@@ -537,7 +537,7 @@ void setBrand (BrandIdentityMaterial& b)
     b.label = Colour (0xFF2A1A1Au);
     b.brandFrame = Colour (0x2E1A1216u);
     b.brandRule = Colour (0x1A1A1216u);
-    b.brandLabel = Colour (0x8C1A1216u);
+    b.brandLabel = Colour (0xC41A1216u);
     b.brandLabelHover = Colour (0xE61A1216u);
     b.brandGlyph = Colour (0x261A1216u);
     b.brandGlyphHover = Colour (0x8C1A1216u);

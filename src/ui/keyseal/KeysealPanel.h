@@ -239,8 +239,11 @@ private:
     bool light() const noexcept { return materials.shell.tone == 1; }
     float lightOr (float dark, float lightValue) const noexcept { return light() ? lightValue : dark; }
     bool isHovered (juce::Rectangle<float> area) const;
+    // The text's ink is made to read on the page's plates at the pixels it draws where it falls
+    // short; a dimmed text (a button that cannot be used now) only to be seen, at `dimmedFloor`.
     void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float units, bool bold,
-                   juce::Colour colour, juce::Justification justification, int fittedLines = 0) const;
+                   juce::Colour colour, juce::Justification justification, int fittedLines = 0, bool dimmed = false) const;
+    static constexpr float dimmedFloor = 2.4f;
     void drawPanelFrame (juce::Graphics& g, juce::Rectangle<float> area, float radius, bool raised, bool accent) const;
     // A sunken band: drop shadow, vertical gradient, outline and top highlight, each factor
     // given as {dark, light}.

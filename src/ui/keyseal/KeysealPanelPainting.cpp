@@ -56,10 +56,14 @@ const juce::Font& KeysealPanel::font (float units, bool bold) const
 }
 
 void KeysealPanel::drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float units,
-                             bool bold, juce::Colour colour, juce::Justification justification, int fittedLines) const
+                             bool bold, juce::Colour colour, juce::Justification justification, int fittedLines,
+                             bool dimmed) const
 {
-    g.setColour (colour);
-    g.setFont (font (units, bold));
+    const auto& f = font (units, bold);
+    const auto& s = materials.shell;
+    g.setColour (OrluneUI::inkReaching (colour, {s.surface, s.surfaceRaised, s.surfaceSunken},
+                                        dimmed ? dimmedFloor : OrluneUI::inkContrastFor (f.getHeight(), bold)));
+    g.setFont (f);
     const auto drawn = OrluneFonts::drawable (text);
     if (fittedLines > 0)
         g.drawFittedText (drawn, area.toNearestInt(), justification, fittedLines);
@@ -188,7 +192,7 @@ void KeysealPanel::drawButton (juce::Graphics& g, juce::Rectangle<float> area, c
         drawText (g, text, area.reduced (5.0f, 1.0f), 9.6f, true,
                   enabled ? at (active ? accentInk (accent) : materials.control.valueText, 0xf0)
                           : at (materials.control.valueTextFaint, 0x75),
-                  juce::Justification::centred, 1);
+                  juce::Justification::centred, 1, !enabled);
 }
 
 void KeysealPanel::drawKeptButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,

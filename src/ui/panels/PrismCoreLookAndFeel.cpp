@@ -302,7 +302,7 @@ void PrismCoreLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const 
                                                        const juce::String& sectionName)
 {
     OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, materials.control.accent,
-                                           OrluneFonts::regular (13.0f, 0.08f));
+                                           OrluneFonts::regular (13.0f, 0.08f), findColour (juce::PopupMenu::backgroundColourId));
 }
 
 juce::Font PrismCoreLookAndFeel::getPopupMenuFont()

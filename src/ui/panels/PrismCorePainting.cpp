@@ -152,7 +152,9 @@ void PrismCoreComponent::paint (juce::Graphics& g)
             const auto idle = light ? materials.menu.titleDim : materials.control.valueText.withAlpha ((juce::uint8)0x99);
             g.setColour (zozTab   ? (light ? PrismCorePalette::violet.darker (1.6f)
                                            : PrismCorePalette::lavender.withAlpha ((juce::uint8)0xf5))
-                         : active ? (light ? materials.menu.title : materials.control.accent)
+                         : active ? OrluneUI::inkReaching (light ? materials.menu.title : materials.control.accent,
+                                                           {base.brighter (0.2f), base.darker (0.24f)},
+                                                           OrluneUI::inkContrastFor (11.5f, true))
                                   : OrluneUI::inkReaching (idle, {base.brighter (0.05f), base.darker (0.24f)},
                                                           light ? OrluneUI::inkContrastFor (11.0f, false) : 10.0f));
             g.drawText (i == 0 ? "WARP" : (zoz ? "ZOZ FLUX" : "MUTATE"), tab, juce::Justification::centred, false);

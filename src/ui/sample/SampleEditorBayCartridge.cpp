@@ -195,7 +195,8 @@ void SampleEditorBay::drawIdentityCartridge (juce::Graphics& g, Rectangle<float>
 
     const auto faint = light ? m.lightFaintText : m.faintText;
     // The light shell's pale warm accent vanishes on its panel: there the word takes the deep one.
-    g.setColour (withAlphaByte (active ? (light ? m.coolAccent : m.warmAccentHot) : faint, pick (0xD1, 0x85)));
+    g.setColour (SamplerStyle::readableOnPanels (
+        withAlphaByte (active ? (light ? m.coolAccent : m.warmAccentHot) : faint, pick (0xD1, 0x85)), 9.5f, true));
     g.setFont (SamplerStyle::font (9.5f, true));
     g.drawText (active ? "ACTIVE" : "STANDBY",
                 Rectangle<float> (T.getX(), T.getBottom(), juce::jmax (0.0f, T.getWidth() - lampWidth),
@@ -203,7 +204,7 @@ void SampleEditorBay::drawIdentityCartridge (juce::Graphics& g, Rectangle<float>
                 juce::Justification::centredLeft, true);
 
     // Mode line, status chip, name and facts.
-    g.setColour (withAlphaByte (m.coolAccent, 0xC7));
+    g.setColour (SamplerStyle::readableOnPanels (withAlphaByte (m.coolAccent, 0xC7), 9.5f, true));
     g.drawText (isGrainStoredApplicable() ? "SAMPLE / GRAINFIELD" : "SAMPLE BAY", layout.modeLine, juce::Justification::centredLeft, true);
     const auto chip = cartridgeChipFor (slotState.status, m);
     SamplerStyle::drawStatusChip (g, layout.chip, chip.label, chip.colour, chip.active);

@@ -321,7 +321,7 @@ void SampleEditorPanel::paintFace (juce::Graphics& g)
         g.setColour (light ? m.lightPrimaryText : m.primaryText);
         g.drawFittedText ("SAMPLER EDITOR", title.toNearestInt(), juce::Justification::centredLeft, 1, 0.82f);
         g.setFont (SamplerStyle::font (10.5f, true));
-        g.setColour (withAlphaByte (light ? m.coolAccent : m.warmAccentHot, 0xD1));
+        g.setColour (SamplerStyle::readableOnPanels (withAlphaByte (light ? m.coolAccent : m.warmAccentHot, 0xD1), 10.5f, true));
         g.drawFittedText ("DUAL SAMPLE ENGINE", text.toNearestInt(), juce::Justification::centredLeft, 1, 0.9f);
     }
 

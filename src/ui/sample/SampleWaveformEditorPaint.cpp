@@ -208,10 +208,13 @@ void SampleWaveformEditor::drawWaveform (juce::Graphics& g, Rectangle<float> a)
 
         if (stereo)
         {
-            g.setColour (whiteWithAlpha (0x47));
+            // The lane's letter lies over the wave: on a dark tag of its own it reads there.
+            const Rectangle<float> letterArea (10.0f, lane.getY(), 18.0f, lane.getHeight());
+            g.setColour (blackWithAlpha (0xA6));
+            g.fillRoundedRectangle (Rectangle<float> (13.0f, 13.0f).withCentre (letterArea.getCentre()), 3.0f);
+            g.setColour (whiteWithAlpha (0xE6));
             g.setFont (SamplerStyle::font (10.0f, false));
-            g.drawText (laneIndex == 0 ? "L" : "R", Rectangle<float> (10.0f, lane.getY(), 18.0f, lane.getHeight()),
-                        juce::Justification::centred, false);
+            g.drawText (laneIndex == 0 ? "L" : "R", letterArea, juce::Justification::centred, false);
         }
     }
 }
@@ -275,7 +278,9 @@ void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colou
         g.setColour (blackWithAlpha (0x6B));
         g.drawText (letter, tab.translated (0.0f, 1.0f), juce::Justification::centred, false);
     }
-    g.setColour (withAlphaByte (colour, rangeMarker ? 0xFA : (light ? 0xE6 : 0xC2)));
+    // The letter reads on its tab, made stronger where the marker's colour falls short there.
+    g.setColour (OrluneUI::inkReaching (withAlphaByte (colour, rangeMarker ? 0xFA : (light ? 0xE6 : 0xC2)),
+                                        {Roles::bezelHigh (m), Roles::bezelLow (m)}, OrluneUI::inkContrastFor (10.5f, true)));
     g.drawText (letter, tab, juce::Justification::centred, false);
 }
 

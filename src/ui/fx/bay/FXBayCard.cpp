@@ -128,7 +128,7 @@ void FXBayCard::paintLight (juce::Graphics& g)
     }
 
     paintContent (g, barWidth, alpha (rackColours[2], dimmed ? 0xB2 : 0xEB),
-                  alpha (rackColours[2], dimmed ? 0x7A : 0xAD), alpha (accentColour, dimmed ? 0x94 : 0xEB), bar,
+                  alpha (rackColours[2], dimmed ? 0x7A : 0xD9), alpha (accentColour, dimmed ? 0x94 : 0xEB), bar,
                   rackColours[0].contrasting (0.85f));
 }
 
@@ -243,7 +243,8 @@ void FXBayCard::paintContent (juce::Graphics& g, int barWidth, juce::Colour titl
         const juce::Rectangle<float> disc ((float)(w - 22), 4.0f, 18.0f, 18.0f);
         g.setColour (badge);
         g.fillEllipse (disc);
-        g.setColour (count);
+        // The count in whichever of its ink, white and black reads best on the type's colour.
+        g.setColour (OrluneUI::readableInk (badge.withAlpha (1.0f), {count, juce::Colours::white, juce::Colours::black}));
         g.setFont (OrluneFonts::bold (11.0f));
         g.drawText (juce::String (instanceCount), disc, juce::Justification::centred, false);
     }
