@@ -218,7 +218,7 @@ void HeliosArpComponent::paintBackground (juce::Graphics& g, const StepMatrixGeo
 
     g.setColour (alphaTimes (m.frameLine, 0.82f));
     g.fillRect (box (w - 228.0f, f + 10.0f, 1.0f, 46.0f));
-    text (g, "UTILITY", {w - 218.0f, f + 2.0f, 198.0f, 10.0f}, 7.8f, 0.1f, alpha (m.textDim, 0xB8),
+    text (g, "UTILITY", {w - 218.0f, f + 2.0f, 198.0f, 10.0f}, 7.8f, 0.1f, alpha (m.textDim, 0xE0),
           juce::Justification::centred);
 }
 

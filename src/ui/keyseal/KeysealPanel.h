@@ -107,6 +107,9 @@ public:
 
     Layout computeLayout() const;
     Hit hitTestPanel (juce::Point<float> position) const;
+    // Whether the list's action button `index` (as Layout::actionButton numbers them) can be
+    // used now: a lock can be added below the most a note holds, a note cleared that has one.
+    bool actionButtonEnabled (int index) const;
 
     // The page note: the service's selected note, else the remembered one, 0..127.
     int pageNote() const;

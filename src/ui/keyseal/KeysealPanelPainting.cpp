@@ -720,11 +720,10 @@ void KeysealPanel::drawEmptyList (juce::Graphics& g, const Layout& l) const
 
 void KeysealPanel::drawListActions (juce::Graphics& g, const Layout& l) const
 {
-    const int count = (int)locks.size();
-    drawKeptButton (g, l.actionButton (0), "+ ADD LOCK", count < maxLocks, true, false);
-    drawKeptButton (g, l.actionButton (1), "COPY NOTE", true, false, false);
-    drawKeptButton (g, l.actionButton (2), "PASTE NOTE", true, false, false);
-    drawKeptButton (g, l.actionButton (3), "CLEAR NOTE", count > 0, false, true);
+    drawKeptButton (g, l.actionButton (0), "+ ADD LOCK", actionButtonEnabled (0), true, false);
+    drawKeptButton (g, l.actionButton (1), "COPY NOTE", actionButtonEnabled (1), false, false);
+    drawKeptButton (g, l.actionButton (2), "PASTE NOTE", actionButtonEnabled (2), false, false);
+    drawKeptButton (g, l.actionButton (3), "CLEAR NOTE", actionButtonEnabled (3), false, true);
 }
 
 void KeysealPanel::drawListScrollbar (juce::Graphics& g, const Layout& l) const

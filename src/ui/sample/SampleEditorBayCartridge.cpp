@@ -169,7 +169,13 @@ void SampleEditorBay::drawIdentityCartridge (juce::Graphics& g, Rectangle<float>
     g.strokePath (hexagon, juce::PathStrokeType (active ? 1.35f : 1.05f));
     g.setColour (withAlphaByte (juce::Colours::white, pick (0x14, 0x09)));
     g.strokePath (hexagon, juce::PathStrokeType (0.55f), juce::AffineTransform::translation (0.45f, 0.45f));
-    g.setColour (withAlphaByte (active ? m.warmAccentHot : SamplerStyle::text(), pick (0xFA, 0xC7)));
+    // The letter in full ink, on the badge's middle, where it stands: a mid tone in the light
+    // shell, where the active accent is deepened until it reads.
+    const auto under = light ? m.lightWellTop : m.panelBody;
+    g.setColour (OrluneUI::inkReaching (withAlphaByte (active ? m.warmAccentHot : SamplerStyle::text(), 0xFA),
+                                        {under.overlaidWith (badge.getColourAtPosition (0.3)),
+                                         under.overlaidWith (badge.getColourAtPosition (0.7))},
+                                        OrluneUI::inkContrastFor (18.5f, true)));
     g.setFont (SamplerStyle::font (18.5f, true));
     g.drawText (slot == 2 ? "B" : "A", S, juce::Justification::centred, false);
 

@@ -251,7 +251,8 @@ void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colou
                                          {0.55, withAlphaByte (Roles::bezelMid (m), 0xD1)},
                                          {1.0, withAlphaByte (Roles::bezelLow (m), 0xFA)}},
                                         0.0f);
-    g.setColour (withAlphaAmount (colour, rangeMarker ? (light ? 0.24f : 0.16f) : (light ? 0.15f : 0.08f)));
+    const auto tint = withAlphaAmount (colour, rangeMarker ? (light ? 0.24f : 0.16f) : (light ? 0.15f : 0.08f));
+    g.setColour (tint);
     g.fillPath (path);
     if (light)
     {
@@ -278,9 +279,12 @@ void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colou
         g.setColour (blackWithAlpha (0x6B));
         g.drawText (letter, tab.translated (0.0f, 1.0f), juce::Justification::centred, false);
     }
-    // The letter reads on its tab, made stronger where the marker's colour falls short there.
+    // The letter reads on its tab, tinted by the marker's colour, made stronger where that
+    // colour falls short there.
     g.setColour (OrluneUI::inkReaching (withAlphaByte (colour, rangeMarker ? 0xFA : (light ? 0xE6 : 0xC2)),
-                                        {Roles::bezelHigh (m), Roles::bezelLow (m)}, OrluneUI::inkContrastFor (10.5f, true)));
+                                        {Roles::bezelHigh (m).overlaidWith (tint), Roles::bezelMid (m).overlaidWith (tint),
+                                         Roles::bezelLow (m).overlaidWith (tint)},
+                                        OrluneUI::inkContrastFor (10.5f, true)));
     g.drawText (letter, tab, juce::Justification::centred, false);
 }
 

@@ -20,6 +20,7 @@
 #include "ui/mutation/RDOrluneLookAndFeel.h"
 #include "ui/foundation/OrluneReadouts.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/keyseal/KeysealPanel.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/PrismCoreComponent.h"
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
@@ -40,6 +41,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace
@@ -60,7 +62,6 @@ struct Exemption
 
 const Exemption exemptions[] = {
     {"", "page8", "LFO", "a lane's LFO caption, dimmed with its disabled Shapes switch while the lane is not an LFO"},
-    {"paper_lantern", "sample-editor", "A", "the slot's letter on its badge and tab, beside the OSC A title it repeats"},
 };
 
 bool exempt (const juce::String& theme, const juce::String& scene, const MeasuredText& text)
@@ -71,12 +72,12 @@ bool exempt (const juce::String& theme, const juce::String& scene, const Measure
     return false;
 }
 
-// Texts still under the line at the pixels they draw, not mended yet: one file per theme,
-// a row per text (its characters as drawn, its height, plain or bold, disabled or not). They
-// are the thin plain face's small texts in dark ink on the light theme and in coloured ink on
-// the warm ones, and accent-coloured captions the shared look-and-feels draw. A failure with a
-// row is not reported; a row no scene fails any more is, so the list only shrinks.
-// ORLUNE_REGENERATE_CENSUS_SHORTFALLS=1 writes the theme's file afresh from its failures.
+// Texts that stay under the line at the pixels they draw in one theme, and why: one file per
+// theme, a row per text (its characters as drawn, its height, plain or bold, enabled or
+// disabled, then the reason, all tab-separated). A failure with a row is not reported; a row
+// without its reason is, and so is a row no scene fails any more, so the list only shrinks.
+// ORLUNE_REGENERATE_CENSUS_SHORTFALLS=1 writes the theme's file afresh from its failures,
+// keeping the reasons of the rows that stay.
 juce::File shortfallsFile (const juce::String& theme)
 {
     return juce::File (ORLUNE_UI_TEST_DATA_DIR).getChildFile ("contrast-shortfalls").getChildFile (theme + ".tsv");
@@ -84,8 +85,26 @@ juce::File shortfallsFile (const juce::String& theme)
 
 juce::String shortfallKey (const MeasuredText& text)
 {
-    return text.text + "\t" + juce::String (text.height, 1) + "\t" + (text.bold ? "bold" : "plain") +
-           (text.disabled ? "\tdisabled" : "");
+    return text.text + "\t" + juce::String (text.height, 1) + "\t" + (text.bold ? "bold" : "plain") + "\t" +
+           (text.disabled ? "disabled" : "enabled");
+}
+
+// A theme's rows: each text's key and the reason given for it (empty when none is).
+std::map<juce::String, juce::String> loadShortfalls (const juce::String& theme)
+{
+    std::map<juce::String, juce::String> rows;
+    juce::StringArray lines;
+    lines.addLines (shortfallsFile (theme).loadFileAsString());
+    for (const auto& line : lines)
+    {
+        if (line.trim().isEmpty())
+            continue;
+        juce::StringArray fields;
+        fields.addTokens (line, "\t", {});
+        const auto key = juce::StringArray (fields.begin(), juce::jmin (4, fields.size())).joinIntoString ("\t");
+        rows[key] = fields.size() > 4 ? fields[4].trim() : juce::String();
+    }
+    return rows;
 }
 
 // Components whose text is a name, never drawn (an icon button's), and why.
@@ -132,6 +151,11 @@ juce::RectangleList<int> disabledAreas (juce::Component& subject)
         {
             if (!child->isVisible())
                 continue;
+            // The Key Seal page paints its list's action buttons itself.
+            if (auto* keyseal = dynamic_cast<KeysealPanel*> (child))
+                for (int action = 0; action < 4; ++action)
+                    if (!keyseal->actionButtonEnabled (action))
+                        areas.add (subject.getLocalArea (keyseal, keyseal->computeLayout().actionButton (action).toNearestInt()));
             if (!child->isEnabled())
                 areas.add (subject.getLocalArea (child, child->getLocalBounds()));
             else
@@ -607,9 +631,8 @@ protected:
     // Arranges and measures each scene in turn; returns the failures, one a line.
     juce::StringArray failuresOf (Editor& editor, const std::vector<Scene>& scenes)
     {
-        juce::StringArray failures, failing, shortfalls;
-        shortfalls.addLines (shortfallsFile (shortName()).loadFileAsString());
-        shortfalls.removeEmptyStrings();
+        juce::StringArray failures, failing;
+        const auto shortfalls = loadShortfalls (shortName());
         for (const auto& scene : scenes)
         {
             returnToSynthPage (editor);
@@ -635,7 +658,7 @@ protected:
                 {
                     const auto key = shortfallKey (text);
                     failing.addIfNotAlreadyThere (key);
-                    if (!shortfalls.contains (key))
+                    if (shortfalls.count (key) == 0)
                         failures.add (shortName() + " | " + scene.name + " | " + text.describe());
                 }
 
@@ -653,13 +676,23 @@ protected:
         if (juce::SystemStats::getEnvironmentVariable ("ORLUNE_REGENERATE_CENSUS_SHORTFALLS", {}) == "1")
         {
             failing.sort (false);
-            shortfallsFile (shortName()).replaceWithText (failing.joinIntoString ("\n") + "\n");
+            juce::String rows;
+            for (const auto& key : failing)
+            {
+                const auto kept = shortfalls.find (key);
+                rows << key << "\t" << (kept != shortfalls.end() ? kept->second : juce::String()) << "\n";
+            }
+            shortfallsFile (shortName()).replaceWithText (rows);
             return {};
         }
-        for (const auto& row : shortfalls)
-            if (!failing.contains (row))
-                failures.add (shortName() + " | mended, drop its row from " + shortfallsFile (shortName()).getFileName() +
-                              ": " + row.replace ("\t", " | "));
+        const auto fileName = shortfallsFile (shortName()).getFileName();
+        for (const auto& [key, reason] : shortfalls)
+        {
+            if (!failing.contains (key))
+                failures.add (shortName() + " | mended, drop its row from " + fileName + ": " + key.replace ("\t", " | "));
+            else if (reason.isEmpty())
+                failures.add (shortName() + " | a row of " + fileName + " without its reason: " + key.replace ("\t", " | "));
+        }
         return failures;
     }
 

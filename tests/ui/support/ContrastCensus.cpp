@@ -314,8 +314,11 @@ private:
                                 .followedBy (t);
         outline.applyTransform (toUser.followedBy (state().transform));
 
-        const auto area = outline.getBounds().getSmallestIntegerContainer().expanded (1).getIntersection (clipInPicture());
-        if (area.isEmpty())
+        // A glyph mostly outside the clip (at the edge of a scrolled view, say) shows a sliver
+        // no one reads as a letter: it is left out. Its text's other glyphs are measured.
+        const auto whole = outline.getBounds().getSmallestIntegerContainer().expanded (1);
+        const auto area = whole.getIntersection (clipInPicture());
+        if (area.isEmpty() || 2 * (long long)area.getWidth() * area.getHeight() < (long long)whole.getWidth() * whole.getHeight())
             return;
 
         const auto userCentre = outline.getBounds().getCentre().transformedBy (state().transform.inverted());

@@ -54,7 +54,8 @@ struct Census
 // its own state (transform, font, fill) and its own transparency layers, so it reads nothing
 // JUCE keeps private. A context that is not the software renderer itself makes the layer
 // caches draw their layers directly, so their texts are measured too. Consecutive glyphs of
-// one font, ink and line form one text. Message thread.
+// one font, ink and line form one text; a glyph mostly outside the clip (a sliver at a
+// scrolled edge) is left out of it. Message thread.
 Census takeCensus (int width, int height, const std::function<void (juce::Graphics&)>& draw);
 
 // The same for a component painted with its children at its own size. A child buffered to an

@@ -241,10 +241,15 @@ void FXBayCard::paintContent (juce::Graphics& g, int barWidth, juce::Colour titl
     if (instanceCount > 0)
     {
         const juce::Rectangle<float> disc ((float)(w - 22), 4.0f, 18.0f, 18.0f);
-        g.setColour (badge);
+        // The count in whichever of its ink, white and black reads best on the type's colour;
+        // a mid-tone colour (green, royal blue) that neither reads on is deepened, away from the
+        // count's ink, just as far as the count needs (a lone "1" is one stem, as thin as a
+        // plain text's).
+        const auto ink = OrluneUI::readableInk (badge.withAlpha (1.0f), {count, juce::Colours::white, juce::Colours::black});
+        const float needed = OrluneUI::inkContrastFor (11.0f, false);
+        g.setColour (OrluneUI::inkReaching (badge.withAlpha (1.0f), ink, needed).withAlpha (badge.getFloatAlpha()));
         g.fillEllipse (disc);
-        // The count in whichever of its ink, white and black reads best on the type's colour.
-        g.setColour (OrluneUI::readableInk (badge.withAlpha (1.0f), {count, juce::Colours::white, juce::Colours::black}));
+        g.setColour (ink);
         g.setFont (OrluneFonts::bold (11.0f));
         g.drawText (juce::String (instanceCount), disc, juce::Justification::centred, false);
     }
