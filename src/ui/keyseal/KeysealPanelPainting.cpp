@@ -156,7 +156,7 @@ void KeysealPanel::drawSegment (juce::Graphics& g, juce::Rectangle<float> area, 
     line (g, area.getX() + 5.0f, area.getY() + 1.0f, area.getRight() - 5.0f, area.getY() + 1.0f,
           times (s.highlightFaint, enabled ? lightOr (0.36f, 0.48f) : 0.12f), 0.6f);
     const auto ink = active ? accentInk (juce::Colour (kSealAmberHot)) : materials.control.valueTextDim;
-    drawText (g, text, area, 10.2f, true, at (ink, enabled ? 0xf0 : 0x5c), juce::Justification::centred);
+    drawText (g, text, area, 10.2f, true, at (ink, enabled ? 0xf0 : 0x5c), juce::Justification::centred, 0, !enabled);
 }
 
 void KeysealPanel::drawButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,
