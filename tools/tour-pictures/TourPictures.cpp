@@ -1,5 +1,7 @@
 #include "TourPictures.h"
 
+#include "core/OrluneDataPaths.h"
+#include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/forge/ForgePanel.h"
@@ -190,8 +192,15 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
          sideBySide ({cut (synth, lowerRow.withHeight (juce::jmin (lowerRow.getHeight(), maxHeight - 12))), cut (synth, filterKnobs)},
                      frame));
 
-    // The browser's head: its sources, search, tags and the list's columns.
+    // The browser as the tour's "Browse presets" opens it, on the factory library (the
+    // build's): its sources, search, tags, the list's columns and its first rows.
+    auto& index = processor.getPresetManager().getIndex();
+    index.useLibraryFolders (orlune::OrluneDataPaths::getDataRoot(), juce::File (ORLUNE_FACTORY_PRESETS_DIR));
+    index.startFullScan();
+    for (int wait = 0; wait < 100 && index.getEntries().empty(); ++wait)
+        settle (50);
     auto& browser = *editor->presetBrowserOverlay;
+    browser.sourceTree.selectSource (orlune::PresetSourceType::Factory, "FactoryCore", juce::dontSendNotification);
     browser.show();
     settle();
     const auto browsing = painter (*editor, 1.0f);
