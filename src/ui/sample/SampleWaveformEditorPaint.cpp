@@ -279,12 +279,14 @@ void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colou
         g.setColour (blackWithAlpha (0x6B));
         g.drawText (letter, tab.translated (0.0f, 1.0f), juce::Justification::centred, false);
     }
-    // The letter reads on its tab, tinted by the marker's colour, made stronger where that
-    // colour falls short there.
-    g.setColour (OrluneUI::inkReaching (withAlphaByte (colour, rangeMarker ? 0xFA : (light ? 0xE6 : 0xC2)),
-                                        {Roles::bezelHigh (m).overlaidWith (tint), Roles::bezelMid (m).overlaidWith (tint),
-                                         Roles::bezelLow (m).overlaidWith (tint)},
-                                        OrluneUI::inkContrastFor (10.5f, true)));
+    // The letter reads on its tab, made stronger where the marker's colour falls short there,
+    // and on the tab as the marker's colour tints it (moved no further than that needs: the
+    // letter keeps the marker's colour).
+    const auto onBezel = OrluneUI::inkReaching (withAlphaByte (colour, rangeMarker ? 0xFA : (light ? 0xE6 : 0xC2)),
+                                                {Roles::bezelHigh (m), Roles::bezelLow (m)},
+                                                OrluneUI::inkContrastFor (10.5f, true));
+    g.setColour (OrluneUI::inkReaching (onBezel, {Roles::bezelHigh (m).overlaidWith (tint), Roles::bezelLow (m).overlaidWith (tint)},
+                                        OrluneUI::bodyTextContrast + 0.1f));
     g.drawText (letter, tab, juce::Justification::centred, false);
 }
 
