@@ -10,7 +10,12 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
+#include "ui/synth/DeltaCoreComponent.h"
+#include "ui/synth/DeltaRoutingComponent.h"
 #include "ui/synth/SynthPanel.h"
+#include "ui/master/MasterMacroOverlay.h"
+#include "ui/panels/OscillatorPanel.h"
+#include "ui/panels/visualizers/PrismOrreryHybrid.h"
 
 #include <memory>
 #include <vector>
@@ -68,32 +73,64 @@ juce::Component& groupTitled (juce::Component& page, const juce::String& title)
     return page;
 }
 
-// Four panels of the synth page framed on a dark ground, two by two: the order a sound is
-// shaped in, left to right and top to bottom.
-juce::Image composite (const std::vector<juce::Image>& panels, juce::Colour frame)
+// The card shows a step's picture in an area about 876 x 178 pixels at the editor's own size
+// (864 x 197 over the Dedav page): a picture of at most 1300 x 262 pixels of the page, drawn one
+// to one, shows there at two thirds of its real size or more. A tall column is cut in pieces
+// laid side by side.
+constexpr int maxWidth = 1300, maxHeight = 262;
+constexpr int margin = 6, gap = 10;
+
+// `area` cut into `count` pieces of equal height, top to bottom.
+std::vector<juce::Rectangle<int>> rowsOf (juce::Rectangle<int> area, int count)
 {
-    constexpr int width = 1280, height = 720, margin = 24;
-    juce::Image board (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
+    std::vector<juce::Rectangle<int>> rows;
+    for (int i = 0; i < count; ++i)
+    {
+        const int top = area.getY() + area.getHeight() * i / count, bottom = area.getY() + area.getHeight() * (i + 1) / count;
+        rows.push_back (area.withY (top).withBottom (bottom));
+    }
+    return rows;
+}
+
+// `height` rows of `area` centred on `centreY`, inside it.
+juce::Rectangle<int> bandOf (juce::Rectangle<int> area, int centreY, int height)
+{
+    const int top = juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - height), centreY - height / 2);
+    return area.withY (top).withHeight (juce::jmin (height, area.getHeight()));
+}
+
+// Pieces of one page laid side by side, one to one, each framed, on the tours' dark ground.
+juce::Image sideBySide (const std::vector<juce::Image>& pieces, juce::Colour frame)
+{
+    int width = 2 * margin - gap, inner = 0;
+    for (const auto& piece : pieces)
+    {
+        width += piece.getWidth() + gap;
+        inner = juce::jmax (inner, piece.getHeight());
+    }
+    juce::Image board (juce::Image::RGB, juce::jmax (1, width), inner + 2 * margin, true, juce::SoftwareImageType());
     juce::Graphics g (board);
     g.fillAll (juce::Colour (0xFF07090C));
-    const int cellWidth = (width - 3 * margin) / 2, cellHeight = (height - 3 * margin) / 2;
-    for (size_t i = 0; i < panels.size() && i < 4; ++i)
+    int x = margin;
+    for (const auto& piece : pieces)
     {
-        const juce::Rectangle<int> cell (margin + (int)(i % 2) * (cellWidth + margin),
-                                         margin + (int)(i / 2) * (cellHeight + margin), cellWidth, cellHeight);
-        const auto& panel = panels[i];
-        const float fit = juce::jmin ((float)(cell.getWidth() - 16) / (float)panel.getWidth(),
-                                      (float)(cell.getHeight() - 16) / (float)panel.getHeight(), 1.0f);
-        const auto placed = juce::Rectangle<float> ((float)panel.getWidth() * fit, (float)panel.getHeight() * fit)
-                                .withCentre (cell.toFloat().getCentre());
-        g.setColour (juce::Colour (0xFF10141A));
-        g.fillRoundedRectangle (cell.toFloat(), 10.0f);
-        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.drawImage (panel, placed);
+        const int y = margin + (inner - piece.getHeight()) / 2;
+        g.drawImageAt (piece, x, y);
         g.setColour (frame);
-        g.drawRoundedRectangle (cell.toFloat().reduced (0.5f), 10.0f, 1.5f);
+        g.drawRect (juce::Rectangle<int> (x, y, piece.getWidth(), piece.getHeight()).expanded (1), 1);
+        x += piece.getWidth() + gap;
     }
+    jassert (board.getWidth() <= maxWidth + 2 * margin && board.getHeight() <= maxHeight + 2 * margin);
     return board;
+}
+
+// The pieces of a picture.
+std::vector<juce::Image> cuts (const juce::Image& picture, const std::vector<juce::Rectangle<int>>& areas)
+{
+    std::vector<juce::Image> pieces;
+    for (const auto& area : areas)
+        pieces.push_back (cut (picture, area));
+    return pieces;
 }
 } // namespace
 
@@ -122,20 +159,41 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
     const auto add = [&pictures] (const char* name, juce::Image image)
     { pictures.push_back ({name, std::move (image)}); };
 
-    // The Synth tour: the page, its oscillators around the Delta router, the four shaping
-    // sections and the preset browser over the page.
+    const auto frame = editor->lookAndFeel->findColour (juce::Slider::thumbColourId).withAlpha ((juce::uint8)0x99);
+
+    // The Synth tour: the page's top band from the oscillators to the macros, its oscillators
+    // around the Delta router, the four shaping sections and the preset browser over the page.
     editor->setPage (0);
+    auto& page = *editor->synthPanel;
+    // The router's glow and the oscillator displays move with the clock: at a fixed moment,
+    // every drawing is alike.
+    const auto still = [] { return 0.0; };
+    page.deltaCore->clock = still;
+    page.deltaRouting->clock = still;
+    for (auto& oscillator : page.oscillatorPanels)
+        oscillator->orreryHost->setClock (still);
     settle();
     const auto synth = painter (*editor, 1.0f);
-    auto& page = *editor->synthPanel;
-    add ("synth_overview.png", synth);
-    add ("synth_oscillators_delta.png", cut (synth, areaOf (*editor, page.oscillatorGroup)));
-    const auto envelopes = areaOf (*editor, *page.envelopePanels[0]).getUnion (areaOf (*editor, *page.envelopePanels[1]));
+    const auto oscillators = areaOf (*editor, page.oscillatorGroup);
+    const auto macros = areaOf (*editor, *editor->masterMacroOverlay);
+    add ("synth_overview.png",
+         sideBySide ({cut (synth, juce::Rectangle<int>::leftTopRightBottom (
+                                      oscillators.getX(), oscillators.getY(),
+                                      juce::jmin (macros.getRight(), oscillators.getX() + maxWidth), oscillators.getY() + maxHeight - 12))},
+                     frame));
+    add ("synth_oscillators_delta.png", sideBySide (cuts (synth, rowsOf (oscillators, 2)), frame));
+    const auto lowerRow = areaOf (*editor, *page.envelopePanels[0])
+                              .getUnion (areaOf (*editor, *page.envelopePanels[1]))
+                              .getUnion (areaOf (*editor, page.prismGroup))
+                              .getUnion (areaOf (*editor, page.lfoGroup));
+    const auto filter = areaOf (*editor, page.filterGroup);
+    const auto filterKnobs = filter.withTrimmedTop (filter.getHeight() - 140).withWidth (filter.getWidth() * 2 / 5);
     add ("synth_shape_motion_composite.png",
-         composite ({cut (synth, areaOf (*editor, page.prismGroup)), cut (synth, areaOf (*editor, page.filterGroup)),
-                     cut (synth, envelopes), cut (synth, areaOf (*editor, page.lfoGroup))},
-                    editor->lookAndFeel->findColour (juce::Slider::thumbColourId).withAlpha ((juce::uint8)0x99)));
-    // The browser as the tour's "Browse presets" opens it: on the factory library (the build's).
+         sideBySide ({cut (synth, lowerRow.withHeight (juce::jmin (lowerRow.getHeight(), maxHeight - 12))), cut (synth, filterKnobs)},
+                     frame));
+
+    // The browser as the tour's "Browse presets" opens it, on the factory library (the
+    // build's): its sources, search, tags, the list's columns and its first rows.
     auto& index = processor.getPresetManager().getIndex();
     index.useLibraryFolders (orlune::OrluneDataPaths::getDataRoot(), juce::File (ORLUNE_FACTORY_PRESETS_DIR));
     index.startFullScan();
@@ -145,26 +203,36 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
     browser.sourceTree.selectSource (orlune::PresetSourceType::Factory, "FactoryCore", juce::dontSendNotification);
     browser.show();
     settle();
-    add ("preset_browser_overview.png", painter (*editor, 1.0f));
+    const auto browsing = painter (*editor, 1.0f);
+    const auto overlay = areaOf (*editor, browser).reduced (34, 0).withTrimmedTop (34);
+    add ("preset_browser_overview.png",
+         sideBySide ({cut (browsing, overlay.withHeight (maxHeight - 12).withWidth (juce::jmin (overlay.getWidth(), maxWidth)))}, frame));
     browser.hide();
     settle();
 
-    // The Dedav tour: the page, its parent bank, the incubator (the puck's pad over the
-    // Z domain rail) and the inspector down to the send row.
+    // The Dedav tour: a band across the page's three columns, its parent bank, the incubator
+    // (the puck's pad and the Z domain rail under it) and the inspector down to the send row.
     editor->setPage (5);
     auto& forge = *editor->forgePanel;
-    // The petals turn with the clock: at a fixed moment, every drawing is alike.
-    const auto still = [] { return 0.0; };
+    // The petals turn with the clock.
     for (auto* preview : childrenOfType<MandalaVisualizer> (forge)) // the corner previews
         preview->setClock (still);
     for (auto* pad : childrenOfType<XY_PadComponent> (forge))
         pad->getPuck().setClock (still);
     settle();
     const auto dedav = painter (*editor, 1.0f);
-    add ("forge_hero_mandala_overview.png", cut (dedav, areaOf (*editor, forge)));
-    add ("forge_parent_zoz_bank.png", cut (dedav, areaOf (*editor, groupTitled (forge, "PARENT ZOZ BANK"))));
-    add ("forge_incubator_workspace.png", cut (dedav, areaOf (*editor, groupTitled (forge, "INCUBATOR"))));
-    add ("forge_controls_zoz_inspector.png", cut (dedav, areaOf (*editor, groupTitled (forge, "ZOZ INSPECTOR"))));
+    const auto bank = areaOf (*editor, groupTitled (forge, "PARENT ZOZ BANK"));
+    const auto incubator = areaOf (*editor, groupTitled (forge, "INCUBATOR"));
+    const auto inspector = areaOf (*editor, groupTitled (forge, "ZOZ INSPECTOR"));
+    const int band = maxHeight - 12;
+    add ("forge_hero_mandala_overview.png",
+         sideBySide (cuts (dedav, {bank.withHeight (band), bandOf (incubator, incubator.getCentreY(), band), inspector.withHeight (band)}),
+                     frame));
+    add ("forge_parent_zoz_bank.png", sideBySide (cuts (dedav, rowsOf (bank, 3)), frame));
+    add ("forge_incubator_workspace.png",
+         sideBySide (cuts (dedav, {bandOf (incubator, incubator.getCentreY(), band), incubator.withTrimmedTop (incubator.getHeight() - 56)}),
+                     frame));
+    add ("forge_controls_zoz_inspector.png", sideBySide (cuts (dedav, rowsOf (inspector, 3)), frame));
 
     editor.reset();
     settle (100);

@@ -185,11 +185,12 @@ void ArpPanel::paint (juce::Graphics& g)
     deckCache.draw (g, key, getLocalBounds().toFloat(),
                     [this, &m, lightTheme] (juce::Graphics& layer) { paintDeck (layer, m, lightTheme); }, true);
 
-    const juce::Rectangle<float> octaves (518.0f, 154.0f, 60.0f, 12.0f);
+    // The octave count in a size whose lone "1", a single stem, reads at its pixels.
+    const juce::Rectangle<float> octaves (518.0f, 153.0f, 60.0f, 13.0f);
     if (g.clipRegionIntersects (octaves.getSmallestIntegerContainer()))
     {
         g.setColour (m.textSecondary.withAlpha ((juce::uint8)0xE0));
-        g.setFont (OrluneFonts::bold (10.5f, 0.035f));
+        g.setFont (OrluneFonts::bold (12.0f, 0.035f));
         g.drawText (juce::String ((int)octavesKnob.getValue()), octaves, juce::Justification::centred);
     }
 }

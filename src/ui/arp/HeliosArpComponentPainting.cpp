@@ -207,13 +207,18 @@ void HeliosArpComponent::paintBackground (juce::Graphics& g, const StepMatrixGeo
             outline (g, box (x + 1.5f, y + 1.5f, bw - 3.0f, 43.0f), 2.5f, 0.7f, alphaTimes (m.frameLine, 0.68f));
         }
         text (g, StepFocusLanes::caption (k), box (x + 5.0f, y + 2.0f, bw - 10.0f, 42.0f), 9.0f, 0.055f,
-              focused ? accentInk (alpha (m.accentLight, 0xF5)) : alpha (m.textSecondary, 0xD1),
+              // The focused caption reads on its lit well (bold 9 px is body text).
+              focused ? OrluneUI::inkReaching (accentInk (alpha (m.accentLight, 0xF5)),
+                                               {m.recessFill.overlaidWith (alpha (m.accent, 0x1C)),
+                                                m.recessLow.overlaidWith (alpha (m.accent, 0x1C))},
+                                               6.5f)
+                      : alpha (m.textSecondary, 0xD1),
               juce::Justification::centred);
     }
 
     g.setColour (alphaTimes (m.frameLine, 0.82f));
     g.fillRect (box (w - 228.0f, f + 10.0f, 1.0f, 46.0f));
-    text (g, "UTILITY", {w - 218.0f, f + 2.0f, 198.0f, 10.0f}, 7.8f, 0.1f, alpha (m.textDim, 0xB8),
+    text (g, "UTILITY", {w - 218.0f, f + 2.0f, 198.0f, 10.0f}, 7.8f, 0.1f, alpha (m.textDim, 0xE0),
           juce::Justification::centred);
 }
 
@@ -498,7 +503,7 @@ void HeliosArpComponent::drawColumnState (juce::Graphics& g, const StepMatrixGeo
     text (g, StepFocusLanes::valueText (focusLane, value, stepSeconds), faceArea.reduced (2.0f, 0.0f), 8.2f, 0.015f,
           selected ? alpha (m.accentWarm, 0xFA)
                    : OrluneUI::inkReaching (accentInk (alpha (m.accentLight, 0xF0)), faceFill,
-                                            OrluneUI::largeTextContrast + 0.2f),
+                                            OrluneUI::inkContrastFor (8.2f, false)),
           juce::Justification::centred);
 
     if (selected)

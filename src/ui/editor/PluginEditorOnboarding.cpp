@@ -267,9 +267,9 @@ void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
                            "The fastest way in is to load a preset, play it, then change one section at a time. Tweak "
                            "the source, shape the filter, add one movement, and save your own variation when it feels "
                            "right.",
+                           // The picture is cut to the browser's head already.
                            picture ({"preset_browser_overview_png", "_preset_browser_overview_png",
-                                     "preset_browser_overview"},
-                                    {0.02f, 0.02f, 0.96f, 0.90f}),
+                                     "preset_browser_overview"}),
                            1));
 
     auto& actions = steps.back().actions;

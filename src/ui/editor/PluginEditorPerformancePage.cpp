@@ -145,9 +145,9 @@ void MirewhelpAudioProcessorEditor::closePerformancePage()
     if (keysealPanel != nullptr)
         keysealPanel->setPageActive (currentPage == 6);
 
-    // Pages 7 and 8 have no button of their own and light SYNTH; the Key Seal page none.
+    // Pages 6 to 8 have no page button: none is lit on them.
     if (headerPanel != nullptr)
-        headerPanel->setActivePage (currentPage == 6 ? -1 : (currentPage >= 0 && currentPage <= 5 ? currentPage : 0));
+        headerPanel->setActivePage (currentPage >= 0 && currentPage <= 5 ? currentPage : -1);
 
     // A dock that settled closed while the page was open narrows the window only now.
     sizeWindowToDock();

@@ -93,7 +93,8 @@ public:
     // The shape an envelope's LFO side gets when an LFO play mode is entered without one: a
     // triangle from 0.5 up to 1 and back.
     static const char* const defaultLfoShape;
-    static constexpr float dimmedAlpha = 0.4f;
+    // The LFO label and the Shapes switch where they do not apply: dimmed, and still seen (2:1).
+    static constexpr float dimmedAlpha = 0.5f;
     static constexpr int timerIntervalMs = 33;
 
     AdvancedEnvelopePanel (MirewhelpAudioProcessor&, MirewhelpAudioProcessorEditor&,

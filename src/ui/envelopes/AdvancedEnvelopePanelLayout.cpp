@@ -367,7 +367,8 @@ void AdvancedEnvelopePanel::paint (juce::Graphics& g)
     g.fillAll (scaled (materials.shell.background, 0.9090909f));
     if (isPaired)
     {
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8)0x66));
+        // The title's band: on the light face a lighter shade, under which the dark title reads.
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) (materials.shell.tone == 1 ? 0x33 : 0x66)));
         g.fillRect (0.0f, 0.0f, w, juce::jmin (h, 20.0f));
     }
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8)0x1A));

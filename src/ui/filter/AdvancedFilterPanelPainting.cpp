@@ -54,8 +54,8 @@ void text (juce::Graphics& g, const juce::String& s, juce::Rectangle<int> r, juc
 // dark enough where it does not (the light one's cream plates).
 juce::Colour inkOn (juce::Colour accent, juce::Colour plate, bool bold)
 {
-    // A little to spare: the plates are gradients.
-    return OrluneUI::inkReaching (accent, plate, (bold ? OrluneUI::largeTextContrast : OrluneUI::bodyTextContrast) + 0.3f);
+    // Small text, a little to spare: the plates are gradients.
+    return OrluneUI::inkReaching (accent, plate, OrluneUI::inkContrastFor (11.0f, bold) + 0.2f);
 }
 
 void strokeFlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour)
@@ -143,8 +143,10 @@ void drawCharacterSegments (juce::Graphics& g, juce::Rectangle<int> r, const std
         if (lit)
             fillRounded (g, cell, cellFill, 3.0f);
         text (g, labels[(size_t)i], cell,
-              lit ? inkOn (accent, c.panelBottom.overlaidWith (cellFill), i == selected) : c.mutedText,
-              rajdhani (9.5f, i == selected), juce::Justification::centred);
+              lit ? inkOn (accent, c.panelBottom.overlaidWith (cellFill), i == selected)
+                  : OrluneUI::inkReaching (c.mutedText, c.panelBottom, 6.5f),
+              // Bold in every cell: plain, the thin face at 9.5 px never reaches its ink.
+              rajdhani (9.5f, true), juce::Justification::centred);
     }
     outline (g, r, c.controlOutline, 3.0f);
 }
@@ -327,7 +329,8 @@ void AdvancedFilterPanel::paint (juce::Graphics& g)
     };
     for (const auto& s : sections)
     {
-        text (g, s.title, s.titleArea, s.accent, rajdhani (15.0f, true), juce::Justification::centredLeft);
+        text (g, s.title, s.titleArea, inkOn (s.accent, c.panelTop, true), rajdhani (15.0f, true),
+              juce::Justification::centredLeft);
         drawSelector (g, s.typeSelector, getChoiceText (s.typeId, s.fallbackType), c, s.accent, false, true,
                       hoveredTarget == s.typeTarget, pressedTarget == s.typeTarget);
     }

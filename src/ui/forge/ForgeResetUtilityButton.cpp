@@ -4,7 +4,7 @@
 #include "ui/foundation/OrluneFonts.h"
 
 ForgePanel::ResetUtilityButton::ResetUtilityButton()
-    : captionFont (OrluneFonts::regular (9.5f, 0.02f))
+    : captionFont (OrluneFonts::bold (9.5f, 0.02f)) // plain, 9.5 px never reaches its ink
 {
 }
 

@@ -53,7 +53,7 @@ void drawLine (juce::Graphics& g, float x0, float y0, float x1, float y1, float 
 ForgePanel::ForgeZDomainRail::ForgeZDomainRail (const OrluneUI::ForgeMaterial& initialMaterial)
     : material (initialMaterial)
     , captionFont (OrluneFonts::bold (14.0f, 0.055f))
-    , readoutFont (OrluneFonts::regular (12.8f, 0.025f))
+    , readoutFont (OrluneFonts::bold (12.8f, 0.025f)) // plain, it reads under 3.5:1 at its pixels
     , switchFont (OrluneFonts::bold (12.4f, 0.045f))
     , bubbleFont (OrluneFonts::bold (11.5f))
 {

@@ -107,7 +107,7 @@ public:
         {
             // A ticked row's accent reads on the menu's background.
             ink = textColour != nullptr ? *textColour
-                  : isTicked ? OrluneUI::inkReaching (theme.accent, colours.background, OrluneUI::bodyTextContrast)
+                  : isTicked ? OrluneUI::inkReaching (theme.accent, colours.background, OrluneUI::inkContrastFor (11.0f, false))
                              : colours.text;
         }
         if (!isActive)
@@ -131,7 +131,8 @@ public:
     void drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
                                      const juce::String& sectionName) override
     {
-        OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, theme.accent, headerFont);
+        OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, theme.accent, headerFont,
+                                               findColour (juce::PopupMenu::backgroundColourId));
     }
 
     juce::Font getPopupMenuFont() override { return rowFont; }

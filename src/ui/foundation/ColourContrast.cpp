@@ -79,4 +79,22 @@ juce::Colour inkReaching (juce::Colour ink, std::initializer_list<juce::Colour> 
         ink = inkReaching (ink, plate, minimum);
     return ink;
 }
+bool isLargeText (float height, bool bold) noexcept
+{
+    return height >= 24.0f || (bold && height >= 18.66f);
+}
+
+float inkContrastFor (float height, bool bold) noexcept
+{
+    if (isLargeText (height, bold))
+        return largeTextContrast + 0.3f;
+    return bodyTextContrast + (bold ? 0.5f : 1.2f);
+}
+
+bool plainSmallTextReads (juce::Colour ink, juce::Colour plate) noexcept
+{
+    const auto opaquePlate = plate.withAlpha (1.0f);
+    const auto composite = opaquePlate.overlaidWith (ink);
+    return relativeLuminance (composite) > relativeLuminance (opaquePlate) && contrastRatio (composite, opaquePlate) >= 9.0f;
+}
 } // namespace OrluneUI

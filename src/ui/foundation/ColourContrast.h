@@ -9,10 +9,18 @@
 // colour stands out (in some themes it is the accent itself). Pure; any thread.
 namespace OrluneUI
 {
-// What a text needs against the pixels under it to read: body text, and text of 18 px and
-// more or bold.
+// What a text needs against the pixels under it to read: body text, and large text (24 px,
+// or 18.7 px bold).
 inline constexpr float bodyTextContrast = 4.5f;
 inline constexpr float largeTextContrast = 3.0f;
+
+// Whether a text of this height in pixels is large as the guideline has it: 24 px, or 18.7 px bold.
+bool isLargeText (float height, bool bold) noexcept;
+
+// The contrast a text's ink needs on its plate for the pixels it draws to read: its strokes
+// are thinner than a pixel, so they come out weaker than their ink, plain text more so than
+// bold; large text needs less.
+float inkContrastFor (float height, bool bold) noexcept;
 
 // 0 (black) .. 1 (white); the colour's alpha is ignored.
 float relativeLuminance (juce::Colour colour) noexcept;
@@ -35,4 +43,10 @@ juce::Colour inkReaching (juce::Colour ink, juce::Colour plate, float minimum) n
 // The same for an ink laid over several plates alike light or alike dark (a gradient's ends):
 // it reaches `minimum` on each.
 juce::Colour inkReaching (juce::Colour ink, std::initializer_list<juce::Colour> plates, float minimum) noexcept;
+
+// Whether plain small text (under 13 px) of the interface's face reads with this ink on this
+// plate at the pixels it draws: the face is thin, so its strokes never reach their ink there.
+// Dark ink on a light plate stays under 4.5:1 whatever the ink; light ink on a dark plate
+// reaches it from about twice that at its ink. Where it does not, such text is drawn bold.
+bool plainSmallTextReads (juce::Colour ink, juce::Colour plate) noexcept;
 } // namespace OrluneUI

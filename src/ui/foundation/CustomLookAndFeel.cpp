@@ -17,6 +17,19 @@
 using juce::Colour;
 namespace Colours = juce::Colours;
 
+namespace
+{
+// What a small caption's ink needs on its plate in the font it is drawn in. The default face's
+// plain strokes are about a pixel wide, so a stem between two pixel columns (a T's, an X's
+// crossing diagonals) draws near a third weaker than its ink: more than the margin a plain
+// text's ink is given anyway.
+float captionInkContrast (const juce::Font& font) noexcept
+{
+    const float needed = OrluneUI::inkContrastFor (font.getHeight(), font.isBold());
+    return font.isBold() || OrluneUI::isLargeText (font.getHeight(), false) ? needed : needed + 1.0f;
+}
+} // namespace
+
 const juce::Identifier CustomLookAndFeel::labelPadProperty ("orluneLabelPadPx");
 const juce::Identifier CustomLookAndFeel::discreteStepsProperty ("orluneDiscreteSteps");
 const juce::Identifier CustomLookAndFeel::quietDetentProperty ("orluneQuietDetentCrown");
@@ -122,10 +135,11 @@ void CustomLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
     // On the lit plate the caption takes whichever of the theme's inks reads best: the
     // plate's own hue would barely show on it. Off, it keeps the hue, made to read on the
     // button's fill.
+    const auto font = g.getCurrentFont().withHeight (12.0f);
     g.setColour (on ? OrluneUI::readableInk (c.darker (0.3f), {theme.text, theme.background, Colours::white})
                     : OrluneUI::inkReaching (c, theme.background.overlaidWith (findColour (juce::TextButton::buttonColourId)),
-                                             OrluneUI::bodyTextContrast));
-    g.setFont (g.getCurrentFont().withHeight (12.0f));
+                                             juce::jmax (OrluneUI::inkContrastFor (11.0f, false), captionInkContrast (font))));
+    g.setFont (font);
     g.drawText (button.getButtonText(), bounds, juce::Justification::centred, true);
 }
 
@@ -141,7 +155,7 @@ void CustomLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& but
         const auto fill = OrluneUI::componentColour (button, on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId)
                               .withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f);
         if (fill.isOpaque())
-            ink = OrluneUI::inkReaching (ink, fill, OrluneUI::bodyTextContrast);
+            ink = OrluneUI::inkReaching (ink, fill, juce::jmax (OrluneUI::inkContrastFor (11.0f, false), captionInkContrast (font)));
     }
     else
     {
@@ -187,7 +201,7 @@ void CustomLookAndFeel::drawLabelShowing (juce::Graphics& g, juce::Label& label,
     // edited shows its editor instead. A label may show what a user wrote: its font draws it.
     if (!label.isBeingEdited())
         OrluneUI::drawLabelText (g, label,
-                                 {text, OrluneFonts::forText (label.getFont(), text), findColour (juce::Label::textColourId),
+                                 {text, OrluneFonts::forText (label.getFont(), text), labelTextColour (label),
                                   getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()),
                                   label.getJustificationType(), label.isEnabled()});
 
@@ -196,6 +210,11 @@ void CustomLookAndFeel::drawLabelShowing (juce::Graphics& g, juce::Label& label,
         g.setColour (outline);
         g.drawRect (label.getLocalBounds(), 1);
     }
+}
+
+juce::Colour CustomLookAndFeel::labelTextColour (juce::Label&)
+{
+    return findColour (juce::Label::textColourId);
 }
 
 juce::BorderSize<int> CustomLookAndFeel::getLabelBorderSize (juce::Label& label)

@@ -60,6 +60,8 @@ public:
     void drawLabel (juce::Graphics&, juce::Label&) override;
     // A label drawn as drawLabel draws it, showing `text` in place of its own.
     void drawLabelShowing (juce::Graphics&, juce::Label&, const juce::String& text);
+    // The colour a label's text is drawn in: the look's, as labels follow the theme.
+    virtual juce::Colour labelTextColour (juce::Label&);
     juce::BorderSize<int> getLabelBorderSize (juce::Label&) override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
                            float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;

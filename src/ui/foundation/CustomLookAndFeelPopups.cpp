@@ -56,7 +56,7 @@ void CustomLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
     const Colour accent = isLightTone() ? menu.accent : theme.accent;
 
     // A ticked row's accent reads on the menu's background.
-    Colour textColour = isTicked ? OrluneUI::inkReaching (accent, menu.popupBackground, OrluneUI::bodyTextContrast)
+    Colour textColour = isTicked ? OrluneUI::inkReaching (accent, menu.popupBackground, OrluneUI::inkContrastFor (11.0f, false))
                                  : menu.popupText;
     if (isActive && isHighlighted)
     {
@@ -87,7 +87,7 @@ void CustomLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juc
                                                     const juce::String& sectionName)
 {
     OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, isLightTone() ? materials.menu.accent : theme.accent,
-                                           sectionHeaderFont);
+                                           sectionHeaderFont, findColour (juce::PopupMenu::backgroundColourId));
 }
 
 juce::Font CustomLookAndFeel::getPopupMenuFont()

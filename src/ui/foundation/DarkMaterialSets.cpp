@@ -239,7 +239,7 @@ void applyDarkSet (ThemeMaterials& m, DarkSet set)
     control.shadow = blackWithAlpha (0x59);
     control.indicator = indicator;
     control.valueText = valueText;
-    control.valueTextDim = withAlphaByte (valueText, 0xA6);
+    control.valueTextDim = withAlphaByte (valueText, 0xC8);
     control.valueTextFaint = withAlphaByte (valueText, 0x6B);
     control.valueBox = valueBox;
     control.valueBoxOutline = withAlphaByte (controlAccent, 0x59);

@@ -2,6 +2,7 @@
 
 #include "ui/foundation/InstalledFaces.h"
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/SmallTextWeight.h"
 
 #include <map>
 
@@ -56,8 +57,14 @@ juce::Typeface::Ptr FallbackTypeface::named (const juce::Font& font)
 FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr baseFace, bool isBold)
     : base (std::move (baseFace))
     , bold (isBold)
+    , stem (SmallTextWeight::thinnestStemOf (*base))
 {
     setCharacteristics (base->getName() + familySuffix, base->getStyle(), base->getAscent(), L' ');
+}
+
+juce::EdgeTable* FallbackTypeface::getEdgeTableForGlyph (int glyph, const juce::AffineTransform& transform, float fontHeight)
+{
+    return SmallTextWeight::edgeTableFor (*this, glyph, transform, fontHeight, stem);
 }
 
 bool FallbackTypeface::loadGlyphIfPossible (juce::juce_wchar character)

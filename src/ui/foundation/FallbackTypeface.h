@@ -23,6 +23,9 @@ public:
 
     FallbackTypeface (juce::Typeface::Ptr base, bool bold);
 
+    // Drawn small, heavier as the base is (SmallTextWeight).
+    juce::EdgeTable* getEdgeTableForGlyph (int glyph, const juce::AffineTransform& transform, float fontHeight) override;
+
 protected:
     bool loadGlyphIfPossible (juce::juce_wchar character) override;
 
@@ -31,6 +34,7 @@ private:
 
     const juce::Typeface::Ptr base;
     const bool bold;
+    const float stem; // the base's thinnest
     std::vector<juce::Typeface::Ptr> installedFaces; // those used so far, tried first
     std::vector<juce::juce_wchar> baseCharacters;    // copied from the base, for its kerning
 

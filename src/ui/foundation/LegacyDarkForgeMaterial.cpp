@@ -72,7 +72,7 @@ ForgeMaterial makeLegacyDarkForgeMaterial()
     m.buttonTextOn = Colour (0xFF000000u);
     m.sliderThumb = orange;
     m.sliderTrack = background.brighter (0.15f); // 303237
-    m.labelText = Colour (0xB2C0C0C0u);
+    m.labelText = Colour (0xF0C0C0C0u);
     m.popupBackground = background.brighter (0.05f); // 1D1F24
     m.popupHighlight = withAlphaByte (blue, 0x99);
     m.popupText = grey;
@@ -81,7 +81,7 @@ ForgeMaterial makeLegacyDarkForgeMaterial()
     m.rangeAccent = blue;
     m.rangeAccentSoft = Colour (0xEBFF8C00u);
     m.rangeShade = background;
-    m.utilityText = Colour (0xA6D3D3D3u);
+    m.utilityText = Colour (0xE6D3D3D3u);
     m.utilityTextOn = Colour (0xF2FFA500u);
     m.utilityFill = Colour (0x00000000u);
     return m;

@@ -21,7 +21,7 @@ ShellPalette lightShell()
     s.border = Colour (0x381A1216u);
     s.accentRail = Colour (0x8CC8102Eu);
     s.textPrimary = Colour (0xFF1A1216u);
-    s.textSecondary = Colour (0x8C1A1216u);
+    s.textSecondary = Colour (0xC41A1216u);
     s.voidColour = Colour (0xFFEAE5DEu);
     s.highlightStrong = Colour (0x2E1A1216u);
     s.highlight = Colour (0x3D1A1216u);
@@ -39,7 +39,7 @@ ControlMaterial lightControl()
     c.shadow = Colour (0x2E1A1216u);
     c.indicator = Colour (0xFFC8102Eu);
     c.valueText = Colour (0xFF2A1A1Au);
-    c.valueTextDim = Colour (0xA62A1A1Au);
+    c.valueTextDim = Colour (0xE02A1A1Au);
     c.valueTextFaint = Colour (0x6B2A1A1Au);
     c.valueBox = Colour (0xFFFCF8F4u);
     c.valueBoxOutline = Colour (0x59C8102Eu);
@@ -142,8 +142,8 @@ void setFilterCore (FilterCoreMaterial& f)
     f.gridLine = Colour (0x291A1216u);
     f.gridFaint = Colour (0x131A1216u);
     f.textPrimary = Colour (0xE61A1216u);
-    f.textSecondary = Colour (0x9E1A1216u);
-    f.textMuted = Colour (0xA61A1216u); // read as text on the cream panels: dark enough for it
+    f.textSecondary = Colour (0xD01A1216u);
+    f.textMuted = Colour (0xC41A1216u); // read as text on the cream panels: dark enough for it
     f.semanticCyan = Colour (0xFF0E8FA3u);
     f.semanticViolet = Colour (0xFF6A2BC0u);
     f.semanticAmber = Colour (0xFFC0651Au);
@@ -218,7 +218,7 @@ void setForge (ForgeMaterial& f, const ShellPalette& shell, const ControlMateria
     f.buttonTextOn = shell.background;
     f.sliderThumb = control.indicator;
     f.sliderTrack = control.shadow;
-    f.labelText = control.valueTextDim;
+    f.labelText = control.valueText;
     f.popupBackground = shell.surfaceRaised;
     f.popupHighlight = control.trackFill;
     f.popupText = control.valueText;
@@ -226,7 +226,7 @@ void setForge (ForgeMaterial& f, const ShellPalette& shell, const ControlMateria
     f.rangeAccent = control.accent;
     f.rangeAccentSoft = withAlphaByte (control.accent, 0xEB);
     f.rangeShade = shell.background;
-    f.utilityText = control.valueTextFaint;
+    f.utilityText = control.valueTextDim;
     f.utilityTextOn = control.accent;
     f.utilityFill = Colour (0x00000000u);
 }
@@ -298,7 +298,7 @@ void setMacroReactor (MacroReactorMaterial& m)
     m.discOutline = Colour (0x1A1A1216u);
     m.badgeFill = Colour (0xFFDFD8CFu);
     m.badgeOutline = Colour (0x1A2A1A1Au);
-    m.labelText = Colour (0x992A1A1Au);
+    m.labelText = Colour (0xE02A1A1Au);
     m.backgroundAlt = Colour (0xFFF5F2EEu);
 }
 
@@ -423,7 +423,7 @@ void setSampler (SamplerMaterial& s, const DisplayScreenPalette& screen)
     s.lightPanelLow = Colour (0xFFD2C9BEu);
     s.lightGridLine = Colour (0x331A1216u);
     s.lightPrimaryText = Colour (0xE61A1216u);
-    s.lightFaintText = Colour (0x8C1A1216u);
+    s.lightFaintText = Colour (0xC41A1216u);
     s.lightBadgeLow = Colour (0xFF0B0508u);
     s.lightBadgeHigh = Colour (0xFF1A0D12u);
     s.chipFill = Colour (0xFFE3DCD3u);
@@ -537,7 +537,7 @@ void setBrand (BrandIdentityMaterial& b)
     b.label = Colour (0xFF2A1A1Au);
     b.brandFrame = Colour (0x2E1A1216u);
     b.brandRule = Colour (0x1A1A1216u);
-    b.brandLabel = Colour (0x8C1A1216u);
+    b.brandLabel = Colour (0xC41A1216u);
     b.brandLabelHover = Colour (0xE61A1216u);
     b.brandGlyph = Colour (0x261A1216u);
     b.brandGlyphHover = Colour (0x8C1A1216u);

@@ -2,6 +2,7 @@
 
 #include "OrluneFontData.h"
 #include "ui/foundation/FallbackTypeface.h"
+#include "ui/foundation/SmallTextWeight.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -13,7 +14,7 @@ juce::Typeface::Ptr loadTypeface (const char* data, int size, const char* family
     auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t)size);
     jassert (typeface != nullptr && typeface->getName() == family);
     juce::ignoreUnused (family);
-    return typeface;
+    return typeface != nullptr ? juce::Typeface::Ptr (new SmallTextWeight::Typeface (typeface)) : typeface;
 }
 } // namespace
 

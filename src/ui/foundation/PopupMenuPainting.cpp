@@ -1,5 +1,6 @@
 #include "ui/foundation/PopupMenuPainting.h"
 
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 
 namespace OrluneUI
@@ -30,13 +31,15 @@ void paintPopupMenuRowText (juce::Graphics& g, const juce::Rectangle<int>& area,
 }
 
 void paintPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area, const juce::String& sectionName,
-                                  juce::Colour colour, const juce::Font& font)
+                                  juce::Colour colour, const juce::Font& font, juce::Colour background)
 {
     const int x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    g.setColour (colour);
+    g.setColour (background.isOpaque() ? inkReaching (colour, background, inkContrastFor (font.getHeight(), font.isBold()))
+                                       : colour);
     g.setFont (font);
     g.drawFittedText (sectionName.toUpperCase(), x + 8, y, juce::jmax (0, w - 16), juce::jmax (0, h),
                       juce::Justification::centredLeft, 1);
+    g.setColour (colour);
     g.fillRect (x + 6, y + h - 1, w - 12, 1);
 }
 

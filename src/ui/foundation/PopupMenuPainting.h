@@ -27,9 +27,10 @@ void paintPopupMenuRowText (juce::Graphics&, const juce::Rectangle<int>& area, c
                             juce::Colour ink, const juce::Font&);
 
 // The section name in capitals, centred-left 8 px in from the sides, over a 1 px underline
-// along the area's bottom row, both in `colour`.
+// along the area's bottom row, both in `colour`; the name's ink made to read on the menu's
+// `background` where the colour falls short.
 void paintPopupMenuSectionHeader (juce::Graphics&, const juce::Rectangle<int>& area, const juce::String& sectionName,
-                                  juce::Colour colour, const juce::Font&);
+                                  juce::Colour colour, const juce::Font&, juce::Colour background);
 
 // How a row of the accent-strip menus (the oscillator panel's, the master section's) draws.
 struct AccentMenuRowStyle

@@ -1,6 +1,7 @@
 #include "ui/foundation/ThemeMaterialBuilder.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/HandTunedMaterialSets.h"
 
 namespace
@@ -249,13 +250,17 @@ void applyMacroReactorFloors (OrluneUI::MacroReactorMaterial& m, const Theme& t)
     m.headerFill = t.panel;
     m.headerRule = blackWithAlpha (0x80);
     m.headerRuleHighlight = withAlphaByte (t.text, 0x0D);
-    m.headerText = withAlphaByte (t.text, 0xCC);
+    // The title and the macro names on the bay: the palette's text at the rule's alpha where that
+    // reads at the pixels it draws (in a theme whose text is its accent it does not), else stronger.
+    m.headerText = OrluneUI::inkReaching (withAlphaByte (t.text, 0xCC), t.panel, OrluneUI::inkContrastFor (12.0f, true));
     m.ringTrack = t.background.darker (0.8f);
     m.orbOutline = withAlphaByte (t.outline, 0x33);
     m.discOutline = withAlphaByte (t.outline, 0x1A);
     m.badgeFill = t.background.darker (0.5f);
     m.badgeOutline = withAlphaByte (t.text, 0x1A);
-    m.labelText = withAlphaByte (t.text, 0x99);
+    // The macro names: 0x99 left them under 4.5:1 in the warm themes.
+    m.labelText = OrluneUI::inkReaching (withAlphaByte (t.text, 0xD9), t.background.darker (0.5f),
+                                         OrluneUI::inkContrastFor (11.0f, true));
 }
 
 void applyBrandRailFloors (OrluneUI::BrandIdentityMaterial& m, const Theme& t)

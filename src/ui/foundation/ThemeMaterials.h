@@ -337,13 +337,13 @@ struct MacroReactorMaterial
     juce::Colour headerFill{0xFF1F2126u};
     juce::Colour headerRule{0x80000000u};
     juce::Colour headerRuleHighlight{0x0DD86A00u};
-    juce::Colour headerText{0xCCD86A00u};
+    juce::Colour headerText{0xFFC48141u}; // the accent lifted to read on the header
     juce::Colour ringTrack{0xFF0A0B0Eu};
     juce::Colour orbOutline{0x33D86A00u};
     juce::Colour discOutline{0x1AD86A00u};
     juce::Colour badgeFill{0xFF0C0D11u};
     juce::Colour badgeOutline{0x1AD86A00u};
-    juce::Colour labelText{0x99D86A00u};
+    juce::Colour labelText{0xFFC06D1Cu}; // the accent lifted to read on the badges
 
     juce::Colour backgroundAlt{0xFF12141Au};
 

@@ -9,7 +9,9 @@ HeaderColours makeHeaderColours (const OrluneUI::ThemeMaterials& materials) noex
     // Near-white captions would vanish on the light bar: its own ink, the unlit ones a
     // little lighter, and the popup colours of its menu material.
     colours.navTextOn = materials.shell.textPrimary;
-    colours.navTextOff = materials.shell.textPrimary.withAlpha ((juce::uint8)0xC7);
+    // The unlit ones in full ink too: lighter, the thin face falls under 4.5:1 at 16 px. The lit
+    // one keeps its cell and underline.
+    colours.navTextOff = materials.shell.textPrimary;
     colours.signalAccent = juce::Colour (0xFFC8102Eu);
     colours.menuText = materials.menu.popupText;
     colours.menuHighlightBackground = materials.menu.popupHighlight;

@@ -9,7 +9,7 @@
 struct HeaderColours
 {
     juce::Colour navTextOn{0xF2F5F7FAu};    // caption of the lit page button
-    juce::Colour navTextOff{0xC7B4B9C4u};   // caption of the other page buttons
+    juce::Colour navTextOff{0xE6B4B9C4u};   // caption of the other page buttons
     juce::Colour navAccent{0xFF145077u};    // accent line in the dark tone
     juce::Colour signalAccent{0xFF20A0E0u}; // accent line in the light tone, help mode
     juce::Colour menuText{0xFFD3D3D3u};

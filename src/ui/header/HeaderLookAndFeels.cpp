@@ -86,5 +86,5 @@ void HeaderPanel::OrluneMenuLookAndFeel::drawPopupMenuSectionHeader (juce::Graph
                                                                      const juce::String& sectionName)
 {
     OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, findColour (juce::PopupMenu::headerTextColourId),
-                                           headerFont);
+                                           headerFont, findColour (juce::PopupMenu::backgroundColourId));
 }

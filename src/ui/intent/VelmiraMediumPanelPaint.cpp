@@ -340,8 +340,10 @@ void VelmiraMediumPanel::MaterialButton::paintButton (juce::Graphics& g, bool ov
         g.fillRoundedRectangle (6.5f, h - 2.2f, w - 13.0f, 1.0f, 0.5f);
     }
 
-    const auto primary = withScaledAlpha (c.textPrimary, e);
-    const auto secondary = withScaledAlpha (c.textSecondary, e);
+    // A button that cannot be used now keeps its caption seen (2:1 on its dimmed face).
+    const float textE = isEnabled() ? 1.0f : 0.55f;
+    const auto primary = withScaledAlpha (c.textPrimary, textE);
+    const auto secondary = withScaledAlpha (c.textSecondary, textE);
     if (glyphOnly)
     {
         drawRoleGlyph (g, {7.5f, 7.5f, juce::jmax (w - 15.0f, 0.0f), juce::jmax (h - 15.0f, 0.0f)}, role, primary);

@@ -51,11 +51,11 @@ void KeysealPanel::drawInspector (juce::Graphics& g, const Layout& l) const
         g.fillRoundedRectangle (panel, 6.0f);
         g.setColour (times (s.highlightStrong, lightOr (0.30f, 0.48f)));
         g.drawRoundedRectangle (panel.reduced (0.5f), 6.0f, 0.7f);
-        drawText (g, "NO LOCK SELECTED", panel.withHeight (panel.getHeight() * 0.45f), 16.0f, true,
-                  at (c.valueText, 0xc2), juce::Justification::centred);
+        drawText (g, "NO LOCK SELECTED", panel.withHeight (panel.getHeight() * 0.45f), 16.0f, true, hintInk(),
+                  juce::Justification::centred);
         drawText (g, "Select a stored Lock or add a new target to edit its per-note state.",
-                  panel.withTrimmedTop (panel.getHeight() * 0.5f).reduced (24 * u, 0), 10.0f, false,
-                  at (c.valueTextFaint, 0xa3), juce::Justification::centredTop, 4);
+                  panel.withTrimmedTop (panel.getHeight() * 0.5f).reduced (24 * u, 0), 10.0f, hintsBold(),
+                  hintInk(), juce::Justification::centredTop, 4);
         return;
     }
 

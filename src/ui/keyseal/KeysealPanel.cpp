@@ -51,6 +51,12 @@ juce::Rectangle<float> KeysealPanel::Layout::actionButton (int index) const
     return {x, listActions.getY(), width, listActions.getHeight()};
 }
 
+bool KeysealPanel::actionButtonEnabled (int index) const
+{
+    const int count = (int)locks.size();
+    return index == 0 ? count < maxLocks : index == 3 ? count > 0 : true;
+}
+
 juce::Rectangle<float> KeysealPanel::Layout::modeHalf (bool absolute) const
 {
     const auto shrunk = modeSegments.withTrimmedTop (5.0f).withHeight (juce::jmax (modeSegments.getHeight() - 10.0f, 0.0f));
@@ -440,7 +446,6 @@ void KeysealPanel::mouseDown (const juce::MouseEvent& event)
     statusIsError = false;
 
     const auto hit = hitTestPanel (event.position);
-    const auto count = (int)locks.size();
     switch (hit.region)
     {
         case HitRegion::noteMap: selectNoteAt (event.position.x); break;
@@ -452,13 +457,13 @@ void KeysealPanel::mouseDown (const juce::MouseEvent& event)
             break;
         case HitRegion::lockRow: selectRow (hit.index); break;
         case HitRegion::addLock:
-            if (count < maxLocks)
+            if (actionButtonEnabled (0))
                 showTargetPicker();
             break;
         case HitRegion::copyNote: copyNote(); break;
         case HitRegion::pasteNote: pasteNote(); break;
         case HitRegion::clearNote:
-            if (count > 0)
+            if (actionButtonEnabled (3))
                 clearNote();
             break;
         case HitRegion::relativeMode: switchSelectedMode (KS::LockMode::Relative); break;

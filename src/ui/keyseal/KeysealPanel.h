@@ -107,6 +107,9 @@ public:
 
     Layout computeLayout() const;
     Hit hitTestPanel (juce::Point<float> position) const;
+    // Whether the list's action button `index` (as Layout::actionButton numbers them) can be
+    // used now: a lock can be added below the most a note holds, a note cleared that has one.
+    bool actionButtonEnabled (int index) const;
 
     // The page note: the service's selected note, else the remembered one, 0..127.
     int pageNote() const;
@@ -154,9 +157,13 @@ public:
     // " · ", the separator of every composed text on the page.
     static juce::String spacedMiddleDot();
 
-    // Text in an accent colour: the accent itself on dark themes, at half its brightness on
-    // the light one, where the light accents would not read against the light surfaces.
+    // Text in an accent colour: the accent itself on dark themes, at a quarter of its brightness
+    // on the light one, where the light accents would not read against the light surfaces.
     juce::Colour accentInk (juce::Colour accent) const;
+    // Whether the page's small hints are drawn bold: where the plain face would not read.
+    bool hintsBold() const;
+    // Their ink: the value ink, lifted where it would fall under 4.5:1 on the page's plates.
+    juce::Colour hintInk() const;
 
     // The lock's index (clamped), as stored or from its stored position.
     static int lockIndexOf (const ORLUNE::KeySeal::TargetDefinition& definition, const ORLUNE::KeySeal::LockInfo& lock);
@@ -235,8 +242,11 @@ private:
     bool light() const noexcept { return materials.shell.tone == 1; }
     float lightOr (float dark, float lightValue) const noexcept { return light() ? lightValue : dark; }
     bool isHovered (juce::Rectangle<float> area) const;
+    // The text's ink is made to read on the page's plates at the pixels it draws where it falls
+    // short; a dimmed text (a button that cannot be used now) only to be seen, at `dimmedFloor`.
     void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float units, bool bold,
-                   juce::Colour colour, juce::Justification justification, int fittedLines = 0) const;
+                   juce::Colour colour, juce::Justification justification, int fittedLines = 0, bool dimmed = false) const;
+    static constexpr float dimmedFloor = 2.4f;
     void drawPanelFrame (juce::Graphics& g, juce::Rectangle<float> area, float radius, bool raised, bool accent) const;
     // A sunken band: drop shadow, vertical gradient, outline and top highlight, each factor
     // given as {dark, light}.

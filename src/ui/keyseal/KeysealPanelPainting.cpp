@@ -5,8 +5,10 @@
 #include "keyseal/Controller.h"
 #include "keyseal/TargetRegistry.h"
 #include "keyseal/ValueCodec.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/OrluneParameterReadouts.h"
+#include "ui/foundation/RendererPixels.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/keyseal/KeysealPanelColours.h"
 
@@ -54,10 +56,14 @@ const juce::Font& KeysealPanel::font (float units, bool bold) const
 }
 
 void KeysealPanel::drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float units,
-                             bool bold, juce::Colour colour, juce::Justification justification, int fittedLines) const
+                             bool bold, juce::Colour colour, juce::Justification justification, int fittedLines,
+                             bool dimmed) const
 {
-    g.setColour (colour);
-    g.setFont (font (units, bold));
+    const auto& f = font (units, bold);
+    const auto& s = materials.shell;
+    g.setColour (OrluneUI::inkReaching (colour, {s.surface, s.surfaceRaised, s.surfaceSunken},
+                                        dimmed ? dimmedFloor : OrluneUI::inkContrastFor (f.getHeight(), bold)));
+    g.setFont (f);
     const auto drawn = OrluneFonts::drawable (text);
     if (fittedLines > 0)
         g.drawFittedText (drawn, area.toNearestInt(), justification, fittedLines);
@@ -65,7 +71,20 @@ void KeysealPanel::drawText (juce::Graphics& g, const juce::String& text, juce::
         g.drawText (drawn, area.toNearestInt(), justification, true);
 }
 
-juce::Colour KeysealPanel::accentInk (juce::Colour accent) const { return light() ? accent.darker (1.0f) : accent; }
+// At half its brightness the amber fell under 3.5:1 on the light face's raised buttons.
+juce::Colour KeysealPanel::accentInk (juce::Colour accent) const { return light() ? accent.darker (3.0f) : accent; }
+
+bool KeysealPanel::hintsBold() const
+{
+    return !OrluneUI::plainSmallTextReads (materials.control.valueText, materials.shell.surface);
+}
+
+juce::Colour KeysealPanel::hintInk() const
+{
+    const auto& s = materials.shell;
+    return OrluneUI::inkReaching (at (materials.control.valueText, 0xf0), {s.surface, s.surfaceRaised},
+                                  OrluneUI::inkContrastFor (11.0f, false));
+}
 
 bool KeysealPanel::isHovered (juce::Rectangle<float> area) const
 {
@@ -137,7 +156,7 @@ void KeysealPanel::drawSegment (juce::Graphics& g, juce::Rectangle<float> area, 
     line (g, area.getX() + 5.0f, area.getY() + 1.0f, area.getRight() - 5.0f, area.getY() + 1.0f,
           times (s.highlightFaint, enabled ? lightOr (0.36f, 0.48f) : 0.12f), 0.6f);
     const auto ink = active ? accentInk (juce::Colour (kSealAmberHot)) : materials.control.valueTextDim;
-    drawText (g, text, area, 10.2f, true, at (ink, enabled ? 0xf0 : 0x5c), juce::Justification::centred);
+    drawText (g, text, area, 10.2f, true, at (ink, enabled ? 0xf0 : 0x5c), juce::Justification::centred, 0, !enabled);
 }
 
 void KeysealPanel::drawButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,
@@ -173,7 +192,7 @@ void KeysealPanel::drawButton (juce::Graphics& g, juce::Rectangle<float> area, c
         drawText (g, text, area.reduced (5.0f, 1.0f), 9.6f, true,
                   enabled ? at (active ? accentInk (accent) : materials.control.valueText, 0xf0)
                           : at (materials.control.valueTextFaint, 0x75),
-                  juce::Justification::centred, 1);
+                  juce::Justification::centred, 1, !enabled);
 }
 
 void KeysealPanel::drawKeptButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool enabled,
@@ -219,6 +238,13 @@ void KeysealPanel::drawChevronButton (juce::Graphics& g, juce::Rectangle<float> 
 //==============================================================================
 void KeysealPanel::paint (juce::Graphics& g)
 {
+    // The layers are copies for JUCE's software renderer; any other context (a test's that
+    // watches what is drawn, say) gets the page drawn directly, as the layer caches do.
+    if (!orlune::ui::softwareRendererTransformOf (g))
+    {
+        paintUncached (g);
+        return;
+    }
     const auto l = computeLayout();
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const juce::Point<int> layerSize (juce::jmax (1, juce::roundToInt ((float)getWidth() * pixelScale)),
@@ -656,7 +682,8 @@ void KeysealPanel::drawWriteBlock (juce::Graphics& g, const Layout& l) const
         case KeysealInteractionService::Capturing: hint = "Capturing local Lock"; break;
         default: hint = "Armed" + spacedMiddleDot() + "selected note follows authoring"; break;
     }
-    drawText (g, hint, l.design (947, 113, 150, 22), 8.9f, false, at (materials.control.valueTextFaint, 0xb8),
+    // The hints in the value ink, bold where the thin plain face would not read.
+    drawText (g, hint, l.design (947, 113, 150, 22), 8.9f, hintsBold(), hintInk(),
               juce::Justification::centredLeft, 2);
     drawButton (g, l.design (1108, 93, 70, 44), armed ? "DISARM" : "ARM", true, armed, false);
 }
@@ -675,30 +702,28 @@ void KeysealPanel::drawListTitle (juce::Graphics& g, const Layout& l) const
 void KeysealPanel::drawEmptyList (juce::Graphics& g, const Layout& l) const
 {
     const auto& s = materials.shell;
-    const auto& c = materials.control;
     const auto u = l.scale;
     auto inner = l.listRows.reduced (8 * u, 12 * u);
     const auto panel = inner.withSizeKeepingCentre (inner.getWidth() * 0.82f, inner.getHeight() * 0.58f);
     fillRounded (g, panel, 6.0f, times (s.surfaceRaised, lightOr (0.52f, 0.38f)));
     strokeRounded (g, panel, 6.0f, times (s.highlightStrong, lightOr (0.30f, 0.48f)), 0.7f);
     const juce::Point<float> iconCentre (panel.getCentreX(), panel.getY() + 34 * u);
-    g.setColour (at (kSealAmber, 0x8a));
+    g.setColour (accentInk (at (kSealAmber, 0xf0)));
     g.drawEllipse (juce::Rectangle<float> (18 * u, 18 * u).withCentre (iconCentre), 1.4f * u);
     g.fillEllipse (juce::Rectangle<float> (4.6f * u, 4.6f * u).withCentre (iconCentre));
     drawText (g, "NO LOCKS ON " + selectedNoteName(), panel.withTrimmedTop (52 * u).withHeight (31 * u), 16.0f, true,
-              at (c.valueText, 0xc7), juce::Justification::centred);
+              hintInk(), juce::Justification::centred);
     drawText (g, "Add a target below, or arm WRITE and move a supported control.",
-              panel.withTrimmedTop (88 * u).reduced (34 * u, 0), 10.5f, false, at (c.valueTextFaint, 0xad),
+              panel.withTrimmedTop (88 * u).reduced (34 * u, 0), 10.5f, hintsBold(), hintInk(),
               juce::Justification::centredTop, 2);
 }
 
 void KeysealPanel::drawListActions (juce::Graphics& g, const Layout& l) const
 {
-    const int count = (int)locks.size();
-    drawKeptButton (g, l.actionButton (0), "+ ADD LOCK", count < maxLocks, true, false);
-    drawKeptButton (g, l.actionButton (1), "COPY NOTE", true, false, false);
-    drawKeptButton (g, l.actionButton (2), "PASTE NOTE", true, false, false);
-    drawKeptButton (g, l.actionButton (3), "CLEAR NOTE", count > 0, false, true);
+    drawKeptButton (g, l.actionButton (0), "+ ADD LOCK", actionButtonEnabled (0), true, false);
+    drawKeptButton (g, l.actionButton (1), "COPY NOTE", actionButtonEnabled (1), false, false);
+    drawKeptButton (g, l.actionButton (2), "PASTE NOTE", actionButtonEnabled (2), false, false);
+    drawKeptButton (g, l.actionButton (3), "CLEAR NOTE", actionButtonEnabled (3), false, true);
 }
 
 void KeysealPanel::drawListScrollbar (juce::Graphics& g, const Layout& l) const

@@ -777,7 +777,7 @@ void LFOVisualizer::paintPicture (juce::Graphics& g, bool onScreenPane)
         if (target.clipRegionIntersects (labelArea))
         {
             target.setFont (labelFont);
-            target.setColour (a (highlight, 0xB8));
+            target.setColour (a (highlight, 0xF0));
             target.drawFittedText (labelText, labelArea, juce::Justification::centredLeft, 1);
         }
     };

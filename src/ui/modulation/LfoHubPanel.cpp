@@ -364,7 +364,7 @@ void LfoHubPanel::paint (juce::Graphics& g)
     const auto signal = materials.fxDisplays.signalAccent.withAlpha ((juce::uint8)0xFF);
     const auto accentText = light ? signal : thumb;
     // Idle tabs are dimmer than the current one, yet read on their own darker plate.
-    const auto dimText = light ? shell.textSecondary : juce::Colour (0xFFA8A8A8u);
+    const auto dimText = light ? shell.textSecondary : juce::Colour (0xFFC4C4C4u);
 
     for (int i = 0; i < n; ++i)
     {
@@ -383,15 +383,20 @@ void LfoHubPanel::paint (juce::Graphics& g)
         g.drawRoundedRectangle (r, 4.0f, 1.0f);
 
         // The text is centred on the plate.
+        // On the light plates an idle caption is bold too: plain, the thin face at 11.5 px never
+        // reaches 4.5:1 there. On the dark ones it is lifted further than its nominal line, for
+        // the same reason.
+        const bool boldCaption = current || light;
         const float textWidth =
-            (size_t)i < tabTextWidths.size() ? tabTextWidths[(size_t)i][current ? 1 : 0] : r.getWidth();
+            (size_t)i < tabTextWidths.size() ? tabTextWidths[(size_t)i][boldCaption ? 1 : 0] : r.getWidth();
         if (g.clipRegionIntersects (
                 r.withSizeKeepingCentre (textWidth + 4.0f, r.getHeight()).getSmallestIntegerContainer()))
         {
-            g.setFont (current ? currentTabFont : tabFont);
-            g.setColour (current ? accentText
+            g.setFont (boldCaption ? currentTabFont : tabFont);
+            g.setColour (current ? OrluneUI::inkReaching (accentText, {c.brighter (0.05f), c.darker (0.2f)},
+                                                          OrluneUI::inkContrastFor (11.0f, false))
                                  : OrluneUI::inkReaching (dimText, {c.brighter (0.05f), c.darker (0.2f)},
-                                                          OrluneUI::bodyTextContrast + 0.1f));
+                                                          light ? OrluneUI::inkContrastFor (11.0f, false) : 10.0f));
             g.drawText (tabLabel (pages[(size_t)i]), r, juce::Justification::centred, false);
         }
 

@@ -38,7 +38,10 @@ public:
         const auto look = SourceBar::dockButtonLook (roles.dockAccent, roles.dockButtonFill,
                                                      highlighted || button.hasKeyboardFocus (true), down);
         g.setFont (textFont);
-        g.setColour (roles.dockAccent.withAlpha (look.textAlpha));
+        // The dock's accent, made to read on the plate where it falls short.
+        const auto plate = roles.dockButtonFill.withAlpha (1.0f).overlaidWith (look.fill);
+        g.setColour (OrluneUI::inkReaching (roles.dockAccent.withAlpha (look.textAlpha), plate,
+                                            OrluneUI::inkContrastFor (textFont.getHeight(), true)));
         g.drawFittedText (button.getButtonText(),
                           juce::Rectangle<int> (2, 2, juce::jmax (button.getWidth() - 4, 0),
                                                 juce::jmax (button.getHeight() - 4, 0)),

@@ -58,19 +58,27 @@ void RDOrluneLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button&
     g.drawLine (0.5f, h, w + 0.5f, h, 1.0f);
 }
 
+// What a disabled caption keeps on its fill: dimmed, but seen.
+constexpr float disabledCaptionContrast = 2.3f;
+
 void RDOrluneLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    // An enabled caption reads on its fill (laid on the control strip); a disabled one is
-    // drawn at 40 %.
+    // An enabled caption reads on its fill (laid on the control strip). A disabled one is dimmed
+    // once: at 40 %, unless its lane already gave it the dormant ink, and never under 2:1 on the
+    // fill its button fades to, so it can still be read.
     const auto p = makeRDLocalPalette (materials);
     auto ink = button.findColour (juce::TextButton::textColourOffId);
+    auto fill = p.controlStripFill.withAlpha (1.0f).overlaidWith (button.findColour (juce::TextButton::buttonColourId));
     if (button.isEnabled())
-    {
-        const auto fill = p.controlStripFill.withAlpha (1.0f).overlaidWith (button.findColour (juce::TextButton::buttonColourId));
-        ink = OrluneUI::inkReaching (ink, {fill, fill.darker (0.15f)}, OrluneUI::largeTextContrast + 0.2f);
-    }
+        ink = OrluneUI::inkReaching (ink, {fill, fill.darker (0.15f)}, OrluneUI::inkContrastFor (11.0f, false));
     else
-        ink = ink.withMultipliedAlpha (0.4f);
+    {
+        fill = p.controlStripFill.withAlpha (1.0f).overlaidWith (
+            button.findColour (juce::TextButton::buttonColourId).withMultipliedAlpha (0.5f));
+        if (ink != p.buttonTextDormant)
+            ink = ink.withMultipliedAlpha (0.4f);
+        ink = OrluneUI::inkReaching (fill.overlaidWith (ink), {fill, fill.darker (0.15f)}, disabledCaptionContrast);
+    }
     g.setColour (ink);
     g.setFont (juce::Font (11.0f, juce::Font::bold));
     g.drawFittedText (button.getButtonText(), 4, 1, juce::jmax (button.getWidth() - 8, 0),

@@ -219,6 +219,8 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     hyperCore->applyThemeMaterials (currentMaterials);
     const bool light = isLight (currentMaterials);
     const auto disabledTick = disabledTickOf (currentMaterials);
+    for (auto [control, label] : captionedControls())
+        label->setFont (captionFont());
 
     const int radioGroup = second ? 200 : 100;
     const std::pair<juce::ToggleButton*, const char*> engineToggles[] = {

@@ -449,6 +449,9 @@ private:
     std::array<juce::Component*, 8> visualizerStack() const;
     // The knobs with their captions, in layout order of the eleven captioned controls.
     std::array<std::pair<juce::Component*, juce::Label*>, 11> captionedControls();
+    // The knobs' captions: 10 px Rajdhani, bold where the plain face would not read
+    // (OrluneUI::plainSmallTextReads).
+    juce::Font captionFont() const;
     juce::RangedAudioParameter* parameter (const juce::String& id) const;
     // One change gesture writing a normalised value (skipped for an unknown id).
     void writeInGesture (const juce::String& id, float normalised);

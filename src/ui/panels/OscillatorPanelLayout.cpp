@@ -3,7 +3,14 @@
 #include "ui/panels/OscillatorPanel.h"
 
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/panels/ModulatableKnob.h"
+
+juce::Font OscillatorPanel::captionFont() const
+{
+    const bool reads = OrluneUI::plainSmallTextReads (currentMaterials.control.valueText, currentMaterials.shell.background);
+    return juce::Font (OrluneFonts::typefaceName, 10.0f, reads ? juce::Font::plain : juce::Font::bold);
+}
 
 std::array<std::pair<juce::Component*, juce::Label*>, 11> OscillatorPanel::captionedControls()
 {
@@ -59,10 +66,9 @@ void OscillatorPanel::resized()
     for (auto* layer : visualizerStack())
         place (*layer, 25, 93, 170, 170);
 
-    const juce::Font captionFont (OrluneFonts::typefaceName, 10.0f, juce::Font::plain);
     for (auto [control, label] : captionedControls())
     {
-        label->setFont (captionFont);
+        label->setFont (captionFont());
         label->setJustificationType (juce::Justification::centredTop);
         label->setBorderSize (juce::BorderSize<int> (0));
         const auto box = control->getBounds();

@@ -72,6 +72,8 @@ void OscillatorPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
         box->repaint();
     }
     currentMaterials = buildMaterialsForDescriptor (descriptor);
+    for (auto [control, label] : captionedControls())
+        label->setFont (captionFont());
     applyEngineChromeMaterials (currentMaterials);
     vaWaveformDisplay->applyThemeMaterials (currentMaterials);
     sampleWaveform->applyThemeMaterials (currentMaterials);

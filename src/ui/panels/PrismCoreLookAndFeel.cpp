@@ -1,5 +1,7 @@
 #include "ui/panels/PrismCoreLookAndFeel.h"
 
+#include "ui/foundation/ColourContrast.h"
+
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/PopupMenuPainting.h"
 
@@ -195,8 +197,10 @@ void PrismCoreLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButt
             const auto colour = (on && id == "PrismCore.ZOZFluxToggle") ? PrismCorePalette::lavender.withAlpha ((juce::uint8)0xf0)
                                 : on                                   ? juce::Colours::white
                                                                        : juce::Colour (0xff808080);
-            g.setColour (colour);
-            g.setFont (OrluneFonts::bold (0.7f * s));
+            // Its few pixels read on the hexagon in every theme: never smaller than 8 px, the
+            // least this face reads at, its ink stronger than a plain small text's.
+            g.setColour (OrluneUI::inkReaching (fill.overlaidWith (colour), fill, OrluneUI::inkContrastFor (11.0f, false) + 1.0f));
+            g.setFont (OrluneFonts::bold (juce::jmax (0.7f * s, 8.0f)));
             g.drawText (button.getButtonText(), square, juce::Justification::centred, false);
             break;
         }
@@ -299,7 +303,7 @@ void PrismCoreLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const 
                                                        const juce::String& sectionName)
 {
     OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, materials.control.accent,
-                                           OrluneFonts::regular (13.0f, 0.08f));
+                                           OrluneFonts::regular (13.0f, 0.08f), findColour (juce::PopupMenu::backgroundColourId));
 }
 
 juce::Font PrismCoreLookAndFeel::getPopupMenuFont()

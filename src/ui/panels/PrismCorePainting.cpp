@@ -144,15 +144,19 @@ void PrismCoreComponent::paint (juce::Graphics& g)
                 g.drawRoundedRectangle (wash, 3.0f, 0.8f);
             }
 
-            g.setFont (OrluneFonts::make (11.5f, active));
+            // Bold on the light face for the idle tab too: plain, the thin face never reaches
+            // 4.5:1 there; on the dark one it is lifted further than its nominal line.
+            g.setFont (OrluneFonts::make (11.5f, active || light));
             // Lavender reads on the dark tab only: on the light one it nearly matches the tab.
             // The idle tab's caption is dimmer than the active one's, yet reads on its plate.
             const auto idle = light ? materials.menu.titleDim : materials.control.valueText.withAlpha ((juce::uint8)0x99);
             g.setColour (zozTab   ? (light ? PrismCorePalette::violet.darker (1.6f)
                                            : PrismCorePalette::lavender.withAlpha ((juce::uint8)0xf5))
-                         : active ? (light ? materials.menu.title : materials.control.accent)
+                         : active ? OrluneUI::inkReaching (light ? materials.menu.title : materials.control.accent,
+                                                           {base.brighter (0.2f), base.darker (0.24f)},
+                                                           OrluneUI::inkContrastFor (11.5f, true))
                                   : OrluneUI::inkReaching (idle, {base.brighter (0.05f), base.darker (0.24f)},
-                                                          OrluneUI::bodyTextContrast + 0.1f));
+                                                          light ? OrluneUI::inkContrastFor (11.0f, false) : 10.0f));
             g.drawText (i == 0 ? "WARP" : (zoz ? "ZOZ FLUX" : "MUTATE"), tab, juce::Justification::centred, false);
 
             if (active)

@@ -636,13 +636,13 @@ const PerformancePagePanel::GenomeDisplayGroup& PerformancePagePanel::displayGro
     const auto make = [] (const char* label, const char* colourOf)
     {
         const auto c = GenomeSemanticModelBridge::regionColorFor (colourOf);
-        return GenomeDisplayGroup{label, {c.r, c.g, c.b}};
+        return GenomeDisplayGroup{label, {}, {c.r, c.g, c.b}};
     };
     static const GenomeDisplayGroup oscillator = make ("OSCILLATOR", "OSC"), filter = make ("FILTER", "FILTER"),
                                     envelope = make ("ENVELOPE", "ENV_MSEG"), modulation = make ("MODULATION", "LFO"),
                                     fx = make ("FX", "FX"), global = make ("GLOBAL", "GLOBAL"),
                                     tail = make ("TAIL", "ZUZORUDIV");
-    static GenomeDisplayGroup other{{}, {0.08f, 0.78f, 0.9f}};
+    static GenomeDisplayGroup other{{}, {}, {0.08f, 0.78f, 0.9f}};
     const auto is = [&region] (std::initializer_list<const char*> names)
     {
         for (const auto* name : names)
@@ -651,7 +651,10 @@ const PerformancePagePanel::GenomeDisplayGroup& PerformancePagePanel::displayGro
         return false;
     };
     if (is ({"OSC", "DELTA_FM", "MIXER"}))
-        return oscillator;
+    {
+        static const auto shortened = [] { auto g = oscillator; g.shortLabel = "OSC"; return g; }();
+        return shortened;
+    }
     if (is ({"FILTER"}))
         return filter;
     if (is ({"ENV_MSEG"}))

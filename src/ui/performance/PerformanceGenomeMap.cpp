@@ -61,6 +61,7 @@ void PerformancePagePanel::rebuildGenomeMapLayoutIfNeeded()
         GenomeMapSegment segment;
         segment.region = run.region;
         segment.label = group.label;
+        segment.shortLabel = group.shortLabel;
         segment.start = run.start;
         segment.count = run.count;
         segment.activeCount = run.activeCount;

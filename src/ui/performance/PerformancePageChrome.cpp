@@ -362,8 +362,13 @@ void PerformancePagePanel::paintGenomeMapLayout (juce::Graphics& g, int focusedS
         }
         fillMarkDot (g, segment.primaryMark, segment.secondaryMark, {b.getRight() - 7.0f, b.getY() + 3.0f, 4.0f, 4.0f});
         if (b.getWidth() > 42.0f)
-            drawText (g, segment.label, {b.getX() + 3.0f, map.getY() + 5.0f, b.getWidth() - 6.0f, 12.0f},
-                      at (ink, focused ? 0xd9 : 0x80), 8.2f, true, juce::Justification::centredLeft);
+        {
+            // A label that does not fit gives way to its short key, else ends in an ellipsis.
+            const juce::Rectangle<float> labelArea{b.getX() + 3.0f, map.getY() + 5.0f, b.getWidth() - 6.0f, 12.0f};
+            const bool fits = font (8.2f, true).getStringWidthFloat (segment.label) <= labelArea.getWidth();
+            drawText (g, fits || segment.shortLabel.isEmpty() ? segment.label : segment.shortLabel, labelArea,
+                      at (ink, focused ? 0xd9 : 0xa6), 8.2f, true, juce::Justification::centredLeft, true);
+        }
     }
 
     if (! legend)
@@ -376,7 +381,7 @@ void PerformancePagePanel::paintGenomeMapLayout (juce::Graphics& g, int focusedS
         const float sw = std::min (w, 8.0f);
         g.setColour (swatch);
         g.fillRect (x + (sw - 8.0f) / 2.0f, map.getBottom() + 5.0f, 8.0f, 3.0f);
-        drawText (g, text, {x + sw + 3.0f, map.getBottom() + 1.0f, w - sw - 3.0f, 11.0f}, at (ink, 0x80), 8.0f, false,
+        drawText (g, text, {x + sw + 3.0f, map.getBottom() + 1.0f, w - sw - 3.0f, 11.0f}, at (ink, 0xa6), 8.0f, false,
                   juce::Justification::centredLeft);
         x += w;
         remaining -= w;

@@ -179,7 +179,7 @@ public:
     // The name and colour a region is shown under.
     struct GenomeDisplayGroup
     {
-        juce::String label;
+        juce::String label, shortLabel; // the short one, when it has one, for a narrow segment
         std::array<float, 3> colour{0.08f, 0.78f, 0.9f};
     };
 
@@ -200,7 +200,7 @@ public:
     // One region run on the genome map strip, and one display group of the region picker.
     struct GenomeMapSegment
     {
-        juce::String region, label;
+        juce::String region, label, shortLabel;
         std::int32_t start = 0, count = 0, activeCount = 0;
         bool primaryMark = false, secondaryMark = false;
         float r = 0.0f, g = 0.0f, b = 0.0f;

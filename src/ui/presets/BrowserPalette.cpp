@@ -26,7 +26,7 @@ BrowserPalette makeLegacyDarkBrowserPalette()
     palette.hairline = juce::Colour (0x0bffffff);
     palette.highlight = juce::Colour (0xffff8c1a);
     palette.highlightSoft = juce::Colour (0x24ff8c1a);
-    palette.textMuted = juce::Colour (0xff5f6c78);
+    palette.textMuted = juce::Colour (0xff8a96a2);
     palette.isMaterialTheme = false;
     return palette;
 }
@@ -73,8 +73,8 @@ BrowserPalette makeBrowserPalette (const OrluneUI::ThemeMaterials& materials)
     palette.textMuted = c.valueTextDim.withAlpha ((juce::uint8) 0xb8);
     // Secondary and muted texts (column heads, row numbers, the source rail) read on the cards.
     const auto card = palette.cardFill.withAlpha (1.0f).darker (0.06f);
-    palette.textSecondary = OrluneUI::inkReaching (palette.textSecondary, card, OrluneUI::bodyTextContrast + 0.2f);
-    palette.textMuted = OrluneUI::inkReaching (palette.textMuted, card, OrluneUI::bodyTextContrast + 0.2f);
+    palette.textSecondary = OrluneUI::inkReaching (palette.textSecondary, card, OrluneUI::inkContrastFor (11.0f, false));
+    palette.textMuted = OrluneUI::inkReaching (palette.textMuted, card, OrluneUI::inkContrastFor (11.0f, false));
     palette.isMaterialTheme = true;
     return palette;
 }

@@ -1,5 +1,7 @@
 #include "ui/presets/BrowserTopBar.h"
 
+#include "ui/foundation/ColourContrast.h"
+
 #include "presets/TagNormalization.h"
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/foundation/DrawableTextEditorFont.h"
@@ -304,7 +306,8 @@ void BrowserTopBar::paint (juce::Graphics& g)
         g.setColour (p.textPrimary);
         g.setFont (product);
         g.drawSingleLineText ("ORLUNE", titleArea.getX(), (int) centringBaseline (product, titleArea));
-        g.setColour (p.highlight);
+        g.setColour (OrluneUI::inkReaching (p.highlight, p.panelFill.withAlpha (1.0f),
+                                            OrluneUI::inkContrastFor (word.getHeight(), true)));
         g.setFont (word);
         const float wordX = (float) titleArea.getX() + titleWordWidth (product, "ORLUNE") + (compact ? 12.0f : 16.0f);
         g.drawSingleLineText (mode == BrowserMode::Local ? "PRESETS" : "COMMUNITY", (int) wordX,

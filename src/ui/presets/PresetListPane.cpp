@@ -17,7 +17,7 @@ namespace
 juce::Colour repairInk (const BrowserPalette& p, float alpha)
 {
     return OrluneUI::inkReaching (juce::Colours::orange.withAlpha (alpha), p.cardFill.withAlpha (1.0f).darker (0.06f),
-                                  OrluneUI::bodyTextContrast + 0.2f);
+                                  OrluneUI::inkContrastFor (11.0f, false));
 }
 
 constexpr int bandRows = 14;
@@ -106,7 +106,7 @@ void drawInfoButton (juce::Graphics& g, juce::Rectangle<int> column, bool select
     const auto ink = selected ? p.textPrimary.withAlpha ((juce::uint8) 0xd9)
                               : OrluneUI::inkReaching (p.accent.withAlpha ((juce::uint8) 0x9e),
                                                        p.cardFill.withAlpha (1.0f).darker (0.06f),
-                                                       OrluneUI::largeTextContrast + 0.2f);
+                                                       OrluneUI::inkContrastFor (10.5f, true));
     g.setColour (ink);
     g.strokePath (hexagon, juce::PathStrokeType (1.0f));
     g.setFont (browserFont (10.5f, true, 0.1f));

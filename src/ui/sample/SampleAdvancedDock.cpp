@@ -2,6 +2,7 @@
 #include "ui/sample/SampleAdvancedDock.h"
 
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneIconography.h"
 #include "ui/sample/SamplerStyle.h"
 
@@ -183,7 +184,12 @@ void SampleAdvancedDock::drawClosedStrip (juce::Graphics& g)
                                       1.0f + (juce::jmin (h - 2.0f, 48.0f) - 22.0f) / 2.0f, 22.0f, 22.0f);
     OrluneIconography::drawGlyph (g, glyphArea, OrluneIconography::GlyphArchetype::dockOpen, m.warmAccentHot, 0.78f, 0.0f);
 
-    g.setColour (withAlphaByte (m.warmAccentHot, 0xDB));
+    // The slot's letter reads on the strip's top, deepened where the accent is too pale there.
+    const auto tint = withAlphaByte (m.warmAccentHot, 0x0B);
+    const auto top = SamplerStyle::lightShell() ? m.lightPanelHigh : m.panelTop;
+    const auto below = SamplerStyle::lightShell() ? m.lightPanelHigh.interpolatedWith (m.lightPanelLow, 0.28f) : m.panelBody;
+    g.setColour (OrluneUI::inkReaching (withAlphaByte (m.warmAccentHot, 0xDB), {top.overlaidWith (tint), below.overlaidWith (tint)},
+                                        OrluneUI::inkContrastFor (10.5f, true)));
     g.setFont (SamplerStyle::font (10.5f, true));
     g.drawText (slot == 2 ? "B" : "A", Rectangle<float> (0.0f, 48.0f, w, 22.0f), juce::Justification::centred, false);
 

@@ -108,6 +108,15 @@ void SampleEditorBay::RailLookAndFeel::positionComboBoxText (juce::ComboBox& box
     label.setJustificationType (juce::Justification::centredLeft);
 }
 
+juce::Colour SampleEditorBay::RailLookAndFeel::labelTextColour (juce::Label& label)
+{
+    // A disabled box's dimmed tile would hide the mode's accent in the light shell: it shows its
+    // choice in the rail's disabled ink, as the rail's buttons do.
+    if (auto* box = dynamic_cast<juce::ComboBox*> (label.getParentComponent()); box != nullptr && !box->isEnabled())
+        return withAlphaByte (juce::Colours::white, 0x61);
+    return CustomLookAndFeel::labelTextColour (label);
+}
+
 void SampleEditorBay::RailLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
                                                          float sliderPos, float, float, juce::Slider::SliderStyle,
                                                          juce::Slider& slider)

@@ -330,7 +330,8 @@ void SampleEditorBay::updateControlEnablement()
         (this->*member.titleLabel).setEnabled (playable);
         auto& readout = this->*member.valueLabel;
         readout.setEnabled (playable);
-        if (const float alpha = playable ? 1.0f : 0.38f; readout.getAlpha() != alpha)
+        // Dimmed, but still seen on the dimmed rail.
+        if (const float alpha = playable ? 1.0f : 0.5f; readout.getAlpha() != alpha)
             readout.setAlpha (alpha);
     }
 

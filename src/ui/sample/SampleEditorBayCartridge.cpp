@@ -169,7 +169,13 @@ void SampleEditorBay::drawIdentityCartridge (juce::Graphics& g, Rectangle<float>
     g.strokePath (hexagon, juce::PathStrokeType (active ? 1.35f : 1.05f));
     g.setColour (withAlphaByte (juce::Colours::white, pick (0x14, 0x09)));
     g.strokePath (hexagon, juce::PathStrokeType (0.55f), juce::AffineTransform::translation (0.45f, 0.45f));
-    g.setColour (withAlphaByte (active ? m.warmAccentHot : SamplerStyle::text(), pick (0xFA, 0xC7)));
+    // The letter in full ink, on the badge's middle, where it stands: a mid tone in the light
+    // shell, where the active accent is deepened until it reads.
+    const auto under = light ? m.lightWellTop : m.panelBody;
+    g.setColour (OrluneUI::inkReaching (withAlphaByte (active ? m.warmAccentHot : SamplerStyle::text(), 0xFA),
+                                        {under.overlaidWith (badge.getColourAtPosition (0.3)),
+                                         under.overlaidWith (badge.getColourAtPosition (0.7))},
+                                        OrluneUI::inkContrastFor (18.5f, true)));
     g.setFont (SamplerStyle::font (18.5f, true));
     g.drawText (slot == 2 ? "B" : "A", S, juce::Justification::centred, false);
 
@@ -195,7 +201,8 @@ void SampleEditorBay::drawIdentityCartridge (juce::Graphics& g, Rectangle<float>
 
     const auto faint = light ? m.lightFaintText : m.faintText;
     // The light shell's pale warm accent vanishes on its panel: there the word takes the deep one.
-    g.setColour (withAlphaByte (active ? (light ? m.coolAccent : m.warmAccentHot) : faint, pick (0xD1, 0x85)));
+    g.setColour (SamplerStyle::readableOnPanels (
+        withAlphaByte (active ? (light ? m.coolAccent : m.warmAccentHot) : faint, pick (0xD1, 0x85)), 9.5f, true));
     g.setFont (SamplerStyle::font (9.5f, true));
     g.drawText (active ? "ACTIVE" : "STANDBY",
                 Rectangle<float> (T.getX(), T.getBottom(), juce::jmax (0.0f, T.getWidth() - lampWidth),
@@ -203,7 +210,7 @@ void SampleEditorBay::drawIdentityCartridge (juce::Graphics& g, Rectangle<float>
                 juce::Justification::centredLeft, true);
 
     // Mode line, status chip, name and facts.
-    g.setColour (withAlphaByte (m.coolAccent, 0xC7));
+    g.setColour (SamplerStyle::readableOnPanels (withAlphaByte (m.coolAccent, 0xC7), 9.5f, true));
     g.drawText (isGrainStoredApplicable() ? "SAMPLE / GRAINFIELD" : "SAMPLE BAY", layout.modeLine, juce::Justification::centredLeft, true);
     const auto chip = cartridgeChipFor (slotState.status, m);
     SamplerStyle::drawStatusChip (g, layout.chip, chip.label, chip.colour, chip.active);
@@ -213,8 +220,8 @@ void SampleEditorBay::drawIdentityCartridge (juce::Graphics& g, Rectangle<float>
     g.setFont (SamplerStyle::font (11.0f, true));
     g.drawFittedText (cartridgeNameText(), layout.name, juce::Justification::topLeft, 2, 0.82f);
     // The facts read on the plate's body, lighter or darker (its gradient's middle and low end).
-    const auto factsInk = light ? OrluneUI::inkReaching (faint, {m.lightWellTop, m.lightPanelLow, m.lightWellBottom}, OrluneUI::bodyTextContrast + 0.2f)
-                                : OrluneUI::inkReaching (faint, {m.panelBody, m.panelLow}, OrluneUI::bodyTextContrast + 0.4f);
+    const auto factsInk = light ? OrluneUI::inkReaching (faint, {m.lightWellTop, m.lightPanelLow, m.lightWellBottom}, OrluneUI::inkContrastFor (11.0f, false))
+                                : OrluneUI::inkReaching (faint, {m.panelBody, m.panelLow}, OrluneUI::inkContrastFor (11.0f, false));
     g.setColour (factsInk);
     g.setFont (SamplerStyle::font (10.0f, false));
     g.drawFittedText (cartridgeFactsText(), layout.facts, juce::Justification::topLeft, 2, 0.78f);

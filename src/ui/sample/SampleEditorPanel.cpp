@@ -2,6 +2,7 @@
 
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/sample/SamplerStyle.h"
 
 using juce::Colour;
@@ -321,7 +322,7 @@ void SampleEditorPanel::paintFace (juce::Graphics& g)
         g.setColour (light ? m.lightPrimaryText : m.primaryText);
         g.drawFittedText ("SAMPLER EDITOR", title.toNearestInt(), juce::Justification::centredLeft, 1, 0.82f);
         g.setFont (SamplerStyle::font (10.5f, true));
-        g.setColour (withAlphaByte (light ? m.coolAccent : m.warmAccentHot, 0xD1));
+        g.setColour (SamplerStyle::readableOnPanels (withAlphaByte (light ? m.coolAccent : m.warmAccentHot, 0xD1), 10.5f, true));
         g.drawFittedText ("DUAL SAMPLE ENGINE", text.toNearestInt(), juce::Justification::centredLeft, 1, 0.9f);
     }
 
@@ -373,8 +374,17 @@ void SampleEditorPanel::ChromeLookAndFeel::drawToggleButton (juce::Graphics& g, 
     drawButtonBackground (g, button, {}, highlighted, down);
     const auto& m = SamplerStyle::material();
     const bool on = button.getToggleState();
-    g.setFont (headerButtonFont ((float)button.getHeight()));
-    g.setColour (withAlphaByte (on ? m.warmAccentHot : juce::Colours::white, button.isEnabled() ? 0xE0 : 0x61));
+    const auto font = headerButtonFont ((float)button.getHeight());
+    g.setFont (font);
+    auto ink = withAlphaByte (on ? m.warmAccentHot : juce::Colours::white, button.isEnabled() ? 0xE0 : 0x61);
+    if (on && button.isEnabled())
+    {
+        // The lit caption reads on its tile, which the accent tints.
+        const auto tint = OrluneUI::withAlphaAmount (m.warmAccent, 0.035f + 0.05f * 0.55f);
+        ink = OrluneUI::inkReaching (ink, {m.panelTop.overlaidWith (tint), m.panelBody.overlaidWith (tint)},
+                                     OrluneUI::inkContrastFor (font.getHeight(), true));
+    }
+    g.setColour (ink);
     g.drawText (button.getButtonText().toUpperCase(),
                 Rectangle<int> (8, 0, juce::jmax (0, button.getWidth() - 16), button.getHeight()),
                 juce::Justification::centred, false);

@@ -73,7 +73,8 @@ void SampleWaveformEditor::paint (juce::Graphics& g)
             const float x = 10.0f + a.getWidth() * t;
             g.setColour (whiteWithAlpha (0x29));
             g.fillRect (Rectangle<float> (x, 12.0f, 1.0f, 6.0f));
-            g.setColour (whiteWithAlpha (0x47));
+            // Read on the dark screen in every theme: 0x47 was under 2:1.
+            g.setColour (whiteWithAlpha (0xB0));
             g.drawText (secondsText ((viewStart + (viewEnd - viewStart) * t) * duration),
                         Rectangle<float> (x + 4.0f, 12.0f, 52.0f, 12.0f), juce::Justification::centredLeft, false);
         }
@@ -207,10 +208,13 @@ void SampleWaveformEditor::drawWaveform (juce::Graphics& g, Rectangle<float> a)
 
         if (stereo)
         {
-            g.setColour (whiteWithAlpha (0x47));
+            // The lane's letter lies over the wave: on a dark tag of its own it reads there.
+            const Rectangle<float> letterArea (10.0f, lane.getY(), 18.0f, lane.getHeight());
+            g.setColour (blackWithAlpha (0xA6));
+            g.fillRoundedRectangle (Rectangle<float> (13.0f, 13.0f).withCentre (letterArea.getCentre()), 3.0f);
+            g.setColour (whiteWithAlpha (0xE6));
             g.setFont (SamplerStyle::font (10.0f, false));
-            g.drawText (laneIndex == 0 ? "L" : "R", Rectangle<float> (10.0f, lane.getY(), 18.0f, lane.getHeight()),
-                        juce::Justification::centred, false);
+            g.drawText (laneIndex == 0 ? "L" : "R", letterArea, juce::Justification::centred, false);
         }
     }
 }
@@ -247,7 +251,8 @@ void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colou
                                          {0.55, withAlphaByte (Roles::bezelMid (m), 0xD1)},
                                          {1.0, withAlphaByte (Roles::bezelLow (m), 0xFA)}},
                                         0.0f);
-    g.setColour (withAlphaAmount (colour, rangeMarker ? (light ? 0.24f : 0.16f) : (light ? 0.15f : 0.08f)));
+    const auto tint = withAlphaAmount (colour, rangeMarker ? (light ? 0.24f : 0.16f) : (light ? 0.15f : 0.08f));
+    g.setColour (tint);
     g.fillPath (path);
     if (light)
     {
@@ -274,7 +279,14 @@ void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colou
         g.setColour (blackWithAlpha (0x6B));
         g.drawText (letter, tab.translated (0.0f, 1.0f), juce::Justification::centred, false);
     }
-    g.setColour (withAlphaByte (colour, rangeMarker ? 0xFA : (light ? 0xE6 : 0xC2)));
+    // The letter reads on its tab, made stronger where the marker's colour falls short there,
+    // and on the tab as the marker's colour tints it (moved no further than that needs: the
+    // letter keeps the marker's colour).
+    const auto onBezel = OrluneUI::inkReaching (withAlphaByte (colour, rangeMarker ? 0xFA : (light ? 0xE6 : 0xC2)),
+                                                {Roles::bezelHigh (m), Roles::bezelLow (m)},
+                                                OrluneUI::inkContrastFor (10.5f, true));
+    g.setColour (OrluneUI::inkReaching (onBezel, {Roles::bezelHigh (m).overlaidWith (tint), Roles::bezelLow (m).overlaidWith (tint)},
+                                        OrluneUI::bodyTextContrast + 0.1f));
     g.drawText (letter, tab, juce::Justification::centred, false);
 }
 
@@ -316,7 +328,7 @@ void SampleWaveformEditor::drawStatusCard (juce::Graphics& g)
     g.fillRect (Rectangle<float> (46.0f, 27.0f, juce::jmax (0.0f, card.getRight() - 18.0f - 46.0f), 1.0f));
 
     const float titleWidth = juce::jmax (0.0f, a.getWidth() - 40.0f);
-    g.setColour (OrluneUI::inkReaching (withAlphaByte (colour, 0xE6), Roles::cardLow (m), OrluneUI::largeTextContrast + 0.2f));
+    g.setColour (OrluneUI::inkReaching (withAlphaByte (colour, 0xE6), Roles::cardLow (m), OrluneUI::inkContrastFor (18.0f, true)));
     g.setFont (SamplerStyle::font (18.0f, true));
     g.drawText (title,
                 Rectangle<float> (a.getWidth() / 2.0f + 10.0f - titleWidth / 2.0f, a.getHeight() / 2.0f + 8.0f - 14.0f,

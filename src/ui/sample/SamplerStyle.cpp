@@ -1,5 +1,7 @@
 #include "ui/sample/SamplerStyle.h"
 
+#include "ui/foundation/ColourContrast.h"
+
 #include "ui/foundation/ColourAlpha.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/OrluneFonts.h"
@@ -126,6 +128,14 @@ void SamplerStyle::fillHardwarePanel (juce::Graphics& g, Rectangle<float> area, 
     g.drawLine (x + R, y + 1.0f, x + w - R, y + 1.0f, 1.0f);
 }
 
+juce::Colour SamplerStyle::readableOnPanels (juce::Colour ink, float height, bool bold)
+{
+    const auto& m = material();
+    const auto needed = OrluneUI::inkContrastFor (height, bold);
+    return lightShell() ? OrluneUI::inkReaching (ink, {m.lightPanelHigh, m.lightPanelLow, m.lightWellTop, m.lightWellBottom}, needed)
+                        : OrluneUI::inkReaching (ink, {m.panelTop, m.panelBody, m.panelLow}, needed);
+}
+
 void SamplerStyle::drawStatusChip (juce::Graphics& g, Rectangle<float> area, const juce::String& label, Colour accent,
                                    bool active)
 {
@@ -148,7 +158,7 @@ void SamplerStyle::drawStatusChip (juce::Graphics& g, Rectangle<float> area, con
     g.fillRoundedRectangle ({x, y, juce::jmin (3.0f, w), h}, 2.0f);
 
     const auto ink = active ? accent : (light ? m.lightFaintText : m.faintText);
-    g.setColour (withAlphaByte (ink, 0xDB));
+    g.setColour (readableOnPanels (withAlphaByte (ink, 0xDB), 9.5f, true));
     g.setFont (font (9.5f, true));
     g.drawText (label.toUpperCase(), samplerClampedRect (x + 6.0f, y, w - 12.0f, h), juce::Justification::centred, false);
 }

@@ -28,6 +28,9 @@ struct SamplerStyle
 
     // The font of custom-painted sampler text: Rajdhani at a height.
     static juce::Font font (float height, bool bold);
+    // The ink as it reads on the sampler's panels and wells at the pixels a text of that size
+    // draws (made stronger where it falls short).
+    static juce::Colour readableOnPanels (juce::Colour ink, float height, bool bold);
 
     // A top-to-bottom gradient through the stops over the area, rounded when the radius is
     // positive.

@@ -304,7 +304,7 @@ DeltaCoreComponent::DeltaCoreComponent (MirewhelpAudioProcessor& processorToUse,
         waveStepper->onClick = [this] { stepWave(); };
     }
 
-    glowTimeMs = (double)juce::Time::getMillisecondCounter();
+    glowTimeMs = clock();
     refreshThemeMaterialsFromEditor();
     startTimer (timerIntervalMs);
 }
@@ -398,12 +398,12 @@ void DeltaCoreComponent::timerCallback()
 
     float e = 0.5f * (float)amountKnob->getValue() + 0.5f * (float)feedbackKnob->getValue();
     if (e > 0.01f)
-        e += (float)(0.1 * std::sin (0.005 * (double)juce::Time::getMillisecondCounter()));
+        e += (float)(0.1 * std::sin (0.005 * clock()));
     e = juce::jlimit (0.0f, 1.0f, e);
 
     energyTarget = e;
     energy = 0.88f * energy + 0.12f * e;
-    glowTimeMs = (double)juce::Time::getMillisecondCounter();
+    glowTimeMs = clock();
     // The glow pulses with the clock while it shows; without it the chassis looks the same
     // whatever the energy, so only the tick that puts it out repaints. It lights only the
     // inner triangle, so only that box repaints.

@@ -111,6 +111,8 @@ public:
     float energyTarget = 0.0f;               // the last tick's unsmoothed energy, 0..1
     float energy = 0.0f;                     // the smoothed energy the chassis glows with
     double glowTimeMs = 0.0;                 // the clock the glow pulses with, read on each tick
+    // Milliseconds the glow pulses with: the millisecond counter, or a test's or a picture's.
+    std::function<double()> clock = [] { return (double)juce::Time::getMillisecondCounter(); };
     std::uint64_t paintedGlow = ~std::uint64_t{}; // the glow key the last repaint asked for
     juce::Rectangle<int> glowBox;            // what the glow lights, set on resize
 

@@ -87,7 +87,7 @@ void DeltaRoutingComponent::paint (juce::Graphics& g)
         // Mirrored top to bottom: the chassis stands on its flat edge, tip up.
         juce::Graphics::ScopedSaveState saved (g);
         g.addTransform (juce::AffineTransform::verticalFlip ((float)getHeight()));
-        deltaLookAndFeel.drawTriangleChassis (g, chassisBounds, false, 0.5f, *this);
+        deltaLookAndFeel.drawTriangleChassis (g, chassisBounds, 0.5f, clock());
     }
 
     // A caption on the chassis reads on its bevel and core; the others sit on the page around it.
@@ -112,8 +112,8 @@ void DeltaRoutingComponent::paint (juce::Graphics& g)
         g.setColour (onChassis ? OrluneUI::inkReaching (ink, {palette.bevelTop, palette.bevelBottom, palette.coreTop,
                                                               palette.coreBottom, palette.coreTop.overlaidWith (glow),
                                                               palette.coreBottom.overlaidWith (glow)},
-                                                        OrluneUI::largeTextContrast + 0.3f)
-                               : OrluneUI::inkReaching (ink, page, OrluneUI::largeTextContrast + 0.2f));
+                                                        OrluneUI::inkContrastFor (labelFont.getHeight(), true))
+                               : OrluneUI::inkReaching (ink, page, OrluneUI::inkContrastFor (labelFont.getHeight(), true)));
         g.drawText (row.label, area, juce::Justification::centred, false);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ui/foundation/PanelBase.h"
 #include "ui/synth/DeltaLookAndFeel.h"
 
@@ -24,6 +26,10 @@ public:
     DeltaRoutingComponent (MirewhelpAudioProcessorEditor& editor, juce::AudioProcessorValueTreeState& parameters,
                            PanelBase::SliderAttachments& sliderAttachments);
     ~DeltaRoutingComponent() override;
+
+    // Milliseconds the chassis glow pulses with: the millisecond counter, or a test's or a
+    // picture's.
+    std::function<double()> clock = [] { return (double)juce::Time::getMillisecondCounter(); };
 
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -26,7 +26,7 @@ struct KeyboardColours
     juce::Colour stripOutline{0x1affffff};
     juce::Colour stripUnlit{0x1f00e0ff};
     juce::Colour stripHalo{0x4000e0ff};  // over the strip thumb
-    juce::Colour label{0x99ffffff};      // the "GLIDE" caption
+    juce::Colour label{0xe6ffffff};      // the "GLIDE" caption: its 8 px read on the dark slab
     juce::Colour rootMarker{0x5900e0ff}; // bar at the bottom of a root white key
 
     // White keys at least this bright get the light Key Seal drawing.

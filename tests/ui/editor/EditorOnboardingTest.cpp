@@ -363,7 +363,10 @@ TEST_F (EditorOnboardingTest, TheSynthTourBrowsePresetsOpensTheFactoryLibraryWit
     ASSERT_TRUE (orlune::test::runFullScan (index));
 }
 
-TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawn)
+// Every step of both tours is drawn with its picture; at the editor's own size each picture
+// shows its page at two thirds of its real size or more (the pictures are the pages drawn one
+// to one, cut to what each step names, and the card fits the cut whole into its picture area).
+TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawnWithItsPictureAtTwoThirdsOrMore)
 {
     settings().setValue (kEnabled, false);
     const auto editor = makeShownEditor();
@@ -392,6 +395,13 @@ TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawn)
                        40)
                 << "caption";
             EXPECT_FALSE (layout.media.isEmpty()) << "every step has its picture";
+            const auto& media = tour.getCurrentStep().media;
+            ASSERT_TRUE (media.image.isValid());
+            const auto shown = layout.media.reduced (14);
+            const float width = media.crop.getWidth() * (float)media.image.getWidth();
+            const float height = media.crop.getHeight() * (float)media.image.getHeight();
+            EXPECT_GE (juce::jmin ((float)shown.getWidth() / width, (float)shown.getHeight() / height), 2.0f / 3.0f)
+                << width << " x " << height << " in " << shown.toString();
             if (step + 1 < tour.getNumSteps())
                 click (tour, step == 0 ? "Take the tour ->" : "Next");
         }

@@ -214,7 +214,8 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
     };
     const Case cases[] = {
         {"FX page", [] (Editor& e) { e.setPage (3); }, 3, &header.fxButton},
-        {"mutation page", [] (Editor& e) { e.setPage (7); }, 7, &header.synthButton},
+        {"mutation page", [] (Editor& e) { e.setPage (7); }, 7, nullptr},
+        {"page 8", [] (Editor& e) { e.setPage (8); }, 8, nullptr},
         {"Key Seal page", [] (Editor& e) { e.setPage (6); }, 6, nullptr},
         {"filter view", [] (Editor& e) { e.openAdvancedFilter(); }, 0, &header.synthButton},
     };

@@ -65,8 +65,13 @@ TEST_F (FilterViewsGallery, DualFilterPageDrawsItsTitlesSelectorsAndCaptions)
         }
         EXPECT_LE (orlune::test::ui::nearestDistance (picture, {69, 8, 185, 24}, core.semanticCyan), 8)
             << "FILTER CORE in the filter A accent";
-        EXPECT_LE (orlune::test::ui::nearestDistance (picture, {690, 328, 106, 22}, core.semanticViolet), 8)
+        // The title's accent may be deepened or lightened to read on its plate: it keeps its hue.
+        const juce::Rectangle<int> filterB{690, 328, 106, 22};
+        EXPECT_LE (orlune::test::ui::nearestDistance (picture, filterB, core.semanticViolet), 32)
             << "FILTER B in the filter B accent";
+        EXPECT_LT (orlune::test::ui::nearestDistance (picture, filterB, core.semanticViolet),
+                   orlune::test::ui::nearestDistance (picture, filterB, core.semanticCyan))
+            << "FILTER B in the filter B accent, not A's";
 
         // Drawn texts: subtitle, legend, selectors, routing, link, keytrack and balance lines.
         for (const auto& area : {juce::Rectangle<int> (69, 32, 190, 14), {449, 21, 55, 18}, {180, 329, 110, 23},

@@ -296,7 +296,7 @@ TEST_F (ForgeLiveSend, StatusColoursInADarkTheme)
         juce::uint32 label, background, reset;
     };
     const Row rows[] = {
-        {0, "Idle", 0xA6FFFFFF, 0x00000000, 0xA6D3D3D3},
+        {0, "Idle", 0xA6FFFFFF, 0x00000000, 0xE6D3D3D3},
         {1, "Sending...", 0xFFFFB42A, 0x2EFFA500, 0xBFD3D3D3},
         {2, "Applied", 0xFF54D554, 0x2E32CD32, 0xA6D3D3D3},
         {3, "Send failed", 0xFFFF2A2A, 0x2EFF0000, 0xF2FFA500},

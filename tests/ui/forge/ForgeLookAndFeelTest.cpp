@@ -44,7 +44,7 @@ TEST (ForgeLookAndFeel, ANewLookCarriesTheLegacyDarkColours)
     };
     const Case cases[] = {
         {juce::ResizableWindow::backgroundColourId, 0xFF12141Au}, {juce::ComboBox::backgroundColourId, 0xFF27292Eu},
-        {juce::TextButton::buttonColourId, 0xFFA04600u},          {juce::Label::textColourId, 0xB2C0C0C0u},
+        {juce::TextButton::buttonColourId, 0xFFA04600u},          {juce::Label::textColourId, 0xF0C0C0C0u},
         {juce::PopupMenu::backgroundColourId, 0xFF1D1F24u},       {juce::Slider::textBoxOutlineColourId, 0x00000000u},
     };
     for (const auto& c : cases)

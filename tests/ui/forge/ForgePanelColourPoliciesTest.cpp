@@ -178,7 +178,7 @@ TEST_F (ForgeColourPolicies, EveryDarkMaterialRemovesExactlyThePolicyColours)
         if (i + 2 == darkMaterials.size())
         {
             EXPECT_EQ (ForgePanelTestAccess::finishLabel (*panel).findColour (juce::Label::textColourId).getARGB(),
-                       0xB2C0C0C0u);
+                       0xF0C0C0C0u);
         }
     }
 }

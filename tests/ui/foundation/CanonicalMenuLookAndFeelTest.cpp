@@ -1,4 +1,5 @@
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
+#include "ui/foundation/ColourContrast.h"
 #include "ui/foundation/OrluneFonts.h"
 
 #include "ui/support/UiTestSupport.h"
@@ -65,6 +66,8 @@ protected:
     static constexpr int width = 200, height = 26;
     const Colour background{0xFF111317};
     const Colour accent = row (1).theme.accent;
+    // A ticked row's text: the accent made to read on the background.
+    const Colour tickedText = OrluneUI::inkReaching (accent, background, OrluneUI::inkContrastFor (11.0f, false));
     const Colour text{0xFFD3D3D3};
     const Colour highlightedText{0xFFFFFFFF};
     const juce::Rectangle<int> textArea{12, 4, 80, 18};
@@ -104,7 +107,7 @@ TEST_F (CanonicalMenuRows, TickedRowsDrawTheirTextAndBarInTheAccentUntilHighligh
     };
     const Case cases[] = {
         {"plain", false, false, nullptr, text, false},
-        {"ticked", false, true, nullptr, accent, true},
+        {"ticked", false, true, nullptr, tickedText, true},
         {"ticked, highlighted", true, true, nullptr, highlightedText, true},
         {"given colour", false, false, &given, given, false},
         {"given colour, ticked", false, true, &given, given, true},

@@ -67,7 +67,7 @@ const std::map<int, juce::uint32>& legacyDarkGolden()
         {FORGE_SLOT (buttonTextOn), 0xFF000000u},
         {FORGE_SLOT (sliderThumb), 0xFFD05C00u},
         {FORGE_SLOT (sliderTrack), 0xFF303237u},
-        {FORGE_SLOT (labelText), 0xB2C0C0C0u},
+        {FORGE_SLOT (labelText), 0xF0C0C0C0u},
         {FORGE_SLOT (popupBackground), 0xFF1D1F24u},
         {FORGE_SLOT (popupHighlight), 0x9920A0E0u},
         {FORGE_SLOT (popupText), 0xFFC0C0C0u},
@@ -75,7 +75,7 @@ const std::map<int, juce::uint32>& legacyDarkGolden()
         {FORGE_SLOT (rangeAccent), 0xFF20A0E0u},
         {FORGE_SLOT (rangeAccentSoft), 0xEBFF8C00u},
         {FORGE_SLOT (rangeShade), 0xFF12141Au},
-        {FORGE_SLOT (utilityText), 0xA6D3D3D3u},
+        {FORGE_SLOT (utilityText), 0xE6D3D3D3u},
         {FORGE_SLOT (utilityTextOn), 0xF2FFA500u},
         {FORGE_SLOT (utilityFill), 0x00000000u},
     };

@@ -144,6 +144,8 @@ TEST (ThemeMaterials, DefaultRecordHoldsTheDefaultDarkLookAtEverySlotReadByNumbe
     auto floored = materials;
     applyMacroReactorFloors (floored.macroReactor, makeTheme (ThemeID::emberNight));
     applyBrandRailFloors (floored.brand, makeTheme (ThemeID::emberNight));
+    EXPECT_EQ (hex (floored.macroReactor.headerText.getARGB()), hex (materials.macroReactor.headerText.getARGB()));
+    EXPECT_EQ (hex (floored.macroReactor.labelText.getARGB()), hex (materials.macroReactor.labelText.getARGB()));
     EXPECT_TRUE (floored == materials);
 }
 
@@ -185,7 +187,7 @@ TEST (MaterialBuilder, HandTunedSetsHoldTheirTellingValues)
         {"shell 4",   MATERIAL_SLOT (shell.border),          {0x1AFFFFFF, 0x1AFFFFFF, 0x18FFFFFF, 0x14FFFFFF, 0x381A1216}},
         {"shell 5",   MATERIAL_SLOT (shell.accentRail),      {0x8038C7E6, 0x80B36BE0, 0x66B87333, 0x66325A7D, 0x8CC8102E}},
         {"shell 6",   MATERIAL_SLOT (shell.textPrimary),     {0xDBFFFFFF, 0xDBFFFFFF, 0xDBFFFFFF, 0xDBFFFFFF, 0xFF1A1216}},
-        {"shell 7",   MATERIAL_SLOT (shell.textSecondary),   {0x85FFFFFF, 0x85FFFFFF, 0x85FFFFFF, 0x85FFFFFF, 0x8C1A1216}},
+        {"shell 7",   MATERIAL_SLOT (shell.textSecondary),   {0x85FFFFFF, 0x85FFFFFF, 0x85FFFFFF, 0x85FFFFFF, 0xC41A1216}},
         {"shell 8",   MATERIAL_SLOT (shell.voidColour),      {0xFF050607, 0xFF050607, 0xFF050607, 0xFF050607, 0xFFEAE5DE}},
         {"shell 9",   MATERIAL_SLOT (shell.highlightStrong), {0x24FFFFFF, 0x24FFFFFF, 0x24FFFFFF, 0x24FFFFFF, 0x2E1A1216}},
         {"shell 10",  MATERIAL_SLOT (shell.highlight),       {0x1AFFFFFF, 0x1AFFFFFF, 0x1AFFFFFF, 0x1AFFFFFF, 0x3D1A1216}},

@@ -165,7 +165,7 @@ TEST_F (HeaderPaintingTest, CaptionsAndMenuItemsUsePlainRajdhani)
         EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId),
                    light ? materials.menu.popupHighlight : juce::Colour (0xFF145077u));
         EXPECT_EQ (header->colours.navTextOn, light ? juce::Colour (0xFF1A1216u) : juce::Colour (0xF2F5F7FAu));
-        EXPECT_EQ (header->colours.navTextOff, light ? juce::Colour (0xC71A1216u) : juce::Colour (0xC7B4B9C4u));
+        EXPECT_EQ (header->colours.navTextOff, light ? juce::Colour (0xFF1A1216u) : juce::Colour (0xE6B4B9C4u));
         EXPECT_EQ (header->colours.signalAccent, light ? juce::Colour (0xFFC8102Eu) : juce::Colour (0xFF20A0E0u));
     }
 }

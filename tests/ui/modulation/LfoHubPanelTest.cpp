@@ -391,9 +391,16 @@ TEST_F (LfoHubPanelTest, ThemesColourTheCurrentTabAndTheLamps)
         const auto* current = text.find ("LFO1" + dash() + "4");
         const auto* other = text.find ("LFO5" + dash() + "8");
         ASSERT_TRUE (current != nullptr && other != nullptr) << text.all();
-        EXPECT_EQ (current->colour, c.light ? signal : thumb);
-        // An idle tab's caption is dimmer than the current one's, and reads on its plate.
+        // The current tab's caption is the accent, lifted where it would not read on its plate.
         const auto picture = orlune::test::ui::paintToImage (hub);
+        const auto currentPlate = picture.getPixelAt (juce::roundToInt (8.0f + 10.0f), 12);
+        const auto accent = c.light ? signal : thumb;
+        EXPECT_GE (OrluneUI::contrastRatio (currentPlate.overlaidWith (current->colour), currentPlate), 4.5f);
+        if (OrluneUI::contrastRatio (currentPlate.overlaidWith (accent), currentPlate) >= 4.8f)
+        {
+            EXPECT_EQ (current->colour, accent);
+        }
+        // An idle tab's caption is dimmer than the current one's, and reads on its plate.
         const auto idlePlate = picture.getPixelAt (juce::roundToInt (8.0f + tw + 10.0f), 12);
         EXPECT_GE (OrluneUI::contrastRatio (idlePlate.overlaidWith (other->colour), idlePlate), 4.5f);
         EXPECT_NE (other->colour, current->colour);

@@ -36,7 +36,7 @@ TEST (BrowserLook, TheLegacyPaletteStandsUntilAThemeCarriesBrowserColours)
     EXPECT_EQ (legacy.panelFill.getARGB(), 0xfb0a1016u);
     EXPECT_EQ (legacy.accent.getARGB(), 0xff3fc6f2u);
     EXPECT_EQ (legacy.highlight.getARGB(), 0xffff8c1au);
-    EXPECT_EQ (legacy.textMuted.getARGB(), 0xff5f6c78u);
+    EXPECT_EQ (legacy.textMuted.getARGB(), 0xff8a96a2u); // raised to read on the card
     EXPECT_FALSE (legacy.isMaterialTheme);
 
     // A look-and-feel starts on the fallback theme, which carries no browser colours.

@@ -345,7 +345,7 @@ TEST_F (SampleBayKnobsTest, ReadoutsAndTypedValues)
 
     // Dimmed without a playable sample; enabled with one.
     EXPECT_FALSE (bay.gainModKnob->isEnabled());
-    EXPECT_NEAR (bay.gainValueLabel.getAlpha(), 0.38f, 0.002f);
+    EXPECT_NEAR (bay.gainValueLabel.getAlpha(), 0.5f, 0.002f);
     processor->setSampleAssetForOsc (1, orlune::test::ui::makeSineSampleAsset ("kick.wav", 0.2, 48000.0, 1), nullptr);
     bay.refreshFromProcessor();
     EXPECT_TRUE (bay.gainModKnob->isEnabled());

@@ -122,8 +122,9 @@ TEST_F (SampleViewsGallery, PaintsTheEditorStripAndCompactViews)
         const auto& m = SamplerStyle::material();
         // The start and end tabs, the lane letters and the empty card's title and subtitle.
         const int startX = 10 + 20, endX = 10 + juce::roundToInt (10.0f + 0.85f * 400.0f);
-        EXPECT_LE (orlune::test::ui::nearestDistance (picture, {startX - 8, 18, 16, 20}, SamplerColourRoles::startAccent (m)), 16);
-        EXPECT_LE (orlune::test::ui::nearestDistance (picture, {endX - 8, 18, 16, 20}, SamplerColourRoles::endAccent (m)), 16);
+        // A tab's letter keeps its marker's colour, made stronger where it would not read on its tab.
+        EXPECT_LE (orlune::test::ui::nearestDistance (picture, {startX - 8, 18, 16, 20}, SamplerColourRoles::startAccent (m)), 64);
+        EXPECT_LE (orlune::test::ui::nearestDistance (picture, {endX - 8, 18, 16, 20}, SamplerColourRoles::endAccent (m)), 64);
         EXPECT_GT (orlune::test::ui::nearestDistance (picture, {startX - 8, 18, 16, 20}, SamplerColourRoles::endAccent (m)),
                    orlune::test::ui::nearestDistance (picture, {startX - 8, 18, 16, 20}, SamplerColourRoles::startAccent (m)));
         const auto inkIn = [&picture] (juce::Rectangle<int> area)

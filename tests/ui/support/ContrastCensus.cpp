@@ -1,29 +1,18 @@
 #include "ui/support/ContrastCensus.h"
 
 #include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/RepaintBarrier.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace orlune::test::ui
 {
 namespace
 {
-using SavedState = juce::RenderingHelpers::SoftwareRendererSavedState;
-
-// The software renderer keeps its transform, target image and clip in a state stack JUCE does
-// not publish; a class derived from it may name it.
-struct RendererState : juce::LowLevelGraphicsSoftwareRenderer
-{
-    static SavedState& of (juce::LowLevelGraphicsSoftwareRenderer& renderer)
-    {
-        auto& stack = renderer.*(&RendererState::stack);
-        return *stack;
-    }
-};
-
 // The characters of a face by glyph number, found by asking the face for each character.
 class GlyphNames
 {
@@ -86,150 +75,235 @@ juce::Colour inkAt (const juce::FillType& fill, juce::Point<float> point)
     return juce::Colour (0xff808080).withAlpha (fill.getOpacity());
 }
 
-// One transparency layer: its image, where it lies in the layer (or picture) below, and the
-// opacity it is drawn there with.
-struct Layer
+// What the context keeps of the renderer's state to measure a glyph: the user-to-picture
+// transform, the font and the fill (its opacity included), saved and restored with it.
+struct DrawingState
+{
+    juce::AffineTransform transform;
+    juce::Font font;
+    juce::FillType fill;
+    juce::Graphics::ResamplingQuality quality = juce::Graphics::mediumResamplingQuality;
+};
+
+// A picture drawn into: the picture itself, or a transparency layer over the part of the one
+// below its clip covered when it began, laid onto that one with `opacity` when it ends.
+struct Target
 {
     juce::Image image;
-    juce::Point<int> position;
+    std::unique_ptr<juce::LowLevelGraphicsSoftwareRenderer> renderer;
+    juce::Point<int> position; // where the image's (0, 0) lies in the picture
     float opacity = 1.0f;
+};
+
+// A pixel of the text being measured: how much its glyphs cover it (0..255) and its colour
+// just before the text touched it.
+struct TextPixel
+{
+    int coverage = 0;
+    juce::Colour before;
 };
 
 // The glyphs of one text as they arrive.
 struct OpenText
 {
     MeasuredText text;
-    std::vector<float> ratios;
-    std::vector<juce::Colour> backgrounds;
-    std::vector<juce::Point<int>> where;     // each measured pixel's place in the picture, in the
-    std::vector<juce::Point<int>> whereTop; // topmost image at the time
+    std::unordered_map<juce::uint32, TextPixel> pixels; // by y << 16 | x in the picture
+    std::vector<juce::Point<int>> order;                // the pixels in the order first met
     const juce::Typeface* face = nullptr;
     float fontHeight = 0.0f;
     float baseline = 0.0f, nextX = 0.0f;
 };
 
+// Each measured text's pixels that its glyphs cover most, as they were once it was drawn:
+// where they lie in the picture and their colour there.
+struct DrawnText
+{
+    std::vector<std::pair<juce::Point<int>, juce::Colour>> pixels;
+};
+
+juce::uint32 keyOf (juce::Point<int> p) noexcept
+{
+    return ((juce::uint32)p.y << 16) | (juce::uint32)(p.x & 0xffff);
+}
+
 class MeasuringContext : public juce::LowLevelGraphicsContext
 {
 public:
     MeasuringContext (const juce::Image& picture, std::vector<MeasuredText>& results)
-        : renderer (picture)
-        , base (picture)
-        , measured (results)
+        : measured (results)
     {
+        targets.push_back ({picture, std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (picture), {}, 1.0f});
+        states.emplace_back();
     }
 
     // Measures the text still open; call once the drawing is done.
     void finish() { closeText(); }
 
+    std::vector<DrawnText> drawnTexts;
+
     bool isVectorDevice() const override { return false; }
-    void setOrigin (juce::Point<int> o) override { renderer.setOrigin (o); }
-    void addTransform (const juce::AffineTransform& t) override { renderer.addTransform (t); }
-    float getPhysicalPixelScaleFactor() override { return renderer.getPhysicalPixelScaleFactor(); }
-    bool clipToRectangle (const juce::Rectangle<int>& r) override { return renderer.clipToRectangle (r); }
-    bool clipToRectangleList (const juce::RectangleList<int>& r) override { return renderer.clipToRectangleList (r); }
-    void excludeClipRectangle (const juce::Rectangle<int>& r) override { renderer.excludeClipRectangle (r); }
-    void clipToPath (const juce::Path& p, const juce::AffineTransform& t) override { renderer.clipToPath (p, t); }
+    void setOrigin (juce::Point<int> o) override
+    {
+        state().transform = juce::AffineTransform::translation (o).followedBy (state().transform);
+        renderer().setOrigin (o);
+    }
+    void addTransform (const juce::AffineTransform& t) override
+    {
+        state().transform = t.followedBy (state().transform);
+        renderer().addTransform (t);
+    }
+    float getPhysicalPixelScaleFactor() override { return renderer().getPhysicalPixelScaleFactor(); }
+    bool clipToRectangle (const juce::Rectangle<int>& r) override { return renderer().clipToRectangle (r); }
+    bool clipToRectangleList (const juce::RectangleList<int>& r) override { return renderer().clipToRectangleList (r); }
+    void excludeClipRectangle (const juce::Rectangle<int>& r) override { renderer().excludeClipRectangle (r); }
+    void clipToPath (const juce::Path& p, const juce::AffineTransform& t) override { renderer().clipToPath (p, t); }
     void clipToImageAlpha (const juce::Image& i, const juce::AffineTransform& t) override
     {
-        renderer.clipToImageAlpha (i, t);
+        renderer().clipToImageAlpha (i, t);
     }
-    bool clipRegionIntersects (const juce::Rectangle<int>& r) override { return renderer.clipRegionIntersects (r); }
-    juce::Rectangle<int> getClipBounds() const override { return renderer.getClipBounds(); }
-    bool isClipEmpty() const override { return renderer.isClipEmpty(); }
-    void saveState() override { renderer.saveState(); }
-    void restoreState() override { renderer.restoreState(); }
+    bool clipRegionIntersects (const juce::Rectangle<int>& r) override { return renderer().clipRegionIntersects (r); }
+    juce::Rectangle<int> getClipBounds() const override { return targets.back().renderer->getClipBounds(); }
+    bool isClipEmpty() const override { return targets.back().renderer->isClipEmpty(); }
+    void saveState() override
+    {
+        states.push_back (state());
+        renderer().saveState();
+    }
+    void restoreState() override
+    {
+        if (states.size() > 1)
+            states.pop_back();
+        renderer().restoreState();
+    }
 
+    // A layer of its own over the clip's bounds, drawn with the state so far. Inside it the
+    // clip is those bounds: a clip of another shape holds again where the layer is laid down,
+    // through the renderer below.
     void beginTransparencyLayer (float opacity) override
     {
         closeText();
-        auto& before = RendererState::of (renderer);
-        const auto bounds = before.clip != nullptr ? before.clip->getClipBounds() : juce::Rectangle<int>();
-        const auto below = before.image;
-        renderer.beginTransparencyLayer (opacity);
-        auto& after = RendererState::of (renderer);
-        // An empty clip makes no layer image: drawing there draws nothing.
-        layers.push_back ({after.image, after.image == below ? juce::Point<int>() : bounds.getPosition(), opacity});
+        const auto bounds = clipInPicture();
+        states.push_back (state());
+        Target layer;
+        layer.position = bounds.getPosition();
+        layer.opacity = opacity;
+        layer.image = juce::Image (juce::Image::ARGB, juce::jmax (1, bounds.getWidth()), juce::jmax (1, bounds.getHeight()),
+                                   true, juce::SoftwareImageType());
+        layer.renderer = std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (layer.image);
+        if (bounds.isEmpty())
+            layer.renderer->clipToRectangle ({});
+        layer.renderer->addTransform (
+            state().transform.translated ((float)-layer.position.x, (float)-layer.position.y));
+        layer.renderer->setFill (state().fill);
+        layer.renderer->setFont (state().font);
+        layer.renderer->setInterpolationQuality (state().quality);
+        targets.push_back (std::move (layer));
     }
 
     void endTransparencyLayer() override
     {
         closeText();
-        renderer.endTransparencyLayer();
-        if (!layers.empty())
-            layers.pop_back();
+        if (targets.size() < 2)
+            return;
+        auto layer = std::move (targets.back());
+        targets.pop_back();
+        if (states.size() > 1)
+            states.pop_back();
+        // Laid down one to one through the renderer below, with its clip.
+        auto& below = renderer();
+        const auto toBelow = state().transform.translated ((float)-targets.back().position.x,
+                                                           (float)-targets.back().position.y);
+        if (toBelow.getDeterminant() == 0.0f)
+            return;
+        below.saveState();
+        below.addTransform (toBelow.inverted());
+        below.setFill (juce::FillType (juce::Colours::black.withAlpha (layer.opacity)));
+        below.drawImage (layer.image, juce::AffineTransform::translation (layer.position - targets.back().position));
+        below.restoreState();
     }
 
-    void setFill (const juce::FillType& f) override { renderer.setFill (f); }
-    void setOpacity (float opacity) override { renderer.setOpacity (opacity); }
-    void setInterpolationQuality (juce::Graphics::ResamplingQuality q) override { renderer.setInterpolationQuality (q); }
+    void setFill (const juce::FillType& f) override
+    {
+        state().fill = f;
+        renderer().setFill (f);
+    }
+    void setOpacity (float opacity) override
+    {
+        state().fill.setOpacity (opacity);
+        renderer().setOpacity (opacity);
+    }
+    void setInterpolationQuality (juce::Graphics::ResamplingQuality q) override
+    {
+        state().quality = q;
+        renderer().setInterpolationQuality (q);
+    }
 
-    void fillRect (const juce::Rectangle<int>& r, bool replace) override { closeText(), renderer.fillRect (r, replace); }
-    void fillRect (const juce::Rectangle<float>& r) override { closeText(), renderer.fillRect (r); }
-    void fillRectList (const juce::RectangleList<float>& list) override { closeText(), renderer.fillRectList (list); }
-    void fillPath (const juce::Path& p, const juce::AffineTransform& t) override { closeText(), renderer.fillPath (p, t); }
-    void drawImage (const juce::Image& i, const juce::AffineTransform& t) override { closeText(), renderer.drawImage (i, t); }
-    void drawLine (const juce::Line<float>& l) override { closeText(), renderer.drawLine (l); }
+    void fillRect (const juce::Rectangle<int>& r, bool replace) override { closeText(), renderer().fillRect (r, replace); }
+    void fillRect (const juce::Rectangle<float>& r) override { closeText(), renderer().fillRect (r); }
+    void fillRectList (const juce::RectangleList<float>& list) override { closeText(), renderer().fillRectList (list); }
+    void fillPath (const juce::Path& p, const juce::AffineTransform& t) override { closeText(), renderer().fillPath (p, t); }
+    void drawImage (const juce::Image& i, const juce::AffineTransform& t) override { closeText(), renderer().drawImage (i, t); }
+    void drawLine (const juce::Line<float>& l) override { closeText(), renderer().drawLine (l); }
 
-    void setFont (const juce::Font& f) override { renderer.setFont (f); }
-    const juce::Font& getFont() override { return renderer.getFont(); }
+    void setFont (const juce::Font& f) override
+    {
+        state().font = f;
+        renderer().setFont (f);
+    }
+    const juce::Font& getFont() override { return renderer().getFont(); }
 
     void drawGlyph (int glyph, const juce::AffineTransform& t) override
     {
         measureGlyph (glyph, t);
-        renderer.drawGlyph (glyph, t);
+        renderer().drawGlyph (glyph, t);
     }
 
 private:
-    // The pixel at `p` of the topmost image, composited down through every layer onto the
-    // picture, then onto black; `inPicture` is where it lies in the picture.
-    juce::Colour backgroundAt (juce::Point<int> p, juce::Point<int>* inPicture = nullptr) const
+    DrawingState& state() { return states.back(); }
+    juce::LowLevelGraphicsSoftwareRenderer& renderer() { return *targets.back().renderer; }
+
+    // The clip's bounds in the picture's pixels.
+    juce::Rectangle<int> clipInPicture()
     {
-        if (layers.empty())
-        {
-            if (inPicture != nullptr)
-                *inPicture = p;
-            return juce::Colours::black.overlaidWith (base.getPixelAt (p.x, p.y));
-        }
-        std::vector<juce::Colour> stack;
-        auto at = p;
-        for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
-        {
-            stack.push_back (layer->image.getPixelAt (at.x, at.y).withMultipliedAlpha (layer->opacity));
-            at += layer->position;
-        }
-        auto colour = juce::Colours::black.overlaidWith (base.getPixelAt (at.x, at.y));
-        for (auto c = stack.rbegin(); c != stack.rend(); ++c)
-            colour = colour.overlaidWith (*c);
-        if (inPicture != nullptr)
-            *inPicture = at;
-        return colour;
+        if (renderer().isClipEmpty())
+            return {};
+        const auto& top = targets.back();
+        const auto inUser = renderer().getClipBounds().toFloat();
+        return inUser.transformedBy (state().transform)
+            .getSmallestIntegerContainer()
+            .getIntersection (top.image.getBounds() + top.position);
     }
 
-    // Where the topmost image's (0, 0) lies in the picture.
-    juce::Point<int> pictureOffset() const
+    // The pixel at `p` of the picture as it would show now: each layer laid down on the one
+    // below with its opacity, the picture on black.
+    juce::Colour pixelAt (juce::Point<int> p) const
     {
-        juce::Point<int> offset;
-        for (const auto& layer : layers)
-            offset += layer.position;
-        return offset;
+        const auto pixelOf = [p] (const Target& target)
+        {
+            const auto at = p - target.position;
+            return target.image.getBounds().contains (at) ? target.image.getPixelAt (at.x, at.y) : juce::Colour();
+        };
+        auto colour = pixelOf (targets.back());
+        for (auto i = targets.size() - 1; i > 0; --i)
+            colour = pixelOf (targets[i - 1]).overlaidWith (colour.withMultipliedAlpha (targets[i].opacity));
+        return juce::Colours::black.overlaidWith (colour);
     }
 
     // The product of the layers' opacities, which the ink of a text inside them meets too.
     float layerOpacity() const
     {
         float opacity = 1.0f;
-        for (const auto& layer : layers)
-            opacity *= layer.opacity;
+        for (const auto& target : targets)
+            opacity *= target.opacity;
         return opacity;
     }
 
     void measureGlyph (int glyph, const juce::AffineTransform& t)
     {
-        auto& state = RendererState::of (renderer);
-        const auto& font = state.font;
-        const auto& fill = state.fillType;
+        const auto& font = state().font;
+        const auto& fill = state().fill;
         auto* face = font.getTypefacePtr().get();
-        if (state.clip == nullptr || face == nullptr)
+        if (face == nullptr)
             return;
 
         juce::Path outline;
@@ -238,16 +312,21 @@ private:
             return;
         const auto toUser = juce::AffineTransform::scale (font.getHeight() * font.getHorizontalScale(), font.getHeight())
                                 .followedBy (t);
-        const auto toDevice = toUser.followedBy (state.transform.getTransform());
-        outline.applyTransform (toDevice);
+        outline.applyTransform (toUser.followedBy (state().transform));
 
-        const auto area = outline.getBounds().getSmallestIntegerContainer().expanded (1)
-                              .getIntersection (state.clip->getClipBounds())
-                              .getIntersection (state.image.getBounds());
-        if (area.isEmpty())
+        // A glyph mostly outside the clip (at the edge of a scrolled view, say) shows a sliver
+        // no one reads as a letter: it is left out. Its text's other glyphs are measured.
+        const auto whole = outline.getBounds().getSmallestIntegerContainer().expanded (1);
+        const auto area = whole.getIntersection (clipInPicture());
+        if (area.isEmpty() || 2 * (long long)area.getWidth() * area.getHeight() < (long long)whole.getWidth() * whole.getHeight())
             return;
 
-        // Which pixels the glyph covers: at least half of each.
+        const auto userCentre = outline.getBounds().getCentre().transformedBy (state().transform.inverted());
+        const auto ink = inkAt (fill, userCentre).withMultipliedAlpha (layerOpacity());
+        if (ink.getAlpha() == 0)
+            return;
+
+        // How much the glyph covers each pixel.
         juce::Image mask (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true,
                           juce::SoftwareImageType());
         {
@@ -256,13 +335,7 @@ private:
             mg.fillPath (outline, juce::AffineTransform::translation (-area.toFloat().getPosition()));
         }
 
-        const auto userCentre = juce::Path (outline).getBounds().getCentre().transformedBy (
-            state.transform.getTransform().inverted());
-        const auto ink = inkAt (fill, userCentre).withMultipliedAlpha (layerOpacity());
-        if (ink.getAlpha() == 0)
-            return;
-
-        const auto deviceScale = std::sqrt (std::abs (state.transform.getTransform().getDeterminant()));
+        const auto deviceScale = std::sqrt (std::abs (state().transform.getDeterminant()));
         const auto height = font.getHeight() * deviceScale;
         const auto origin = juce::Point<float>().transformedBy (t);
         const auto character = glyphNames().characterOf (face, glyph);
@@ -279,30 +352,33 @@ private:
             open->baseline = origin.y;
             open->text.height = height;
             open->text.bold = font.isBold() || face->getStyle().containsIgnoreCase ("bold");
+            open->text.family = face->getName();
             open->text.ink = ink;
-            open->text.area = area + pictureOffset();
+            open->text.area = area;
         }
         else if (origin.x > open->nextX + 0.25f * font.getHeight())
         {
             open->text.text << ' ';
         }
         open->text.text += juce::String::charToString (character);
-        open->text.area = open->text.area.getUnion (area + pictureOffset());
+        open->text.area = open->text.area.getUnion (area);
         open->nextX = origin.x + font.getStringWidthFloat (juce::String::charToString (character));
 
+        // Every pixel of the glyph's area is taken as it was before the text touched it, the ones
+        // the glyph misses too: the next glyph may cover them after this one brushed them.
         const juce::Image::BitmapData coverage (mask, juce::Image::BitmapData::readOnly);
         for (int y = 0; y < area.getHeight(); ++y)
             for (int x = 0; x < area.getWidth(); ++x)
-                if (*coverage.getPixelPointer (x, y) >= 128)
+            {
+                const juce::Point<int> p (area.getX() + x, area.getY() + y);
+                auto [entry, added] = open->pixels.try_emplace (keyOf (p));
+                if (added)
                 {
-                    const juce::Point<int> top (area.getX() + x, area.getY() + y);
-                    juce::Point<int> inPicture;
-                    const auto under = backgroundAt (top, &inPicture);
-                    open->ratios.push_back (OrluneUI::contrastRatio (under.overlaidWith (ink), under));
-                    open->backgrounds.push_back (under);
-                    open->where.push_back (inPicture);
-                    open->whereTop.push_back (top);
+                    entry->second.before = pixelAt (p);
+                    open->order.push_back (p);
                 }
+                entry->second.coverage = juce::jmax (entry->second.coverage, (int)*coverage.getPixelPointer (x, y));
+            }
     }
 
     void closeText()
@@ -310,43 +386,62 @@ private:
         if (open == nullptr)
             return;
         auto finished = std::move (open);
-        if (finished->ratios.empty())
+        int most = 0;
+        for (const auto& [key, pixel] : finished->pixels)
+            most = juce::jmax (most, pixel.coverage);
+        if (most == 0)
             return;
-        std::vector<std::size_t> order (finished->ratios.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        const auto quartile = order.size() / 4;
-        std::nth_element (order.begin(), order.begin() + (std::ptrdiff_t)quartile, order.end(),
-                          [&] (std::size_t a, std::size_t b) { return finished->ratios[a] < finished->ratios[b]; });
-        finished->text.ratio = finished->ratios[order[quartile]];
-        finished->text.background = finished->backgrounds[order[quartile]];
-        // How its pixels look once drawn, to find out later whether something covered it.
-        DrawnText drawn;
-        for (std::size_t i = 0; i < finished->where.size(); ++i)
-            drawn.pixels.push_back ({finished->where[i], backgroundAt (finished->whereTop[i])});
-        measured.push_back (std::move (finished->text));
-        drawnTexts.push_back (std::move (drawn));
+
+        struct Judged
+        {
+            float ratio;
+            juce::Colour colour, under;
+        };
+        std::vector<Judged> inked, drawn;
+        DrawnText kept;
+        const auto& ink = finished->text.ink;
+        for (const auto& p : finished->order)
+        {
+            const auto& pixel = finished->pixels[keyOf (p)];
+            if (pixel.coverage == 0)
+                continue;
+            const auto now = pixelAt (p);
+            drawn.push_back ({OrluneUI::contrastRatio (now, pixel.before), now, pixel.before});
+            // The ink is judged where the glyphs cover most: at least half of their most.
+            if (2 * pixel.coverage >= most)
+            {
+                const auto inked_ = pixel.before.overlaidWith (ink);
+                inked.push_back ({OrluneUI::contrastRatio (inked_, pixel.before), inked_, pixel.before});
+                kept.pixels.push_back ({p, now});
+            }
+        }
+        const auto byRatio = [] (const Judged& a, const Judged& b) { return a.ratio < b.ratio; };
+        const auto quartile = inked.begin() + (std::ptrdiff_t)(inked.size() / 4);
+        std::nth_element (inked.begin(), quartile, inked.end(), byRatio);
+        // The second-best pixel, or the 99th percentile of many.
+        const auto fromTop = juce::jmin (drawn.size() - 1, (std::size_t)1 + drawn.size() / 100);
+        const auto percentile = drawn.end() - 1 - (std::ptrdiff_t)fromTop;
+        std::nth_element (drawn.begin(), percentile, drawn.end(), byRatio);
+
+        auto& text = finished->text;
+        text.ratio = quartile->ratio;
+        text.background = quartile->under;
+        text.drawnRatio = percentile->ratio;
+        text.drawn = percentile->colour;
+        text.drawnOn = percentile->under;
+        measured.push_back (std::move (text));
+        drawnTexts.push_back (std::move (kept));
     }
 
-    juce::LowLevelGraphicsSoftwareRenderer renderer;
-    juce::Image base;
     std::vector<MeasuredText>& measured;
-    std::vector<Layer> layers;
+    std::vector<Target> targets;
+    std::vector<DrawingState> states;
     std::unique_ptr<OpenText> open;
-
-public:
-    // Each measured text's pixels as they were once it was drawn: where they lie in the
-    // picture and their colour there.
-    struct DrawnText
-    {
-        std::vector<std::pair<juce::Point<int>, juce::Colour>> pixels;
-    };
-    std::vector<DrawnText> drawnTexts;
 };
 
 // Whether most of a text's pixels changed clearly after it was drawn: something was drawn
 // over it (a modal backdrop, a card), so it is not what the user reads there.
-bool coveredLater (const MeasuringContext::DrawnText& drawn, const juce::Image& picture)
+bool coveredLater (const DrawnText& drawn, const juce::Image& picture)
 {
     int changed = 0;
     for (const auto& [at, colour] : drawn.pixels)
@@ -379,38 +474,69 @@ bool isUnderlay (const std::vector<MeasuredText>& texts, std::size_t i)
 
 juce::String MeasuredText::describe() const
 {
-    return "\"" + text + "\" " + juce::String (height, 1) + " px" + (bold ? " bold" : "") + ", ink " +
-           ink.toDisplayString (true) + " on " + background.toDisplayString (false) + ": " + juce::String (ratio, 2) +
-           ":1 < " + juce::String (required(), 1) + ":1";
+    return "\"" + text + "\" " + juce::String (height, 1) + " px" + (bold ? " bold" : "") + (disabled ? " disabled" : "") +
+           ", " + family + ", ink " + ink.toDisplayString (true) + " on " + background.toDisplayString (false) + " " +
+           juce::String (ratio, 2) + ":1, drawn " + drawn.toDisplayString (false) + " on " +
+           drawnOn.toDisplayString (false) + " " + juce::String (drawnRatio, 2) + ":1 < " + juce::String (required(), 1) +
+           ":1";
+}
+
+Census takeCensus (int width, int height, const std::function<void (juce::Graphics&)>& draw)
+{
+    Census census;
+    census.picture = juce::Image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), false,
+                                  juce::SoftwareImageType());
+    census.picture.clear (census.picture.getBounds(), juce::Colours::black);
+    std::vector<MeasuredText> drawn;
+    MeasuringContext context (census.picture, drawn);
+    {
+        juce::Graphics g (context);
+        draw (g);
+    }
+    context.finish();
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        (isUnderlay (drawn, i) || coveredLater (context.drawnTexts[i], census.picture) ? census.hidden : census.shown)
+            .push_back (drawn[i]);
+    return census;
+}
+
+Census takeCensus (juce::Component& component)
+{
+    // Every cached image in the interface but a repaint barrier (which paints the component
+    // as it is) comes from setBufferedToImage.
+    std::vector<juce::Component*> buffered;
+    std::function<void (juce::Component&)> unbuffer = [&] (juce::Component& c)
+    {
+        if (auto* cached = c.getCachedComponentImage(); cached != nullptr && dynamic_cast<OrluneUI::RepaintBarrier*> (cached) == nullptr)
+        {
+            c.setBufferedToImage (false);
+            buffered.push_back (&c);
+        }
+        for (auto* child : c.getChildren())
+            unbuffer (*child);
+    };
+    unbuffer (component);
+    auto census = takeCensus (component.getWidth(), component.getHeight(),
+                              [&] (juce::Graphics& g) { component.paintEntireComponent (g, true); });
+    for (auto* c : buffered)
+        c->setBufferedToImage (true);
+    return census;
 }
 
 std::vector<MeasuredText> measureTexts (int width, int height, const std::function<void (juce::Graphics&)>& draw,
                                         juce::Image* picture)
 {
-    std::vector<MeasuredText> texts;
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), false,
-                       juce::SoftwareImageType());
-    image.clear (image.getBounds(), juce::Colours::black);
-    std::vector<MeasuredText> drawn;
-    {
-        MeasuringContext context (image, drawn);
-        {
-            juce::Graphics g (context);
-            draw (g);
-        }
-        context.finish();
-        for (std::size_t i = 0; i < drawn.size(); ++i)
-            if (!isUnderlay (drawn, i) && !coveredLater (context.drawnTexts[i], image))
-                texts.push_back (drawn[i]);
-    }
+    auto census = takeCensus (width, height, draw);
     if (picture != nullptr)
-        *picture = image;
-    return texts;
+        *picture = census.picture;
+    return std::move (census.shown);
 }
 
 std::vector<MeasuredText> measureTexts (juce::Component& component, juce::Image* picture)
 {
-    return measureTexts (component.getWidth(), component.getHeight(),
-                         [&] (juce::Graphics& g) { component.paintEntireComponent (g, true); }, picture);
+    auto census = takeCensus (component);
+    if (picture != nullptr)
+        *picture = census.picture;
+    return std::move (census.shown);
 }
 } // namespace orlune::test::ui

@@ -29,6 +29,15 @@ juce::Rectangle<int> PopupMenuPicture::rowArea (const juce::String& text) const
     return {};
 }
 
+juce::RectangleList<int> PopupMenuPicture::inactiveRowAreas() const
+{
+    juce::RectangleList<int> areas;
+    for (const auto& row : rows)
+        if (!row.item.isEnabled && !row.item.isSeparator && !row.item.isSectionHeader)
+            areas.add (row.area);
+    return areas;
+}
+
 juce::Rectangle<int> PopupMenuPicture::separatorArea (int index) const
 {
     for (const auto& row : rows)

@@ -19,6 +19,8 @@ public:
 
     // The area of the row with this text in local coordinates; empty when none has it.
     juce::Rectangle<int> rowArea (const juce::String& text) const;
+    // The rows that cannot be chosen.
+    juce::RectangleList<int> inactiveRowAreas() const;
     // The area of the index-th separator; empty when there are fewer.
     juce::Rectangle<int> separatorArea (int index) const;
 

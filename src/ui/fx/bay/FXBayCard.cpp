@@ -128,7 +128,7 @@ void FXBayCard::paintLight (juce::Graphics& g)
     }
 
     paintContent (g, barWidth, alpha (rackColours[2], dimmed ? 0xB2 : 0xEB),
-                  alpha (rackColours[2], dimmed ? 0x7A : 0xAD), alpha (accentColour, dimmed ? 0x94 : 0xEB), bar,
+                  alpha (rackColours[2], dimmed ? 0x7A : 0xD9), alpha (accentColour, dimmed ? 0x94 : 0xEB), bar,
                   rackColours[0].contrasting (0.85f));
 }
 
@@ -189,7 +189,7 @@ void FXBayCard::paintDark (juce::Graphics& g)
     // The caption's ink reads on the card's body (a dimmed card keeps it faint on purpose).
     auto caption = alpha (text, dimmed ? 0x7A : active ? 0xD1 : 0xB2);
     if (!dimmed)
-        caption = OrluneUI::inkReaching (caption, top, OrluneUI::bodyTextContrast + 0.2f); // the lighter end
+        caption = OrluneUI::inkReaching (caption, top, OrluneUI::inkContrastFor (11.0f, false)); // the lighter end
     paintContent (g, barWidth, title, caption, dimmed ? withAlphaScaled (glyph, 0.55f) : glyph, bar,
                   juce::Colours::black);
 }
@@ -241,9 +241,15 @@ void FXBayCard::paintContent (juce::Graphics& g, int barWidth, juce::Colour titl
     if (instanceCount > 0)
     {
         const juce::Rectangle<float> disc ((float)(w - 22), 4.0f, 18.0f, 18.0f);
-        g.setColour (badge);
+        // The count in whichever of its ink, white and black reads best on the type's colour;
+        // a mid-tone colour (green, royal blue) that neither reads on is deepened, away from the
+        // count's ink, just as far as the count needs (a lone "1" is one stem, as thin as a
+        // plain text's).
+        const auto ink = OrluneUI::readableInk (badge.withAlpha (1.0f), {count, juce::Colours::white, juce::Colours::black});
+        const float needed = OrluneUI::inkContrastFor (11.0f, false);
+        g.setColour (OrluneUI::inkReaching (badge.withAlpha (1.0f), ink, needed).withAlpha (badge.getFloatAlpha()));
         g.fillEllipse (disc);
-        g.setColour (count);
+        g.setColour (ink);
         g.setFont (OrluneFonts::bold (11.0f));
         g.drawText (juce::String (instanceCount), disc, juce::Justification::centred, false);
     }

@@ -180,7 +180,7 @@ void ZuzorudivFXModuleBase::applyHeaderColours (const OrluneUI::ThemeMaterials& 
             button->setColour (juce::TextButton::textColourOffId, rack[2]);
             button->setColour (juce::TextButton::textColourOnId,
                                OrluneUI::inkReaching (rack[4], rack[0].overlaidWith (litFill),
-                                                      OrluneUI::bodyTextContrast + 0.3f));
+                                                      OrluneUI::inkContrastFor (11.0f, false)));
         }
         return;
     }

@@ -21,6 +21,11 @@ public:
     // The clock gives milliseconds; empty means the high-resolution counter.
     explicit OrreryVAModeVisualizer (orlune::ui::AtlasMillisecondClock clock = {});
     ~OrreryVAModeVisualizer() override;
+    // Another clock from now on (empty: the high-resolution counter).
+    void setClock (orlune::ui::AtlasMillisecondClock newClock)
+    {
+        clock = newClock ? std::move (newClock) : orlune::ui::makeHighResolutionAtlasClock();
+    }
 
     // Takes the telemetry as the smoothing targets, and channel 0 of the waveform, resampled
     // to 256 points, at most once every 16 ms. Non-finite inputs count as their initial

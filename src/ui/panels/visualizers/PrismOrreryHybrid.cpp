@@ -2,6 +2,11 @@
 
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 
+void PrismOrreryHybrid::setClock (const orlune::ui::AtlasMillisecondClock& clock)
+{
+    impl->setClock (clock);
+}
+
 PrismOrreryHybrid::PrismOrreryHybrid (orlune::ui::AtlasMillisecondClock clock)
     : impl (std::make_unique<Impl> (std::move (clock)))
 {

@@ -44,6 +44,9 @@ public:
 
     // The clock gives milliseconds (the high-resolution counter when empty).
     explicit PrismOrreryHybrid (orlune::ui::AtlasMillisecondClock clock = {});
+    // Another clock from now on, for the display and its visualizers (empty: the
+    // high-resolution counter): a still one draws every repaint alike.
+    void setClock (const orlune::ui::AtlasMillisecondClock& clock);
     ~PrismOrreryHybrid() override;
 
     void paint (juce::Graphics&) override {}

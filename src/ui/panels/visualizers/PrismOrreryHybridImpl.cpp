@@ -26,6 +26,15 @@ bool isWavetable (HostMode mode) noexcept
 }
 } // namespace
 
+void PrismOrreryHybrid::Impl::setClock (const orlune::ui::AtlasMillisecondClock& newClock)
+{
+    const auto chosen = newClock ? newClock : orlune::ui::makeHighResolutionAtlasClock();
+    mandala.setClock (chosen);
+    orrery.setClock (chosen);
+    atlas.setClock (chosen);
+    clock = chosen;
+}
+
 PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
     : hexMandala (clockToUse)
     , mandala (clockToUse)

@@ -39,6 +39,8 @@ public:
     // The clock gives milliseconds (the high-resolution counter when empty); paint's drift and
     // twinkle and the timer's steps read it.
     explicit Impl (orlune::ui::AtlasMillisecondClock clock = {});
+    // The display's clock and its visualizers' from now on (empty: the high-resolution counter).
+    void setClock (const orlune::ui::AtlasMillisecondClock& newClock);
     ~Impl() override;
 
     void mouseUp (const juce::MouseEvent&) override;

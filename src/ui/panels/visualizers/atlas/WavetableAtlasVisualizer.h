@@ -55,6 +55,11 @@ public:
 
     // Costs and time stamps read `clock` (the high-resolution counter when none is given).
     explicit WavetableAtlasVisualizer (AtlasMillisecondClock clock = {});
+    // Another clock from now on (empty: the high-resolution counter).
+    void setClock (AtlasMillisecondClock newClock)
+    {
+        clock = newClock ? std::move (newClock) : makeHighResolutionAtlasClock();
+    }
     ~WavetableAtlasVisualizer() override;
 
     // Settings. Each returns at once when the value is the stored one (setViewportMetrics and
