@@ -463,7 +463,7 @@ TEST_F (SpectrumEarTest, BrighterAndDarkerMoveTheCentroid)
     expectTransforms (base,
                       {"darker", "make it darker", "less bright", "warmer and darker", "more muffled", "more mellow",
                        "too bright", "can you make it a bit less bright please", "tone down the brightness",
-                       "brightness down", "less treble", "duller", "close the filter", "less harsh", "not bright",
+                       "brightness down", "less treble", "duller", "close the filter", "not bright",
                        "it is way too bright"},
                       "darker: a spectral centroid 8 % lower or more",
                       [&] (const intent::OrluneCandidate&) { return centroidMovedTo (before, 0.92); });
@@ -487,7 +487,7 @@ TEST_F (SpectrumEarTest, CreatedBrightnessWordsMoveEverySlotsCentroid)
     };
     const auto plain = centroidsOf ("pluck");
     ASSERT_EQ (plain.size(), 4u);
-    for (const auto* prompt : {"pluck with more treble", "pluck with lots of sparkle", "bright pluck", "sparkly pluck"})
+    for (const auto* prompt : {"bright pluck", "sparkly pluck", "a crisper pluck", "shiny pluck"})
     {
         const auto worded = centroidsOf (prompt);
         ASSERT_EQ (worded.size(), 4u) << prompt;

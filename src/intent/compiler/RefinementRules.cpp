@@ -345,9 +345,6 @@ const std::vector<Rule>& descriptorRules()
          {{{.reduces = kDriveWords},
            {scale ("DIST_MIX", -0.6f), scale ("DIST_DRIVE", -0.5f), scale ("FILTER1_DRIVE", -0.5f)}},
           {{}, {nudge ("DIST_DRIVE", 8.0f), nudge ("DIST_MIX", 0.22f), nudge ("FILTER1_DRIVE", 0.15f)}}}},
-        // Less harsh is also less of the highs that make it so.
-        {{.descriptors = {"harsh"}, .words = {"harshness"}},
-         {{{.reduces = {"harsh", "harshness"}}, {scale ("FILTER1_CUTOFF", -0.3f), scale ("FILTER1_RESONANCE", -0.4f)}}}},
         // Less soft or muffled is not softer.
         {{.descriptors = {"soft", "gentle", "smooth"}},
          {{{.reduces = {"soft", "softer", "gentle", "smooth", "muffled", "muted"}}, {}},
@@ -452,12 +449,10 @@ const std::vector<Rule>& wordAndIntentRules()
                       "lengthen", "swell", "swelling"}},
            lengthenAttack()},
           {{}, {nudge ("ATTACK", 0.025f)}}}},
-        // The time words by "decay" decide its way too; the release goes along, so that the
-        // two-write floor never reaches for a sustain that would hide the change.
+        // The time words by "decay" decide its way too ("a faster decay", "the decay is too long").
         {{.words = {"decay", "decays"}},
-         {{{.phrases = {"shorter decay"}, .reduces = {"decay"}, .shorter = {"decay"}},
-           {scale ("DECAY", -0.4f), scale ("RELEASE", -0.15f)}},
-          {{}, {nudge ("DECAY", {0.18f, 0.18f, 0.18f, 0.09f}), scale ("DECAY", 0.5f), scale ("RELEASE", 0.15f)}}}},
+         {{{.phrases = {"shorter decay"}, .reduces = {"decay"}, .shorter = {"decay"}}, {scale ("DECAY", -0.4f)}},
+          {{}, {nudge ("DECAY", {0.18f, 0.18f, 0.18f, 0.09f})}}}},
         // 5-7: filter and voice words
         {{.words = {"resonance", "reso"}},
          {{{.reduces = {"resonance", "reso"}}, {scale ("FILTER1_RESONANCE", -0.5f)}},

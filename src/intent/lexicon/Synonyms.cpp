@@ -3,8 +3,8 @@
 
 namespace orlune::intent::lexicon
 {
-// Rows 1-46 effect removal phrases, 47-120 timbre, mood and style words, 121-149
-// comparatives, 150-210 instruments, 211-344 sound-type phrases, 345-386 character words.
+// Rows 1-46 effect removal phrases, 47-118 timbre, mood and style words, 119-147
+// comparatives, 148-208 instruments, 209-342 sound-type phrases, 343-384 character words.
 // Rules apply longest source first (see the text matching), so a row's place here only
 // orders rules whose sources have the same length.
 // clang-format off
@@ -95,8 +95,6 @@ const std::array<Syn, kNumSynonyms> kSynonyms{{
     {"shiny", "bright"},
     {"sparkly", "bright"},
     {"crisp", "bright"},
-    {"sparkle", "bright"},
-    {"treble", "bright"},
     {"murky", "dark"},
     {"gloomy", "dark"},
     {"ominous", "dark"},
