@@ -2,6 +2,7 @@
 
 #include "intent/IntentLexicon.h"
 #include "intent/compiler/PromptPredicates.h"
+#include "intent/compiler/RefinementRules.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -110,8 +111,9 @@ GenerationClassification classifyRequest (bool transform, int targetCount, const
     {
         c.transformTaskType = OrluneTransformTaskType::CreativeBroad;
     }
-    // The distortion rule's words are no descriptor: without this they would end as unmapped.
-    else if (promptNamesDistortion (spec))
+    // Words the refinement rules act on that are no descriptor ("more treble", "add some grit",
+    // "faster release"): without this they would end as unmapped.
+    else if (refinementRulesRecognise (spec))
     {
         c.transformTaskType = OrluneTransformTaskType::ParameterDelta;
     }

@@ -25,6 +25,23 @@ template <typename Cues> bool anyCueIn (std::string_view text, const Cues& cues)
                         [text] (std::string_view cue) { return text.find (cue) != std::string_view::npos; });
 }
 
+// The text with every sound word that an amount word governs ("more bass", "too short")
+// taken out: such a word says how much, it does not name a new sound.
+std::string withoutAmounts (std::string text)
+{
+    for (const auto amount : lexicon::kAmountWords)
+        for (const auto word : lexicon::kAmountSoundWords)
+        {
+            std::string kept (1, ' ');
+            kept.append (amount.data(), amount.size()).push_back (' ');
+            std::string phrase = kept;
+            phrase.append (word.data(), word.size()).push_back (' ');
+            for (auto at = text.find (phrase); at != std::string::npos; at = text.find (phrase, at))
+                text.replace (at, phrase.size(), kept);
+        }
+    return text;
+}
+
 // True when the text holds a sound-table term or an instrument word as whole words.
 bool namesASound (std::string_view text)
 {
@@ -99,7 +116,7 @@ std::optional<int> IntentLexicon::suggestSeedMode (const juce::String& prompt)
         return create;
     if (anyCueIn (text, lexicon::kTransformCues))
         return transform;
-    if (namesASound (text))
+    if (namesASound (withoutAmounts (text)))
         return create;
     if (anyCueIn (text, lexicon::kEditCues))
         return transform;

@@ -116,9 +116,9 @@ EffectRequests readEffectNegations (const PromptTexts& texts, IntentLexiconResul
 
 void readDryRequests (const PromptTexts& texts, EffectRequests& fx, IntentLexiconResult& result)
 {
-    const bool closeMeansDry = texts.canonicalHas ("close") && !texts.canonicalHas ("close echo") &&
-                               !texts.canonicalHas ("close delay") && !texts.canonicalHas ("close space") &&
-                               !texts.canonicalHas ("close reverb");
+    const bool closeMeansDry =
+        texts.canonicalHas ("close") && std::none_of (kCloseNotDry.begin(), kCloseNotDry.end(),
+                                                      [&texts] (std::string_view qualified) { return texts.canonicalHas (qualified); });
     fx.dryLeaning = texts.canonicalHas ("minimal") || texts.canonicalHas ("upfront") ||
                     texts.canonicalHas ("intimate") || closeMeansDry;
     if (texts.canonicalHas ("dry") || texts.canonicalHas ("dryer") || fx.dryLeaning)

@@ -55,10 +55,13 @@ UnmadeRequest unmadeRequestFor (const juce::String& prompt, const OrluneIntentSp
     const auto words = matchedWordsOf (prompt);
     if (asksOnlyForDrums (words))
         return UnmadeRequest::drumsOnly;
-    // The words the patch compiler shapes a sound by itself count too: a wobble, or distortion.
+    // The words the patch compiler shapes a sound by itself count too: a wobble, distortion, a
+    // room, or the time of an envelope stage ("a faster release", "a longer tail").
+    const auto timed = [&spec] (const char* subject) { return promptMovesTime (spec, subject) != TimeDirection::unsaid; };
     if (IntentLexicon().recognisesSoundWord (prompt) || hasDescriptiveContent (spec) || !spec.fallbackNotes.isEmpty() ||
         holdsAnyOf (words, lexicon::kTextureWords) || holdsAnyOf (words, lexicon::kPitchedDrumPhrases) ||
-        promptAsksForWobble (spec) || promptNamesDistortion (spec))
+        promptAsksForWobble (spec) || promptNamesDistortion (spec) || promptContainsAnyOf (spec, {"roomy", "roomier"}) ||
+        timed ("attack") || timed ("release") || timed ("tail"))
         return UnmadeRequest::none;
     return UnmadeRequest::nothingRecognised;
 }

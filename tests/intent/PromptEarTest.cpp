@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <vector>
 
 // The ear test of prompt-to-patch: prompts as musicians type them (synonyms, comparatives, the
 // word inside a longer prompt), each candidate seeded and previewed as the panel does and heard
@@ -161,7 +162,8 @@ TEST_F (ReverbEarTest, ACreatedReverbIsHeard)
 // second later.
 TEST_F (ReverbEarTest, ACreatedRoomIsHeardRightAfterTheNote)
 {
-    expectCreates ({"piano in a small room", "keys with room reverb", "guitar pluck with a little room ambience"},
+    expectCreates ({"piano in a small room", "keys with room reverb", "guitar pluck with a little room ambience",
+                    "roomy piano", "keys in a room"},
                    "a short room heard right after the note, within 25 dB of the held note",
                    [] (const intent::OrluneCandidate&)
                    {
@@ -208,7 +210,9 @@ TEST_F (ReverbEarTest, MoreOrLessReverbMovesTheShareOfALegacyReverb)
         const auto before = reverbAloneDb();
         ASSERT_GT (before, -40.0) << b.name;
 
-        expectTransforms (base, {"more reverb", "a lot more reverb", "make it wetter", "increase the reverb"},
+        expectTransforms (base,
+                          {"more reverb", "a lot more reverb", "make it wetter", "increase the reverb", "roomier",
+                           "more ambience", "make it a bit more roomy"},
                           "more of the reverb, on the engine it had",
                           [&] (const intent::OrluneCandidate&)
                           {
@@ -217,7 +221,10 @@ TEST_F (ReverbEarTest, MoreOrLessReverbMovesTheShareOfALegacyReverb)
                                              juce::String (b.name) + ": the reverb's share moved " + dB (change) +
                                                  ", engine " + juce::String (live (kReverbAlgorithm))};
                           });
-        expectTransforms (base, {"less reverb", "reduce the reverb", "not so much reverb", "a bit less reverb"},
+        expectTransforms (base,
+                          {"less reverb", "reduce the reverb", "not so much reverb", "a bit less reverb", "less room",
+                           "too much reverb", "the reverb is way too loud", "turn the reverb down a bit",
+                           "less ambience please"},
                           "less of the reverb, still there, on the engine it had",
                           [&] (const intent::OrluneCandidate&)
                           {
@@ -281,13 +288,50 @@ TEST_F (EnvelopeEarTest, SlowAndLongWordsShapeEveryCandidate)
                        const auto h = test::listen (processor());
                        return Verdict{h.secondsToReach (0.9) >= 0.2, envelopeOf (h)};
                    });
-    expectCreates ({"keys with a long release", "bell with long tail", "pad with long release"},
+    expectCreates ({"keys with a long release", "bell with long tail", "pad with long release",
+                    "pluck with a longer release", "piano with a slower release"},
                    "ringing on: 40 dB under the held note no sooner than 1 s after the note-off",
                    [] (const intent::OrluneCandidate&)
                    {
                        const auto h = listenWith ({{kReverbMix, 0.0f}, {kDelayMix, 0.0f}});
                        return Verdict{h.secondsToFallAfterNoteOff (-40.0) >= 1.0, envelopeOf (h)};
                    });
+    expectCreates ({"keys with a short release", "organ with a fast release", "a pad with a quick release",
+                    "strings with a shorter release"},
+                   "stopping: 40 dB under the held note within 0.25 s of the note-off",
+                   [] (const intent::OrluneCandidate&)
+                   {
+                       const auto h = listenWith ({{kReverbMix, 0.0f}, {kDelayMix, 0.0f}});
+                       return Verdict{h.secondsToFallAfterNoteOff (-40.0) <= 0.25, envelopeOf (h)};
+                   });
+}
+
+// Release and tail words over the default sound with a 0.8 s release (about 0.75 s to fall
+// 40 dB): comparatives, "too", verbs and the word inside a longer prompt.
+TEST_F (EnvelopeEarTest, ReleaseWordsMoveTheTailTheWayTheySay)
+{
+    const auto base = baseWith ({{"AMP_MODE_SWITCH", 0.0f}, {"OSC2_FINE", 0.0f}, {"DECAY", 1.0f}, {"SUSTAIN", 0.85f},
+                                 {"RELEASE", 0.8f}});
+    const auto before = test::listen (processor()).secondsToFallAfterNoteOff (-40.0);
+    ASSERT_GT (before, 0.6);
+    expectTransforms (base,
+                      {"faster release", "shorter release", "the release is too long", "make the release a bit shorter",
+                       "shorten the tail", "a quicker release please", "shorter tails", "the tail is way too long"},
+                      "a shorter tail: 40 dB down in at most 0.75 of the time it took",
+                      [&] (const intent::OrluneCandidate&)
+                      {
+                          const auto h = test::listen (processor());
+                          return Verdict{h.secondsToFallAfterNoteOff (-40.0) <= 0.75 * before, envelopeOf (h)};
+                      });
+    expectTransforms (base,
+                      {"longer release", "longer tail", "slower release", "the tail is too short", "let it ring out",
+                       "can you give it a longer tail", "lengthen the release"},
+                      "a longer tail: 40 dB down after 1.4 times the time it took or more",
+                      [&] (const intent::OrluneCandidate&)
+                      {
+                          const auto h = test::listen (processor());
+                          return Verdict{h.secondsToFallAfterNoteOff (-40.0) >= 1.4 * before, envelopeOf (h)};
+                      });
 }
 
 // Attack words on a swell of about 0.8 s and on a sound that speaks at once, both on the
@@ -357,14 +401,17 @@ TEST_F (WidthEarTest, NarrowerAndWiderMoveWhatMakesTheSoundWide)
         const auto before = test::listen (processor()).sideOverMidDb();
         expectTransforms (base,
                           {"narrower", "make it narrower", "less wide", "narrow the stereo image",
-                           "a bit narrower please", "less stereo width"},
+                           "a bit narrower please", "less stereo width", "more mono", "less stereo",
+                           "make it closer to mono"},
                           "narrower: side against mid 2 dB lower or more",
                           [&] (const intent::OrluneCandidate&)
                           {
                               const auto change = test::listen (processor()).sideOverMidDb() - before;
                               return Verdict{change <= -2.0, juce::String (b.name) + ": side/mid moved " + dB (change)};
                           });
-        expectTransforms (base, {"wider", "make it wider", "more stereo width", "widen it", "much wider", "spread it wider"},
+        expectTransforms (base,
+                          {"wider", "make it wider", "more stereo width", "widen it", "much wider", "spread it wider",
+                           "more stereo", "broader"},
                           "wider: side against mid 1 dB higher or more",
                           [&] (const intent::OrluneCandidate&)
                           {
@@ -408,12 +455,52 @@ TEST_F (SpectrumEarTest, BrighterAndDarkerMoveTheCentroid)
 {
     const auto base = baseWith ({{"FILTER1_CUTOFF", 2500.0f}});
     const auto before = test::listen (processor()).centroidHz;
-    expectTransforms (base, {"brighter", "make it brighter", "more bright", "brighter and more open", "airier"},
+    expectTransforms (base,
+                      {"brighter", "make it brighter", "more bright", "brighter and more open", "airier", "more treble",
+                       "more sparkle", "less dull", "open the filter", "brightness up", "a bit more top end please"},
                       "brighter: a spectral centroid 8 % higher or more",
                       [&] (const intent::OrluneCandidate&) { return centroidMovedTo (before, 1.08); });
-    expectTransforms (base, {"darker", "make it darker", "less bright", "warmer and darker", "more muffled", "more mellow"},
+    expectTransforms (base,
+                      {"darker", "make it darker", "less bright", "warmer and darker", "more muffled", "more mellow",
+                       "too bright", "can you make it a bit less bright please", "tone down the brightness",
+                       "brightness down", "less treble", "duller", "close the filter", "not bright",
+                       "it is way too bright"},
                       "darker: a spectral centroid 8 % lower or more",
                       [&] (const intent::OrluneCandidate&) { return centroidMovedTo (before, 0.92); });
+}
+
+// A brightness word on a new sound: each candidate against the same slot of the plain prompt,
+// whose variation is the same.
+TEST_F (SpectrumEarTest, CreatedBrightnessWordsMoveEverySlotsCentroid)
+{
+    const auto centroidsOf = [this] (const char* prompt)
+    {
+        std::vector<double> centroids;
+        const auto result = generate (prompt, false);
+        for (const auto& candidate : result.candidates)
+        {
+            preview (candidate, false);
+            centroids.push_back (test::listen (processor()).centroidHz);
+        }
+        backToDefaultSound();
+        return centroids;
+    };
+    const auto plain = centroidsOf ("pluck");
+    ASSERT_EQ (plain.size(), 4u);
+    for (const auto* prompt : {"bright pluck", "sparkly pluck", "a crisper pluck", "shiny pluck"})
+    {
+        const auto worded = centroidsOf (prompt);
+        ASSERT_EQ (worded.size(), 4u) << prompt;
+        int met = 0;
+        juce::String lines;
+        for (size_t slot = 0; slot < 4; ++slot)
+        {
+            met += worded[slot] >= 1.08 * plain[slot] ? 1 : 0;
+            lines << "\n  candidate " << (int)slot + 1 << ": centroid " << juce::String (plain[slot], 0) << " -> "
+                  << juce::String (worded[slot], 0) << " Hz";
+        }
+        EXPECT_GE (met, 3) << "\"" << prompt << "\" should be brighter than \"pluck\": 8 % or more" << lines;
+    }
 }
 
 // ------------------------------------------------------------------------------------------
@@ -437,5 +524,23 @@ TEST_F (MovementEarTest, WobbleWordsMoveTheFilterOnEveryCandidate)
                    "moving: the spectral centroid swinging by 1.8 times or more", sweep (true), 4);
     expectCreates ({"a clean static bass", "plain bass"}, "still: the centroid swinging by less than 1.8 times",
                    sweep (false));
+}
+
+// Over the default sound with its filter at 2.5 kHz, where a sweep of the cutoff is heard,
+// whatever the oscillators are.
+TEST_F (MovementEarTest, MovementWordsMoveATransformedSound)
+{
+    const auto base = baseWith ({{"FILTER1_CUTOFF", 2500.0f}});
+    const auto before = test::centroidSwing (test::listen (processor()).audio);
+    expectTransforms (base,
+                      {"more movement", "add some movement", "make it more animated", "more motion", "more wobble",
+                       "can it move a bit more, more modulation"},
+                      "moving: the centroid swinging 1.5 times as far as before or more",
+                      [&] (const intent::OrluneCandidate&)
+                      {
+                          const auto swing = test::centroidSwing (test::listen (processor()).audio);
+                          return Verdict{swing >= 1.5 * before, "centroid swing " + juce::String (before, 2) + " -> " +
+                                                                    juce::String (swing, 2)};
+                      });
 }
 } // namespace

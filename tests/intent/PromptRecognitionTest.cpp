@@ -63,6 +63,8 @@ const Row kRows[]{
     {"no reverb", kMade}, {"choir", kMade}, {"organ", kMade}, {"basss", kMade},
     // Words the compiler shapes the sound by itself, with no sound word beside them.
     {"dubstep wobble", kMade}, {"wubs", kMade}, {"something gritty", kMade}, {"crunchy and dirty", kMade},
+    {"roomy", kMade}, {"something roomy", kMade}, {"faster release", kMade}, {"a longer tail", kMade},
+    {"slow attack", kMade},
 };
 // clang-format on
 

@@ -56,6 +56,12 @@ TEST_F (TransformWordsTest, EveryCandidateDoesWhatTheRemovalOrReductionWordSays)
         {"less phaser", "zuzorudiv_5_phaser_mix", "lower but on", lowerButOn},
         {"less fm", "FM_DEPTH_A_B", "lower but on", lowerButOn},
         {"not so bright", "FILTER1_CUTOFF", "lower", [] (float after, float was) { return after < was * 0.95f; }},
+        {"too bright", "FILTER1_CUTOFF", "lower", [] (float after, float was) { return after < was * 0.95f; }},
+        {"brightness down", "FILTER1_CUTOFF", "lower", [] (float after, float was) { return after < was * 0.95f; }},
+        {"less treble", "FILTER1_CUTOFF", "lower", [] (float after, float was) { return after < was * 0.95f; }},
+        {"more treble", "FILTER1_CUTOFF", "higher", [] (float after, float was) { return after > was * 1.05f; }},
+        {"the reverb is too loud", "zuzorudiv_3_reverb_mix", "lower but on", lowerButOn},
+        {"turn the delay down", "zuzorudiv_2_delay_mix", "lower but on", lowerButOn},
     };
     const auto rack = processor().getValueTreeState().copyState();
     for (const auto& row : rows)
@@ -72,13 +78,14 @@ TEST_F (TransformWordsTest, EveryCandidateDoesWhatTheRemovalOrReductionWordSays)
             });
 }
 
-// Direction words on a sound with a 0.2 s attack, a five-voice unison at spread 0.6 and the
-// rack's chorus at 0.4: every candidate moves the parameter the way the words say, by a step
-// the ear hears.
+// Direction words on a sound with a 0.2 s attack, a 0.8 s release, a five-voice unison at
+// spread 0.6 and the rack's chorus at 0.4: every candidate moves the parameter the way the
+// words say, by a step the ear hears.
 TEST_F (TransformWordsTest, EveryCandidateMovesTheWayTheDirectionWordSays)
 {
     const std::map<juce::String, float> start{{"AMP_MODE_SWITCH", 0.0f},
                                               {"ATTACK", 0.2f},
+                                              {"RELEASE", 0.8f},
                                               {"OSC1_UNISON_VOICES", 5.0f},
                                               {"OSC1_UNISON_SPREAD", 0.6f},
                                               {"zuzorudiv_0_dist_mix", 0.0f}};
@@ -104,6 +111,15 @@ TEST_F (TransformWordsTest, EveryCandidateMovesTheWayTheDirectionWordSays)
         {"add distortion", "zuzorudiv_0_dist_mix", "0.25 or more", raisedTo (0.25f)},
         {"more distortion", "zuzorudiv_0_dist_mix", "0.25 or more", raisedTo (0.25f)},
         {"add some drive", "zuzorudiv_0_dist_mix", "0.25 or more", raisedTo (0.25f)},
+        {"faster release", "RELEASE", "at most 0.8 of it", atMost (0.8f)},
+        {"the release is too long", "RELEASE", "at most 0.8 of it", atMost (0.8f)},
+        {"shorten the tail", "RELEASE", "at most 0.8 of it", atMost (0.8f)},
+        {"longer tail", "RELEASE", "a third longer or more", atLeast (1.33f)},
+        {"the tail is too short", "RELEASE", "a third longer or more", atLeast (1.33f)},
+        {"more mono", "zuzorudiv_4_chorus_mix", "at most 0.75 of it", atMost (0.75f)},
+        {"more mono", "OSC1_UNISON_SPREAD", "at most 0.75 of it", atMost (0.75f)},
+        {"less stereo", "OSC1_UNISON_SPREAD", "at most 0.75 of it", atMost (0.75f)},
+        {"more stereo", "zuzorudiv_4_chorus_mix", "higher", [] (float after, float was) { return after > was + 0.05f; }},
     };
     const auto base = processor().getValueTreeState().copyState();
     for (const auto& row : rows)

@@ -221,27 +221,47 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
 void OrlunePatchCompiler::applyEnvelopeWords (juce::ValueTree& state, const OrluneIntentSpec& spec,
                                               const IntentParameterCatalog& catalog, OrluneCompileReport& report) const
 {
-    const auto atLeast = [&] (const char* id, float floor, const char* words)
+    // Moves the time to at least (or at most) the bound, when it is not there yet.
+    const auto bound = [&] (const char* id, float limit, bool floor, const char* words)
     {
         const auto row = catalog.find (id);
         const auto current = readParam (state, id);
-        if (!row || (current && *current >= floor))
+        if (!row || (current && (floor ? *current >= limit : *current <= limit)))
             return;
-        if (setApprovedParamNative (state, *row, floor, report))
-            report.appliedActions.add (juce::String ("Envelope words \"") + words + "\": " + id + " at least " +
-                                       juce::String (floor, 2) + " s.");
+        if (setApprovedParamNative (state, *row, limit, report))
+            report.appliedActions.add (juce::String ("Envelope words \"") + words + "\": " + id +
+                                       (floor ? " at least " : " at most ") + juce::String (limit, 3) + " s.");
     };
+    bool swell = false;
     for (const auto* words : {"slow attack", "soft attack", "gentle attack", "long attack", "slow swell", "swell",
                               "swells", "swelling", "fade in", "fades in", "fading in"})
         if (promptContainsPhrase (spec, words) && !promptReduces (spec, words))
         {
-            atLeast ("ATTACK", 0.45f, words);
+            bound ("ATTACK", 0.45f, true, words);
+            swell = true;
             break;
         }
+    // The time words around "attack", "release" or "tail": "a slower attack", "with a fast
+    // release", "a longer tail".
+    if (!swell && promptMovesTime (spec, "attack") == TimeDirection::longer)
+        bound ("ATTACK", 0.45f, true, "slower attack");
+    bool ring = false;
     for (const auto* words : {"long tail", "long release"})
         if (promptContainsPhrase (spec, words))
         {
-            atLeast ("RELEASE", 2.4f, words);
+            bound ("RELEASE", 2.4f, true, words);
+            ring = true;
+            break;
+        }
+    if (ring)
+        return;
+    for (const auto* subject : {"release", "tail"})
+        if (const auto moved = promptMovesTime (spec, subject); moved != TimeDirection::unsaid)
+        {
+            if (moved == TimeDirection::longer)
+                bound ("RELEASE", 2.4f, true, "longer release");
+            else
+                bound ("RELEASE", 0.12f, false, "shorter release");
             break;
         }
 }

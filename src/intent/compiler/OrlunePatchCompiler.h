@@ -103,8 +103,10 @@ public:
     bool applyArchetypeRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                                const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     // Named envelope words of a new sound, over whatever body it got: "slow attack" (or a soft,
-    // gentle or long one, a swell, a fade in) swells in over 0.45 s or more, "long tail" and "long release" ring on for 2.4 s or more after the
-    // key is let go. Values already beyond these stay.
+    // gentle or long one, a swell, a fade in, "a slower attack") swells in over 0.45 s or more,
+    // "long tail", "long release" and "a longer release" ring on for 2.4 s or more after the
+    // key is let go, "short release" or "a faster release" stop within 0.12 s. Values already
+    // beyond these stay.
     void applyEnvelopeWords (juce::ValueTree& state, const OrluneIntentSpec& spec,
                              const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     bool applyInstrumentRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,

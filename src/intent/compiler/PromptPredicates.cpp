@@ -1,10 +1,12 @@
 #include "intent/compiler/PromptPredicates.h"
 
 #include "intent/IntentLexicon.h"
+#include "intent/lexicon/LexiconWordLists.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace orlune::intent
 {
@@ -15,24 +17,131 @@ juce::String normalisedTerm (const juce::String& term)
     return IntentLexicon::normalizeForMatching (term).trim();
 }
 
-bool containsAny (const juce::String& text, std::initializer_list<const char*> patterns)
-{
-    for (const auto* pattern : patterns)
-        if (text.contains (pattern))
-            return true;
-    return false;
-}
-
 bool hasAnyIntent (const OrluneIntentSpec& spec, std::initializer_list<const char*> tokens)
 {
     return anyTermHolds (spec, tokens, hasCanonicalIntent);
 }
 
-// A microphone close to the source reads as dry, unless "close" qualifies an effect.
+// A microphone close to the source reads as dry, unless "close" qualifies an effect or the
+// filter.
 bool isCloseMiked (const juce::String& text)
 {
     return text.contains (" close ") &&
-           !containsAny (text, {"close echo", "close delay", "close space", "close reverb"});
+           std::none_of (lexicon::kCloseNotDry.begin(), lexicon::kCloseNotDry.end(),
+                         [&text] (std::string_view qualified)
+                         { return text.contains (juce::String (qualified.data(), qualified.size())); });
+}
+
+// The words of a normalised, padded text.
+juce::StringArray wordsOf (const juce::String& paddedText)
+{
+    return juce::StringArray::fromTokens (paddedText.trim(), " ", "");
+}
+
+// Words that may stand between a word and the one it qualifies: "a bit", "way", "even".
+bool isSoftener (const juce::String& word)
+{
+    for (const auto* softener : {"a", "bit", "little", "lot", "slightly", "much", "way", "even", "somewhat", "tad",
+                                 "touch", "kinda", "far"})
+        if (word == softener)
+            return true;
+    return false;
+}
+
+// "too" and its forms after a term ("the reverb is too loud", "the tails are way too long"):
+// the index of the word that says how, or -1.
+int excessAfter (const juce::StringArray& words, int term)
+{
+    int at = term + 1;
+    if (at < words.size() && (words[at] == "is" || words[at] == "are" || words[at] == "s"))
+        ++at;
+    if (at < words.size() && (words[at] == "way" || words[at] == "far" || words[at] == "much" || words[at] == "a"))
+        ++at;
+    if (at < words.size() && words[at] == "bit")
+        ++at;
+    return at + 1 < words.size() && words[at] == "too" ? at + 1 : -1;
+}
+
+// After "too", the words that say the sound lacks something ("too short", "too quiet").
+bool saysLack (const juce::String& word)
+{
+    for (const auto* lack : {"short", "quiet", "soft", "small", "little", "weak", "thin", "subtle", "low", "fast",
+                             "quick", "narrow", "dull", "dark", "faint", "dry", "tame", "tiny", "sharp", "snappy"})
+        if (word == lack)
+            return true;
+    return false;
+}
+
+// The starts of the term's whole-word occurrences in `words`, also as a plural ("tails").
+std::vector<std::pair<int, int>> occurrences (const juce::StringArray& words, const juce::String& term)
+{
+    const auto termWords = juce::StringArray::fromTokens (term, " ", "");
+    std::vector<std::pair<int, int>> found; // first word, last word
+    for (int i = 0; i + termWords.size() <= words.size(); ++i)
+    {
+        bool match = true;
+        for (int j = 0; j < termWords.size() && match; ++j)
+        {
+            const auto& word = words[i + j];
+            const auto& wanted = termWords[j];
+            match = word == wanted || (j == termWords.size() - 1 && word == wanted + "s");
+        }
+        if (match)
+            found.emplace_back (i, i + termWords.size() - 1);
+    }
+    return found;
+}
+
+// The term followed by "too" and a word that does not say it lacks: "the reverb is too
+// loud", "release too long".
+bool saysTooMuchOf (const juce::String& prompt, const juce::String& term)
+{
+    const auto words = wordsOf (prompt);
+    for (const auto& [first, last] : occurrences (words, term))
+    {
+        juce::ignoreUnused (first);
+        if (const int how = excessAfter (words, last); how >= 0 && !saysLack (words[how]))
+            return true;
+    }
+    return false;
+}
+
+// The term with "down" after it, maybe past a softener: "brightness down", "turn the reverb
+// down a bit", "bring the treble way down".
+bool saysTurnedDown (const juce::String& prompt, const juce::String& term)
+{
+    const auto words = wordsOf (prompt);
+    for (const auto& [first, last] : occurrences (words, term))
+    {
+        juce::ignoreUnused (first);
+        int after = last + 1;
+        while (after < words.size() && isSoftener (words[after]))
+            ++after;
+        if (after < words.size() && words[after] == "down")
+            return true;
+    }
+    return false;
+}
+
+enum class TimeWord
+{
+    none,
+    shorter,
+    longer
+};
+
+TimeWord timeWordOf (const juce::String& word)
+{
+    for (const auto* shorter : {"shorter", "short", "faster", "fast", "quicker", "quick", "snappier", "snappy",
+                                "tighter", "tight", "sharper", "sharp", "briefer", "brief", "instant", "immediate",
+                                "abrupt"})
+        if (word == shorter)
+            return TimeWord::shorter;
+    for (const auto* longer : {"longer", "long", "slower", "slow", "lengthier", "lengthy", "extended", "softer", "gentler",
+                               "smoother"})
+        if (word == longer)
+            return TimeWord::longer;
+    return TimeWord::none;
 }
 
 bool isDryLeaning (const OrluneIntentSpec& spec, const juce::String& text)
@@ -42,6 +151,11 @@ bool isDryLeaning (const OrluneIntentSpec& spec, const juce::String& text)
            hasDescriptor (spec, "upfront") || hasDescriptor (spec, "close") || isCloseMiked (text);
 }
 } // namespace
+
+bool promptSaysCloseMiked (const OrluneIntentSpec& spec)
+{
+    return isCloseMiked (normalizedPromptWithPadding (spec));
+}
 
 juce::String normalizedPromptWithPadding (const OrluneIntentSpec& spec)
 {
@@ -75,7 +189,7 @@ bool promptNamesDistortion (const OrluneIntentSpec& spec)
 {
     return promptContainsAnyOf (spec, {"distortion", "drive", "overdrive", "overdriven", "saturation",
                                        "saturate", "saturated", "grit", "gritty", "grittier", "crunch", "crunchy",
-                                       "crunchier", "fuzz", "dirt", "dirty", "dirtier"});
+                                       "crunchier", "fuzz", "fuzzy", "fuzzier", "dirt", "dirty", "dirtier"});
 }
 
 bool anyTermHolds (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms,
@@ -105,8 +219,12 @@ bool promptReduces (const OrluneIntentSpec& spec, const juce::String& term)
     if (needle.isEmpty())
         return false;
     const auto prompt = normalizedPromptWithPadding (spec);
+    // "too bright" and "too much reverb" say the sound has more of it than wanted; "turn down",
+    // "tone down", "tame", "quieter" and "subtler" ask for less of it.
     for (const auto* before : {"less", "no", "without", "reduce", "decrease", "remove", "drop", "cut", "lower", "fewer",
-                               "minus", "shorter", "not", "not too", "not so", "not so much", "not as much", "not too much"})
+                               "minus", "shorter", "not", "not too", "not so", "not so much", "not as much", "not too much",
+                               "too", "too much", "too many", "way too", "far too", "much too", "turn down", "tone down",
+                               "dial back", "dial down", "back off", "tame", "quieter", "subtler", "smaller"})
         if (IntentLexicon::wordGovernsTerm (prompt, before, needle))
             return true;
     static constexpr std::pair<const char*, const char*> kFrames[]{
@@ -114,7 +232,51 @@ bool promptReduces (const OrluneIntentSpec& spec, const juce::String& term)
     for (const auto& [before, after] : kFrames)
         if (prompt.contains (before + needle + after))
             return true;
-    return false;
+    return saysTooMuchOf (prompt, needle) || saysTurnedDown (prompt, needle);
+}
+
+TimeDirection promptMovesTime (const OrluneIntentSpec& spec, const juce::String& subject)
+{
+    const auto words = wordsOf (normalizedPromptWithPadding (spec));
+    const auto direction = [] (TimeWord word, bool inverted)
+    {
+        if (word == TimeWord::none)
+            return TimeDirection::unsaid;
+        return (word == TimeWord::shorter) != inverted ? TimeDirection::shorter : TimeDirection::longer;
+    };
+    for (const auto& [first, last] : occurrences (words, normalisedTerm (subject)))
+    {
+        // "the release is too long" asks for a shorter one, "the attack is too fast" for a
+        // longer one.
+        if (const int how = excessAfter (words, last); how >= 0)
+            if (const auto moved = direction (timeWordOf (words[how]), true); moved != TimeDirection::unsaid)
+                return moved;
+        // "faster release", "a bit faster release"; "release faster", "release a little faster".
+        if (first > 0)
+            if (const auto moved = direction (timeWordOf (words[first - 1]), false); moved != TimeDirection::unsaid)
+                return moved;
+        int after = last + 1;
+        while (after < words.size() && isSoftener (words[after]))
+            ++after;
+        if (after < words.size())
+            if (const auto moved = direction (timeWordOf (words[after]), false); moved != TimeDirection::unsaid)
+                return moved;
+        // "shorten the release", "speed up the attack", "slow down the tail".
+        int verb = first - 1;
+        while (verb >= 0 && (words[verb] == "the" || words[verb] == "my" || words[verb] == "this" || words[verb] == "that"
+                             || words[verb] == "its" || words[verb] == "a"))
+            --verb;
+        if (verb >= 0)
+        {
+            const auto& v = words[verb];
+            const auto& before = verb > 0 ? words[verb - 1] : juce::String();
+            if (v == "shorten" || v == "tighten" || (v == "up" && before == "speed"))
+                return TimeDirection::shorter;
+            if (v == "lengthen" || v == "extend" || v == "stretch" || (v == "down" && before == "slow"))
+                return TimeDirection::longer;
+        }
+    }
+    return TimeDirection::unsaid;
 }
 
 bool asksToRemove (const juce::String& spacedText, const juce::String& effect, std::span<const char* const> removalWords)

@@ -27,6 +27,9 @@ struct VelmiraSuppressorFlags
 // " " + the normalised redacted prompt + " ": every word stands between blanks.
 juce::String normalizedPromptWithPadding (const OrluneIntentSpec& spec);
 
+// "close" as in a microphone close to the source, not "close the filter" or "close reverb".
+bool promptSaysCloseMiked (const OrluneIntentSpec& spec);
+
 // The term, normalised, occurs as whole words; false for a term without any word.
 bool promptContainsWhole (const OrluneIntentSpec& spec, const juce::String& term);
 // The same test, for phrases of several words.
@@ -49,8 +52,23 @@ bool promptAsksForWobble (const OrluneIntentSpec& spec);
 bool promptNegates (const OrluneIntentSpec& spec, const juce::String& term);
 
 // The prompt asks to reduce, remove or shorten the term ("less bright", "reduce the reverb",
-// "shorter tails"); true wherever promptNegates is.
+// "shorter tails"), or says the sound has too much of it ("too bright", "too much reverb",
+// "the delay is too loud", "tone down the brightness"), or turns it down ("brightness down");
+// true wherever promptNegates is.
 bool promptReduces (const OrluneIntentSpec& spec, const juce::String& term);
+
+// How the words around an envelope subject ("release", "attack", "decay", "tail") move its
+// time: a time word right before or after it ("faster release", "release a bit shorter",
+// "shorter tails"), "too" and a time word after it, which asks for the opposite ("the release
+// is too long"), or a verb before it ("shorten the release", "slow down the attack"). "more"
+// and "less" say how much, not how long: they are no time words.
+enum class TimeDirection
+{
+    unsaid,
+    shorter,
+    longer
+};
+TimeDirection promptMovesTime (const OrluneIntentSpec& spec, const juce::String& subject);
 
 // The eleven ways of asking to remove an effect, in this order.
 inline constexpr std::array<const char*, 11> kRemovalWords{

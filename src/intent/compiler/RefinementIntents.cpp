@@ -20,11 +20,16 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
     set (notHarshOrBright, promptReduces (spec, "harsh") || promptReduces (spec, "bright") ||
                                promptContainsAnyOf (spec, {"not metallic", "not distorted"}));
     set (dryIntent, anyTermHolds (spec, {"dry", "less-wet", "no-delay", "no-reverb", "no-space"}, hasDescriptor) ||
-                        promptContainsAnyOf (spec, {"minimal", "upfront", "close", "drier", "dryer", "closer"}));
+                        promptContainsAnyOf (spec, {"minimal", "upfront", "drier", "dryer"}) ||
+                        // "Closer to mono" is narrower, not drier.
+                        (promptContainsWhole (spec, "closer") && !promptContainsPhrase (spec, "closer to mono")) ||
+                        promptSaysCloseMiked (spec));
     set (distortionIntent, promptNamesDistortion (spec) || promptContainsWhole (spec, "edge") ||
                                promptContainsAnyOf (spec, {"more distorted", "add more distortion", "add distortion"}));
     set (pitchLfoIntent, promptContainsAnyOf (spec, {"lfo to oscillator pitch", "lfo to osc pitch", "lfo to pitch",
-                                                     "pitch movement", "pitch motion", "vibrato", "pitch drift"}));
+                                                     "pitch movement", "pitch motion", "vibrato", "pitch drift"}) &&
+                             !anyTermHolds (spec, {"vibrato", "pitch movement", "pitch motion", "pitch drift"},
+                                            promptReduces));
     set (wavetableMotionIntent, promptContainsAnyOf (spec, {"waveform movement", "wavetable movement", "wave movement",
                                                             "spectral motion", "more waveform", "more wavetable"}));
     set (noChorusIntent, promptContainsAnyOf (spec, {"no chorus", "without chorus", "remove chorus", "no ensemble",
@@ -47,7 +52,7 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
     // A prompt that turns an effect down never wants more of it ("less reverb"). Otherwise a
     // plan that already wants the effect, or a prompt that forbids it, decides alone.
     const bool delayDown = anyTermHolds (spec, {"delay", "echo", "wet"}, promptReduces);
-    const bool reverbDown = anyTermHolds (spec, {"reverb", "space", "wet"}, promptReduces);
+    const bool reverbDown = anyTermHolds (spec, {"reverb", "space", "wet", "ambience", "room", "verb"}, promptReduces);
     if (delayDown)
         set (wantDelay, false);
     else if (fxPlan.delayStyle != "none" || suppressed.suppressDelay)
@@ -62,7 +67,7 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
     else if (fxPlan.reverbStyle != "none" || suppressed.suppressReverb)
         set (wantReverb, !suppressed.suppressReverb);
     else
-        set (wantReverb, promptContainsWhole (spec, "reverb") ||
+        set (wantReverb, promptContainsAnyOf (spec, {"reverb", "verb", "roomy", "roomier"}) ||
                              promptContainsAnyOf (spec, {"more reverb", "increase reverb", "add reverb", "room reverb",
                                                          "room ambience", "more room", "room effects"}) ||
                              intents.has (bigSpaceCue));
@@ -74,7 +79,7 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
     set (psychedelicCue, anyTermHolds (spec, {"psychedelic", "hypnotic"}, hasDescriptor) ||
                              promptContainsAnyOf (spec, {"trippy", "dmt"}));
     set (powerfulCue, anyTermHolds (spec, {"powerful", "intense", "massive"}, hasDescriptor) ||
-                          promptContainsAnyOf (spec, {"strong", "bigger", "larger", "huge"}));
+                          promptContainsAnyOf (spec, {"strong", "bigger", "larger", "huge", "heavier", "heavy"}));
     return intents;
 }
 } // namespace orlune::intent

@@ -1,5 +1,6 @@
 #include "intent/compiler/RefinementRules.h"
 
+#include "intent/VelmiraCandidatePlan.h"
 #include "intent/compiler/RefinementWriter.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
@@ -138,6 +139,8 @@ struct Match
     std::vector<const char*> reduces{};
     std::vector<const char*> negated{};
     unsigned intents = 0;
+    std::vector<const char*> shorter{}; // subjects the prompt asks to be shorter or faster
+    std::vector<const char*> longer{};  // ... to be longer or slower
 };
 
 struct Branch
@@ -186,12 +189,22 @@ const TransformRoute kWavetableRoute{{2, 2, 2, 2},
                                       "transform_wavetable_movement", "transform_wavetable_movement"},
                                      {0.22f, 0.22f, 0.22f, 0.22f}};
 
+// A slow sweep of the filter: motion that plays on any sound, whatever its oscillators are.
+const TransformRoute kMovementRoute{{5, 5, 5, 5},
+                                    2,
+                                    {8, 8, 8, 8},
+                                    {"transform_movement_lfo_cutoff", "transform_movement_lfo_cutoff",
+                                     "transform_movement_lfo_cutoff", "transform_movement_lfo_cutoff"},
+                                    {0.5f, 0.45f, 0.55f, 0.5f}};
+
 const std::vector<Rule>& reverbAmountRules()
 {
     static const std::vector<Rule> rules{
-        {{.descriptors = {"reverb", "wet", "space", "no-reverb", "less-wet"}},
+        {{.descriptors = {"reverb", "wet", "space", "no-reverb", "less-wet"},
+          .words = {"ambience", "room", "roomy", "roomier", "verb"}},
          {{{.descriptors = {"no-reverb"}}, {scale ("REVERB_MIX", -1.0f)}},
-          {{.descriptors = {"less-wet", "dry"}, .reduces = {"reverb", "wet", "space"}}, {scale ("REVERB_MIX", -0.6f)}},
+          {{.descriptors = {"less-wet", "dry"}, .reduces = {"reverb", "wet", "space", "ambience", "room", "verb"}},
+           {scale ("REVERB_MIX", -0.6f)}},
           {{}, {nudge ("REVERB_MIX", 0.2f)}}}},
         {{.descriptors = {"dry"}}, {{{}, {scale ("REVERB_MIX", -0.6f)}}}},
     };
@@ -265,73 +278,131 @@ std::vector<Write> shortenAttack()
     return {scale ("ATTACK", {-0.7f, -0.73f, -1.2f, -0.55f}), scale ("DECAY", -0.15f)};
 }
 
-// Less of everything that makes the sound wide where it plays.
+// The words of brightness, darkness, drive, motion, body and noise that the lexicon has no
+// descriptor for, or that qualify one: each rule below reads them as its own descriptor.
+const std::vector<const char*> kBrightWords{"bright", "brightness", "treble", "highs", "high end", "top end", "sparkle",
+                                            "shine", "shinier", "presence"};
+const std::vector<const char*> kDarkWords{"dark", "darkness", "dull", "duller", "dullness", "muffled", "muffle"};
+const std::vector<const char*> kDriveWords{"aggressive", "aggression", "drive", "distortion", "distorted", "dirt", "dirty",
+                                           "grit", "gritty", "crunch", "crunchy", "saturation", "saturated", "fuzz",
+                                           "fuzzy", "harsh", "harshness", "overdrive", "overdriven"};
+const std::vector<const char*> kMotionWords{"movement", "motion", "modulation", "animation", "evolving", "moving",
+                                            "animated", "pulsing", "wobble", "wobbly", "wobbling", "evolve"};
+const std::vector<const char*> kBodyWords{"deep", "thick", "bass", "sub", "weight", "low end", "lowend", "lows",
+                                          "bottom end", "body", "boomy", "boom", "muddy", "mud"};
+const std::vector<const char*> kNoiseWords{"noise", "noisy", "noisier", "hiss", "hissy", "breath", "breathy"};
+
+// More and less of everything that makes the sound wide where it plays. A sound that has no
+// unison stack gets a small one to be wider with.
 std::vector<Write> narrowing()
 {
     return {scale ("OSC1_UNISON_SPREAD", -0.6f), scale ("OSC2_UNISON_SPREAD", -0.6f), scale ("CHORUS_MIX", -0.6f),
             scale ("DELAY_SPREAD", -0.6f), scale ("REVERB_WIDTH", -0.5f)};
 }
 
+std::vector<Write> widening()
+{
+    return {raise ("OSC1_UNISON_VOICES", {3.0f, 3.0f, 4.0f, 3.0f}), nudge ("OSC1_UNISON_SPREAD", 0.3f),
+            nudge ("OSC2_UNISON_SPREAD", 0.3f),   nudge ("OSC1_UNISON_DETUNE", 0.06f),
+            nudge ("CHORUS_MIX", 0.25f),          nudge ("DELAY_SPREAD", 0.25f),
+            nudge ("REVERB_WIDTH", 0.2f)};
+}
+
 const std::vector<Rule>& descriptorRules()
 {
     static const std::vector<Rule> rules{
-        // 1-3: brightness
-        {{.descriptors = {"bright"}},
-         {{{.reduces = {"bright"}}, {scale ("FILTER1_CUTOFF", -0.4f)}}, {{}, {scale ("FILTER1_CUTOFF", 0.7f)}}}},
-        {{.descriptors = {"dark"}},
-         {{{.reduces = {"dark"}}, {scale ("FILTER1_CUTOFF", 0.6f)}}, {{}, {scale ("FILTER1_CUTOFF", -0.45f)}}}},
+        // 1-3: brightness, and "too bright" or "less treble" as a reduction
+        {{.descriptors = {"bright"}, .words = kBrightWords},
+         {{{.reduces = kBrightWords}, {scale ("FILTER1_CUTOFF", -0.4f)}}, {{}, {scale ("FILTER1_CUTOFF", 0.7f)}}}},
+        {{.descriptors = {"dark"}, .words = kDarkWords},
+         {{{.reduces = kDarkWords}, {scale ("FILTER1_CUTOFF", 0.6f)}}, {{}, {scale ("FILTER1_CUTOFF", -0.45f)}}}},
         {{.descriptors = {"warm"}},
          {{{.reduces = {"warm"}}, {scale ("FILTER1_CUTOFF", 0.25f)}}, {{}, {scale ("FILTER1_CUTOFF", -0.2f)}}}},
+        // Colder is the other way from warmer.
+        {{.descriptors = {"cold"}},
+         {{{.reduces = {"cold"}}, {scale ("FILTER1_CUTOFF", -0.2f)}}, {{}, {scale ("FILTER1_CUTOFF", 0.25f)}}}},
         // 4: FM
         {{.descriptors = {"fm", "bell", "clang", "metallic", "operator", kFmModelDescriptor}},
          {{{.reduces = {"fm", "metallic", "bell", "clang", "bite"}}, {scale ("FM_DEPTH_A_B", -0.5f)}},
           {{}, {nudge ("FM_DEPTH_A_B", 0.7f)}}}},
         // 5-7: width, moved where this sound's width plays: the unison spread of both
-        // oscillators, the chorus, the delay's spread and the reverb's width. A sound that has
-        // no unison stack gets a small one to be wider with.
-        {{.descriptors = {"wide"}, .words = {"width", "widen"}},
-         {{{.reduces = {"wide", "width", "stereo"}}, narrowing()},
-          {{},
-           {raise ("OSC1_UNISON_VOICES", {3.0f, 3.0f, 4.0f, 3.0f}), nudge ("OSC1_UNISON_SPREAD", 0.3f),
-            nudge ("OSC2_UNISON_SPREAD", 0.3f), nudge ("OSC1_UNISON_DETUNE", 0.06f), nudge ("CHORUS_MIX", 0.25f),
-            nudge ("DELAY_SPREAD", 0.25f), nudge ("REVERB_WIDTH", 0.2f)}}}},
-        {{.descriptors = {"narrow"}}, {{{}, narrowing()}}},
-        {{.descriptors = {"mono"}}, {{{}, {set ("VOICES", 1.0f)}}}},
+        // oscillators, the chorus, the delay's spread and the reverb's width. "More mono" and
+        // "less stereo" narrow the sound; "mono" alone plays one voice at a time.
+        {{.descriptors = {"wide", "stereo"}, .words = {"width", "widen", "stereo", "spread", "broader"}},
+         {{{.reduces = {"wide", "width", "stereo", "spread", "broad"}}, narrowing()},
+          // "Narrow the stereo image": the narrow row below decides.
+          {{.descriptors = {"narrow"}, .words = {"narrow", "narrower", "narrowing"}}, {}},
+          {{}, widening()}}},
+        {{.descriptors = {"narrow"}}, {{{.reduces = {"narrow"}}, widening()}, {{}, narrowing()}}},
+        {{.descriptors = {"mono"}},
+         {{{.phrases = {"more mono", "closer to mono", "collapse to mono", "towards mono", "toward mono", "sum to mono",
+                        "monoish", "mono ish", "nearly mono", "almost mono"}},
+           narrowing()},
+          {{.reduces = {"mono"}}, widening()},
+          {{}, {set ("VOICES", 1.0f)}}}},
         // 8-11: drive
         {{.descriptors = {"aggressive", "harsh", "dirty", "distorted"}},
-         {{{.reduces = {"aggressive", "drive", "distortion", "dirt"}},
+         {{{.reduces = kDriveWords},
            {scale ("DIST_MIX", -0.6f), scale ("DIST_DRIVE", -0.5f), scale ("FILTER1_DRIVE", -0.5f)}},
           {{}, {nudge ("DIST_DRIVE", 8.0f), nudge ("DIST_MIX", 0.22f), nudge ("FILTER1_DRIVE", 0.15f)}}}},
+        // Less soft or muffled is not softer.
         {{.descriptors = {"soft", "gentle", "smooth"}},
-         {{{},
+         {{{.reduces = {"soft", "softer", "gentle", "smooth", "muffled", "muted"}}, {}},
+          {{},
            {scale ("DIST_MIX", -0.6f), scale ("DIST_DRIVE", -0.5f), scale ("FILTER1_DRIVE", -0.5f),
             scale ("FILTER1_CUTOFF", -0.2f), nudge ("ATTACK", 0.05f), scale ("FILTER1_RESONANCE", -0.4f)}}}},
         {{.descriptors = {"clean"}}, {{{}, {scale ("DIST_MIX", -0.7f), scale ("DIST_DRIVE", -0.6f)}}}},
         {{.descriptors = {"hard"}},
          {{{}, {nudge ("FILTER1_DRIVE", 0.12f), scale ("FILTER1_CUTOFF", 0.2f), nudge ("FILTER1_RESONANCE", 0.08f)}}}},
         // 12-13: movement
-        {{.descriptors = {"evolving", "moving", "animated", "pulsing", "movement"}},
-         {{{.reduces = {"movement", "evolving", "moving"}},
+        {{.descriptors = {"evolving", "moving", "animated", "pulsing", "movement"}, .words = kMotionWords},
+         {{{.reduces = kMotionWords},
            {scale ("OSC1_MUTATE_AMOUNT", -0.6f), scale ("OSC1_WARP_AMOUNT", -0.6f), scale ("CHORUS_DEPTH", -0.4f),
             scaleLfoRoutes (-0.5f)}},
           {{},
-           {nudge ("OSC1_MUTATE_AMOUNT", 0.15f), nudge ("OSC1_WARP_AMOUNT", 0.1f), nudge ("CHORUS_DEPTH", 0.12f)}}}},
-        {{.descriptors = {"static", "stable"}},
+           {nudge ("OSC1_MUTATE_AMOUNT", 0.15f), nudge ("OSC1_WARP_AMOUNT", 0.1f), nudge ("CHORUS_DEPTH", 0.12f),
+            set ("LFO2_SHAPE", 0.0f), set ("LFO2_SYNC", 0.0f), set ("LFO2_RATE", {1.2f, 0.8f, 1.5f, 1.0f}),
+            set ("LFO2_BIPOLAR", 1.0f), set ("LFO2_ENVELOPE", 0.0f), route (kMovementRoute)}}}},
+        {{.descriptors = {"static", "stable"}, .words = {"steady", "steadier", "stiller"}},
          {{{}, {scale ("OSC1_MUTATE_AMOUNT", -0.6f), scale ("OSC1_WARP_AMOUNT", -0.6f)}}}},
         // 14-16: envelope
-        {{.descriptors = {"punchy", "snappy"}}, {{{}, {scale ("ATTACK", -0.6f), scale ("DECAY", -0.3f)}}}},
+        {{.descriptors = {"punchy", "snappy"}, .words = {"punch"}},
+         {{{.reduces = {"punchy", "punch", "snappy"}},
+           {raise ("ATTACK", {0.03f, 0.025f, 0.04f, 0.02f}), scale ("DECAY", 0.3f)}},
+          {{}, {scale ("ATTACK", -0.6f), scale ("DECAY", -0.3f)}}}},
         {{.descriptors = {"long", "sustained"}},
          {{{.reduces = {"long", "release", "sustain"}}, {scale ("RELEASE", -0.45f)}},
           {{}, {nudge ("RELEASE", 1.0f), nudge ("SUSTAIN", 0.1f)}}}},
-        {{.descriptors = {"short"}}, {{{}, {scale ("RELEASE", -0.5f), scale ("DECAY", -0.3f)}}}},
+        // "Shorter" alone shortens the notes; next to an envelope stage or an effect the rows of
+        // that stage or effect read it.
+        {{.descriptors = {"short"}, .words = {"short", "shorter", "shorten"}},
+         {{{.words = {"attack", "release", "tail", "tails", "decay", "sustain", "reverb", "delay", "echo"}}, {}},
+          {{}, {scale ("RELEASE", -0.5f), scale ("DECAY", -0.3f)}}}},
         // 17-19: body and noise
-        {{.descriptors = {"deep", "thick", "fat", "sub"}},
-         {{{.reduces = {"deep", "thick", "bass", "sub", "weight"}}, {scale ("SUB_LEVEL", -0.5f)}},
+        {{.descriptors = {"deep", "thick", "fat", "sub"},
+          .phrases = {"more bass", "more sub", "more low end", "more lows", "more bottom end", "more weight", "more body",
+                      "bass boost", "boost the bass", "boost bass", "add bass", "add sub", "add some bass",
+                      "add some sub", "heavier bass", "bigger bass"},
+          .reduces = kBodyWords},
+         {{{.reduces = kBodyWords}, {scale ("SUB_LEVEL", -0.5f)}},
           {{}, {nudge ("SUB_LEVEL", 0.3f), nudge ("OSC2_LEVEL", 0.1f)}}}},
-        {{.descriptors = {"airy", "thin"}}, {{{}, {scale ("SUB_LEVEL", -0.6f), scale ("FILTER1_CUTOFF", 0.3f)}}}},
-        {{.descriptors = {"noisy", "noise", "breathy", "hiss"}},
-         {{{.descriptors = {"clean"}, .reduces = {"noise", "noisy"}}, {scale ("NOISE_LEVEL", -0.6f)}},
+        {{.descriptors = {"airy", "thin"}, .words = {"air"}},
+         {{{.reduces = {"airy", "thin", "air"}}, {nudge ("SUB_LEVEL", 0.2f), scale ("FILTER1_CUTOFF", -0.15f)}},
+          {{}, {scale ("SUB_LEVEL", -0.6f), scale ("FILTER1_CUTOFF", 0.3f)}}}},
+        {{.descriptors = {"noisy", "noise", "breathy", "hiss"}, .words = kNoiseWords},
+         {{{.descriptors = {"clean"}, .reduces = kNoiseWords}, {scale ("NOISE_LEVEL", -0.6f)}},
           {{}, {nudge ("NOISE_LEVEL", 0.14f)}}}},
+        // The filter named: opened or closed.
+        {{.words = {"cutoff", "filter"}},
+         {{{.words = {"resonance", "reso", "drive", "envelope"}}, {}},
+          {{.phrases = {"close the filter", "close filter", "close down the filter", "filter down", "cutoff down",
+                        "darker filter"},
+            .reduces = {"cutoff", "filter"}},
+           {scale ("FILTER1_CUTOFF", -0.4f)}},
+          {{.phrases = {"open the filter", "open filter", "open up the filter", "filter up", "cutoff up", "higher cutoff",
+                        "raise the cutoff", "raise cutoff", "increase the cutoff", "increase cutoff", "more cutoff",
+                        "brighter filter"}},
+           {scale ("FILTER1_CUTOFF", 0.7f)}}}},
     };
     return rules;
 }
@@ -343,9 +414,12 @@ const std::vector<Rule>& wordAndIntentRules()
         {{.words = {"sustain"}},
          {{{.reduces = {"sustain"}}, {scale ("SUSTAIN", -0.45f)}},
           {{}, {nudge ("SUSTAIN", {0.22f, 0.22f, 0.22f, 0.12f})}}}},
-        {{.words = {"release", "tail"}},
+        // The time words by "release" or "tail" decide its way ("faster release", "the tail is
+        // too long"); without one it lengthens.
+        {{.words = {"release", "releases", "tail", "tails"}, .phrases = {"ring out", "let it ring"}},
          {{{.phrases = {"release shorter", "shorter release", "tail shorter", "shorter tail"},
-            .reduces = {"release", "tail"}},
+            .reduces = {"release", "tail"},
+            .shorter = {"release", "tail"}},
            {scale ("RELEASE", {-0.55f, -0.4f, -0.55f, -0.28f}), onLanes (L1, scale ("DECAY", -0.14f)),
             onLanes (L2, nudge ("SUSTAIN", -0.06f))}},
           {{}, {nudge ("RELEASE", {0.7f, 0.7f, 0.7f, 0.35f}), onLanes (L2, nudge ("SUSTAIN", 0.08f))}}}},
@@ -356,14 +430,17 @@ const std::vector<Rule>& wordAndIntentRules()
         {{.words = {"attack"}},
          {{{.phrases = {"slower attack", "softer attack", "longer attack", "slow attack", "soft attack",
                         "gentler attack", "gentle attack", "smoother attack", "smooth attack", "less attack",
-                        "attack slower", "attack longer", "attack softer"}},
+                        "attack slower", "attack longer", "attack softer", "too much attack", "not so much attack",
+                        "not as much attack"},
+            .longer = {"attack"}},
            lengthenAttack()},
           {{.phrases = {"shorter attack", "faster attack", "quicker attack", "snappier attack", "sharper attack",
                         "punchier attack", "harder attack", "tighter attack", "more attack", "fast attack",
                         "quick attack", "snappy attack", "sharp attack", "short attack", "punchy attack",
                         "instant attack", "attack faster", "attack shorter", "attack quicker", "attack snappier",
                         "speed up"},
-            .reduces = {"attack"}},
+            .reduces = {"attack"},
+            .shorter = {"attack"}},
            shortenAttack()},
           {{.words = {"faster", "fast", "quicker", "quick", "snappier", "snappy", "sharper", "sharp", "punchier",
                       "punchy", "harder", "tighter", "shorter", "short", "instant", "immediate", "shorten"}},
@@ -372,8 +449,9 @@ const std::vector<Rule>& wordAndIntentRules()
                       "lengthen", "swell", "swelling"}},
            lengthenAttack()},
           {{}, {nudge ("ATTACK", 0.025f)}}}},
-        {{.words = {"decay"}},
-         {{{.phrases = {"shorter decay"}, .reduces = {"decay"}}, {scale ("DECAY", -0.4f)}},
+        // The time words by "decay" decide its way too ("a faster decay", "the decay is too long").
+        {{.words = {"decay", "decays"}},
+         {{{.phrases = {"shorter decay"}, .reduces = {"decay"}, .shorter = {"decay"}}, {scale ("DECAY", -0.4f)}},
           {{}, {nudge ("DECAY", {0.18f, 0.18f, 0.18f, 0.09f})}}}},
         // 5-7: filter and voice words
         {{.words = {"resonance", "reso"}},
@@ -393,7 +471,7 @@ const std::vector<Rule>& wordAndIntentRules()
          {{{.reduces = {"glide", "portamento"}}, {scale ("GLIDE_TIME", -0.6f)}}, {{}, {nudge ("GLIDE_TIME", 30.0f)}}}},
         // 8: distortion
         {{.intents = distortionIntent},
-         {{{.phrases = {"less distorted"}, .reduces = {"distortion", "drive"}, .negated = {"distorted"}},
+         {{{.phrases = {"less distorted"}, .reduces = kDriveWords, .negated = {"distorted"}},
            {scale ("DIST_MIX", -0.65f), scale ("DIST_DRIVE", -0.55f), scale ("FILTER1_DRIVE", -0.45f)}},
           {{},
            {toggle ("DIST_ALGO", {2.0f, 1.0f, 3.0f, 2.0f}, 0.0f), raise ("DIST_DRIVE", {13.0f, 16.0f, 13.0f, 10.0f}),
@@ -411,6 +489,8 @@ const std::vector<Rule>& wordAndIntentRules()
             onLanes (L0 | L1 | L3, set ("LFO3_RATE", {0.28f, 0.42f, 0.0f, 0.16f}))}}},
          {set ("LFO3_BIPOLAR", 1.0f), set ("LFO3_ENVELOPE", 0.0f), route (kPitchRoute),
           onLanes (L2, nudge ("OSC1_MUTATE_AMOUNT", 0.06f))}},
+        // Less vibrato turns the LFO routes down; it never adds one.
+        {{.words = {"vibrato"}}, {{{.reduces = {"vibrato"}}, {scaleLfoRoutes (-0.6f)}}}},
         {{.intents = wavetableMotionIntent},
          {{{},
            {nudge ("OSC1_WT_POSITION", {0.12f, -0.1f, 0.12f, 0.06f}),
@@ -440,8 +520,8 @@ const std::vector<Rule>& wordAndIntentRules()
            {nudge ("FILTER1_RESONANCE", {0.15f, 0.15f, 0.15f, 0.08f}),
             nudge ("FILTER1_ENV_AMOUNT", {650.0f, 650.0f, 650.0f, 250.0f}),
             when (Gate::harshOrBrightAllowed, nudge ("FILTER1_DRIVE", {0.1f, 0.1f, 0.1f, 0.05f}))}}}},
-        {{.words = {"pluck", "percussive", "stab", "staccato"}},
-         {{{.reduces = {"pluck", "percussive"}},
+        {{.words = {"pluck", "plucky", "plucked", "pluckier", "percussive", "stab", "staccato"}},
+         {{{.reduces = {"pluck", "plucky", "plucked", "percussive"}},
            {nudge ("DECAY", 0.15f), nudge ("SUSTAIN", 0.12f), nudge ("RELEASE", 0.1f)}},
           {{}, {scale ("ATTACK", -0.65f), scale ("DECAY", -0.35f), scale ("SUSTAIN", -0.45f)}}}},
     };
@@ -558,10 +638,11 @@ const std::vector<Rule>& repairRules()
            {toggle ("FILTER1_ENV_AMOUNT", {1320.0f, 1320.0f, 1320.0f, 720.0f}, 980.0f),
             when (Gate::notHarshOrBright, toggle ("DIST_TONE", 0.46f, 0.52f)),
             when (Gate::harshOrBrightAllowed, toggle ("DIST_TONE", 0.58f, 0.52f))}}}},
+        // What the envelope rows moved keeps its way: the floor adds, it does not overwrite.
         {{.words = {"release", "tail", "attack", "decay", "sustain"}},
          {{{},
-           {toggle ("DECAY", {0.44f, 0.44f, 0.44f, 0.25f}, 0.34f),
-            toggle ("SUSTAIN", {0.58f, 0.58f, 0.42f, 0.58f}, 0.5f)}}}},
+           {when (Gate::unchanged, toggle ("DECAY", {0.44f, 0.44f, 0.44f, 0.25f}, 0.34f)),
+            when (Gate::unchanged, toggle ("SUSTAIN", {0.58f, 0.58f, 0.42f, 0.58f}, 0.5f))}}}},
         {{},
          {{{},
            {support ("direct Transform fill", 5),
@@ -594,14 +675,26 @@ bool anyHolds (const std::vector<const char*>& terms, bool (*test) (const Orlune
     return false;
 }
 
+bool asksShorter (const OrluneIntentSpec& spec, const juce::String& subject)
+{
+    return promptMovesTime (spec, subject) == TimeDirection::shorter;
+}
+
+bool asksLonger (const OrluneIntentSpec& spec, const juce::String& subject)
+{
+    return promptMovesTime (spec, subject) == TimeDirection::longer;
+}
+
 bool holds (const Match& match, const RefinementContext& context)
 {
     const auto& spec = context.spec;
     const bool empty = match.descriptors.empty() && match.words.empty() && match.phrases.empty() &&
-                       match.reduces.empty() && match.negated.empty() && match.intents == 0;
+                       match.reduces.empty() && match.negated.empty() && match.intents == 0 && match.shorter.empty() &&
+                       match.longer.empty();
     return empty || context.intents.has (match.intents) || anyHolds (match.descriptors, hasDescriptor, spec) ||
            anyHolds (match.words, promptContainsWhole, spec) || anyHolds (match.phrases, promptContainsPhrase, spec) ||
-           anyHolds (match.reduces, promptReduces, spec) || anyHolds (match.negated, promptNegates, spec);
+           anyHolds (match.reduces, promptReduces, spec) || anyHolds (match.negated, promptNegates, spec) ||
+           anyHolds (match.shorter, asksShorter, spec) || anyHolds (match.longer, asksLonger, spec);
 }
 
 bool passes (Gate gate, const char* id, const RefinementContext& context)
@@ -774,5 +867,25 @@ void applyRefinementRules (RefinementRuleGroup group, const RefinementContext& c
         runRules (fxRepairRules(), context, false);
         break;
     }
+}
+
+bool refinementRulesRecognise (const OrluneIntentSpec& spec)
+{
+    const auto intents = detectRefinementIntents (spec, detectVelmiraSuppressors (spec), VelmiraFxPlan{});
+    if (intents.has (sharpIntent | alienIntent | distortionIntent | pitchLfoIntent | wavetableMotionIntent | dryIntent |
+                     noChorusIntent | noPhaserIntent | wantDelay | wantReverb | psychedelicCue | powerfulCue))
+        return true;
+    const auto named = [&spec] (const Match& m)
+    {
+        return anyHolds (m.words, promptContainsWhole, spec) || anyHolds (m.phrases, promptContainsPhrase, spec) ||
+               anyHolds (m.reduces, promptReduces, spec) || anyHolds (m.shorter, asksShorter, spec) ||
+               anyHolds (m.longer, asksLonger, spec);
+    };
+    for (const auto* rules : {&reverbAmountRules(), &delayAmountRules(), &modulationAmountRules(), &descriptorRules(),
+                              &wordAndIntentRules()})
+        for (const auto& rule : *rules)
+            if (named (rule.trigger))
+                return true;
+    return false;
 }
 } // namespace orlune::intent

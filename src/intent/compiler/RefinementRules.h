@@ -35,6 +35,11 @@ enum class RefinementRuleGroup
 
 void applyRefinementRules (RefinementRuleGroup group, const RefinementContext& context);
 
+// Whether a rule acts on a word of the prompt that the lexicon gave no descriptor for ("more
+// treble", "less sub", "faster release", "add some grit"): such a Transform is a change the
+// rules can make, not an unmapped one.
+bool refinementRulesRecognise (const OrluneIntentSpec& spec);
+
 // The positive effect contract of a prompt that wants delay or reverb: the mix rises by a
 // lane's step to at least its floor (a mix at 0.94 or more takes the lane's ceiling), one
 // secondary control of the effect moves, and a support write follows when nothing changed.

@@ -132,6 +132,11 @@ TypoVocabulary buildTypoVocabulary()
     for (const auto& word : kAnalysisRuleWords)
         spareWords (word);
 
+    // Words of the compiler's rules that are no misspelt terms: "too boomy" is not "bloomy"
+    // (which asks for reverb), "raise the cutoff" not "rise" (a riser).
+    for (const auto word : {"boomy", "raise"})
+        v.spared.insert (word);
+
     // "stabs" appears only in the term "brass stabs", but it still becomes "stab": left as
     // typed, "dark stabs" or "chord stabs" would lose the stab terms they mean.
     v.spared.erase ("stabs");

@@ -10,9 +10,14 @@ const std::array<std::string_view, 5> kReductionWords{"less", "fewer", "reduce",
 
 const std::array<std::string_view, 10> kFillerWords{"the", "a", "an", "some", "any", "all", "my", "that", "this", "of"};
 
-const std::array<std::string_view, 17> kWordsOverFillers{
-    "without", "remove", "disable",  "delete", "kill",  "cut",      "strip",    "less",      "fewer",
-    "reduce",  "lower",  "decrease", "drop",   "minus", "turn off", "take out", "switch off"};
+const std::array<std::string_view, 24> kWordsOverFillers{
+    "without",  "remove",   "disable",  "delete",    "kill",      "cut",      "strip",   "less",
+    "fewer",    "reduce",   "lower",    "decrease",  "drop",      "minus",    "turn off", "take out",
+    "switch off", "too much", "turn down", "tone down", "dial back", "dial down", "back off", "tame"};
+
+const std::array<std::string_view, 8> kCloseNotDry{"close echo",       "close delay",           "close space",
+                                                   "close reverb",     "close the filter",      "close filter",
+                                                   "close the cutoff", "close down the filter"};
 
 namespace
 {

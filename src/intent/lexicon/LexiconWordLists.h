@@ -22,9 +22,13 @@ extern const std::array<std::string_view, 5> kReductionWords;
 extern const std::array<std::string_view, 10> kFillerWords;
 
 // The removal and reduction words that take an object and so govern a term across filler
-// words: "turn off the delay" removes the delay. "no" and "not" are not among them: after them
-// a filler starts a new thought ("no, the reverb stays").
-extern const std::array<std::string_view, 17> kWordsOverFillers;
+// words: "turn off the delay" removes the delay, "tone down the brightness" darkens. "no" and
+// "not" are not among them: after them a filler starts a new thought ("no, the reverb stays").
+extern const std::array<std::string_view, 24> kWordsOverFillers;
+
+// "close" that qualifies an effect or the filter rather than a microphone near the source:
+// these do not make a prompt dry-leaning ("close the filter" keeps the reverb).
+extern const std::array<std::string_view, 8> kCloseNotDry;
 
 // Modifiers that scale a descriptor when they stand directly before its term, in the order
 // they are tried; the first hit decides. "not too" is tried before "too" so that it softens,

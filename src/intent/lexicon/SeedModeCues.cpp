@@ -47,4 +47,9 @@ const std::array<std::string_view, 34> kEditCues{
     " a bit ", " a little ", " slightly ",  " without ",    " no ",       " reverb ",  " delay ",
     " echo ",  " chorus ",   " resonance ", " cutoff ",     " sustain ",  " release ", " attack ",
     " decay ", " detune ",   " glide ",     " distortion ", " phaser ",   " arp "};
+
+const std::array<std::string_view, 8> kAmountSoundWords{"bass",  "sub",       "low end", "lowend",
+                                                        "short", "sustained", "plucky",  "pluck"};
+const std::array<std::string_view, 14> kAmountWords{"more",  "less",  "too",      "much",     "boost", "cut",   "reduce",
+                                                    "lower", "raise", "increase", "decrease", "extra", "enough", "fewer"};
 } // namespace orlune::intent::lexicon

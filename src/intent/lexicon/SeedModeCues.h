@@ -19,4 +19,9 @@ extern const std::array<std::string_view, 75> kTransformCues;
 extern const std::array<std::string_view, 35> kInstrumentWords;
 // Adjustment words and effect names: change the current sound when nothing else decides.
 extern const std::array<std::string_view, 34> kEditCues;
+// Sound words that are also amounts of a sound ("more bass", "less sub", "too short", "more
+// plucky"), and the amount words that, directly before one, make it an amount rather than the
+// name of a new sound. Bare words, without the framing spaces.
+extern const std::array<std::string_view, 8> kAmountSoundWords;
+extern const std::array<std::string_view, 14> kAmountWords;
 } // namespace orlune::intent::lexicon

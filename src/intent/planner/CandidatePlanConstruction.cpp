@@ -108,7 +108,7 @@ juce::String reverbStyleFor (const CueSubject& cue, bool dry)
     if (dry || descriptorPresentAny (spec, {"no-reverb", "dry", "no-space"})
         || promptTurnsDownAny (spec, {"reverb", "space", "wet"}))
         return "none";
-    if (promptContainsAny (cue, {"small room", "room reverb", "close space", "ambience"}))
+    if (promptContainsAny (cue, {"small room", "room reverb", "close space", "ambience", "roomy", "roomier", "in a room"}))
         return "room";
     if (promptContainsAny (cue, {"plate", "vocal plate", "shiny plate", "bright verb"}))
         return "plate";

@@ -1,5 +1,7 @@
 #include "intent/planner/PlannerCues.h"
 
+#include "intent/lexicon/LexiconWordLists.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -73,8 +75,13 @@ bool promptAsksForDry (const CueSubject& subject)
 {
     if (promptContainsAny (subject, {"minimal", "upfront", "no space", "without space"}))
         return true;
-    return promptContainsAny (subject, {"close"})
-           && ! promptContainsAny (subject, {"close echo", "close delay", "close space", "close reverb"});
+    // "Close" that qualifies an effect or the filter, or "closer to mono", says nothing of the
+    // room.
+    if (!promptContainsAny (subject, {"close"}) || promptContainsAny (subject, {"closer to mono"}))
+        return false;
+    const std::string_view text (subject.lowerPrompt);
+    return std::none_of (lexicon::kCloseNotDry.begin(), lexicon::kCloseNotDry.end(),
+                         [text] (std::string_view qualified) { return text.find (qualified) != std::string_view::npos; });
 }
 
 bool hasDrySuppressor (const CueSubject& subject)

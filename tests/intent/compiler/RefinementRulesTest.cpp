@@ -331,7 +331,17 @@ TEST (RefinementRules, DescriptorRows)
          "",
          {"pulsing"},
          0,
-         {{"OSC1_MUTATE_AMOUNT", 0.3, 0.45}, {"OSC1_WARP_AMOUNT", 0.3, 0.4}, {"CHORUS_DEPTH", 0.4, 0.52}}},
+         {{"OSC1_MUTATE_AMOUNT", 0.3, 0.45},
+          {"OSC1_WARP_AMOUNT", 0.3, 0.4},
+          {"CHORUS_DEPTH", 0.4, 0.52},
+          {"LFO2_SHAPE", kAbsent, 0},
+          {"LFO2_SYNC", kAbsent, 0},
+          {"LFO2_RATE", kAbsent, 1.2},
+          {"LFO2_BIPOLAR", kAbsent, 1},
+          {"LFO2_ENVELOPE", kAbsent, 0},
+          {"MOD5_SRC", kAbsent, 2},
+          {"MOD5_DST", kAbsent, 8},
+          {"MOD5_DEPTH", kAbsent, 0.5}}},
         {"less movement",
          Group::descriptors,
          "less movement",
@@ -407,7 +417,9 @@ TEST (RefinementRules, TurnedDownWordsRunTheReducingBranchWithoutTheirDescriptor
          {},
          nullptr,
          moving()},
-        {"less punchy has no reducing branch", Group::descriptors, "less punchy", {}, 0, {}},
+        // Less punch is a softer start, never a sharper one: over a 0.1 s attack only the decay
+        // lengthens.
+        {"less punchy", Group::descriptors, "less punchy", {}, 0, {{"DECAY", 0.5, 0.65}}},
         {"less dry", Group::reverbAmount, "less dry", {}, 0, {}},
     };
     for (const auto& c : cases)
