@@ -20,6 +20,19 @@
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
+class WavetableCatalogCalls;
+namespace ORLUNE
+{
+class ForgeCalls;
+}
+namespace orlune::samples
+{
+class SampleSlotCalls;
+}
+namespace orlune::wavetables
+{
+class GeneratedWavetableCalls;
+}
 class ModulatableKnob;
 class VaWaveformDisplay;
 class WavetableVisualizer;
@@ -386,6 +399,12 @@ public:
     std::function<void()> openMutationPage;
     std::function<void()> openSampleBay;
     MirewhelpAudioProcessor& audioProcessor;
+    // The processor's features the sample slot and the table choosers reach, each through its
+    // own calls.
+    orlune::samples::SampleSlotCalls& sampleSlotCalls;
+    WavetableCatalogCalls& catalogCalls;
+    orlune::wavetables::GeneratedWavetableCalls& generatedTableCalls;
+    ORLUNE::ForgeCalls& forgeCalls;
     int lastWavetableSelectionId = 1;
     WavetableMenuLookAndFeel wavetableMenuLookAndFeel;
     const int oscIndex;

@@ -2,7 +2,7 @@
 
 #include "ui/panels/OscillatorPanel.h"
 
-#include "processor/PluginProcessor.h"
+#include "processor/samples/SampleSlotCalls.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/samples/SampleToWavetableConversions.h"
 #include "ui/foundation/MenuPresenter.h"
@@ -118,9 +118,9 @@ void OscillatorPanel::updateSampleFrontPanelState()
     if (sampleWaveform == nullptr)
         return;
     const int number = oscillatorNumber();
-    const auto slot = audioProcessor.getSampleSlotUIState (number);
-    auto asset = audioProcessor.sampleSlots().publication (number).snapshot();
-    const auto conversion = audioProcessor.sampleConversions().getUIState (number);
+    const auto slot = sampleSlotCalls.getSampleSlotUIState (number);
+    auto asset = sampleSlotCalls.sampleSlots().publication (number).snapshot();
+    const auto conversion = sampleSlotCalls.sampleConversions().getUIState (number);
 
     const juce::String prefix = "OSC" + juce::String (number) + "_";
     const auto raw = [&] (const char* name, float fallback)
@@ -181,10 +181,10 @@ void OscillatorPanel::updateSampleFrontPanelState()
 juce::PopupMenu OscillatorPanel::buildSampleSlotMenu()
 {
     const int number = oscillatorNumber();
-    const auto slot = audioProcessor.getSampleSlotUIState (number);
-    const bool assetPublished = audioProcessor.sampleSlots().publication (number).snapshot() != nullptr;
+    const auto slot = sampleSlotCalls.getSampleSlotUIState (number);
+    const bool assetPublished = sampleSlotCalls.sampleSlots().publication (number).snapshot() != nullptr;
     const SlotCommandAvailability available (slot, assetPublished,
-                                             isConversionBusy (audioProcessor.sampleConversions().getUIState (number).state));
+                                             isConversionBusy (sampleSlotCalls.sampleConversions().getUIState (number).state));
 
     juce::PopupMenu menu;
     menu.setLookAndFeel (&wavetableMenuLookAndFeel);
@@ -208,7 +208,7 @@ juce::PopupMenu OscillatorPanel::buildSampleSlotMenu()
 
 void OscillatorPanel::showSampleSlotMenu()
 {
-    const auto path = audioProcessor.getSampleSlotUIState (oscillatorNumber()).originalPath;
+    const auto path = sampleSlotCalls.getSampleSlotUIState (oscillatorNumber()).originalPath;
     orlune::ui::showMenu (buildSampleSlotMenu(), *sampleSlotDropdown,
                           [safe = juce::Component::SafePointer<OscillatorPanel> (this), path] (int result)
                           {
@@ -222,7 +222,7 @@ void OscillatorPanel::chooseSampleSlotItem()
     const int id = sampleSlotDropdown->getSelectedId();
     if (id < 1)
         return;
-    const auto slot = audioProcessor.getSampleSlotUIState (oscillatorNumber());
+    const auto slot = sampleSlotCalls.getSampleSlotUIState (oscillatorNumber());
     sampleSlotDropdown->setSelectedId (0, juce::dontSendNotification);
     handleSampleSlotCommand (id, slot.originalPath);
     updateSampleFrontPanelState();
@@ -241,7 +241,7 @@ void OscillatorPanel::handleSampleSlotCommand (int command, const juce::String& 
             return;
         case loadSampleCommand: launchSampleFileChooser(); return;
         case locateSampleCommand: launchLocateMissingSampleChooser(); return;
-        case clearSampleCommand: audioProcessor.clearSampleForOsc (number); break;
+        case clearSampleCommand: sampleSlotCalls.clearSampleForOsc (number); break;
         case showInFileManagerCommand:
             // Only the folder of a file that is there, handed over as one argument.
             if (canShowInFileManager (path))
@@ -252,14 +252,14 @@ void OscillatorPanel::handleSampleSlotCommand (int command, const juce::String& 
                 PlainTextClipboard::system().copyText (path);
             return;
         case convertSingleCycleCommand:
-            audioProcessor.requestSampleToWavetableConversion (number,
+            sampleSlotCalls.requestSampleToWavetableConversion (number,
                                                                ORLUNE::Conversion::SampleToWavetableMode::SingleCycle);
             break;
         case convertTexture64Command:
-            audioProcessor.requestSampleToWavetableConversion (number,
+            sampleSlotCalls.requestSampleToWavetableConversion (number,
                                                                ORLUNE::Conversion::SampleToWavetableMode::Texture64);
             break;
-        case cancelConversionCommand: audioProcessor.cancelSampleToWavetableConversion (number); break;
+        case cancelConversionCommand: sampleSlotCalls.cancelSampleToWavetableConversion (number); break;
         default: return;
     }
     updateSampleFrontPanelState();
@@ -297,21 +297,21 @@ void OscillatorPanel::handleLocateFileChosen (const juce::File& file)
 {
     if (file == juce::File() || ! file.existsAsFile())
         return;
-    audioProcessor.locateMissingSampleForOsc (oscillatorNumber(), file);
+    sampleSlotCalls.locateMissingSampleForOsc (oscillatorNumber(), file);
     updateSampleFrontPanelState();
 }
 
 void OscillatorPanel::switchToSampleAndLoad (const juce::File& file)
 {
     setCurrentEngineToSample();
-    audioProcessor.loadSampleForOsc (oscillatorNumber(), file);
+    sampleSlotCalls.loadSampleForOsc (oscillatorNumber(), file);
     updateSampleFrontPanelState();
 }
 
 void OscillatorPanel::reportUnsupportedSample (const juce::File& file)
 {
     setCurrentEngineToSample();
-    audioProcessor.reportSampleSlotErrorForOsc (oscillatorNumber(), "Unsupported sample file: " + file.getFileName());
+    sampleSlotCalls.reportSampleSlotErrorForOsc (oscillatorNumber(), "Unsupported sample file: " + file.getFileName());
     updateSampleFrontPanelState();
 }
 
