@@ -143,11 +143,11 @@ void MirewhelpAudioProcessorEditor::closePerformancePage()
 
     resumePanelsAfterPerformancePage();
     if (keysealPanel != nullptr)
-        keysealPanel->setPageActive (currentPage == 6);
+        keysealPanel->setPageActive (currentPage == EditorPage::keySeal);
 
-    // Pages 7 and 8 have no button of their own and light SYNTH; the Key Seal page none.
+    // The page's own button, as setPage lights it: none on the pages without one.
     if (headerPanel != nullptr)
-        headerPanel->setActivePage (currentPage == 6 ? -1 : (currentPage >= 0 && currentPage <= 5 ? currentPage : 0));
+        headerPanel->setActivePage (EditorPage::litButton (currentPage));
 
     // A dock that settled closed while the page was open narrows the window only now.
     sizeWindowToDock();

@@ -214,8 +214,9 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
     };
     const Case cases[] = {
         {"FX page", [] (Editor& e) { e.setPage (3); }, 3, &header.fxButton},
-        {"mutation page", [] (Editor& e) { e.setPage (7); }, 7, &header.synthButton},
-        {"Key Seal page", [] (Editor& e) { e.setPage (6); }, 6, nullptr},
+        {"mutation page", [] (Editor& e) { e.setPage (EditorPage::mutation); }, EditorPage::mutation, nullptr},
+        {"envelope page", [] (Editor& e) { e.setPage (EditorPage::envelopes); }, EditorPage::envelopes, nullptr},
+        {"Key Seal page", [] (Editor& e) { e.setPage (EditorPage::keySeal); }, EditorPage::keySeal, nullptr},
         {"filter view", [] (Editor& e) { e.openAdvancedFilter(); }, 0, &header.synthButton},
     };
     for (const auto& c : cases)
