@@ -3,6 +3,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/DialogPresenter.h"
 #include "ui/foundation/HexagonalToggleLookAndFeel.h"
 #include "ui/foundation/IconicHexLookAndFeel.h"
 #include "ui/foundation/OrluneDropdown.h"
@@ -39,7 +40,6 @@ namespace
 constexpr int vaEngine = 0;
 constexpr int wavetableEngine = 1;
 constexpr int sampleEngine = 2;
-constexpr int mutationPage = 7;
 
 using orlune::ui::oscillator::darkToggleAccent;
 using orlune::ui::oscillator::disabledTickOf;
@@ -144,11 +144,11 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     openMutationPage = [safeEditor]
     {
         auto* e = safeEditor.getComponent();
-        if (e == nullptr || (int)e->pages.size() <= mutationPage || e->pages[mutationPage] == nullptr)
+        if (e == nullptr || (int)e->pages.size() <= EditorPage::mutation || e->pages[EditorPage::mutation] == nullptr)
             return;
-        e->setPage (mutationPage);
+        e->setPage (EditorPage::mutation);
         if (e->headerPanel != nullptr)
-            e->headerPanel->setActivePage (-1);
+            e->headerPanel->setActivePage (EditorPage::none);
     };
     const int number = oscillatorNumber();
     openSampleBay = [safeEditor, number]
@@ -485,12 +485,13 @@ void OscillatorPanel::buttonClicked (juce::Button* button)
     else if (button == &loadButton && currentEngine() == sampleEngine)
         launchSampleFileChooser();
     else if (button == &loadButton)
-        fileChooserLauncher() (*this, "Select a Wavetable File", "*.wav",
-                               [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
-                               {
-                                   if (auto* panel = safe.getComponent())
-                                       panel->handleWavetableFileChosen (file);
-                               });
+        orlune::ui::chooseFileToOpen (
+            fileChooser, "Select a Wavetable File", "*.wav",
+            [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
+            {
+                if (auto* panel = safe.getComponent())
+                    panel->handleWavetableFileChosen (file);
+            });
 }
 
 void OscillatorPanel::setCurrentEngineToSample()

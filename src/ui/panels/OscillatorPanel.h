@@ -347,13 +347,6 @@ public:
     void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-    // How the panel's choosers and warnings reach the screen. Tests replace them to read what
-    // would be shown and answer later.
-    using ChooserLauncher = std::function<void (OscillatorPanel& panel, const juce::String& title,
-                                                const juce::String& patterns, std::function<void (const juce::File&)>)>;
-    static ChooserLauncher& fileChooserLauncher();
-    using WarningPresenter = std::function<void (const juce::String& title, const juce::String& message)>;
-    static WarningPresenter& warningPresenter();
     // ---- Sample playback controls (OscillatorPanelSamplePlayback.cpp) ----
     // A marker drag of the compact waveform on the marker's parameter: a plain edit inside one
     // change gesture, or, with Key Seal WRITE armed, a lock of the selected note (or nothing

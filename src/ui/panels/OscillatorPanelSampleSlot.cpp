@@ -5,6 +5,7 @@
 #include "processor/samples/SampleSlotCalls.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/samples/SampleToWavetableConversions.h"
+#include "ui/foundation/DialogPresenter.h"
 #include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OpenUrlInBrowser.h"
 #include "ui/foundation/OrluneDropdown.h"
@@ -84,32 +85,7 @@ juce::String slotTooltip (const SlotUIState& slot)
         tip << slot.message;
     return tip.isEmpty() ? juce::String ("Load or manage sample slot") : tip;
 }
-
-void launchPanelFileChooser (OscillatorPanel& panel, const juce::String& title, const juce::String& patterns,
-                             std::function<void (const juce::File&)> onResult)
-{
-    panel.fileChooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns);
-    panel.fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                    [onResult] (const juce::FileChooser& chooser) { onResult (chooser.getResult()); });
-}
-
-void showWarningAsync (const juce::String& title, const juce::String& message)
-{
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {});
-}
 } // namespace
-
-OscillatorPanel::ChooserLauncher& OscillatorPanel::fileChooserLauncher()
-{
-    static ChooserLauncher launcher = launchPanelFileChooser;
-    return launcher;
-}
-
-OscillatorPanel::WarningPresenter& OscillatorPanel::warningPresenter()
-{
-    static WarningPresenter presenter = showWarningAsync;
-    return presenter;
-}
 
 // ---- Front panel ---------------------------------------------------------------------
 
@@ -269,22 +245,22 @@ void OscillatorPanel::handleSampleSlotCommand (int command, const juce::String& 
 
 void OscillatorPanel::launchSampleFileChooser()
 {
-    fileChooserLauncher() (*this, "Select a Sample File", sampleFilePatterns,
-                           [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
-                           {
-                               if (auto* panel = safe.getComponent())
-                                   panel->handleSampleFileChosen (file);
-                           });
+    orlune::ui::chooseFileToOpen (fileChooser, "Select a Sample File", sampleFilePatterns,
+                                  [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
+                                  {
+                                      if (auto* panel = safe.getComponent())
+                                          panel->handleSampleFileChosen (file);
+                                  });
 }
 
 void OscillatorPanel::launchLocateMissingSampleChooser()
 {
-    fileChooserLauncher() (*this, "Locate Missing Sample", sampleFilePatterns,
-                           [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
-                           {
-                               if (auto* panel = safe.getComponent())
-                                   panel->handleLocateFileChosen (file);
-                           });
+    orlune::ui::chooseFileToOpen (fileChooser, "Locate Missing Sample", sampleFilePatterns,
+                                  [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
+                                  {
+                                      if (auto* panel = safe.getComponent())
+                                          panel->handleLocateFileChosen (file);
+                                  });
 }
 
 void OscillatorPanel::handleSampleFileChosen (const juce::File& file)

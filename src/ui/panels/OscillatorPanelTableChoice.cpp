@@ -7,6 +7,7 @@
 #include "processor/assets/WavetableCatalogCalls.h"
 #include "processor/forge/ForgeCalls.h"
 #include "processor/wavetables/GeneratedWavetableCalls.h"
+#include "ui/foundation/DialogPresenter.h"
 #include "ui/panels/WavetableChoiceMenus.h"
 
 #include <cmath>
@@ -141,9 +142,10 @@ void OscillatorPanel::handleWavetableFileChosen (const juce::File& file)
 
     if (slot < 1 || ! file.existsAsFile() || ! catalogCalls.ensureWavetableCatalogEntryLoaded (slot))
     {
-        warningPresenter() ("Wavetable Load Failed",
-                            "Could not read the selected audio file. Please ensure it is a valid wavetable (mono, 2048 "
-                            "samples per frame).");
+        orlune::ui::presentWarning (
+            "Wavetable Load Failed",
+            "Could not read the selected audio file. Please ensure it is a valid wavetable (mono, "
+            "2048 samples per frame).");
         return;
     }
 

@@ -13,6 +13,7 @@
 #include "support/TempFolder.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/DialogPresenter.h"
 #include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneDropdown.h"
 #include "ui/foundation/ThemeRegistry.h"
@@ -129,17 +130,16 @@ protected:
         for (int osc : {1, 2})
             processor->clearSampleForOsc (osc);
         savedMenus = orlune::ui::menuPresenter();
-        savedChoosers = OscillatorPanel::fileChooserLauncher();
-        savedWarnings = OscillatorPanel::warningPresenter();
+        savedDialogs = orlune::ui::dialogPresenter();
         orlune::ui::menuPresenter() = [this] (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
                                               std::function<void (int)> onResult) {
             menus.push_back ({std::move (menu), options.getTargetComponent(), std::move (onResult)});
         };
-        OscillatorPanel::fileChooserLauncher() = [this] (OscillatorPanel&, const juce::String& title,
-                                                         const juce::String& patterns,
-                                                         std::function<void (const juce::File&)> onResult)
+        orlune::ui::dialogPresenter().chooseFile = [this] (std::unique_ptr<juce::FileChooser>&, const juce::String& title,
+                                                           const juce::String& patterns,
+                                                           std::function<void (const juce::File&)> onResult)
         { choosers.push_back ({title, patterns, std::move (onResult)}); };
-        OscillatorPanel::warningPresenter() = [this] (const juce::String& title, const juce::String& message)
+        orlune::ui::dialogPresenter().warn = [this] (const juce::String& title, const juce::String& message)
         { warnings.add (title + ": " + message); };
         OpenEditorTestFixture::SetUp();
         for (auto* p : {&panel (0), &panel (1)})
@@ -151,8 +151,7 @@ protected:
     {
         OpenEditorTestFixture::TearDown();
         orlune::ui::menuPresenter() = savedMenus;
-        OscillatorPanel::fileChooserLauncher() = savedChoosers;
-        OscillatorPanel::warningPresenter() = savedWarnings;
+        orlune::ui::dialogPresenter() = savedDialogs;
     }
 
     OscillatorPanel& panel (int index) { return *editor->synthPanel->oscillatorPanels[(size_t)index]; }
@@ -194,8 +193,7 @@ protected:
     std::vector<Chooser> choosers;
     juce::StringArray warnings;
     orlune::ui::MenuPresenter savedMenus;
-    OscillatorPanel::ChooserLauncher savedChoosers;
-    OscillatorPanel::WarningPresenter savedWarnings;
+    orlune::ui::DialogPresenter savedDialogs;
 };
 } // namespace
 
