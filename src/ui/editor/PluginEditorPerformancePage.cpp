@@ -245,21 +245,7 @@ void MirewhelpAudioProcessorEditor::setSynthPageAnimationsRunning (bool running)
         return;
     setDeltaTimersRunning (*synthPanel, running);
     for (auto& oscillator : synthPanel->oscillatorPanels)
-    {
-        if (oscillator->orreryHost != nullptr)
-            oscillator->orreryHost->setRuntimeEnabled (running);
-        // The strip's timer stops itself again on its first idle tick.
-        if (running)
-            oscillator->unisonModeStrip.startTimer (OscillatorPanel::UnisonModeStrip::tickMs);
-        else
-            oscillator->unisonModeStrip.stopTimer();
-        if (oscillator->advancedOverlay == nullptr)
-            continue;
-        if (running)
-            oscillator->advancedOverlay->startTimerHz (oscillator->advancedOverlay->frameRateHz);
-        else
-            oscillator->advancedOverlay->stopTimer();
-    }
+        oscillator->setAnimationsRunning (running);
 }
 
 void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()

@@ -701,6 +701,23 @@ void OscillatorPanel::stoppedShowing()
     ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, false);
 }
 
+void OscillatorPanel::setAnimationsRunning (bool running)
+{
+    if (orreryHost != nullptr)
+        orreryHost->setRuntimeEnabled (running);
+    // The strip's timer stops itself again on its first idle tick.
+    if (running)
+        unisonModeStrip.startTimer (UnisonModeStrip::tickMs);
+    else
+        unisonModeStrip.stopTimer();
+    if (advancedOverlay == nullptr)
+        return;
+    if (running)
+        advancedOverlay->startTimerHz (advancedOverlay->frameRateHz);
+    else
+        advancedOverlay->stopTimer();
+}
+
 bool OscillatorPanel::playsGrainField() const
 {
     return currentEngine() == sampleEngine && grainFlagOn();
