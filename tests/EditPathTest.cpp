@@ -37,61 +37,6 @@ const Rule kRules[] = {
     {"beginGesture", true, "keyseal/", "a Key Seal gesture starts through KeysealGestureStart::begin"},
 };
 
-// The text with every comment blanked out (line breaks kept, so line numbers stay); string
-// and character literals are left as they are, and a "//" inside one starts no comment.
-std::string withoutComments (const std::string& text)
-{
-    std::string out (text);
-    enum class In { code, lineComment, blockComment, string, character } in = In::code;
-    for (size_t i = 0; i < out.size(); ++i)
-    {
-        const char c = out[i];
-        const char next = i + 1 < out.size() ? out[i + 1] : '\0';
-        switch (in)
-        {
-            case In::code:
-                if (c == '/' && next == '/')
-                    in = In::lineComment;
-                else if (c == '/' && next == '*')
-                    in = In::blockComment;
-                else if (c == '"')
-                    in = In::string;
-                else if (c == '\'')
-                    in = In::character;
-                if (in == In::lineComment || in == In::blockComment)
-                {
-                    out[i] = out[i + 1] = ' ';
-                    ++i;
-                }
-                break;
-            case In::lineComment:
-                if (c == '\n')
-                    in = In::code;
-                else
-                    out[i] = ' ';
-                break;
-            case In::blockComment:
-                if (c == '*' && next == '/')
-                {
-                    out[i] = out[i + 1] = ' ';
-                    ++i;
-                    in = In::code;
-                }
-                else if (c != '\n')
-                    out[i] = ' ';
-                break;
-            case In::string:
-            case In::character:
-                if (c == '\\')
-                    ++i;
-                else if (c == (in == In::string ? '"' : '\''))
-                    in = In::code;
-                break;
-        }
-    }
-    return out;
-}
-
 bool isWordCharacter (char c)
 {
     return std::isalnum ((unsigned char)c) != 0 || c == '_';
@@ -128,7 +73,8 @@ std::vector<std::string> findEditPathFaults (const std::filesystem::path& uiRoot
     for (const auto& file : orlune::test::sourceFilesUnder (uiRoot))
     {
         const auto relative = file.generic_string();
-        const auto code = withoutComments (juce::File ((uiRoot / file).string()).loadFileAsString().toStdString());
+        const auto code =
+            orlune::test::withoutComments (juce::File ((uiRoot / file).string()).loadFileAsString().toStdString());
         for (const auto& rule : kRules)
         {
             if (relative.rfind (rule.home, 0) == 0)

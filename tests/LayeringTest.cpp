@@ -229,6 +229,64 @@ TEST (Layering, FindsTheFaultsOfATreeAndNamesTheirFiles)
         << faults[5];
 }
 
+// The path of includes from `file` (a path under src/) to `target`, `file` first, following the
+// project's own files through every header they include; empty when `target` is not reached.
+std::vector<std::filesystem::path> includePathTo (const std::filesystem::path& sourceRoot,
+                                                  const std::filesystem::path& file,
+                                                  const std::filesystem::path& target)
+{
+    std::vector<std::filesystem::path> queue{file};
+    std::vector<std::size_t> cameFrom{0};
+    for (std::size_t next = 0; next < queue.size(); ++next)
+    {
+        if (queue[next] == target)
+        {
+            std::vector<std::filesystem::path> path;
+            for (auto at = next;; at = cameFrom[at])
+            {
+                path.insert (path.begin(), queue[at]);
+                if (at == 0)
+                    return path;
+            }
+        }
+        juce::StringArray lines;
+        juce::File ((sourceRoot / queue[next]).string()).readLines (lines);
+        for (const auto& line : lines)
+        {
+            const auto included = includedSourcePath (sourceRoot, queue[next], line.toStdString());
+            if (included.has_value() && !included->empty() && std::filesystem::is_regular_file (sourceRoot / *included)
+                && std::find (queue.begin(), queue.end(), *included) == queue.end())
+            {
+                queue.push_back (*included);
+                cameFrom.push_back (next);
+            }
+        }
+    }
+    return {};
+}
+
+// Interface files that need one or a few of the processor's features take those features' calls
+// interfaces and include their headers alone: neither they nor any header they include reaches
+// the whole processor, so a change to another feature's calls rebuilds none of them.
+TEST (Layering, FeatureCallersIncludeTheirInterfacesNotTheProcessor)
+{
+    const std::filesystem::path sources (ORLUNE_SOURCE_DIR);
+    const std::filesystem::path processor ("processor/PluginProcessor.h");
+    ASSERT_TRUE (std::filesystem::is_regular_file (sources / processor));
+
+    for (const char* caller : {"ui/fx/orluneeq/OrluneEQAnalyzerLink.h", "ui/fx/orluneeq/OrluneEQAnalyzerLink.cpp",
+                               "ui/panels/OscillatorPanelSampleSlot.cpp", "ui/panels/OscillatorPanelTableChoice.cpp",
+                               "ui/panels/PrismCoreMutation.cpp", "ui/master/MasterReactorPanel.h",
+                               "ui/master/MasterReactorPanel.cpp"})
+    {
+        ASSERT_TRUE (std::filesystem::is_regular_file (sources / caller)) << caller;
+        std::string through;
+        for (const auto& step : includePathTo (sources, caller, processor))
+            through += (through.empty() ? "" : " -> ") + step.generic_string();
+        EXPECT_TRUE (through.empty()) << "src/" << caller << " includes the whole processor: " << through;
+    }
+}
+
 // The includes of the project's own tree: none breaks the layering.
 TEST (Layering, SourceTreeKeepsOneDirectionOfDependency)
 {

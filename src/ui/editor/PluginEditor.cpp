@@ -210,7 +210,7 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
 
     advancedFilterPanel = std::make_unique<AdvancedFilterPanel> (*this, parameters);
     advancedFilterPanel->onClose = [this] { closeAdvancedFilter(); };
-    advancedFilterPanel->onOpenMatrix = [this] { setPage (1); };
+    advancedFilterPanel->onOpenMatrix = [this] { setPage (EditorPage::matrix); };
 
     arpPanel = std::make_unique<ArpPanel> (parameters, sliderAttachments, buttonAttachments, comboBoxAttachments);
     arpPanel->setEngine (&owner.getHeliosController());
@@ -264,22 +264,22 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
         switch (target)
         {
         case HeaderPanel::Synth:
-            setPage (0);
+            setPage (EditorPage::synth);
             break;
         case HeaderPanel::Matrix:
-            setPage (1);
+            setPage (EditorPage::matrix);
             break;
         case HeaderPanel::Arp:
-            setPage (2);
+            setPage (EditorPage::arp);
             break;
         case HeaderPanel::Fx:
-            setPage (3);
+            setPage (EditorPage::fx);
             break;
         case HeaderPanel::Global:
-            setPage (4);
+            setPage (EditorPage::global);
             break;
         case HeaderPanel::Dedav:
-            setPage (5);
+            setPage (EditorPage::dedav);
             break;
         case HeaderPanel::Sample:
             openSampleEditor (sampleEditorPanel != nullptr ? sampleEditorPanel->getActiveSlot() : 1);
@@ -463,12 +463,12 @@ void MirewhelpAudioProcessorEditor::addPagesToContent()
 
 void MirewhelpAudioProcessorEditor::openArpeggiatorPage()
 {
-    setPage (2);
+    setPage (EditorPage::arp);
     if (headerPanel == nullptr)
         return;
-    headerPanel->setActivePage (2);
+    headerPanel->setActivePage (EditorPage::arp);
     if (headerPanel->onPageSelected)
-        headerPanel->onPageSelected (2);
+        headerPanel->onPageSelected (EditorPage::arp);
 }
 
 void MirewhelpAudioProcessorEditor::setPage (int page)
@@ -491,10 +491,10 @@ void MirewhelpAudioProcessorEditor::setPage (int page)
     const int pageCount = (int)pages.size();
     int target = page;
     int headerPage = page;
-    if (page == 1000 || page == 1001)
+    if (page == EditorPage::secondLast || page == EditorPage::last)
     {
-        target = pageCount - (page == 1000 ? 2 : 1);
-        headerPage = -1;
+        target = pageCount - (page == EditorPage::secondLast ? 2 : 1);
+        headerPage = EditorPage::none;
     }
     if (target < 0)
         return;
@@ -513,7 +513,7 @@ void MirewhelpAudioProcessorEditor::setPage (int page)
     const int oldPage = currentPage;
     currentPage = target;
     if (keysealPanel != nullptr)
-        keysealPanel->setPageActive (target == 6 && !performanceGuardActive);
+        keysealPanel->setPageActive (target == EditorPage::keySeal && !performanceGuardActive);
 
     // A tour belongs to its page: leaving the page ends it without recording it as seen.
     if (target != oldPage && activeOnboardingCard != nullptr)
@@ -522,29 +522,24 @@ void MirewhelpAudioProcessorEditor::setPage (int page)
         closeActiveOnboardingCard();
     }
 
-    // Pages 6 to 8 have no page button: none is lit on them.
+    // The Key Seal, mutation and envelope pages have no page button: none is lit on them.
     if (headerPanel != nullptr)
-    {
-        if (currentPage >= 6)
-            headerPanel->setActivePage (-1);
-        else if (headerPage >= 0 && headerPage <= 5)
-            headerPanel->setActivePage (headerPage);
-    }
+        headerPanel->setActivePage (EditorPage::litButton (currentPage));
 
-    if (headerPage >= 0 && headerPage <= 5)
+    if (EditorPage::hasButton (headerPage))
         uiState().setProperty (uiHeaderPageId, headerPage, nullptr);
 
     resized();
 
     // Every request for the Synth or Dedav page offers its tour, also when it shows already.
-    if (target == 5)
+    if (target == EditorPage::dedav)
     {
         if (suppressNextForgeTour)
             suppressNextForgeTour = false;
         else
             showForgeTour (false);
     }
-    else if (target == 0)
+    else if (target == EditorPage::synth)
     {
         if (suppressNextSynthFirstRunCard)
             suppressNextSynthFirstRunCard = false;
@@ -567,13 +562,13 @@ void MirewhelpAudioProcessorEditor::showPanel (const juce::String& name)
     if (name == "RD" || name == "R&D" || name == "RD_Panel" || name == "R&D Panel")
     {
         if (showPageOf (rdPanel.get()) && headerPanel != nullptr)
-            headerPanel->setActivePage (-1);
+            headerPanel->setActivePage (EditorPage::none);
         return;
     }
     if (name == "WavetableTestPanel")
     {
         if (showPageOf (envelopePage.get()) && headerPanel != nullptr)
-            headerPanel->setActivePage (-1);
+            headerPanel->setActivePage (EditorPage::none);
         return;
     }
 
@@ -677,7 +672,7 @@ bool MirewhelpAudioProcessorEditor::jumpToKeysealControl (const juce::String& pa
     switch (resolveKeysealJumpSurface (*target))
     {
     case JumpSurface::SynthPage:
-        setPage (0);
+        setPage (EditorPage::synth);
         return synthPanel != nullptr && synthPanel->isVisible();
     case JumpSurface::SampleSlot1:
         openSampleEditor (1);
@@ -715,7 +710,7 @@ void MirewhelpAudioProcessorEditor::closeAdvancedFilter()
         advancedFilterPanel->graph.setRuntimeActive (false);
         advancedFilterPanel->setVisible (false);
     }
-    if (currentPage == 0)
+    if (currentPage == EditorPage::synth)
     {
         if (synthPanel != nullptr)
             synthPanel->setVisible (true);
@@ -735,8 +730,8 @@ void MirewhelpAudioProcessorEditor::openSampleEditor (int slot)
         closePerformancePage();
     if (advancedFilterViewOpen)
         closeAdvancedFilter();
-    if (currentPage != 0)
-        setPage (0);
+    if (currentPage != EditorPage::synth)
+        setPage (EditorPage::synth);
 
     sampleEditorPanel->open (slot);
     // The popup covers the synth page: an animation below it would repaint the popup too. The
@@ -756,8 +751,8 @@ void MirewhelpAudioProcessorEditor::openAdvancedFilter()
         closePerformancePage();
     if (sampleEditorPanel != nullptr && sampleEditorPanel->isVisible())
         closeSampleEditor();
-    if (currentPage != 0)
-        setPage (0);
+    if (currentPage != EditorPage::synth)
+        setPage (EditorPage::synth);
 
     advancedFilterViewOpen = true;
     if (synthPanel != nullptr)
@@ -777,7 +772,7 @@ void MirewhelpAudioProcessorEditor::openAdvancedFilter()
 void MirewhelpAudioProcessorEditor::setFilterGraphFromVisibility()
 {
     if (advancedFilterPanel != nullptr)
-        advancedFilterPanel->graph.setRuntimeActive (OrluneUI::isShowingOnScreen (*this) && advancedFilterViewOpen && currentPage == 0 &&
+        advancedFilterPanel->graph.setRuntimeActive (OrluneUI::isShowingOnScreen (*this) && advancedFilterViewOpen && currentPage == EditorPage::synth &&
                                                      advancedFilterPanel->isVisible());
 }
 
@@ -836,11 +831,11 @@ void MirewhelpAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
     const bool shift = event.mods.isShiftDown();
     const bool ctrl = event.mods.isCtrlDown();
     if (!shift && !ctrl)
-        setPage (1000);
+        setPage (EditorPage::secondLast);
     if (ctrl)
-        setPage (1001);
+        setPage (EditorPage::last);
     if (shift)
-        setPage (3);
+        setPage (EditorPage::fx);
 }
 
 bool MirewhelpAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
@@ -898,7 +893,7 @@ void MirewhelpAudioProcessorEditor::refreshUndoRedoButtons()
 
 void MirewhelpAudioProcessorEditor::openKeysealPage()
 {
-    setPage (6);
+    setPage (EditorPage::keySeal);
     if (keysealPanel == nullptr)
         return;
     keysealPanel->refreshFromController (true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/editor/EditorPage.h"
 #include "ui/editor/FeatureHelpHost.h"
 #include "ui/foundation/DelayedCalls.h"
 #include "ui/foundation/PanelBase.h"
@@ -227,9 +228,9 @@ public:
     std::unique_ptr<ArpPanel> arpPanel;
     std::unique_ptr<ForgePanel> forgePanel;
     std::unique_ptr<GlobalPanel> globalPanel;
-    std::unique_ptr<WavetableTestPanel> envelopePage;
-    std::unique_ptr<RD_Panel> rdPanel;
-    std::unique_ptr<RD_Panel2> rdPanel2;
+    std::unique_ptr<WavetableTestPanel> envelopePage; // EditorPage::envelopes: the four-envelope page
+    std::unique_ptr<RD_Panel> rdPanel;                // EditorPage::mutation: the mutation page
+    std::unique_ptr<RD_Panel2> rdPanel2;              // EditorPage::fx: the FX page, holding the rack (`rackPanel`)
     std::unique_ptr<KeysealPanel> keysealPanel;
     std::unique_ptr<MasterMacroOverlay> masterMacroOverlay;
     std::unique_ptr<HeliosMiniPanel> heliosMiniPanel;

@@ -104,7 +104,7 @@ void MirewhelpAudioProcessorEditor::resized()
     }
 
     const juce::Rectangle<int> pageArea (5, 45, pageWidth, pageHeight);
-    if (currentPage >= 0 && currentPage < (int)pages.size())
+    if (currentPage >= EditorPage::synth && currentPage < (int)pages.size())
     {
         for (int i = 0; i < (int)pages.size(); ++i)
         {
@@ -123,7 +123,7 @@ void MirewhelpAudioProcessorEditor::resized()
     if (advancedFilterPanel != nullptr)
     {
         advancedFilterPanel->setBounds (pageArea);
-        advancedFilterPanel->setVisible (advancedFilterViewOpen && currentPage == 0);
+        advancedFilterPanel->setVisible (advancedFilterViewOpen && currentPage == EditorPage::synth);
         if (advancedFilterPanel->isVisible())
         {
             advancedFilterPanel->graph.setRuntimeActive (OrluneUI::isShowingOnScreen (*this));

@@ -126,7 +126,7 @@ void MirewhelpAudioProcessorEditor::runInitialOnboardingAttempt()
     if (flagSet (kWelcomeKey))
     {
         initialOnboardingResolved = true;
-        if (currentPage == 0)
+        if (currentPage == EditorPage::synth)
             maybeShowSynthFirstRunCard();
         return;
     }
@@ -151,7 +151,7 @@ void MirewhelpAudioProcessorEditor::runInitialOnboardingAttempt()
 
 void MirewhelpAudioProcessorEditor::maybeShowSynthFirstRunCard()
 {
-    if (onboardingEnabled() && OrluneUI::isShowingOnScreen (*this) && currentPage == 0 && !isOnboardingCardActive() && flagSet (kWelcomeKey) &&
+    if (onboardingEnabled() && OrluneUI::isShowingOnScreen (*this) && currentPage == EditorPage::synth && !isOnboardingCardActive() && flagSet (kWelcomeKey) &&
         !flagSet (kSynthKey))
         showSynthOnboarding (false);
 }
@@ -222,9 +222,9 @@ void MirewhelpAudioProcessorEditor::showWelcomeOnboarding (bool force)
     content.glyph = OrluneIconography::GlyphArchetype::helix;
     content.showGlyph = true;
     content.actions = {
-        {"Start with Synth", [this, generation] { afterCardDelay (generation, [] (auto& e) { e.setPage (0); }); },
+        {"Start with Synth", [this, generation] { afterCardDelay (generation, [] (auto& e) { e.setPage (EditorPage::synth); }); },
          Card::Primary},
-        {"Open Dedav", [this, generation] { afterCardDelay (generation, [] (auto& e) { e.setPage (5); }); },
+        {"Open Dedav", [this, generation] { afterCardDelay (generation, [] (auto& e) { e.setPage (EditorPage::dedav); }); },
          Card::Secondary},
         {"Skip", {}, Card::Ghost},
     };
@@ -298,7 +298,7 @@ void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
                                             [] (auto& e)
                                             {
                                                 e.suppressNextForgeTour = true;
-                                                e.setPage (5);
+                                                e.setPage (EditorPage::dedav);
                                             });
                         },
                         Card::Secondary});
@@ -362,7 +362,7 @@ void MirewhelpAudioProcessorEditor::replayTour (int page)
 {
     const auto generation = advanceOnboardingGeneration();
     closeActiveOnboardingCard();
-    (page == 0 ? suppressNextSynthFirstRunCard : suppressNextForgeTour) = true;
+    (page == EditorPage::synth ? suppressNextSynthFirstRunCard : suppressNextForgeTour) = true;
     setPage (page);
 
     onboardingDelayedCalls.callAfterDelay (kReplayDelayMs,
@@ -370,15 +370,15 @@ void MirewhelpAudioProcessorEditor::replayTour (int page)
                                            {
                                                if (!isOnboardingGenerationCurrent (generation))
                                                    return;
-                                               if (page == 0)
+                                               if (page == EditorPage::synth)
                                                    showSynthOnboarding (true);
                                                else
                                                    showForgeTour (true);
                                            });
 }
 
-void MirewhelpAudioProcessorEditor::replaySynthTour() { replayTour (0); }
-void MirewhelpAudioProcessorEditor::replayForgeTour() { replayTour (5); }
+void MirewhelpAudioProcessorEditor::replaySynthTour() { replayTour (EditorPage::synth); }
+void MirewhelpAudioProcessorEditor::replayForgeTour() { replayTour (EditorPage::dedav); }
 
 void MirewhelpAudioProcessorEditor::resetSynthTour()
 {

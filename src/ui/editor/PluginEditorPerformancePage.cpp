@@ -143,11 +143,11 @@ void MirewhelpAudioProcessorEditor::closePerformancePage()
 
     resumePanelsAfterPerformancePage();
     if (keysealPanel != nullptr)
-        keysealPanel->setPageActive (currentPage == 6);
+        keysealPanel->setPageActive (currentPage == EditorPage::keySeal);
 
-    // Pages 6 to 8 have no page button: none is lit on them.
+    // The page's own button, as setPage lights it: none on the pages without one.
     if (headerPanel != nullptr)
-        headerPanel->setActivePage (currentPage >= 0 && currentPage <= 5 ? currentPage : -1);
+        headerPanel->setActivePage (EditorPage::litButton (currentPage));
 
     // A dock that settled closed while the page was open narrows the window only now.
     sizeWindowToDock();
@@ -245,21 +245,7 @@ void MirewhelpAudioProcessorEditor::setSynthPageAnimationsRunning (bool running)
         return;
     setDeltaTimersRunning (*synthPanel, running);
     for (auto& oscillator : synthPanel->oscillatorPanels)
-    {
-        if (oscillator->orreryHost != nullptr)
-            oscillator->orreryHost->setRuntimeEnabled (running);
-        // The strip's timer stops itself again on its first idle tick.
-        if (running)
-            oscillator->unisonModeStrip.startTimer (OscillatorPanel::UnisonModeStrip::tickMs);
-        else
-            oscillator->unisonModeStrip.stopTimer();
-        if (oscillator->advancedOverlay == nullptr)
-            continue;
-        if (running)
-            oscillator->advancedOverlay->startTimerHz (oscillator->advancedOverlay->frameRateHz);
-        else
-            oscillator->advancedOverlay->stopTimer();
-    }
+        oscillator->setAnimationsRunning (running);
 }
 
 void MirewhelpAudioProcessorEditor::resumePanelsAfterPerformancePage()

@@ -1,7 +1,9 @@
-#include "processor/feeds/VisualizerFeeds.h"
 #include "ui/master/MasterReactorPanel.h"
 
-#include "processor/PluginProcessor.h"
+#include "processor/audio/AudioBlockReadoutCalls.h"
+#include "processor/audio/LevelMeters.h"
+#include "processor/feeds/VisualizerFeedCalls.h"
+#include "processor/feeds/VisualizerFeeds.h"
 #include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/NearestThemeMaterials.h"
 #include "ui/foundation/OrluneFonts.h"
@@ -32,15 +34,15 @@ float linearOrSilence (float db) noexcept
 }
 } // namespace
 
-MasterReactorPanel::MasterReactorPanel (MirewhelpAudioProcessor& owner, juce::AudioProcessorValueTreeState& parameters,
+MasterReactorPanel::MasterReactorPanel (ProcessorFeeds owner, juce::AudioProcessorValueTreeState& parameters,
                                         SliderAttachments& sliders, ComboBoxAttachments& comboBoxes,
                                         ButtonAttachments& buttons)
     : PanelBase (parameters, sliders, comboBoxes, buttons)
-    , processor (owner)
+    , processorFeeds (owner)
 {
-    readMeters = [&owner]
+    readMeters = [&readouts = owner.readouts]
     {
-        const auto& meters = owner.getLevelMeters();
+        const auto& meters = readouts.getLevelMeters();
         MeterReading reading;
         for (int channel = 0; channel < 2; ++channel)
         {
@@ -50,7 +52,7 @@ MasterReactorPanel::MasterReactorPanel (MirewhelpAudioProcessor& owner, juce::Au
         reading.clipped = meters.hasClipped();
         return reading;
     };
-    clearMeterClip = [&owner] { owner.clearClipIndicator(); };
+    clearMeterClip = [&readouts = owner.readouts] { readouts.clearClipIndicator(); };
 
     masterKnob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
     masterKnob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -178,8 +180,8 @@ void MasterReactorPanel::timerCallback()
     const auto reading = readMeters ? readMeters() : MeterReading{};
 
     if (hyperUnisonViz != nullptr && payload == HyperFluxCore)
-        hyperUnisonViz->pushInput (visualizerFeed (processor.getVisualizerFeeds().readTelemetry (1),
-                                                   processor.getVisualizerFeeds().readTelemetry (2), reading.rmsDb[0],
+        hyperUnisonViz->pushInput (visualizerFeed (processorFeeds.visualizers.getVisualizerFeeds().readTelemetry (1),
+                                                   processorFeeds.visualizers.getVisualizerFeeds().readTelemetry (2), reading.rmsDb[0],
                                                    reading.rmsDb[1]));
 
     if (reading.clipped)

@@ -15,10 +15,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 #include "ui/foundation/ShowingTimer.h"
 
-class MirewhelpAudioProcessor;
+class AudioBlockReadoutCalls;
+class VisualizerFeedCalls;
 
 // The master section at the right edge of the editor: the output level as a stereo segment
 // meter with peak hold and a clip light (the "Plasma Meter"), or the unison swarm of the
@@ -89,7 +91,23 @@ public:
     static constexpr int payloadSwitchDelayMs = 300;
     static constexpr int segmentsPerColumn = 64;
 
-    MasterReactorPanel (MirewhelpAudioProcessor&, juce::AudioProcessorValueTreeState&, PanelBase::SliderAttachments&,
+    // The processor's two features the panel reads, each through its own calls: the audio
+    // block's meters and the oscillators' feeds. Made from the processor where the panel is built.
+    struct ProcessorFeeds
+    {
+        template <typename Processor>
+            requires (!std::is_same_v<std::remove_const_t<Processor>, ProcessorFeeds>)
+        ProcessorFeeds (Processor& processor)
+            : readouts (processor)
+            , visualizers (processor)
+        {
+        }
+
+        AudioBlockReadoutCalls& readouts;
+        const VisualizerFeedCalls& visualizers;
+    };
+
+    MasterReactorPanel (ProcessorFeeds, juce::AudioProcessorValueTreeState&, PanelBase::SliderAttachments&,
                         PanelBase::ComboBoxAttachments&, PanelBase::ButtonAttachments&);
     ~MasterReactorPanel() override;
 
@@ -150,7 +168,7 @@ public:
     std::function<void (ThemeID id)> onThemeIdSelected;               // a theme chosen by id
     std::function<void (const juce::String& key)> onThemeKeySelected; // a theme chosen by key
 
-    MirewhelpAudioProcessor& processor;
+    ProcessorFeeds processorFeeds;
 
     // Where a tick reads the output meters and where a click in the meter clears the clip
     // latch: the processor's meters; tests put readings of their own in.

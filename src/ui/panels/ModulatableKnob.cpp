@@ -1,4 +1,5 @@
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/foundation/DialogPresenter.h"
 #include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/ShowingOnScreen.h"
 
@@ -53,18 +54,7 @@ float liveValue (float value, float lo, float hi) noexcept
     const float clamped = juce::jlimit (lo, hi, value);
     return std::abs (clamped) < 0.0005f ? 0.0f : clamped;
 }
-
-void showFailureAlert (const juce::String& title, const juce::String& message)
-{
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {});
-}
 } // namespace
-
-ModulatableKnob::FailurePresenter& ModulatableKnob::failurePresenterStorage()
-{
-    static FailurePresenter presenter = showFailureAlert;
-    return presenter;
-}
 
 ModulatableKnob::ModulatableKnob (MirewhelpAudioProcessorEditor& editorToUse, int destination, int laneToUse,
                                   juce::String parameterIdToUse, juce::String displayNameToUse, int grain)
@@ -245,7 +235,7 @@ bool ModulatableKnob::publishRoute (int sourceId)
 
     if (slot < 0)
     {
-        failurePresenterStorage() (kPublishFailedTitle, kPublishFailedMessage);
+        orlune::ui::presentWarning (kPublishFailedTitle, kPublishFailedMessage);
         return false;
     }
     editor.modulationManager->rebuildNowForUi();

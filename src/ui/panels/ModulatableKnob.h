@@ -66,11 +66,6 @@ public:
         bool isPreview = false;
     };
 
-    // How a route that could not be published is reported: by default an asynchronous alert
-    // with the warning icon and JUCE's default button. Tests replace it to record the texts.
-    using FailurePresenter = std::function<void (const juce::String& title, const juce::String& message)>;
-    static FailurePresenter& failurePresenterStorage();
-
     static constexpr int timerIntervalMs = 33;
     static constexpr int removeRouteFirstItemId = 2000; // "Remove '<source>'" of route i is 2000 + i
 

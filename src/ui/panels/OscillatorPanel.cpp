@@ -3,6 +3,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/DialogPresenter.h"
 #include "ui/foundation/HexagonalToggleLookAndFeel.h"
 #include "ui/foundation/IconicHexLookAndFeel.h"
 #include "ui/foundation/OrluneDropdown.h"
@@ -39,7 +40,6 @@ namespace
 constexpr int vaEngine = 0;
 constexpr int wavetableEngine = 1;
 constexpr int sampleEngine = 2;
-constexpr int mutationPage = 7;
 
 using orlune::ui::oscillator::darkToggleAccent;
 using orlune::ui::oscillator::disabledTickOf;
@@ -61,6 +61,10 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
                                   PanelBase::ButtonAttachments& buttons, ParameterIds ids)
     : PanelBase (parameters, sliders, comboBoxes, buttons)
     , audioProcessor (owner.audioProcessor)
+    , sampleSlotCalls (audioProcessor)
+    , catalogCalls (audioProcessor)
+    , generatedTableCalls (audioProcessor)
+    , forgeCalls (audioProcessor)
     , oscIndex (ids[0] == "OSC2_ENGINE_TYPE" ? 1 : 0)
     , parameterIds (ids)
     , engineTypeParamId (ids[0])
@@ -140,11 +144,11 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     openMutationPage = [safeEditor]
     {
         auto* e = safeEditor.getComponent();
-        if (e == nullptr || (int)e->pages.size() <= mutationPage || e->pages[mutationPage] == nullptr)
+        if (e == nullptr || (int)e->pages.size() <= EditorPage::mutation || e->pages[EditorPage::mutation] == nullptr)
             return;
-        e->setPage (mutationPage);
+        e->setPage (EditorPage::mutation);
         if (e->headerPanel != nullptr)
-            e->headerPanel->setActivePage (-1);
+            e->headerPanel->setActivePage (EditorPage::none);
     };
     const int number = oscillatorNumber();
     openSampleBay = [safeEditor, number]
@@ -483,12 +487,13 @@ void OscillatorPanel::buttonClicked (juce::Button* button)
     else if (button == &loadButton && currentEngine() == sampleEngine)
         launchSampleFileChooser();
     else if (button == &loadButton)
-        fileChooserLauncher() (*this, "Select a Wavetable File", "*.wav",
-                               [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
-                               {
-                                   if (auto* panel = safe.getComponent())
-                                       panel->handleWavetableFileChosen (file);
-                               });
+        orlune::ui::chooseFileToOpen (
+            fileChooser, "Select a Wavetable File", "*.wav",
+            [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
+            {
+                if (auto* panel = safe.getComponent())
+                    panel->handleWavetableFileChosen (file);
+            });
 }
 
 void OscillatorPanel::setCurrentEngineToSample()
@@ -696,6 +701,23 @@ void OscillatorPanel::timerCallback()
 void OscillatorPanel::stoppedShowing()
 {
     ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, false);
+}
+
+void OscillatorPanel::setAnimationsRunning (bool running)
+{
+    if (orreryHost != nullptr)
+        orreryHost->setRuntimeEnabled (running);
+    // The strip's timer stops itself again on its first idle tick.
+    if (running)
+        unisonModeStrip.startTimer (UnisonModeStrip::tickMs);
+    else
+        unisonModeStrip.stopTimer();
+    if (advancedOverlay == nullptr)
+        return;
+    if (running)
+        advancedOverlay->startTimerHz (advancedOverlay->frameRateHz);
+    else
+        advancedOverlay->stopTimer();
 }
 
 bool OscillatorPanel::playsGrainField() const

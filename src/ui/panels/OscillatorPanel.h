@@ -20,6 +20,19 @@
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
+class WavetableCatalogCalls;
+namespace ORLUNE
+{
+class ForgeCalls;
+}
+namespace orlune::samples
+{
+class SampleSlotCalls;
+}
+namespace orlune::wavetables
+{
+class GeneratedWavetableCalls;
+}
 class ModulatableKnob;
 class VaWaveformDisplay;
 class WavetableVisualizer;
@@ -235,13 +248,6 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
-    void buttonClicked (juce::Button*) override;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void timerCallback() override;
-    void stoppedShowing() override;
-    void comboBoxChanged (juce::ComboBox*) override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
-    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
 
     // Re-themes the chrome, the selectors' look and the displays for a theme row.
     void applyThemeDescriptor (const ThemeDescriptor& descriptor);
@@ -329,18 +335,7 @@ public:
     void launchLocateMissingSampleChooser();
     void handleSampleFileChosen (const juce::File& file);
     void handleLocateFileChosen (const juce::File& file);
-    bool isInterestedInFileDrag (const juce::StringArray& files) override;
-    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
-    void fileDragExit (const juce::StringArray& files) override;
-    void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-    // How the panel's choosers and warnings reach the screen. Tests replace them to read what
-    // would be shown and answer later.
-    using ChooserLauncher = std::function<void (OscillatorPanel& panel, const juce::String& title,
-                                                const juce::String& patterns, std::function<void (const juce::File&)>)>;
-    static ChooserLauncher& fileChooserLauncher();
-    using WarningPresenter = std::function<void (const juce::String& title, const juce::String& message)>;
-    static WarningPresenter& warningPresenter();
     // ---- Sample playback controls (OscillatorPanelSamplePlayback.cpp) ----
     // A marker drag of the compact waveform on the marker's parameter: a plain edit inside one
     // change gesture, or, with Key Seal WRITE armed, a lock of the selected note (or nothing
@@ -383,9 +378,36 @@ public:
     // The grain position's value text: 0.375 reads "37.5%".
     static juce::String grainPositionText (double value);
 
+    // Runs or pauses the page's animations (the orrery host, the unison strip and the overlay);
+    // the editor pauses them while something covers the synth page.
+    void setAnimationsRunning (bool running);
+
+private:
+    friend struct OscillatorPanelTestAccess;
+
+    // The listeners' callbacks: the buttons, the processor's change messages, the refresh tick,
+    // the boxes, the parameters and the sound state, and a file dragged onto the panel.
+    void buttonClicked (juce::Button*) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void timerCallback() override;
+    void stoppedShowing() override;
+    void comboBoxChanged (juce::ComboBox*) override;
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
     std::function<void()> openMutationPage;
     std::function<void()> openSampleBay;
     MirewhelpAudioProcessor& audioProcessor;
+    // The processor's features the sample slot and the table choosers reach, each through its
+    // own calls.
+    orlune::samples::SampleSlotCalls& sampleSlotCalls;
+    WavetableCatalogCalls& catalogCalls;
+    orlune::wavetables::GeneratedWavetableCalls& generatedTableCalls;
+    ORLUNE::ForgeCalls& forgeCalls;
     int lastWavetableSelectionId = 1;
     WavetableMenuLookAndFeel wavetableMenuLookAndFeel;
     const int oscIndex;
@@ -444,7 +466,6 @@ public:
     std::unique_ptr<OscVisualizerHost> visualizerHost;
     juce::ComponentAnimator visualAnimator;
 
-private:
     // The displays and visualizers sharing the stack's box, in hit-test order.
     std::array<juce::Component*, 8> visualizerStack() const;
     // The knobs with their captions, in layout order of the eleven captioned controls.

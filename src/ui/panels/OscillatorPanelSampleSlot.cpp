@@ -2,9 +2,10 @@
 
 #include "ui/panels/OscillatorPanel.h"
 
-#include "processor/PluginProcessor.h"
+#include "processor/samples/SampleSlotCalls.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/samples/SampleToWavetableConversions.h"
+#include "ui/foundation/DialogPresenter.h"
 #include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OpenUrlInBrowser.h"
 #include "ui/foundation/OrluneDropdown.h"
@@ -84,32 +85,7 @@ juce::String slotTooltip (const SlotUIState& slot)
         tip << slot.message;
     return tip.isEmpty() ? juce::String ("Load or manage sample slot") : tip;
 }
-
-void launchPanelFileChooser (OscillatorPanel& panel, const juce::String& title, const juce::String& patterns,
-                             std::function<void (const juce::File&)> onResult)
-{
-    panel.fileChooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns);
-    panel.fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                    [onResult] (const juce::FileChooser& chooser) { onResult (chooser.getResult()); });
-}
-
-void showWarningAsync (const juce::String& title, const juce::String& message)
-{
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {});
-}
 } // namespace
-
-OscillatorPanel::ChooserLauncher& OscillatorPanel::fileChooserLauncher()
-{
-    static ChooserLauncher launcher = launchPanelFileChooser;
-    return launcher;
-}
-
-OscillatorPanel::WarningPresenter& OscillatorPanel::warningPresenter()
-{
-    static WarningPresenter presenter = showWarningAsync;
-    return presenter;
-}
 
 // ---- Front panel ---------------------------------------------------------------------
 
@@ -118,9 +94,9 @@ void OscillatorPanel::updateSampleFrontPanelState()
     if (sampleWaveform == nullptr)
         return;
     const int number = oscillatorNumber();
-    const auto slot = audioProcessor.getSampleSlotUIState (number);
-    auto asset = audioProcessor.sampleSlots().publication (number).snapshot();
-    const auto conversion = audioProcessor.sampleConversions().getUIState (number);
+    const auto slot = sampleSlotCalls.getSampleSlotUIState (number);
+    auto asset = sampleSlotCalls.sampleSlots().publication (number).snapshot();
+    const auto conversion = sampleSlotCalls.sampleConversions().getUIState (number);
 
     const juce::String prefix = "OSC" + juce::String (number) + "_";
     const auto raw = [&] (const char* name, float fallback)
@@ -181,10 +157,10 @@ void OscillatorPanel::updateSampleFrontPanelState()
 juce::PopupMenu OscillatorPanel::buildSampleSlotMenu()
 {
     const int number = oscillatorNumber();
-    const auto slot = audioProcessor.getSampleSlotUIState (number);
-    const bool assetPublished = audioProcessor.sampleSlots().publication (number).snapshot() != nullptr;
+    const auto slot = sampleSlotCalls.getSampleSlotUIState (number);
+    const bool assetPublished = sampleSlotCalls.sampleSlots().publication (number).snapshot() != nullptr;
     const SlotCommandAvailability available (slot, assetPublished,
-                                             isConversionBusy (audioProcessor.sampleConversions().getUIState (number).state));
+                                             isConversionBusy (sampleSlotCalls.sampleConversions().getUIState (number).state));
 
     juce::PopupMenu menu;
     menu.setLookAndFeel (&wavetableMenuLookAndFeel);
@@ -208,7 +184,7 @@ juce::PopupMenu OscillatorPanel::buildSampleSlotMenu()
 
 void OscillatorPanel::showSampleSlotMenu()
 {
-    const auto path = audioProcessor.getSampleSlotUIState (oscillatorNumber()).originalPath;
+    const auto path = sampleSlotCalls.getSampleSlotUIState (oscillatorNumber()).originalPath;
     orlune::ui::showMenu (buildSampleSlotMenu(), *sampleSlotDropdown,
                           [safe = juce::Component::SafePointer<OscillatorPanel> (this), path] (int result)
                           {
@@ -222,7 +198,7 @@ void OscillatorPanel::chooseSampleSlotItem()
     const int id = sampleSlotDropdown->getSelectedId();
     if (id < 1)
         return;
-    const auto slot = audioProcessor.getSampleSlotUIState (oscillatorNumber());
+    const auto slot = sampleSlotCalls.getSampleSlotUIState (oscillatorNumber());
     sampleSlotDropdown->setSelectedId (0, juce::dontSendNotification);
     handleSampleSlotCommand (id, slot.originalPath);
     updateSampleFrontPanelState();
@@ -241,7 +217,7 @@ void OscillatorPanel::handleSampleSlotCommand (int command, const juce::String& 
             return;
         case loadSampleCommand: launchSampleFileChooser(); return;
         case locateSampleCommand: launchLocateMissingSampleChooser(); return;
-        case clearSampleCommand: audioProcessor.clearSampleForOsc (number); break;
+        case clearSampleCommand: sampleSlotCalls.clearSampleForOsc (number); break;
         case showInFileManagerCommand:
             // Only the folder of a file that is there, handed over as one argument.
             if (canShowInFileManager (path))
@@ -252,14 +228,14 @@ void OscillatorPanel::handleSampleSlotCommand (int command, const juce::String& 
                 PlainTextClipboard::system().copyText (path);
             return;
         case convertSingleCycleCommand:
-            audioProcessor.requestSampleToWavetableConversion (number,
+            sampleSlotCalls.requestSampleToWavetableConversion (number,
                                                                ORLUNE::Conversion::SampleToWavetableMode::SingleCycle);
             break;
         case convertTexture64Command:
-            audioProcessor.requestSampleToWavetableConversion (number,
+            sampleSlotCalls.requestSampleToWavetableConversion (number,
                                                                ORLUNE::Conversion::SampleToWavetableMode::Texture64);
             break;
-        case cancelConversionCommand: audioProcessor.cancelSampleToWavetableConversion (number); break;
+        case cancelConversionCommand: sampleSlotCalls.cancelSampleToWavetableConversion (number); break;
         default: return;
     }
     updateSampleFrontPanelState();
@@ -269,22 +245,22 @@ void OscillatorPanel::handleSampleSlotCommand (int command, const juce::String& 
 
 void OscillatorPanel::launchSampleFileChooser()
 {
-    fileChooserLauncher() (*this, "Select a Sample File", sampleFilePatterns,
-                           [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
-                           {
-                               if (auto* panel = safe.getComponent())
-                                   panel->handleSampleFileChosen (file);
-                           });
+    orlune::ui::chooseFileToOpen (fileChooser, "Select a Sample File", sampleFilePatterns,
+                                  [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
+                                  {
+                                      if (auto* panel = safe.getComponent())
+                                          panel->handleSampleFileChosen (file);
+                                  });
 }
 
 void OscillatorPanel::launchLocateMissingSampleChooser()
 {
-    fileChooserLauncher() (*this, "Locate Missing Sample", sampleFilePatterns,
-                           [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
-                           {
-                               if (auto* panel = safe.getComponent())
-                                   panel->handleLocateFileChosen (file);
-                           });
+    orlune::ui::chooseFileToOpen (fileChooser, "Locate Missing Sample", sampleFilePatterns,
+                                  [safe = juce::Component::SafePointer<OscillatorPanel> (this)] (const juce::File& file)
+                                  {
+                                      if (auto* panel = safe.getComponent())
+                                          panel->handleLocateFileChosen (file);
+                                  });
 }
 
 void OscillatorPanel::handleSampleFileChosen (const juce::File& file)
@@ -297,21 +273,21 @@ void OscillatorPanel::handleLocateFileChosen (const juce::File& file)
 {
     if (file == juce::File() || ! file.existsAsFile())
         return;
-    audioProcessor.locateMissingSampleForOsc (oscillatorNumber(), file);
+    sampleSlotCalls.locateMissingSampleForOsc (oscillatorNumber(), file);
     updateSampleFrontPanelState();
 }
 
 void OscillatorPanel::switchToSampleAndLoad (const juce::File& file)
 {
     setCurrentEngineToSample();
-    audioProcessor.loadSampleForOsc (oscillatorNumber(), file);
+    sampleSlotCalls.loadSampleForOsc (oscillatorNumber(), file);
     updateSampleFrontPanelState();
 }
 
 void OscillatorPanel::reportUnsupportedSample (const juce::File& file)
 {
     setCurrentEngineToSample();
-    audioProcessor.reportSampleSlotErrorForOsc (oscillatorNumber(), "Unsupported sample file: " + file.getFileName());
+    sampleSlotCalls.reportSampleSlotErrorForOsc (oscillatorNumber(), "Unsupported sample file: " + file.getFileName());
     updateSampleFrontPanelState();
 }
 

@@ -3,8 +3,11 @@
 #include "processor/assets/WavetableLibrary.h"
 #include "ui/panels/OscillatorPanel.h"
 
-#include "processor/PluginProcessor.h"
 #include "processor/assets/WavetableCatalog.h"
+#include "processor/assets/WavetableCatalogCalls.h"
+#include "processor/forge/ForgeCalls.h"
+#include "processor/wavetables/GeneratedWavetableCalls.h"
+#include "ui/foundation/DialogPresenter.h"
 #include "ui/panels/WavetableChoiceMenus.h"
 
 #include <cmath>
@@ -25,9 +28,9 @@ void OscillatorPanel::updateWavetableChoices()
         return;
     const int currentTableId = juce::roundToInt (table->convertFrom0to1 (table->getValue()));
     const int number = oscillatorNumber();
-    const auto oscStableId = audioProcessor.getWavetableStableIdForOsc (number);
-    const auto assignedGeneratedId = audioProcessor.getGeneratedWavetableIdForOsc (number);
-    const auto entries = audioProcessor.getWavetableCatalogEntries();
+    const auto oscStableId = catalogCalls.getWavetableStableIdForOsc (number);
+    const auto assignedGeneratedId = generatedTableCalls.getGeneratedWavetableIdForOsc (number);
+    const auto entries = catalogCalls.getWavetableCatalogEntries();
 
     auto built = orlune::ui::buildWavetableMenu (entries, currentTableId, oscStableId, assignedGeneratedId);
     wavetableSelector.clear (juce::dontSendNotification);
@@ -59,7 +62,7 @@ void OscillatorPanel::rebuildRecipeSelector()
 {
     const auto stored = valueTreeState.state.getProperty ("lastForgePresetFile_Osc" + juce::String (oscillatorNumber()))
                             .toString();
-    orlune::ui::fillRecipeSelector (forgeRecipeSelector, audioProcessor.getWavetableLibrary().getUserForgePresetFiles(), stored);
+    orlune::ui::fillRecipeSelector (forgeRecipeSelector, catalogCalls.getWavetableLibrary().getUserForgePresetFiles(), stored);
 }
 
 void OscillatorPanel::applyCleanWavetableDisplayText (juce::ComboBox& box, const juce::String& text)
@@ -86,13 +89,13 @@ void OscillatorPanel::chooseWavetableItem()
     const auto refuse = [this] { wavetableSelector.setSelectedId (lastWavetableSelectionId, juce::dontSendNotification); };
     if (id < 1 || id > tableChoiceLastSlotId)
         return refuse();
-    const auto entry = audioProcessor.getWavetableCatalogEntryForSlot (id);
+    const auto entry = catalogCalls.getWavetableCatalogEntryForSlot (id);
     if (entry.slot != id || entry.missing || ! entry.available)
         return refuse();
-    if (! audioProcessor.ensureWavetableCatalogEntryLoaded (id))
+    if (! catalogCalls.ensureWavetableCatalogEntryLoaded (id))
         return refuse();
     lastWavetableSelectionId = id;
-    audioProcessor.selectWavetableForOscFromUI (oscillatorNumber(), id);
+    catalogCalls.selectWavetableForOscFromUI (oscillatorNumber(), id);
     applyCleanWavetableDisplayText (wavetableSelector, orlune::ui::makeCleanWavetableDisplayText (entry));
 }
 
@@ -101,12 +104,12 @@ void OscillatorPanel::chooseRecipeItem()
     const int id = forgeRecipeSelector.getSelectedId();
     if (id < 1 || id == orlune::ui::missingRecipeItemId || id == orlune::ui::emptyLibraryItemId)
         return;
-    const auto& library = audioProcessor.getWavetableLibrary().getUserForgePresetFiles();
+    const auto& library = catalogCalls.getWavetableLibrary().getUserForgePresetFiles();
     if (id > (int)library.size())
         return;
     const auto file = library[(size_t)id - 1];
     // A file that is no design changes nothing, so the box goes back to the recipe it showed.
-    if (! audioProcessor.loadUserForgePreset (file, oscillatorNumber()))
+    if (! forgeCalls.loadUserForgePreset (file, oscillatorNumber()))
         return rebuildRecipeSelector();
     valueTreeState.state.setProperty ("lastForgePresetFile_Osc" + juce::String (oscillatorNumber()), file.getFileName(),
                                       nullptr);
@@ -119,7 +122,7 @@ void OscillatorPanel::handleWavetableFileChosen (const juce::File& file)
 
     const auto stableId = "user:wavetable:" + file.getFullPathName();
     int slot = 0;
-    for (const auto& entry : audioProcessor.getWavetableCatalogEntries())
+    for (const auto& entry : catalogCalls.getWavetableCatalogEntries())
         if (entry.stableId == stableId && entry.slot >= 1 && ! entry.missing)
         {
             slot = entry.slot;
@@ -134,14 +137,15 @@ void OscillatorPanel::handleWavetableFileChosen (const juce::File& file)
         entry.categoryPath = {"User", "Wavetables"};
         entry.file = file;
         entry.available = true;
-        slot = audioProcessor.addOrRefreshFileBackedWavetableCatalogEntry (entry);
+        slot = catalogCalls.addOrRefreshFileBackedWavetableCatalogEntry (entry);
     }
 
-    if (slot < 1 || ! file.existsAsFile() || ! audioProcessor.ensureWavetableCatalogEntryLoaded (slot))
+    if (slot < 1 || ! file.existsAsFile() || ! catalogCalls.ensureWavetableCatalogEntryLoaded (slot))
     {
-        warningPresenter() ("Wavetable Load Failed",
-                            "Could not read the selected audio file. Please ensure it is a valid wavetable (mono, 2048 "
-                            "samples per frame).");
+        orlune::ui::presentWarning (
+            "Wavetable Load Failed",
+            "Could not read the selected audio file. Please ensure it is a valid wavetable (mono, "
+            "2048 samples per frame).");
         return;
     }
 
@@ -151,5 +155,5 @@ void OscillatorPanel::handleWavetableFileChosen (const juce::File& file)
     const orlune::ui::SoundEdit edit (valueTreeState, "Wavetable Choice", orlune::ui::SoundEdit::HostGestures{engine});
     if (engine != nullptr && (int)std::nearbyint (engine->convertFrom0to1 (engine->getValue())) != tableChoiceWavetableEngine)
         edit.setValue (engine, (float)tableChoiceWavetableEngine);
-    audioProcessor.selectWavetableForOscFromUI (oscillatorNumber(), slot);
+    catalogCalls.selectWavetableForOscFromUI (oscillatorNumber(), slot);
 }

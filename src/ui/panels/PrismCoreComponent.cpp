@@ -91,6 +91,9 @@ void PrismCoreComponent::PrismDropdownLookAndFeel::positionComboBoxText (juce::C
 
 PrismCoreComponent::PrismCoreComponent (MirewhelpAudioProcessor& p, MirewhelpAudioProcessorEditor& e, int index)
     : processor (p)
+    , mutationCalls (p)
+    , zozFluxCalls (p)
+    , feedCalls (p)
     , editor (e)
     , oscIndex (index)
 {

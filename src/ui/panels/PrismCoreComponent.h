@@ -22,6 +22,12 @@
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;
+class VisualizerFeedCalls;
+namespace ORLUNE
+{
+class WavetableMutationCalls;
+class ZOZFluxCalls;
+} // namespace ORLUNE
 class MandalaVisualizer;
 class ModulatableKnob;
 struct ThemeDescriptor;
@@ -126,6 +132,11 @@ public:
     static juce::String valueText (const juce::String& prefix, double value);
 
     MirewhelpAudioProcessor& processor;
+    // The processor's features a mutation, a ZOZ flux and the audition reach, each through its
+    // own calls.
+    ORLUNE::WavetableMutationCalls& mutationCalls;
+    ORLUNE::ZOZFluxCalls& zozFluxCalls;
+    const VisualizerFeedCalls& feedCalls;
     MirewhelpAudioProcessorEditor& editor;
     const int oscIndex;
     Aspect currentAspect = Aspect::Warp;

@@ -2,8 +2,10 @@
 // the audition preview with its colours.
 #include "ui/panels/PrismCoreComponent.h"
 
-#include "processor/PluginProcessor.h"
+#include "processor/feeds/VisualizerFeedCalls.h"
 #include "processor/mutation/WavetableMutation.h"
+#include "processor/mutation/WavetableMutationCalls.h"
+#include "processor/mutation/ZOZFluxCalls.h"
 #include "ui/mutation/RebakeSignature.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
@@ -40,7 +42,7 @@ bool PrismCoreComponent::isForgeModeOn() const
 
 void PrismCoreComponent::triggerReforge()
 {
-    using Policy = MirewhelpAudioProcessor::MutationSeedPolicy;
+    using Policy = ORLUNE::WavetableMutationCalls::MutationSeedPolicy;
     if (isZOZFluxOn())
     {
         syncZOZFluxViewFromAPVTS();
@@ -49,7 +51,7 @@ void PrismCoreComponent::triggerReforge()
             triggerFlipToAspect (Aspect::Mutate);
             return;
         }
-        if (processor.ensureZOZFluxReadyForOsc (oscIndex, true) >= 0)
+        if (zozFluxCalls.ensureZOZFluxReadyForOsc (oscIndex, true) >= 0)
         {
             startReforgePulse();
             if (auditionEnabled)
@@ -65,9 +67,9 @@ void PrismCoreComponent::triggerReforge()
 
     // A fresh seed each press; a failed mutation changes nothing and still pulses.
     if (isForgeModeOn())
-        processor.applyForgeWavetableMutation (oscIndex, Policy::FreshRandom);
+        mutationCalls.applyForgeWavetableMutation (oscIndex, Policy::FreshRandom);
     else
-        processor.applyWavetableMutation (oscIndex, Policy::FreshRandom);
+        mutationCalls.applyWavetableMutation (oscIndex, Policy::FreshRandom);
     startReforgePulse();
     if (auditionEnabled)
         deferAuditionRefresh (100);
@@ -101,7 +103,7 @@ bool PrismCoreComponent::syncZOZFluxViewFromAPVTS()
     zozFluxViewActive = on;
     zozFluxToggle.setToggleState (on, juce::dontSendNotification);
     if (on && changed)
-        processor.ensureZOZFluxReadyForOsc (oscIndex, false);
+        zozFluxCalls.ensureZOZFluxReadyForOsc (oscIndex, false);
     if (changed)
     {
         updateZOZFluxVisualIdentity();
@@ -151,7 +153,7 @@ void PrismCoreComponent::updateZOZFluxVisualIdentity()
 bool PrismCoreComponent::canAutoMutateRebake() const
 {
     return !bindingInProgress && currentAspect == Aspect::Mutate && !zozFluxViewActive && !isZOZFluxOn()
-           && processor.isAutoMutateEnabled (oscIndex);
+           && mutationCalls.isAutoMutateEnabled (oscIndex);
 }
 
 void PrismCoreComponent::scheduleAutoMutateRebake (int delayMs)
@@ -169,15 +171,15 @@ void PrismCoreComponent::scheduleAutoMutateRebake (int delayMs)
 
 void PrismCoreComponent::requestAutoMutateRebake()
 {
-    using Policy = MirewhelpAudioProcessor::MutationSeedPolicy;
+    using Policy = ORLUNE::WavetableMutationCalls::MutationSeedPolicy;
     if (!canAutoMutateRebake())
         return;
     const auto signature = orlune::ui::buildRebakeSignature (tree(), oscIndex, zozFluxViewActive || isZOZFluxOn());
     if (signature.isEmpty() || signature == lastRebakeSignature)
         return;
 
-    const bool ok = isForgeModeOn() ? processor.applyForgeWavetableMutation (oscIndex, Policy::StableSeed)
-                                    : processor.applyWavetableMutation (oscIndex, Policy::StableSeed);
+    const bool ok = isForgeModeOn() ? mutationCalls.applyForgeWavetableMutation (oscIndex, Policy::StableSeed)
+                                    : mutationCalls.applyWavetableMutation (oscIndex, Policy::StableSeed);
     if (!ok)
         return; // the signature stays, so the same inputs are tried again
 
@@ -194,7 +196,7 @@ void PrismCoreComponent::requestAutoMutateRebake()
 
 void PrismCoreComponent::updateAuditionPreview()
 {
-    processor.getVisualizerWaveformForOsc (oscIndex, auditionWaveform);
+    feedCalls.getVisualizerWaveformForOsc (oscIndex, auditionWaveform);
 
     PrismAuditionPreview::Settings settings;
     settings.warpAspect = currentAspect == Aspect::Warp;

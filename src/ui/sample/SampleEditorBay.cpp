@@ -4,6 +4,7 @@
 
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/DialogPresenter.h"
 #include "ui/keyseal/KeysealGestureAdapter.h"
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/ModulatableKnob.h"
@@ -20,15 +21,6 @@ namespace
 const juce::Identifier bayPrimaryProperty ("orlunePrimary");
 const juce::Identifier bayRoleProperty ("orluneRole");
 
-void launchBayFileChooser (SampleEditorBay& bay, const juce::String& title, const juce::String& patterns,
-                           std::function<void (const juce::File&)> onChosen)
-{
-    bay.fileChooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns);
-    bay.fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                  [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
-                                  { onChosen (chooser.getResult()); });
-}
-
 // The rail's nominal widths by width class: narrow, medium, wide.
 struct RailWidths
 {
@@ -39,12 +31,6 @@ constexpr RailWidths railLoadWidth{46, 46, 52}, railReplaceWidth{54, 54, 60}, ra
     railClearWidth{42, 42, 46}, railSpacerWidth{4, 4, 8}, railModeWidth{72, 76, 82}, railDirectionWidth{52, 56, 66},
     railRootWidth{70, 76, 88};
 } // namespace
-
-SampleEditorBay::ChooserLauncher& SampleEditorBay::fileChooserLauncher()
-{
-    static ChooserLauncher launcher = launchBayFileChooser;
-    return launcher;
-}
 
 SampleEditorBay::SampleEditorBay (MirewhelpAudioProcessor& p, juce::AudioProcessorValueTreeState& s, int slotNumber)
     : processor (p)
@@ -367,22 +353,22 @@ void SampleEditorBay::buttonClicked (juce::Button* button)
 
 void SampleEditorBay::launchLoadChooser()
 {
-    fileChooserLauncher() (*this, "Select a Sample File", sampleFilePatterns,
-                           [safe = juce::Component::SafePointer<SampleEditorBay> (this)] (const juce::File& file)
-                           {
-                               if (auto* bay = safe.getComponent())
-                                   bay->takeChosenFile (file, false);
-                           });
+    orlune::ui::chooseFileToOpen (fileChooser, "Select a Sample File", sampleFilePatterns,
+                                  [safe = juce::Component::SafePointer<SampleEditorBay> (this)] (const juce::File& file)
+                                  {
+                                      if (auto* bay = safe.getComponent())
+                                          bay->takeChosenFile (file, false);
+                                  });
 }
 
 void SampleEditorBay::launchLocateChooser()
 {
-    fileChooserLauncher() (*this, "Locate Missing Sample", sampleFilePatterns,
-                           [safe = juce::Component::SafePointer<SampleEditorBay> (this)] (const juce::File& file)
-                           {
-                               if (auto* bay = safe.getComponent())
-                                   bay->takeChosenFile (file, true);
-                           });
+    orlune::ui::chooseFileToOpen (fileChooser, "Locate Missing Sample", sampleFilePatterns,
+                                  [safe = juce::Component::SafePointer<SampleEditorBay> (this)] (const juce::File& file)
+                                  {
+                                      if (auto* bay = safe.getComponent())
+                                          bay->takeChosenFile (file, true);
+                                  });
 }
 
 void SampleEditorBay::takeChosenFile (const juce::File& file, bool locate)

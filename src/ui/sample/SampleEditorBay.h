@@ -94,13 +94,6 @@ public:
     // Styles a title label of the rail.
     void applyLabel (juce::Label& label, const juce::String& text);
 
-    // How a file dialog is shown: by default the bay's fileChooser, launched asynchronously,
-    // handing the chosen file (an empty one when cancelled) to the callback. Tests put a
-    // recorder here.
-    using ChooserLauncher = std::function<void (SampleEditorBay& bay, const juce::String& title,
-                                                const juce::String& patterns,
-                                                std::function<void (const juce::File&)> onChosen)>;
-    static ChooserLauncher& fileChooserLauncher();
     static constexpr const char* sampleFilePatterns = "*.wav;*.aif;*.aiff;*.flac";
 
     // The root-note box's texts: 60 reads "C3", 0 "C-2", 127 "G8"; a note name or a number

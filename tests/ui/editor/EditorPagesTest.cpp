@@ -25,6 +25,7 @@
 #include "ui/sample/SampleEditorPanel.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/ListenerCensus.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/SmallParameterTree.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
@@ -332,7 +333,7 @@ TEST_F (EditorPagesTest, OverlaysOpenOnTheSynthPageAndLightTheirButton)
     {
         int running = 0;
         for (auto& oscillator : editor->synthPanel->oscillatorPanels)
-            running += oscillator->orreryHost->isRuntimeEnabled() ? 1 : 0;
+            running += OscillatorPanelTestAccess::orreryHost (*oscillator)->isRuntimeEnabled() ? 1 : 0;
         return running;
     };
     EXPECT_EQ (synthPicturesRun(), 0) << "the popup covers the synth page's pictures";

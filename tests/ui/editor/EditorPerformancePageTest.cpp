@@ -29,6 +29,7 @@
 #include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/PerformancePagePanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/OrluneKeyboard.h"
@@ -115,7 +116,7 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     const auto editor = makeShownEditor();
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (editor->livingMatrixPanel->synapses.size(), 1u);
-    oscillator (*editor, 0).timerCallback();
+    OscillatorPanelTestAccess::timerCallback (oscillator (*editor, 0));
     ASSERT_TRUE (grainInterest (*editor));
 
     // A tour card on screen, the sample editor open and the dock half-way closing.
@@ -145,9 +146,9 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     {
         SCOPED_TRACE (i);
         EXPECT_FALSE (oscillator (*editor, i).isTicking());
-        EXPECT_FALSE (oscillator (*editor, i).orreryHost->isRuntimeEnabled());
-        EXPECT_FALSE (oscillator (*editor, i).unisonModeStrip.isTimerRunning());
-        EXPECT_FALSE (oscillator (*editor, i).advancedOverlay->isTimerRunning());
+        EXPECT_FALSE (OscillatorPanelTestAccess::orreryHost (oscillator (*editor, i))->isRuntimeEnabled());
+        EXPECT_FALSE (OscillatorPanelTestAccess::unisonModeStrip (oscillator (*editor, i)).isTimerRunning());
+        EXPECT_FALSE (OscillatorPanelTestAccess::advancedOverlay (oscillator (*editor, i))->isTimerRunning());
     }
     EXPECT_FALSE (grainInterest (*editor));
     EXPECT_FALSE (editor->livingMatrixPanel->isTicking());
@@ -190,7 +191,7 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
 
     // While the page is open, a grain tick of the hidden panel does not bring the interest
     // back, and the dock does not move.
-    oscillator (*editor, 0).timerCallback();
+    OscillatorPanelTestAccess::timerCallback (oscillator (*editor, 0));
     EXPECT_FALSE (grainInterest (*editor));
     editor->timerCallback();
     EXPECT_EQ (editor->macroDockPhase, 0);
@@ -214,9 +215,9 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
     };
     const Case cases[] = {
         {"FX page", [] (Editor& e) { e.setPage (3); }, 3, &header.fxButton},
-        {"mutation page", [] (Editor& e) { e.setPage (7); }, 7, nullptr},
-        {"page 8", [] (Editor& e) { e.setPage (8); }, 8, nullptr},
-        {"Key Seal page", [] (Editor& e) { e.setPage (6); }, 6, nullptr},
+        {"mutation page", [] (Editor& e) { e.setPage (EditorPage::mutation); }, EditorPage::mutation, nullptr},
+        {"envelope page", [] (Editor& e) { e.setPage (EditorPage::envelopes); }, EditorPage::envelopes, nullptr},
+        {"Key Seal page", [] (Editor& e) { e.setPage (EditorPage::keySeal); }, EditorPage::keySeal, nullptr},
         {"filter view", [] (Editor& e) { e.openAdvancedFilter(); }, 0, &header.synthButton},
     };
     for (const auto& c : cases)
@@ -246,8 +247,8 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
         for (int i = 0; i < 2; ++i)
         {
             EXPECT_EQ (oscillator (*editor, i).getTimerInterval(), OscillatorPanel::timerIntervalMs);
-            EXPECT_TRUE (oscillator (*editor, i).orreryHost->isRuntimeEnabled());
-            EXPECT_TRUE (oscillator (*editor, i).advancedOverlay->isTimerRunning());
+            EXPECT_TRUE (OscillatorPanelTestAccess::orreryHost (oscillator (*editor, i))->isRuntimeEnabled());
+            EXPECT_TRUE (OscillatorPanelTestAccess::advancedOverlay (oscillator (*editor, i))->isTimerRunning());
         }
         EXPECT_EQ (editor->livingMatrixPanel->getTimerInterval(), 16);
         for (const auto& row : editor->livingMatrixPanel->synapses)
@@ -267,7 +268,7 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
     editor->setPage (0);
     EXPECT_EQ (oscillator (*editor, 0).getTimerInterval(), 33);
     EXPECT_EQ (editor->livingMatrixPanel->synapses.front()->getTimerInterval(), 16);
-    oscillator (*editor, 0).timerCallback();
+    OscillatorPanelTestAccess::timerCallback (oscillator (*editor, 0));
     EXPECT_TRUE (grainInterest (*editor));
 }
 

@@ -40,6 +40,7 @@
 #include "ui/support/BareXServer.h"
 #include "ui/support/ForgePanelTestAccess.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RouteSlotEditing.h"
 #include "ui/synth/OrluneKeyboard.h"
@@ -525,7 +526,7 @@ public:
     }
     juce::Point<float> grainNanoButton()
     {
-        auto& waveform = *oscillator().sampleWaveform;
+        auto& waveform = *OscillatorPanelTestAccess::sampleWaveform (oscillator());
         const auto frame = waveform.getFrame();
         return pointer.in (waveform, {(float)frame.rightX + 14.0f, (float)frame.topY + 9.0f});
     }
@@ -611,7 +612,8 @@ const C::Row kCensus[] = {
      }},
 
     // Route rows.
-    {"row: source box", C::Page::matrix, 1, nullptr, [] (C& c) { c.row (0).sourceBox.setSelectedItemIndex (6, juce::sendNotificationSync); }},
+    {"row: source box", C::Page::matrix, 1, nullptr,
+     [] (C& c) { c.row (0).sourceBox.setSelectedItemIndex (6, juce::sendNotificationSync); }},
     {"row: source dropped on the body", C::Page::matrix, 1, nullptr,
      [] (C& c) { c.pointer.drag (c.pointer.centreOf (c.barOrb (2)), c.rowBody (1)); }},
     {"row: source dropped on the depth strip", C::Page::matrix, 1, nullptr,
@@ -631,15 +633,19 @@ const C::Row kCensus[] = {
          c.pointer.release (c.rowDepth (0, 0.1f));
      }},
     {"row: swap", C::Page::matrix, 1, nullptr, [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (1)); }},
-    {"row: Ctrl-copy", C::Page::matrix, 1, [] (C& c) { c.row (1).heldModifiers = [] { return juce::ModifierKeys (juce::ModifierKeys::ctrlModifier); }; },
+    {"row: Ctrl-copy", C::Page::matrix, 1,
+     [] (C& c) { c.row (1).heldModifiers = [] { return juce::ModifierKeys (juce::ModifierKeys::ctrlModifier); }; },
      [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (1)); }},
-    {"row: a row dropped on itself", C::Page::matrix, 0, nullptr, [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (0)); }},
+    {"row: a row dropped on itself", C::Page::matrix, 0, nullptr,
+     [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (0)); }},
     {"row: Remove Route", C::Page::matrix, 1, nullptr, [] (C& c) { c.pickOption (1, "Remove Route"); }},
-    {"row: a values switch", C::Page::matrix, 0, nullptr, [] (C& c) { c.pickOption (1, "Show Synapse Values Globally"); }},
+    {"row: a values switch", C::Page::matrix, 0, nullptr,
+     [] (C& c) { c.pickOption (1, "Show Synapse Values Globally"); }},
 
     // Knobs.
     {"knob: orb dropped on it", C::Page::filter, 1, nullptr,
-     [] (C& c) { c.pointer.drag (c.pointer.centreOf (*c.filterPage().sourceOrbs[1]), c.pointer.centreOf (c.cutoffKnob())); }},
+     [] (C& c)
+     { c.pointer.drag (c.pointer.centreOf (*c.filterPage().sourceOrbs[1]), c.pointer.centreOf (c.cutoffKnob())); }},
     {"knob: Add Modulation", C::Page::filter, 1, nullptr,
      [] (C& c)
      {
@@ -656,10 +662,14 @@ const C::Row kCensus[] = {
          ASSERT_EQ (menus.menus.size(), 1u);
          menus.menus[0].onResult (ModulatableKnob::removeRouteFirstItemId);
      }},
-    {"knob: depth handle drag", C::Page::filter, 1, nullptr, [] (C& c) { c.dragUp (c.depthHandle (c.cutoffKnob(), 0), 40.0f); }},
-    {"knob: value drag", C::Page::filter, 1, nullptr, [] (C& c) { c.dragUp (c.pointer.centreOf (c.cutoffKnob()), -40.0f); }},
-    {"knob: a press without movement", C::Page::filter, 0, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.cutoffKnob())); }},
-    {"knob: macro drag", C::Page::filter, 1, nullptr, [] (C& c) { c.dragUp (c.pointer.centreOf (*c.editor->masterMacroOverlay->orbs[0]), 40.0f); }},
+    {"knob: depth handle drag", C::Page::filter, 1, nullptr,
+     [] (C& c) { c.dragUp (c.depthHandle (c.cutoffKnob(), 0), 40.0f); }},
+    {"knob: value drag", C::Page::filter, 1, nullptr,
+     [] (C& c) { c.dragUp (c.pointer.centreOf (c.cutoffKnob()), -40.0f); }},
+    {"knob: a press without movement", C::Page::filter, 0, nullptr,
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.cutoffKnob())); }},
+    {"knob: macro drag", C::Page::filter, 1, nullptr,
+     [] (C& c) { c.dragUp (c.pointer.centreOf (*c.editor->masterMacroOverlay->orbs[0]), 40.0f); }},
     {"knob: macro rename", C::Page::filter, 1, nullptr,
      [] (C& c)
      {
@@ -670,7 +680,8 @@ const C::Row kCensus[] = {
 
     // The step matrix.
     {"steps: toggle", C::Page::arp, 1, nullptr, [] (C& c) { c.pointer.click (c.stepPoint (1, stepLaneMiddle)); }},
-    {"steps: velocity drag", C::Page::arp, 1, nullptr, [] (C& c) { c.dragUp (c.stepPoint (2, velocityLaneMiddle), 30.0f); }},
+    {"steps: velocity drag", C::Page::arp, 1, nullptr,
+     [] (C& c) { c.dragUp (c.stepPoint (2, velocityLaneMiddle), 30.0f); }},
     {"steps: gate drag", C::Page::arp, 1, nullptr,
      [] (C& c)
      {
@@ -680,20 +691,26 @@ const C::Row kCensus[] = {
     {"steps: focus plot drag", C::Page::arp, 1, nullptr, [] (C& c) { c.dragUp (c.stepPoint (4, plotMiddle), 20.0f); }},
     {"steps: double click resets", C::Page::arp, 1, [] (C& c) { c.dragUp (c.stepPoint (5, plotMiddle), 25.0f); },
      [] (C& c) { c.pointer.doubleClick (c.stepPoint (5, plotMiddle)); }},
-    {"steps: RND", C::Page::arp, 1, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().randomizeButton)); }},
-    {"steps: CLR", C::Page::arp, 1, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().clearButton)); }},
-    {"steps: HUM", C::Page::arp, 1, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().humanizeButton)); }},
-    {"steps: a step selected", C::Page::arp, 0, nullptr, [] (C& c) { c.pointer.click (c.stepPoint (6, headerLaneMiddle)); }},
+    {"steps: RND", C::Page::arp, 1, nullptr,
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().randomizeButton)); }},
+    {"steps: CLR", C::Page::arp, 1, nullptr,
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().clearButton)); }},
+    {"steps: HUM", C::Page::arp, 1, nullptr,
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().humanizeButton)); }},
+    {"steps: a step selected", C::Page::arp, 0, nullptr,
+     [] (C& c) { c.pointer.click (c.stepPoint (6, headerLaneMiddle)); }},
 
     // The FX rack.
-    {"rack: bay click", C::Page::rack, 1, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (*c.rack().bayCards[2])); }},
+    {"rack: bay click", C::Page::rack, 1, nullptr,
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (*c.rack().bayCards[2])); }},
     {"rack: bay drop", C::Page::rack, 1, nullptr,
      [] (C& c)
      {
          auto& rack = c.rack();
          c.pointer.drag (c.pointer.centreOf (*rack.bayCards[3]), c.pointer.in (rack.chainViewport, {15.0f, 100.0f}));
      }},
-    {"rack: X", C::Page::rack, 1, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.card (Zuzorudiv::Chorus).modulePanel->removeButton)); }},
+    {"rack: X", C::Page::rack, 1, nullptr,
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.card (Zuzorudiv::Chorus).modulePanel->removeButton)); }},
     {"rack: reorder", C::Page::rack, 1, nullptr,
      [] (C& c)
      {
@@ -708,8 +725,10 @@ const C::Row kCensus[] = {
          const auto grip = first.modulePanel->getHeaderGeometry().handleZone.getCentre().toFloat();
          c.pointer.drag (c.pointer.in (first, grip), c.pointer.in (first, {20.0f, 100.0f}));
      }},
-    {"rack: B", C::Page::rack, 1, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.card (Zuzorudiv::Chorus).modulePanel->bypassButton)); }},
-    {"rack: F", C::Page::rack, 0, nullptr, [] (C& c) { c.pointer.click (c.pointer.centreOf (c.card (Zuzorudiv::Chorus).modulePanel->focusButton)); }},
+    {"rack: B", C::Page::rack, 1, nullptr,
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.card (Zuzorudiv::Chorus).modulePanel->bypassButton)); }},
+    {"rack: F", C::Page::rack, 0, nullptr,
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.card (Zuzorudiv::Chorus).modulePanel->focusButton)); }},
     {"rack: a card knob", C::Page::rack, 1, nullptr,
      [] (C& c)
      {
@@ -792,9 +811,12 @@ const C::Row kCensus[] = {
      [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (1)), 80.0f); }},
     {"orb: LFO ring drag, synced rate", C::Page::filter, 1, [] (C& c) { c.set ("LFO1_SYNC", 1.0f); },
      [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (1)), 80.0f); }},
-    {"orb: LFO wheel notch", C::Page::filter, 1, nullptr, [] (C& c) { c.pointer.wheel (c.ringPoint (c.filterOrb (2)), 1.0f); }},
-    {"orb: envelope ring drag", C::Page::filter, 1, nullptr, [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (5)), 60.0f); }},
-    {"orb: envelope wheel notch", C::Page::filter, 1, nullptr, [] (C& c) { c.pointer.wheel (c.ringPoint (c.filterOrb (6)), -1.0f); }},
+    {"orb: LFO wheel notch", C::Page::filter, 1, nullptr,
+     [] (C& c) { c.pointer.wheel (c.ringPoint (c.filterOrb (2)), 1.0f); }},
+    {"orb: envelope ring drag", C::Page::filter, 1, nullptr,
+     [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (5)), 60.0f); }},
+    {"orb: envelope wheel notch", C::Page::filter, 1, nullptr,
+     [] (C& c) { c.pointer.wheel (c.ringPoint (c.filterOrb (6)), -1.0f); }},
     {"orb: envelope ring drag with WRITE armed", C::Page::filter, 1,
      [] (C& c)
      {
@@ -803,7 +825,8 @@ const C::Row kCensus[] = {
          c.editor->keysealService->selectNoteFromUi (60);
      },
      [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (5)), 60.0f); }},
-    {"orb: a ring press without movement", C::Page::filter, 0, nullptr, [] (C& c) { c.pointer.click (c.ringPoint (c.filterOrb (1))); }},
+    {"orb: a ring press without movement", C::Page::filter, 0, nullptr,
+     [] (C& c) { c.pointer.click (c.ringPoint (c.filterOrb (1))); }},
 
     // The Dedav page's Z rail: with LINK WT on, the preview is oscillator 1's table position.
     {"dedav: Z rail drag with LINK WT and OSC 1 on", C::Page::forge, 1, [] (C& c) { c.linkRail (true); },
@@ -844,7 +867,7 @@ const C::Row kCensus[] = {
          c.set ("OSC1_ENGINE_TYPE", 1.0f);
          c.set ("osc1_forge_mode", 1.0f);
      },
-     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.oscillator().vaToggle)); }},
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (OscillatorPanelTestAccess::vaToggle (c.oscillator()))); }},
     {"oscillator: GRAIN from FORGE", C::Page::synth, 1,
      [] (C& c)
      {

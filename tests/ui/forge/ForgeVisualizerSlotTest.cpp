@@ -3,6 +3,7 @@
 
 #include "ui/support/MenuDescription.h"
 #include "ui/support/SyntheticMouseEvent.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -43,16 +44,19 @@ TEST_F (ForgeVisualizerSlotTest, StartsInTheAtlasViewWithTheFrontCamera)
     EXPECT_EQ (slot.atlasViewPreset, ForgeVisualizerSlot::Front);
     EXPECT_TRUE (atlas.isVisible());
     EXPECT_FALSE (slot.classicView.isVisible());
-    EXPECT_TRUE (atlas.runtimeEnabled);
-    EXPECT_TRUE (atlas.guardMode);
-    EXPECT_EQ (atlas.cameraOverride, orlune::ui::WavetableAtlasCameraOverride::Auto);
-    EXPECT_EQ (atlas.requestedProfile, orlune::ui::WavetableAtlasRenderProfile::FrontReadable);
-    EXPECT_EQ (atlas.requestedProjection, orlune::ui::WavetableAtlasProjection::BalancedCamera);
-    EXPECT_FALSE (atlas.roundedBackdrop);
-    EXPECT_FLOAT_EQ (atlas.viewportInset, 0.0f);
-    EXPECT_FLOAT_EQ (atlas.hexRadiusScale, 1.0f);
-    EXPECT_FLOAT_EQ (atlas.contentScale, 1.04f);
-    const auto& fit = atlas.cameraFitSettings;
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::runtimeEnabled (atlas));
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::guardMode (atlas));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::cameraOverride (atlas),
+               orlune::ui::WavetableAtlasCameraOverride::Auto);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::requestedProfile (atlas),
+               orlune::ui::WavetableAtlasRenderProfile::FrontReadable);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::requestedProjection (atlas),
+               orlune::ui::WavetableAtlasProjection::BalancedCamera);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::roundedBackdrop (atlas));
+    EXPECT_FLOAT_EQ (WavetableAtlasVisualizerTestAccess::viewportInset (atlas), 0.0f);
+    EXPECT_FLOAT_EQ (WavetableAtlasVisualizerTestAccess::hexRadiusScale (atlas), 1.0f);
+    EXPECT_FLOAT_EQ (WavetableAtlasVisualizerTestAccess::contentScale (atlas), 1.04f);
+    const auto& fit = WavetableAtlasVisualizerTestAccess::cameraFitSettings (atlas);
     EXPECT_EQ (fit.fitTarget, juce::Point<float> (0.93f, 0.92f));
     EXPECT_FLOAT_EQ (fit.fitScaleMax, 1.56f);
     EXPECT_TRUE (fit.fitNonUniform);
@@ -82,7 +86,7 @@ TEST_F (ForgeVisualizerSlotTest, SwitchMenuAndAltClickChangeTheView)
     EXPECT_EQ (slot.viewMode, ForgeVisualizerSlot::Classic);
     EXPECT_TRUE (slot.classicView.isVisible());
     EXPECT_FALSE (slot.atlasView.isVisible());
-    EXPECT_FALSE (slot.atlasView.runtimeEnabled);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::runtimeEnabled (slot.atlasView));
     EXPECT_FALSE (slot.modeButton.atlasShown);
     EXPECT_EQ (slot.modeButton.getTooltip(), "Show ATLAS front view. Right-click for view controls.");
     const std::vector<std::string> classicMenu{"1 Show ATLAS", "---", "0 ATLAS View"};
@@ -90,19 +94,21 @@ TEST_F (ForgeVisualizerSlotTest, SwitchMenuAndAltClickChangeTheView)
 
     slot.mouseDoubleClick (orlune::test::ui::syntheticMouseEvent (slot, {50, 50}, {50, 50}, {}, 2));
     EXPECT_EQ (slot.viewMode, ForgeVisualizerSlot::Atlas);
-    EXPECT_TRUE (slot.atlasView.runtimeEnabled);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::runtimeEnabled (slot.atlasView));
 
     slot.handleMenuResult (3);
     EXPECT_EQ (slot.atlasViewPreset, ForgeVisualizerSlot::Isometric);
-    EXPECT_EQ (slot.atlasView.cameraOverride, orlune::ui::WavetableAtlasCameraOverride::TrueIsometric);
-    EXPECT_FLOAT_EQ (slot.atlasView.contentScale, 1.0f);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::cameraOverride (slot.atlasView),
+               orlune::ui::WavetableAtlasCameraOverride::TrueIsometric);
+    EXPECT_FLOAT_EQ (WavetableAtlasVisualizerTestAccess::contentScale (slot.atlasView), 1.0f);
     EXPECT_EQ (orlune::test::ui::describe (slot.buildContextMenu())[3], "3 Isometric View (ticked)");
 
     altClick ({50, 50}, {55, 50});
     EXPECT_EQ (slot.atlasViewPreset, ForgeVisualizerSlot::Isometric) << "a moved Alt-click flipped the camera";
     altClick ({50, 50}, {53, 50});
     EXPECT_EQ (slot.atlasViewPreset, ForgeVisualizerSlot::Front);
-    EXPECT_EQ (slot.atlasView.cameraOverride, orlune::ui::WavetableAtlasCameraOverride::Auto);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::cameraOverride (slot.atlasView),
+               orlune::ui::WavetableAtlasCameraOverride::Auto);
 
     slot.handleMenuResult (2);
     EXPECT_EQ (slot.viewMode, ForgeVisualizerSlot::Classic);
@@ -116,7 +122,7 @@ TEST_F (ForgeVisualizerSlotTest, SwitchMenuAndAltClickChangeTheView)
 TEST_F (ForgeVisualizerSlotTest, BlendsBecomeOneFrameAtlasPreviews)
 {
     EXPECT_EQ (slot.previewRevision, 0u);
-    EXPECT_EQ (slot.atlasView.preview.previewRevision, 0u);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::preview (slot.atlasView).previewRevision, 0u);
 
     slot.toggleMode();
     slot.setBlendBuffer (sine (2048), 1);
@@ -124,7 +130,7 @@ TEST_F (ForgeVisualizerSlotTest, BlendsBecomeOneFrameAtlasPreviews)
     EXPECT_FLOAT_EQ (slot.classicView.buffer.getSample (0, 512), 0.5f);
     slot.toggleMode();
     EXPECT_EQ (slot.pushedRevision, 1u);
-    const auto& shown = slot.atlasView.preview;
+    const auto& shown = WavetableAtlasVisualizerTestAccess::preview (slot.atlasView);
     EXPECT_EQ (shown.previewRevision, 1u);
     EXPECT_EQ (shown.frameCount, 1);
     EXPECT_EQ (shown.samplesPerFrame, 2048);
@@ -147,7 +153,8 @@ TEST_F (ForgeVisualizerSlotTest, BlendsBecomeOneFrameAtlasPreviews)
     EXPECT_TRUE (empty.samples.empty());
 
     slot.setBlendBuffer (juce::AudioBuffer<float>(), 2);
-    EXPECT_EQ (slot.atlasView.preview.statusCode, "No valid Dedav final blend buffer");
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::preview (slot.atlasView).statusCode,
+               "No valid Dedav final blend buffer");
     EXPECT_FLOAT_EQ (slot.classicView.buffer.getMagnitude (0, slot.classicView.buffer.getNumSamples()), 0.0f);
 }
 } // namespace forge_visualizer_slot_test

@@ -1,6 +1,7 @@
 #include "ui/keyseal/KeysealFixture.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ TEST_F (OscillatorSampleKeysealTest, WaveformControlsLockOnlyTheSelectedNote)
     setPlainValue ("OSC1_SAMPLE_START", 0.0f);
     auto& panel = *editor->synthPanel->oscillatorPanels[0];
     panel.setSize (230, 380);
-    auto& waveform = *panel.sampleWaveform;
+    auto& waveform = *OscillatorPanelTestAccess::sampleWaveform (panel);
     armWithNote (60);
 
     waveform.onClassicSampleRequested();

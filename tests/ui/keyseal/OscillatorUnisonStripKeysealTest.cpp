@@ -1,5 +1,6 @@
 #include "ui/keyseal/KeysealFixture.h"
 #include "ui/panels/OscillatorPanel.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/SyntheticMouseEvent.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -16,7 +17,7 @@ TEST_F (OscillatorUnisonStripKeysealTest, APressLocksTheSegmentsModeForTheNote)
     setPlainValue ("OSC2_UNISON_MODE", 1.0f);
     auto& panel = *editor->synthPanel->oscillatorPanels[1];
     panel.setSize (230, 380);
-    auto& strip = panel.unisonModeStrip;
+    auto& strip = OscillatorPanelTestAccess::unisonModeStrip (panel);
     armWithNote (60);
 
     const juce::Point<float> fifthSegment ((float)strip.getWidth() * 5.5f / 7.0f, 10.0f);

@@ -6,6 +6,7 @@
 #include "processor/midilearn/MidiLearnManager.h"
 #include "support/MessagePump.h"
 #include "ui/editor/EditorTestFixture.h"
+#include "ui/foundation/DialogPresenter.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/ModulationManager.h"
 #include "ui/support/HeadlessWindow.h"
@@ -32,14 +33,14 @@ using Adapter = KeysealGestureAdapter;
 struct RecordedFailures
 {
     RecordedFailures()
-        : previous (ModulatableKnob::failurePresenterStorage())
+        : previous (orlune::ui::dialogPresenter().warn)
     {
-        ModulatableKnob::failurePresenterStorage() = [this] (const juce::String& title, const juce::String& message)
+        orlune::ui::dialogPresenter().warn = [this] (const juce::String& title, const juce::String& message)
         { reports.push_back ((title + " | " + message).toStdString()); };
     }
-    ~RecordedFailures() { ModulatableKnob::failurePresenterStorage() = previous; }
+    ~RecordedFailures() { orlune::ui::dialogPresenter().warn = previous; }
 
-    ModulatableKnob::FailurePresenter previous;
+    orlune::ui::DialogPresenter::Warning previous;
     std::vector<std::string> reports;
 };
 

@@ -5,6 +5,7 @@
 #include "ui/foundation/OrluneDropdown.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/support/ContrastCensus.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@ TEST_F (OscillatorBoxText, TheFaceTextFitsTheLightInnerField)
 {
     editor->applyThemeByKey ("orlune.paper_lantern", MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
     auto& oscillator = *editor->synthPanel->oscillatorPanels[0];
-    juce::ComboBox* const boxes[] = {&oscillator.wavetableSelector, oscillator.sampleSlotDropdown.get()};
+    juce::ComboBox* const boxes[] = {&OscillatorPanelTestAccess::wavetableSelector (oscillator),
+                                     OscillatorPanelTestAccess::sampleSlotDropdown (oscillator).get()};
     for (auto* box : boxes)
     {
         SCOPED_TRACE (box == boxes[0] ? "table" : "sample slot");

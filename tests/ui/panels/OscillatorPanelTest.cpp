@@ -17,6 +17,7 @@
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -66,13 +67,19 @@ juce::String oscPanelVisibleSet (OscillatorPanel& p)
 {
     juce::StringArray shown;
     const std::pair<const char*, juce::Component*> items[] = {
-        {"va", p.vaWaveformDisplay.get()},  {"wt", p.wavetableVisualizer.get()},
-        {"mandala", p.forgeMandala.get()},  {"sample", p.sampleWaveform.get()},
-        {"pw", p.pulseWidthKnob.get()},
-        {"wave", &p.waveformSelector},      {"pos", p.wtPositionKnob.get()},
-        {"table", &p.wavetableSelector},    {"recipe", &p.forgeRecipeSelector},
-        {"slot", p.sampleSlotDropdown.get()}, {"start", p.sampleStartKnob.get()},
-        {"grain", p.grainPositionKnob.get()}, {"load", &p.loadButton}};
+        {"va", OscillatorPanelTestAccess::vaWaveformDisplay (p).get()},
+        {"wt", OscillatorPanelTestAccess::wavetableVisualizer (p).get()},
+        {"mandala", OscillatorPanelTestAccess::forgeMandala (p).get()},
+        {"sample", OscillatorPanelTestAccess::sampleWaveform (p).get()},
+        {"pw", OscillatorPanelTestAccess::pulseWidthKnob (p).get()},
+        {"wave", &OscillatorPanelTestAccess::waveformSelector (p)},
+        {"pos", OscillatorPanelTestAccess::wtPositionKnob (p).get()},
+        {"table", &OscillatorPanelTestAccess::wavetableSelector (p)},
+        {"recipe", &OscillatorPanelTestAccess::forgeRecipeSelector (p)},
+        {"slot", OscillatorPanelTestAccess::sampleSlotDropdown (p).get()},
+        {"start", OscillatorPanelTestAccess::sampleStartKnob (p).get()},
+        {"grain", OscillatorPanelTestAccess::grainPositionKnob (p).get()},
+        {"load", &OscillatorPanelTestAccess::loadButton (p)}};
     for (auto [name, c] : items)
         if (c->isVisible())
             shown.add (name);
@@ -82,7 +89,8 @@ juce::String oscPanelVisibleSet (OscillatorPanel& p)
 juce::String oscPanelLitToggle (OscillatorPanel& p)
 {
     juce::StringArray lit;
-    for (auto* t : {&p.vaToggle, &p.wtToggle, &p.forgeToggle, &p.smpToggle})
+    for (auto* t : {&OscillatorPanelTestAccess::vaToggle (p), &OscillatorPanelTestAccess::wtToggle (p),
+                    &OscillatorPanelTestAccess::forgeToggle (p), &OscillatorPanelTestAccess::smpToggle (p)})
         if (t->getToggleState())
             lit.add (t->getButtonText());
     return lit.joinIntoString (" ");
@@ -95,8 +103,8 @@ TEST_F (OscillatorPanelTest, BindsEachOscillatorsControlsToItsOwnParameters)
     auto& two = panel (1);
     EXPECT_EQ (one.oscillatorNumber(), 1);
     EXPECT_EQ (two.oscillatorNumber(), 2);
-    EXPECT_EQ (one.vaToggle.getRadioGroupId(), 100);
-    EXPECT_EQ (two.smpToggle.getRadioGroupId(), 200);
+    EXPECT_EQ (OscillatorPanelTestAccess::vaToggle (one).getRadioGroupId(), 100);
+    EXPECT_EQ (OscillatorPanelTestAccess::smpToggle (two).getRadioGroupId(), 200);
 
     struct Destination
     {
@@ -104,16 +112,26 @@ TEST_F (OscillatorPanelTest, BindsEachOscillatorsControlsToItsOwnParameters)
         ModulatableKnob* b;
         int first, second;
     };
-    for (const auto& d : {Destination{one.semitoneKnob.get(), two.semitoneKnob.get(), 2, 3},
-                          Destination{one.fineKnob.get(), two.fineKnob.get(), 5, 6},
-                          Destination{one.levelKnob.get(), two.levelKnob.get(), 21, 22},
-                          Destination{one.pulseWidthKnob.get(), two.pulseWidthKnob.get(), 16, 17},
-                          Destination{one.detuneKnob.get(), two.detuneKnob.get(), 23, 25},
-                          Destination{one.spreadKnob.get(), two.spreadKnob.get(), 24, 26},
-                          Destination{one.blendKnob.get(), two.blendKnob.get(), 27, 30},
-                          Destination{one.driftKnob.get(), two.driftKnob.get(), 29, 32},
-                          Destination{one.wtPositionKnob.get(), two.wtPositionKnob.get(), 33, 34},
-                          Destination{one.sampleStartKnob.get(), two.sampleStartKnob.get(), 183, 185}})
+    for (const auto& d : {Destination{OscillatorPanelTestAccess::semitoneKnob (one).get(),
+                                      OscillatorPanelTestAccess::semitoneKnob (two).get(), 2, 3},
+                          Destination{OscillatorPanelTestAccess::fineKnob (one).get(),
+                                      OscillatorPanelTestAccess::fineKnob (two).get(), 5, 6},
+                          Destination{OscillatorPanelTestAccess::levelKnob (one).get(),
+                                      OscillatorPanelTestAccess::levelKnob (two).get(), 21, 22},
+                          Destination{OscillatorPanelTestAccess::pulseWidthKnob (one).get(),
+                                      OscillatorPanelTestAccess::pulseWidthKnob (two).get(), 16, 17},
+                          Destination{OscillatorPanelTestAccess::detuneKnob (one).get(),
+                                      OscillatorPanelTestAccess::detuneKnob (two).get(), 23, 25},
+                          Destination{OscillatorPanelTestAccess::spreadKnob (one).get(),
+                                      OscillatorPanelTestAccess::spreadKnob (two).get(), 24, 26},
+                          Destination{OscillatorPanelTestAccess::blendKnob (one).get(),
+                                      OscillatorPanelTestAccess::blendKnob (two).get(), 27, 30},
+                          Destination{OscillatorPanelTestAccess::driftKnob (one).get(),
+                                      OscillatorPanelTestAccess::driftKnob (two).get(), 29, 32},
+                          Destination{OscillatorPanelTestAccess::wtPositionKnob (one).get(),
+                                      OscillatorPanelTestAccess::wtPositionKnob (two).get(), 33, 34},
+                          Destination{OscillatorPanelTestAccess::sampleStartKnob (one).get(),
+                                      OscillatorPanelTestAccess::sampleStartKnob (two).get(), 183, 185}})
     {
         SCOPED_TRACE (d.a->getParameterId());
         EXPECT_EQ (d.a->destinationId, d.first);
@@ -121,38 +139,39 @@ TEST_F (OscillatorPanelTest, BindsEachOscillatorsControlsToItsOwnParameters)
         EXPECT_TRUE (d.a->getParameterId().startsWith ("OSC1_"));
         EXPECT_TRUE (d.b->getParameterId().startsWith ("OSC2_"));
     }
-    EXPECT_EQ (one.grainPositionKnob->grainDestination, 1);
-    EXPECT_EQ (two.grainPositionKnob->grainDestination, 10);
-    EXPECT_EQ (two.driftKnob->getParameterId(), "OSC2_UNISON_DRIFT");
+    EXPECT_EQ (OscillatorPanelTestAccess::grainPositionKnob (one)->grainDestination, 1);
+    EXPECT_EQ (OscillatorPanelTestAccess::grainPositionKnob (two)->grainDestination, 10);
+    EXPECT_EQ (OscillatorPanelTestAccess::driftKnob (two)->getParameterId(), "OSC2_UNISON_DRIFT");
 
     // A parameter moves only its own oscillator's knob.
-    const double oneFine = one.fineKnob->getValue();
+    const double oneFine = OscillatorPanelTestAccess::fineKnob (one)->getValue();
     auto& fine2 = parameter ("OSC2_FINE");
     setParameter ("OSC2_FINE", fine2.convertFrom0to1 (0.8f));
-    EXPECT_NEAR (two.fineKnob->getValue(), fine2.convertFrom0to1 (0.8f), 1e-3);
-    EXPECT_EQ (one.fineKnob->getValue(), oneFine);
+    EXPECT_NEAR (OscillatorPanelTestAccess::fineKnob (two)->getValue(), fine2.convertFrom0to1 (0.8f), 1e-3);
+    EXPECT_EQ (OscillatorPanelTestAccess::fineKnob (one)->getValue(), oneFine);
 
-    ASSERT_EQ (one.waveformSelector.getNumItems(), 4);
-    EXPECT_EQ (one.waveformSelector.getItemText (0), "Saw");
-    EXPECT_EQ (one.waveformSelector.getItemId (0), 1);
-    EXPECT_EQ (one.waveformSelector.getItemText (3), "Triangle");
-    EXPECT_EQ (one.waveformSelector.getItemId (3), 4);
+    ASSERT_EQ (OscillatorPanelTestAccess::waveformSelector (one).getNumItems(), 4);
+    EXPECT_EQ (OscillatorPanelTestAccess::waveformSelector (one).getItemText (0), "Saw");
+    EXPECT_EQ (OscillatorPanelTestAccess::waveformSelector (one).getItemId (0), 1);
+    EXPECT_EQ (OscillatorPanelTestAccess::waveformSelector (one).getItemText (3), "Triangle");
+    EXPECT_EQ (OscillatorPanelTestAccess::waveformSelector (one).getItemId (3), 4);
 
     EXPECT_EQ (OscillatorPanel::semitoneText (7.0), "+7 st");
     EXPECT_EQ (OscillatorPanel::semitoneText (1.5), "+2 st");
     EXPECT_EQ (OscillatorPanel::semitoneText (0.0), "0 st");
     EXPECT_EQ (OscillatorPanel::semitoneText (-12.0), "-12 st");
-    EXPECT_EQ (one.grainPositionKnob->getTextFromValue (0.375), "37.5%");
-    EXPECT_EQ (one.grainPositionKnob->getTextFromValue (1.0), "100.0%");
+    EXPECT_EQ (OscillatorPanelTestAccess::grainPositionKnob (one)->getTextFromValue (0.375), "37.5%");
+    EXPECT_EQ (OscillatorPanelTestAccess::grainPositionKnob (one)->getTextFromValue (1.0), "100.0%");
 
     // The semitone tooltip depends on the readout mode at construction; the editor was
     // built in the native mode.
-    EXPECT_EQ (one.semitoneKnob->getTooltip(), "");
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneKnob (one)->getTooltip(), "");
     auto& mode = OrluneReadouts::modeStorage();
     const int saved = mode;
     mode = OrluneReadouts::legacy;
     auto legacy = makeEditor();
-    EXPECT_EQ (legacy->synthPanel->oscillatorPanels[0]->semitoneKnob->getTooltip(), "Coarse Pitch (+/- 48 Semitones)");
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneKnob (*legacy->synthPanel->oscillatorPanels[0])->getTooltip(),
+               "Coarse Pitch (+/- 48 Semitones)");
     mode = saved;
 }
 
@@ -162,12 +181,12 @@ TEST_F (OscillatorPanelTest, EngineBayWritesTheEngineAndShowsItsControls)
     ASSERT_EQ (oscPanelLitToggle (p), "VA");
 
     // WT, then FORGE: the Dedav flag goes on without a gesture on the engine type.
-    p.buttonClicked (&p.wtToggle);
+    OscillatorPanelTestAccess::buttonClicked (p, &OscillatorPanelTestAccess::wtToggle (p));
     settle();
     EXPECT_EQ (valueOf ("OSC1_ENGINE_TYPE"), 1.0f);
     {
         OscPanelParameterWatch engine (parameter ("OSC1_ENGINE_TYPE"));
-        p.buttonClicked (&p.forgeToggle);
+        OscillatorPanelTestAccess::buttonClicked (p, &OscillatorPanelTestAccess::forgeToggle (p));
         EXPECT_EQ (engine.gestures, 0);
     }
     settle();
@@ -176,12 +195,12 @@ TEST_F (OscillatorPanelTest, EngineBayWritesTheEngineAndShowsItsControls)
     EXPECT_EQ (oscPanelVisibleSet (p), "mandala pos recipe");
 
     // FORGE -> WT keeps the engine; FORGE -> VA clears the flag and sets the engine 0.
-    p.buttonClicked (&p.wtToggle);
+    OscillatorPanelTestAccess::buttonClicked (p, &OscillatorPanelTestAccess::wtToggle (p));
     settle();
     EXPECT_EQ (valueOf ("osc1_forge_mode"), 0.0f);
     EXPECT_EQ (oscPanelVisibleSet (p), "wt pos table load");
-    p.buttonClicked (&p.forgeToggle);
-    p.buttonClicked (&p.vaToggle);
+    OscillatorPanelTestAccess::buttonClicked (p, &OscillatorPanelTestAccess::forgeToggle (p));
+    OscillatorPanelTestAccess::buttonClicked (p, &OscillatorPanelTestAccess::vaToggle (p));
     settle();
     EXPECT_EQ (valueOf ("osc1_forge_mode"), 0.0f);
     EXPECT_EQ (valueOf ("OSC1_ENGINE_TYPE"), 0.0f);
@@ -189,18 +208,18 @@ TEST_F (OscillatorPanelTest, EngineBayWritesTheEngineAndShowsItsControls)
     EXPECT_EQ (oscPanelLitToggle (p), "VA");
 
     // SMP classic, SMP with the grain field, and back through VA into the grain field.
-    p.buttonClicked (&p.smpToggle);
+    OscillatorPanelTestAccess::buttonClicked (p, &OscillatorPanelTestAccess::smpToggle (p));
     EXPECT_EQ (oscPanelVisibleSet (p), "sample slot start load") << "the switch to samples refreshes at once";
-    EXPECT_EQ (p.loadButton.getTooltip(), "Load Sample");
-    EXPECT_FALSE (p.sampleWaveform->isGrainMode());
+    EXPECT_EQ (OscillatorPanelTestAccess::loadButton (p).getTooltip(), "Load Sample");
+    EXPECT_FALSE (OscillatorPanelTestAccess::sampleWaveform (p)->isGrainMode());
     p.setCurrentEngineToGrain();
     EXPECT_EQ (oscPanelVisibleSet (p), "sample slot grain load");
-    EXPECT_TRUE (p.sampleWaveform->isGrainMode());
-    EXPECT_TRUE (p.sampleWaveform->grainView.isVisible());
-    p.buttonClicked (&p.vaToggle);
+    EXPECT_TRUE (OscillatorPanelTestAccess::sampleWaveform (p)->isGrainMode());
+    EXPECT_TRUE (OscillatorPanelTestAccess::sampleWaveform (p)->grainView.isVisible());
+    OscillatorPanelTestAccess::buttonClicked (p, &OscillatorPanelTestAccess::vaToggle (p));
     settle();
-    EXPECT_EQ (p.loadButton.getTooltip(), "Load User Wavetable");
-    p.buttonClicked (&p.smpToggle);
+    EXPECT_EQ (OscillatorPanelTestAccess::loadButton (p).getTooltip(), "Load User Wavetable");
+    OscillatorPanelTestAccess::buttonClicked (p, &OscillatorPanelTestAccess::smpToggle (p));
     settle();
     EXPECT_EQ (oscPanelVisibleSet (p), "sample slot grain load");
     EXPECT_EQ (oscPanelLitToggle (p), "SMP");
@@ -211,25 +230,32 @@ TEST_F (OscillatorPanelTest, EngineBayWritesTheEngineAndShowsItsControls)
     settle();
     EXPECT_EQ (oscPanelLitToggle (p), "VA");
     EXPECT_EQ (oscPanelVisibleSet (p), "va pw wave");
-    EXPECT_EQ (panel (1).vaToggle.getToggleState(), true) << "the other oscillator is untouched";
+    EXPECT_EQ (OscillatorPanelTestAccess::vaToggle (panel (1)).getToggleState(), true)
+        << "the other oscillator is untouched";
 }
 
 TEST_F (OscillatorPanelTest, CaptionsFollowTheLabelsSwitchAndTheEngine)
 {
     auto& p = panel (1);
-    EXPECT_TRUE (p.pulseWidthLabel.isVisible());
-    EXPECT_FALSE (p.wtPositionLabel.isVisible());
-    p.knobLabelsToggle.setToggleState (! p.knobLabelsToggle.getToggleState(), juce::dontSendNotification);
-    p.knobLabelsToggle.onClick();
-    EXPECT_FALSE (p.showKnobLabels);
-    for (auto* label : {&p.semitoneLabel, &p.fineLabel, &p.levelLabel, &p.pulseWidthLabel, &p.unisonVoicesLabel,
-                        &p.detuneLabel, &p.spreadLabel, &p.blendLabel, &p.wtPositionLabel, &p.driftLabel,
-                        &p.sampleStartLabel, &p.grainPositionLabel})
+    EXPECT_TRUE (OscillatorPanelTestAccess::pulseWidthLabel (p).isVisible());
+    EXPECT_FALSE (OscillatorPanelTestAccess::wtPositionLabel (p).isVisible());
+    OscillatorPanelTestAccess::knobLabelsToggle (p).setToggleState (
+        !OscillatorPanelTestAccess::knobLabelsToggle (p).getToggleState(), juce::dontSendNotification);
+    OscillatorPanelTestAccess::knobLabelsToggle (p).onClick();
+    EXPECT_FALSE (OscillatorPanelTestAccess::showKnobLabels (p));
+    for (auto* label :
+         {&OscillatorPanelTestAccess::semitoneLabel (p), &OscillatorPanelTestAccess::fineLabel (p),
+          &OscillatorPanelTestAccess::levelLabel (p), &OscillatorPanelTestAccess::pulseWidthLabel (p),
+          &OscillatorPanelTestAccess::unisonVoicesLabel (p), &OscillatorPanelTestAccess::detuneLabel (p),
+          &OscillatorPanelTestAccess::spreadLabel (p), &OscillatorPanelTestAccess::blendLabel (p),
+          &OscillatorPanelTestAccess::wtPositionLabel (p), &OscillatorPanelTestAccess::driftLabel (p),
+          &OscillatorPanelTestAccess::sampleStartLabel (p), &OscillatorPanelTestAccess::grainPositionLabel (p)})
         EXPECT_FALSE (label->isVisible()) << label->getText();
-    p.knobLabelsToggle.setToggleState (! p.knobLabelsToggle.getToggleState(), juce::dontSendNotification);
-    p.knobLabelsToggle.onClick();
-    EXPECT_TRUE (p.pulseWidthLabel.isVisible());
-    EXPECT_TRUE (p.semitoneLabel.isVisible());
+    OscillatorPanelTestAccess::knobLabelsToggle (p).setToggleState (
+        !OscillatorPanelTestAccess::knobLabelsToggle (p).getToggleState(), juce::dontSendNotification);
+    OscillatorPanelTestAccess::knobLabelsToggle (p).onClick();
+    EXPECT_TRUE (OscillatorPanelTestAccess::pulseWidthLabel (p).isVisible());
+    EXPECT_TRUE (OscillatorPanelTestAccess::semitoneLabel (p).isVisible());
 }
 
 TEST_F (OscillatorPanelTest, RefreshesFollowParametersAndStopAfterShutdown)
@@ -239,45 +265,49 @@ TEST_F (OscillatorPanelTest, RefreshesFollowParametersAndStopAfterShutdown)
 
     // VA -> FORGE writes two parameters, so two refreshes run; the host ends on mode 0
     // with the Dedav flag.
-    one.buttonClicked (&one.forgeToggle);
+    OscillatorPanelTestAccess::buttonClicked (one, &OscillatorPanelTestAccess::forgeToggle (one));
     settle();
-    EXPECT_EQ (one.orreryHost->getHostMode(), PrismOrreryHybrid::HostMode::Wavetable);
-    EXPECT_TRUE (one.orreryHost->getImpl().forgeActive);
+    EXPECT_EQ (OscillatorPanelTestAccess::orreryHost (one)->getHostMode(), PrismOrreryHybrid::HostMode::Wavetable);
+    EXPECT_TRUE (OscillatorPanelTestAccess::orreryHost (one)->getImpl().forgeActive);
     setParameter ("OSC1_ENGINE_TYPE", 2.0f);
     settle();
-    EXPECT_EQ (one.orreryHost->getHostMode(), PrismOrreryHybrid::HostMode::Sample);
-    EXPECT_TRUE (one.orreryHost->isVisible()) << "behind the sample view whatever the mode";
-    EXPECT_FALSE (one.orreryHost->getImpl().forgeActive);
+    EXPECT_EQ (OscillatorPanelTestAccess::orreryHost (one)->getHostMode(), PrismOrreryHybrid::HostMode::Sample);
+    EXPECT_TRUE (OscillatorPanelTestAccess::orreryHost (one)->isVisible())
+        << "behind the sample view whatever the mode";
+    EXPECT_FALSE (OscillatorPanelTestAccess::orreryHost (one)->getImpl().forgeActive);
 
     // The wave reaches only its own oscillator's display, hidden or not.
     setParameter ("OSC2_ENGINE_TYPE", 1.0f);
     settle();
-    ASSERT_FALSE (two.vaWaveformDisplay->isVisible());
+    ASSERT_FALSE (OscillatorPanelTestAccess::vaWaveformDisplay (two)->isVisible());
     setParameter ("OSC2_WAVE", 2.0f);
-    EXPECT_EQ (two.vaWaveformDisplay->wave, 2);
-    EXPECT_EQ (one.vaWaveformDisplay->wave, 0);
+    EXPECT_EQ (OscillatorPanelTestAccess::vaWaveformDisplay (two)->wave, 2);
+    EXPECT_EQ (OscillatorPanelTestAccess::vaWaveformDisplay (one)->wave, 0);
 
     // Visualization modes on a wavetable oscillator.
     setParameter ("VISUALIZATION_MODE", 3.0f);
-    EXPECT_TRUE (two.orreryHost->isVisible());
-    EXPECT_FALSE (two.advancedOverlay->isVisible());
+    EXPECT_TRUE (OscillatorPanelTestAccess::orreryHost (two)->isVisible());
+    EXPECT_FALSE (OscillatorPanelTestAccess::advancedOverlay (two)->isVisible());
     setParameter ("VISUALIZATION_MODE", 2.0f);
-    EXPECT_FALSE (two.orreryHost->isVisible());
-    EXPECT_TRUE (two.advancedOverlay->isVisible());
-    EXPECT_TRUE (two.advancedOverlay->clockworkStyle);
-    EXPECT_TRUE (two.visualAnimator.isAnimating (two.advancedOverlay.get())) << "fading in";
+    EXPECT_FALSE (OscillatorPanelTestAccess::orreryHost (two)->isVisible());
+    EXPECT_TRUE (OscillatorPanelTestAccess::advancedOverlay (two)->isVisible());
+    EXPECT_TRUE (OscillatorPanelTestAccess::advancedOverlay (two)->clockworkStyle);
+    EXPECT_TRUE (OscillatorPanelTestAccess::visualAnimator (two).isAnimating (
+        OscillatorPanelTestAccess::advancedOverlay (two).get()))
+        << "fading in";
     setParameter ("VISUALIZATION_MODE", 4.0f);
-    EXPECT_TRUE (two.alienCompass->isVisible());
-    EXPECT_FALSE (two.hyperCore->isVisible());
-    EXPECT_FALSE (two.advancedOverlay->isVisible());
+    EXPECT_TRUE (OscillatorPanelTestAccess::alienCompass (two)->isVisible());
+    EXPECT_FALSE (OscillatorPanelTestAccess::hyperCore (two)->isVisible());
+    EXPECT_FALSE (OscillatorPanelTestAccess::advancedOverlay (two)->isVisible());
     setParameter ("VISUALIZATION_MODE", 5.0f);
-    EXPECT_FALSE (two.alienCompass->isVisible());
-    EXPECT_TRUE (two.hyperCore->isVisible());
-    EXPECT_FALSE (one.hyperCore->isVisible()) << "a sample oscillator shows its orrery host only";
+    EXPECT_FALSE (OscillatorPanelTestAccess::alienCompass (two)->isVisible());
+    EXPECT_TRUE (OscillatorPanelTestAccess::hyperCore (two)->isVisible());
+    EXPECT_FALSE (OscillatorPanelTestAccess::hyperCore (one)->isVisible())
+        << "a sample oscillator shows its orrery host only";
     setParameter ("VISUALIZATION_MODE", 0.0f);
-    EXPECT_FALSE (two.hyperCore->isVisible());
-    EXPECT_FALSE (two.orreryHost->isVisible());
-    EXPECT_FALSE (two.advancedOverlay->isVisible());
+    EXPECT_FALSE (OscillatorPanelTestAccess::hyperCore (two)->isVisible());
+    EXPECT_FALSE (OscillatorPanelTestAccess::orreryHost (two)->isVisible());
+    EXPECT_FALSE (OscillatorPanelTestAccess::advancedOverlay (two)->isVisible());
 
     // A refresh posted before shutdown finds the panel shut down; later changes reach nothing.
     setParameter ("OSC2_ENGINE_TYPE", 0.0f);
@@ -286,7 +316,7 @@ TEST_F (OscillatorPanelTest, RefreshesFollowParametersAndStopAfterShutdown)
     settle();
     EXPECT_EQ (oscPanelLitToggle (two), "WT");
     setParameter ("OSC2_WAVE", 3.0f);
-    EXPECT_EQ (two.vaWaveformDisplay->wave, 2);
+    EXPECT_EQ (OscillatorPanelTestAccess::vaWaveformDisplay (two)->wave, 2);
     EXPECT_FALSE (two.isTimerRunning());
     processor->sendChangeMessage();
     settle();
@@ -302,12 +332,13 @@ TEST_F (OscillatorPanelTest, ConstructionShowsTheLayerOfTheVisualizationMode)
         auto built = makeEditor();
         settle();
         auto& p = *built->synthPanel->oscillatorPanels[1];
-        EXPECT_EQ (p.orreryHost->isVisible(), mode == 3);
-        EXPECT_EQ (p.wavetableVisualizer->coveredByLayer, mode == 3) << "drawn only where it can be seen";
-        EXPECT_EQ (p.advancedOverlay->isVisible(), mode != 3);
+        EXPECT_EQ (OscillatorPanelTestAccess::orreryHost (p)->isVisible(), mode == 3);
+        EXPECT_EQ (OscillatorPanelTestAccess::wavetableVisualizer (p)->coveredByLayer, mode == 3)
+            << "drawn only where it can be seen";
+        EXPECT_EQ (OscillatorPanelTestAccess::advancedOverlay (p)->isVisible(), mode != 3);
         if (mode != 3)
         {
-            EXPECT_EQ (p.advancedOverlay->getAlpha(), 1.0f);
+            EXPECT_EQ (OscillatorPanelTestAccess::advancedOverlay (p)->getAlpha(), 1.0f);
         }
     }
     setParameter ("VISUALIZATION_MODE", 0.0f);
@@ -318,31 +349,35 @@ TEST_F (OscillatorPanelTest, LaysBothPanelsOutAsMirrorImages)
     using Rect = juce::Rectangle<int>;
     auto& one = panel (0);
     auto& two = panel (1);
-    EXPECT_EQ (one.driftKnob->getX(), 192);
-    EXPECT_EQ (one.levelKnob->getX(), 15);
-    EXPECT_EQ (one.semitoneKnob->getX(), 88);
-    EXPECT_EQ (two.driftKnob->getX(), 3);
-    EXPECT_EQ (two.levelKnob->getX(), 180);
-    EXPECT_EQ (two.semitoneKnob->getX(), 82);
+    EXPECT_EQ (OscillatorPanelTestAccess::driftKnob (one)->getX(), 192);
+    EXPECT_EQ (OscillatorPanelTestAccess::levelKnob (one)->getX(), 15);
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneKnob (one)->getX(), 88);
+    EXPECT_EQ (OscillatorPanelTestAccess::driftKnob (two)->getX(), 3);
+    EXPECT_EQ (OscillatorPanelTestAccess::levelKnob (two)->getX(), 180);
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneKnob (two)->getX(), 82);
     const int oneToggles[] = {53, 87, 121, 155}, twoToggles[] = {43, 77, 111, 145};
     int i = 0;
-    for (auto [a, b] : {std::pair{&one.vaToggle, &two.vaToggle}, std::pair{&one.wtToggle, &two.wtToggle},
-                        std::pair{&one.forgeToggle, &two.forgeToggle}, std::pair{&one.smpToggle, &two.smpToggle}})
+    for (auto [a, b] :
+         {std::pair{&OscillatorPanelTestAccess::vaToggle (one), &OscillatorPanelTestAccess::vaToggle (two)},
+          std::pair{&OscillatorPanelTestAccess::wtToggle (one), &OscillatorPanelTestAccess::wtToggle (two)},
+          std::pair{&OscillatorPanelTestAccess::forgeToggle (one), &OscillatorPanelTestAccess::forgeToggle (two)},
+          std::pair{&OscillatorPanelTestAccess::smpToggle (one), &OscillatorPanelTestAccess::smpToggle (two)}})
     {
         EXPECT_EQ (a->getBounds(), Rect (oneToggles[i], 33, 32, 32));
         EXPECT_EQ (b->getBounds(), Rect (twoToggles[i], 33, 32, 32));
         ++i;
     }
-    EXPECT_EQ (one.vaWaveformDisplay->getBounds(), Rect (35, 93, 170, 170));
-    EXPECT_EQ (two.orreryHost->getBounds(), Rect (25, 93, 170, 170));
-    EXPECT_EQ (two.wtPositionKnob->getBounds(), Rect (28, 261, 49, 49));
-    EXPECT_EQ (two.wtPositionLabel.getBounds(), Rect (16, 311, 73, 14));
-    EXPECT_EQ (two.levelLabel.getBounds(), Rect (168, 44, 59, 14));
-    EXPECT_EQ (two.blendKnob->getX(), -3);
-    EXPECT_EQ (one.blendKnob->getRight(), 233);
-    EXPECT_EQ (two.semitoneLabel.getBounds(), Rect (82, 292, 60, 15));
-    EXPECT_EQ (two.fineLabel.getFont().getTypefaceName(), "Rajdhani");
-    EXPECT_EQ (two.fineLabel.getJustificationType(), juce::Justification (juce::Justification::centredTop));
+    EXPECT_EQ (OscillatorPanelTestAccess::vaWaveformDisplay (one)->getBounds(), Rect (35, 93, 170, 170));
+    EXPECT_EQ (OscillatorPanelTestAccess::orreryHost (two)->getBounds(), Rect (25, 93, 170, 170));
+    EXPECT_EQ (OscillatorPanelTestAccess::wtPositionKnob (two)->getBounds(), Rect (28, 261, 49, 49));
+    EXPECT_EQ (OscillatorPanelTestAccess::wtPositionLabel (two).getBounds(), Rect (16, 311, 73, 14));
+    EXPECT_EQ (OscillatorPanelTestAccess::levelLabel (two).getBounds(), Rect (168, 44, 59, 14));
+    EXPECT_EQ (OscillatorPanelTestAccess::blendKnob (two)->getX(), -3);
+    EXPECT_EQ (OscillatorPanelTestAccess::blendKnob (one)->getRight(), 233);
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneLabel (two).getBounds(), Rect (82, 292, 60, 15));
+    EXPECT_EQ (OscillatorPanelTestAccess::fineLabel (two).getFont().getTypefaceName(), "Rajdhani");
+    EXPECT_EQ (OscillatorPanelTestAccess::fineLabel (two).getJustificationType(),
+               juce::Justification (juce::Justification::centredTop));
 }
 
 TEST_F (OscillatorPanelTest, DoubleClickOnTheStackOpensTheEnginesEditor)
@@ -356,8 +391,8 @@ TEST_F (OscillatorPanelTest, DoubleClickOnTheStackOpensTheEnginesEditor)
     EXPECT_EQ (editor->currentPage, 7);
 
     int bays = 0, pages = 0;
-    p.openSampleBay = [&] { ++bays; };
-    p.openMutationPage = [&] { ++pages; };
+    OscillatorPanelTestAccess::openSampleBay (p) = [&] { ++bays; };
+    OscillatorPanelTestAccess::openMutationPage (p) = [&] { ++pages; };
     for (auto modifiers : {juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
                            juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)})
         p.mouseDoubleClick (orlune::test::ui::mouseEventAt (p, inStack, modifiers));
@@ -365,8 +400,8 @@ TEST_F (OscillatorPanelTest, DoubleClickOnTheStackOpensTheEnginesEditor)
     EXPECT_EQ (bays + pages, 0);
 
     // On a sample oscillator, a double-click on the compact waveform reaches the panel.
-    p.buttonClicked (&p.smpToggle);
-    auto& compact = *p.sampleWaveform;
+    OscillatorPanelTestAccess::buttonClicked (p, &OscillatorPanelTestAccess::smpToggle (p));
+    auto& compact = *OscillatorPanelTestAccess::sampleWaveform (p);
     ASSERT_TRUE (compact.isVisible());
     p.mouseDoubleClick (orlune::test::ui::mouseEventAt (compact, {75.0f, 57.0f}));
     EXPECT_EQ (bays, 1);
@@ -379,32 +414,35 @@ TEST_F (OscillatorPanelTest, ChromeFollowsTheThemeAndRestoresTheDarkConstants)
     const auto ticks = [&]
     {
         juce::StringArray colours;
-        for (auto* t : {&p.vaToggle, &p.wtToggle, &p.forgeToggle, &p.smpToggle})
+        for (auto* t : {&OscillatorPanelTestAccess::vaToggle (p), &OscillatorPanelTestAccess::wtToggle (p),
+                        &OscillatorPanelTestAccess::forgeToggle (p), &OscillatorPanelTestAccess::smpToggle (p)})
             colours.add (t->findColour (juce::ToggleButton::tickColourId).withAlpha (1.0f).toDisplayString (true));
         return colours.joinIntoString (" ");
     };
     editor->applyThemeByKey ("orlune.ember_night", MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
     EXPECT_EQ (ticks(), "FFE040FB FFFF8C00 FF3CC8FF FFE39A28");
-    EXPECT_EQ (p.vaToggle.findColour (juce::ToggleButton::tickColourId).getAlpha(), 235);
-    EXPECT_EQ (p.advancedVisToggle.findColour (juce::ToggleButton::tickColourId).getAlpha(), 209);
-    EXPECT_EQ (p.knobLabelsToggle.findColour (juce::ToggleButton::tickColourId).getAlpha(), 184);
-    const auto darkChrome = p.engineBayLookAndFeel->plateTop;
+    EXPECT_EQ (OscillatorPanelTestAccess::vaToggle (p).findColour (juce::ToggleButton::tickColourId).getAlpha(), 235);
+    EXPECT_EQ (
+        OscillatorPanelTestAccess::advancedVisToggle (p).findColour (juce::ToggleButton::tickColourId).getAlpha(), 209);
+    EXPECT_EQ (OscillatorPanelTestAccess::knobLabelsToggle (p).findColour (juce::ToggleButton::tickColourId).getAlpha(),
+               184);
+    const auto darkChrome = OscillatorPanelTestAccess::engineBayLookAndFeel (p)->plateTop;
     EXPECT_EQ (darkChrome, juce::Colour (0xFF0B0D12u).brighter (0.12f));
 
     editor->applyThemeByKey ("orlune.paper_lantern", MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice,
                              false);
     EXPECT_EQ (ticks(), "FFB46F4C FFD84A3A FFC8102E FF567386");
-    EXPECT_TRUE (p.engineBayLookAndFeel->light);
+    EXPECT_TRUE (OscillatorPanelTestAccess::engineBayLookAndFeel (p)->light);
 
-    auto transparentBrand = p.currentMaterials;
+    auto transparentBrand = OscillatorPanelTestAccess::currentMaterials (p);
     transparentBrand.brand.accent = juce::Colours::transparentBlack;
     EXPECT_EQ (OscillatorPanel::EngineChromePalette::pearlLight (transparentBrand).forge, juce::Colour (0xFFC92F2Fu));
 
     editor->applyThemeByKey ("orlune.ember_night", MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
     EXPECT_EQ (ticks(), "FFE040FB FFFF8C00 FF3CC8FF FFE39A28");
-    EXPECT_EQ (p.engineBayLookAndFeel->plateTop, darkChrome);
-    EXPECT_FALSE (p.engineBayLookAndFeel->light);
-    EXPECT_EQ (p.engineBayLookAndFeel->idleGlyph, juce::Colour (0xFF7A828Fu));
+    EXPECT_EQ (OscillatorPanelTestAccess::engineBayLookAndFeel (p)->plateTop, darkChrome);
+    EXPECT_FALSE (OscillatorPanelTestAccess::engineBayLookAndFeel (p)->light);
+    EXPECT_EQ (OscillatorPanelTestAccess::engineBayLookAndFeel (p)->idleGlyph, juce::Colour (0xFF7A828Fu));
 }
 
 TEST_F (OscillatorPanelTest, EngineToggleDrawsNothingWhenTooSmallAndSinksItsFaceWhenPressed)
@@ -470,15 +508,15 @@ TEST_F (OscillatorPanelTest, GalleryBothPanelsInTheFirstAndNinthThemes)
         orlune::test::ui::writeToGallery (sheet, "osc-panels-" + theme.key + ".png");
 
         // The lit toggle glows in its engine colour; the VA display draws its wave.
-        const auto forge = panel (1).forgeToggle.getBounds().translated (250, 0);
-        const auto glow = panel (1).engineBayLookAndFeel->engines.forge;
+        const auto forge = OscillatorPanelTestAccess::forgeToggle (panel (1)).getBounds().translated (250, 0);
+        const auto glow = OscillatorPanelTestAccess::engineBayLookAndFeel (panel (1))->engines.forge;
         EXPECT_LT (orlune::test::ui::nearestDistance (sheet, forge, glow), 60);
-        const auto va = panel (0).vaWaveformDisplay->getBounds();
+        const auto va = OscillatorPanelTestAccess::vaWaveformDisplay (panel (0))->getBounds();
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (sheet, va.withSizeKeepingCentre (40, 40),
                                                               sheet.getPixelAt (va.getX() + 2, va.getY() + 2), 20),
                    0);
         // Captions are drawn.
-        const auto caption = panel (0).fineLabel.getBounds();
+        const auto caption = OscillatorPanelTestAccess::fineLabel (panel (0)).getBounds();
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (sheet, caption, sheet.getPixelAt (caption.getX(), caption.getY()), 40),
                    0);
     }
@@ -495,7 +533,7 @@ TEST_F (OscillatorPanelTest, ADestroyedPanelHearsNothingMore)
         PanelBase::ComboBoxAttachments boxes;
         PanelBase::ButtonAttachments buttons;
         auto own = std::make_unique<OscillatorPanel> (*editor, processor->getValueTreeState(), sliders, boxes, buttons,
-                                                      panel (0).parameterIds);
+                                                      OscillatorPanelTestAccess::parameterIds (panel (0)));
         own->setSize (230, 380);
         setParameter ("OSC1_ENGINE_TYPE", 1.0f);
         processor->sendChangeMessage();

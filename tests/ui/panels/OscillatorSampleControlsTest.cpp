@@ -13,6 +13,7 @@
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/SmallParameterTree.h"
 #include "ui/support/UiTestSupport.h"
@@ -75,7 +76,10 @@ protected:
     }
 
     OscillatorPanel& panel (int index) { return *editor->synthPanel->oscillatorPanels[(size_t)index]; }
-    SampleHexWaveformComponent& waveform (int index) { return *panel (index).sampleWaveform; }
+    SampleHexWaveformComponent& waveform (int index)
+    {
+        return *OscillatorPanelTestAccess::sampleWaveform (panel (index));
+    }
     static juce::String idOf (int index, const char* name) { return juce::String (index == 0 ? "OSC1_" : "OSC2_") + name; }
     static float value (const juce::String& id) { return valueOf (id.toRawUTF8()); }
     static juce::RangedAudioParameter& param (const juce::String& id) { return parameter (id.toRawUTF8()); }
@@ -98,7 +102,7 @@ TEST_F (OscillatorSampleControlsTest, MarkerDragsWriteOneGestureALockOrNothing)
         adapter->beginAnswer = KeysealGestureAdapter::NotHandled;
         SampleControlsParamWatch watch (param (loopEnd));
         w.onMarkerDragStarted (Marker::loopEnd);
-        EXPECT_EQ (panel (index).sampleMarkerGestureMode, 0);
+        EXPECT_EQ (OscillatorPanelTestAccess::sampleMarkerGestureMode (panel (index)), 0);
         EXPECT_EQ (lastBegun(), (loopEnd + " / Key Seal Sample Marker").toStdString());
         for (auto [moved, written] : {std::pair<float, float>{0.6f, 0.6f}, {1.2f, 1.0f}, {-0.1f, 0.0f}})
         {
@@ -122,20 +126,20 @@ TEST_F (OscillatorSampleControlsTest, MarkerDragsWriteOneGestureALockOrNothing)
         adapter->beginAnswer = KeysealGestureAdapter::Began;
         adapter->updates.clear();
         w.onMarkerDragStarted (Marker::start);
-        EXPECT_EQ (panel (index).sampleMarkerGestureMode, 1);
+        EXPECT_EQ (OscillatorPanelTestAccess::sampleMarkerGestureMode (panel (index)), 1);
         w.onMarkerChanged (Marker::start, 0.3f);
         w.onMarkerChanged (Marker::start, 1.4f);
         const int ends = adapter->ends;
         w.onMarkerDragEnded (Marker::start);
         EXPECT_EQ (adapter->ends, ends + 1);
-        EXPECT_EQ (panel (index).sampleMarkerGestureMode, 0);
+        EXPECT_EQ (OscillatorPanelTestAccess::sampleMarkerGestureMode (panel (index)), 0);
         EXPECT_EQ (adapter->updates, (std::vector<std::pair<std::string, float>>{{start.toStdString(), 0.3f},
                                                                                  {start.toStdString(), 1.0f}}));
 
         // Key Seal refused: the drag does nothing.
         adapter->beginAnswer = KeysealGestureAdapter::Blocked;
         w.onMarkerDragStarted (Marker::start);
-        EXPECT_EQ (panel (index).sampleMarkerGestureMode, 2);
+        EXPECT_EQ (OscillatorPanelTestAccess::sampleMarkerGestureMode (panel (index)), 2);
         w.onMarkerChanged (Marker::start, 0.7f);
         w.onMarkerDragEnded (Marker::start);
         EXPECT_EQ (adapter->updates.size(), 2u);
@@ -235,14 +239,14 @@ TEST_F (OscillatorSampleControlsTest, GrainFeedFollowsTheEngineTheScreenAndTheVo
         SCOPED_TRACE (juce::String (c.engine) + " " + juce::String (c.enable));
         setParameter ("OSC1_ENGINE_TYPE", c.engine);
         setParameter ("OSC1_GRAINFIELD_ENABLE", c.enable);
-        p.timerCallback();
+        OscillatorPanelTestAccess::timerCallback (p);
         EXPECT_EQ (interested(), c.grain);
         EXPECT_EQ (view.live, c.grain) << "only the grain field feeds the view";
     }
     // Leaving the grain field withdraws; the view keeps what it had.
     setParameter ("OSC1_ENGINE_TYPE", 1.0f);
     setParameter ("OSC1_GRAIN_DIRECTION", 1.0f);
-    p.timerCallback();
+    OscillatorPanelTestAccess::timerCallback (p);
     EXPECT_FALSE (interested());
     EXPECT_EQ (view.direction, 0);
 
@@ -257,7 +261,7 @@ TEST_F (OscillatorSampleControlsTest, GrainFeedFollowsTheEngineTheScreenAndTheVo
     asset->contentHash = asset->assetId = "0b0b";
     processor->setSampleAssetForOsc (1, asset, nullptr);
     view.telemetryValid = true;
-    p.timerCallback();
+    OscillatorPanelTestAccess::timerCallback (p);
     EXPECT_TRUE (view.live);
     EXPECT_FALSE (view.telemetryValid);
     EXPECT_EQ (view.telemetry.scanPosition, 0.5f);
@@ -280,18 +284,18 @@ TEST_F (OscillatorSampleControlsTest, GrainFeedFollowsTheEngineTheScreenAndTheVo
     ASSERT_TRUE (engine.isTelemetryEnabled()) << "the panel's interest switched capture on";
     engine.publishFrame (frame);
     editor->synthPanel->setVisible (false);
-    p.timerCallback();
+    OscillatorPanelTestAccess::timerCallback (p);
     EXPECT_FALSE (interested());
     EXPECT_FALSE (engine.isTelemetryEnabled());
     EXPECT_TRUE (view.telemetryValid);
     EXPECT_EQ (view.telemetry.grainCount, 6);
     EXPECT_EQ (view.telemetry.scanPosition, 0.25f);
     editor->synthPanel->setVisible (true);
-    p.timerCallback();
+    OscillatorPanelTestAccess::timerCallback (p);
     EXPECT_TRUE (interested());
     p.setVisible (false);
     setParameter ("OSC1_GRAIN_DIRECTION", 3.0f);
-    p.timerCallback();
+    OscillatorPanelTestAccess::timerCallback (p);
     EXPECT_FALSE (interested());
     EXPECT_EQ (view.direction, 2);
     p.setVisible (true);
@@ -303,13 +307,13 @@ TEST_F (OscillatorSampleControlsTest, SubmodeButtonsSwitchTheEngineOrLockOnlyThe
     w.onGrainFieldRequested();
     EXPECT_EQ (value ("OSC1_ENGINE_TYPE"), 2.0f);
     EXPECT_EQ (value ("OSC1_GRAINFIELD_ENABLE"), 1.0f);
-    EXPECT_TRUE (panel (0).smpToggle.getToggleState());
-    EXPECT_TRUE (panel (0).grainPositionKnob->isVisible());
+    EXPECT_TRUE (OscillatorPanelTestAccess::smpToggle (panel (0)).getToggleState());
+    EXPECT_TRUE (OscillatorPanelTestAccess::grainPositionKnob (panel (0))->isVisible());
     EXPECT_TRUE (ORLUNE::UI::GrainTelemetry::isInterested (*processor, 1, &panel (0)));
     w.onClassicSampleRequested();
     EXPECT_EQ (value ("OSC1_ENGINE_TYPE"), 2.0f);
     EXPECT_EQ (value ("OSC1_GRAINFIELD_ENABLE"), 0.0f);
-    EXPECT_TRUE (panel (0).sampleStartKnob->isVisible());
+    EXPECT_TRUE (OscillatorPanelTestAccess::sampleStartKnob (panel (0))->isVisible());
 
     // Key Seal: only the note's submode is locked; engine and enable stay.
     setParameter ("OSC1_ENGINE_TYPE", 0.0f);
@@ -367,12 +371,12 @@ TEST_F (OscillatorSampleControlsTest, GrainPositionDragWritesOneGestureALockOrNo
 
     adapter->beginAnswer = KeysealGestureAdapter::Began;
     w.onGrainPositionGestureStart();
-    EXPECT_EQ (panel (0).grainGestureMode, 1);
+    EXPECT_EQ (OscillatorPanelTestAccess::grainGestureMode (panel (0)), 1);
     w.onGrainPositionChanged (0.6f);
     w.onGrainPositionGestureEnd();
     EXPECT_EQ (adapter->updates, (std::vector<std::pair<std::string, float>>{{"OSC1_GRAIN_POSITION", 0.6f}}));
     EXPECT_EQ (adapter->ends, 1);
-    EXPECT_EQ (panel (0).grainGestureMode, 0);
+    EXPECT_EQ (OscillatorPanelTestAccess::grainGestureMode (panel (0)), 0);
 
     // Refused: nothing is written, and the view keeps the dragged position until the next
     // refresh puts the parameter's back.
@@ -411,13 +415,13 @@ TEST_F (OscillatorSampleControlsTest, DestroyingThePanelCancelsOnlyAKeysealLockO
         PanelBase::ComboBoxAttachments boxes;
         PanelBase::ButtonAttachments buttons;
         auto own = std::make_unique<OscillatorPanel> (*editor, processor->getValueTreeState(), sliders, boxes, buttons,
-                                                      panel (0).parameterIds);
+                                                      OscillatorPanelTestAccess::parameterIds (panel (0)));
         adapter->beginAnswer = c.answer;
         adapter->cancels = 0;
         if (c.markerDrag)
-            own->sampleWaveform->onMarkerDragStarted (Marker::end);
+            OscillatorPanelTestAccess::sampleWaveform (*own)->onMarkerDragStarted (Marker::end);
         else
-            own->sampleWaveform->onGrainPositionGestureStart();
+            OscillatorPanelTestAccess::sampleWaveform (*own)->onGrainPositionGestureStart();
         sliders.clear();
         boxes.clear();
         own.reset();
@@ -470,8 +474,8 @@ TEST_F (OscillatorGrainGalleryTest, GrainFieldFrontPanelInTheFirstAndNinthThemes
         editor->applyThemeByKey (rows[row].key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         p.updateSampleFrontPanelState();
         p.refreshGrainFrontPanelState();
-        ASSERT_TRUE (p.sampleWaveform->grainView.telemetryValid);
-        EXPECT_EQ (p.sampleWaveform->grainView.telemetry.grainCount, 12);
+        ASSERT_TRUE (OscillatorPanelTestAccess::sampleWaveform (p)->grainView.telemetryValid);
+        EXPECT_EQ (OscillatorPanelTestAccess::sampleWaveform (p)->grainView.telemetry.grainCount, 12);
 
         const auto image = orlune::test::ui::paintToImage (p);
         {
@@ -481,19 +485,23 @@ TEST_F (OscillatorGrainGalleryTest, GrainFieldFrontPanelInTheFirstAndNinthThemes
             g.drawImageAt (image, x, 0);
         }
 
-        EXPECT_TRUE (p.smpToggle.getToggleState());
-        const auto smp = p.smpToggle.getBounds();
-        EXPECT_LT (orlune::test::ui::nearestDistance (image, smp, p.engineBayLookAndFeel->engines.smp), 60) << "SMP lit";
-        ASSERT_TRUE (p.grainPositionKnob->isVisible());
-        EXPECT_FALSE (p.sampleStartKnob->isVisible());
-        EXPECT_EQ (p.grainPositionKnob->getBounds(), p.sampleStartKnob->getBounds());
-        EXPECT_EQ (p.grainPositionLabel.getText(), "Position");
-        const auto caption = p.grainPositionLabel.getBounds();
+        EXPECT_TRUE (OscillatorPanelTestAccess::smpToggle (p).getToggleState());
+        const auto smp = OscillatorPanelTestAccess::smpToggle (p).getBounds();
+        EXPECT_LT (orlune::test::ui::nearestDistance (image, smp,
+                                                      OscillatorPanelTestAccess::engineBayLookAndFeel (p)->engines.smp),
+                   60)
+            << "SMP lit";
+        ASSERT_TRUE (OscillatorPanelTestAccess::grainPositionKnob (p)->isVisible());
+        EXPECT_FALSE (OscillatorPanelTestAccess::sampleStartKnob (p)->isVisible());
+        EXPECT_EQ (OscillatorPanelTestAccess::grainPositionKnob (p)->getBounds(),
+                   OscillatorPanelTestAccess::sampleStartKnob (p)->getBounds());
+        EXPECT_EQ (OscillatorPanelTestAccess::grainPositionLabel (p).getText(), "Position");
+        const auto caption = OscillatorPanelTestAccess::grainPositionLabel (p).getBounds();
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, caption, image.getPixelAt (caption.getX(), caption.getY()), 40),
                    0)
             << "the caption is drawn";
-        EXPECT_EQ (p.sampleSlotDropdown->getTextWhenNothingSelected(), "kick.wav");
-        const auto face = p.sampleSlotDropdown->getBounds();
+        EXPECT_EQ (OscillatorPanelTestAccess::sampleSlotDropdown (p)->getTextWhenNothingSelected(), "kick.wav");
+        const auto face = OscillatorPanelTestAccess::sampleSlotDropdown (p)->getBounds();
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, face.reduced (4, 2), image.getPixelAt (face.getX() + 2, face.getCentreY()), 60),
                    0)
             << "the dropdown's face shows the name";

@@ -13,6 +13,7 @@
 #include "support/TempFolder.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/DialogPresenter.h"
 #include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneDropdown.h"
 #include "ui/foundation/ThemeRegistry.h"
@@ -22,6 +23,7 @@
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/FakeUrlOpener.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/PopupMenuPicture.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/UiTestSupport.h"
@@ -129,17 +131,16 @@ protected:
         for (int osc : {1, 2})
             processor->clearSampleForOsc (osc);
         savedMenus = orlune::ui::menuPresenter();
-        savedChoosers = OscillatorPanel::fileChooserLauncher();
-        savedWarnings = OscillatorPanel::warningPresenter();
+        savedDialogs = orlune::ui::dialogPresenter();
         orlune::ui::menuPresenter() = [this] (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
                                               std::function<void (int)> onResult) {
             menus.push_back ({std::move (menu), options.getTargetComponent(), std::move (onResult)});
         };
-        OscillatorPanel::fileChooserLauncher() = [this] (OscillatorPanel&, const juce::String& title,
-                                                         const juce::String& patterns,
-                                                         std::function<void (const juce::File&)> onResult)
+        orlune::ui::dialogPresenter().chooseFile = [this] (std::unique_ptr<juce::FileChooser>&, const juce::String& title,
+                                                           const juce::String& patterns,
+                                                           std::function<void (const juce::File&)> onResult)
         { choosers.push_back ({title, patterns, std::move (onResult)}); };
-        OscillatorPanel::warningPresenter() = [this] (const juce::String& title, const juce::String& message)
+        orlune::ui::dialogPresenter().warn = [this] (const juce::String& title, const juce::String& message)
         { warnings.add (title + ": " + message); };
         OpenEditorTestFixture::SetUp();
         for (auto* p : {&panel (0), &panel (1)})
@@ -151,8 +152,7 @@ protected:
     {
         OpenEditorTestFixture::TearDown();
         orlune::ui::menuPresenter() = savedMenus;
-        OscillatorPanel::fileChooserLauncher() = savedChoosers;
-        OscillatorPanel::warningPresenter() = savedWarnings;
+        orlune::ui::dialogPresenter() = savedDialogs;
     }
 
     OscillatorPanel& panel (int index) { return *editor->synthPanel->oscillatorPanels[(size_t)index]; }
@@ -194,8 +194,7 @@ protected:
     std::vector<Chooser> choosers;
     juce::StringArray warnings;
     orlune::ui::MenuPresenter savedMenus;
-    OscillatorPanel::ChooserLauncher savedChoosers;
-    OscillatorPanel::WarningPresenter savedWarnings;
+    orlune::ui::DialogPresenter savedDialogs;
 };
 } // namespace
 
@@ -313,8 +312,8 @@ TEST_F (OscillatorSourcesTest, TableChoiceRevertsRefusedIdsAndKeepsTheCurrentIte
     settle();
 
     auto& p = panel (0);
-    auto& box = p.wavetableSelector;
-    EXPECT_EQ (p.lastWavetableSelectionId, glassInPads);
+    auto& box = OscillatorPanelTestAccess::wavetableSelector (p);
+    EXPECT_EQ (OscillatorPanelTestAccess::lastWavetableSelectionId (p), glassInPads);
     EXPECT_EQ (box.getSelectedId(), glassInPads);
     ASSERT_NE (box.getRootMenu(), nullptr);
     juce::PopupMenu::Item* current = nullptr;
@@ -338,7 +337,7 @@ TEST_F (OscillatorSourcesTest, TableChoiceRevertsRefusedIdsAndKeepsTheCurrentIte
     // The item whose text equals the clean text can still be chosen.
     box.setSelectedId (glass, juce::sendNotificationSync);
     EXPECT_EQ (juce::roundToInt (valueOf ("OSC1_WT_TABLE")), glass);
-    EXPECT_EQ (p.lastWavetableSelectionId, glass);
+    EXPECT_EQ (OscillatorPanelTestAccess::lastWavetableSelectionId (p), glass);
     settle();
     EXPECT_EQ (box.getSelectedId(), glass);
 
@@ -353,7 +352,7 @@ TEST_F (OscillatorSourcesTest, TableChoiceRevertsRefusedIdsAndKeepsTheCurrentIte
     EXPECT_GE (box.getSelectedId(), 500000);
     EXPECT_FALSE (box.isItemEnabled (box.getSelectedId()));
     EXPECT_EQ (box.getText(), "Missing: Gone");
-    EXPECT_EQ (p.lastWavetableSelectionId, gone);
+    EXPECT_EQ (OscillatorPanelTestAccess::lastWavetableSelectionId (p), gone);
     EXPECT_EQ (box.getProperties()["cleanText"].toString(), "Missing: Gone");
 }
 
@@ -385,7 +384,7 @@ TEST_F (OscillatorSourcesTest, RecipeChoiceLoadsTheNthFileAndWritesItsNameOnlyOn
         return 0;
     };
 
-    auto& box = panel (0).forgeRecipeSelector;
+    auto& box = OscillatorPanelTestAccess::forgeRecipeSelector (panel (0));
     const int good = idOf ("Good.orluneforge");
     box.setSelectedId (good, juce::sendNotificationSync);
     EXPECT_EQ (uiState().getProperty ("lastForgePresetFile_Osc1").toString(), "Good.orluneforge");
@@ -422,7 +421,7 @@ TEST_F (OscillatorSourcesTest, UserWavetableIsRegisteredOnceAndSwitchesVaToWtInO
     const auto file = orlune::test::writeWavetableWav (folderOf (folder).getChildFile ("Mine.wav"));
     auto& p = panel (0);
 
-    p.loadButton.triggerClick();
+    OscillatorPanelTestAccess::loadButton (p).triggerClick();
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ! choosers.empty(); }));
     EXPECT_EQ (choosers.back().title, "Select a Wavetable File");
     EXPECT_EQ (choosers.back().patterns, "*.wav");
@@ -488,14 +487,16 @@ TEST_F (OscillatorSourcesTest, UserWavetableIsRegisteredOnceAndSwitchesVaToWtInO
 TEST_F (OscillatorSourcesTest, SlotDropdownFollowsTheSlotState)
 {
     auto& p = panel (0);
-    auto& box = *p.sampleSlotDropdown;
+    auto& box = *OscillatorPanelTestAccess::sampleSlotDropdown (p);
     p.updateSampleFrontPanelState();
     EXPECT_EQ (box.getTextWhenNothingSelected(), "Load...");
     EXPECT_EQ (slotItems (box), juce::StringArray ({"20", "1"}));
     EXPECT_EQ (box.getTooltip(), "Load or manage sample slot");
     EXPECT_EQ (juce::String (orlune::test::ui::describe (*box.getRootMenu()).front()), "0 OSC A SAMPLE (header)");
     panel (1).updateSampleFrontPanelState();
-    EXPECT_EQ (juce::String (orlune::test::ui::describe (*panel (1).sampleSlotDropdown->getRootMenu()).front()),
+    EXPECT_EQ (juce::String (orlune::test::ui::describe (
+                                 *OscillatorPanelTestAccess::sampleSlotDropdown (panel (1))->getRootMenu())
+                                 .front()),
                "0 OSC B SAMPLE (header)");
 
     // On the sample engine, a refresh that finds nothing new repaints nothing.
@@ -503,7 +504,8 @@ TEST_F (OscillatorSourcesTest, SlotDropdownFollowsTheSlotState)
     settle();
     int repaints = 0;
     box.setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints));
-    p.sampleWaveform->setCachedComponentImage (new orlune::test::ui::RepaintTally (repaints));
+    OscillatorPanelTestAccess::sampleWaveform (p)->setCachedComponentImage (
+        new orlune::test::ui::RepaintTally (repaints));
     repaints = 0;
     p.updateSampleFrontPanelState();
     p.updateSampleFrontPanelState();
@@ -512,7 +514,7 @@ TEST_F (OscillatorSourcesTest, SlotDropdownFollowsTheSlotState)
     p.updateSampleFrontPanelState();
     EXPECT_GT (repaints, 0);
     box.setCachedComponentImage (nullptr);
-    p.sampleWaveform->setCachedComponentImage (nullptr);
+    OscillatorPanelTestAccess::sampleWaveform (p)->setCachedComponentImage (nullptr);
 
     orlune::test::TempFolder folder;
     const auto file = orlune::test::writeText (folderOf (folder).getChildFile ("Stereo.wav"), "x");
@@ -523,9 +525,9 @@ TEST_F (OscillatorSourcesTest, SlotDropdownFollowsTheSlotState)
     EXPECT_EQ (box.getTextWhenNothingSelected(), longName.substring (0, 18));
     EXPECT_EQ (box.getTooltip(), longName + "\n" + file.getFullPathName() + "\n2 ch / 44100 Hz / 1.50 s\nSample loaded.");
     EXPECT_EQ (slotItems (box), juce::StringArray ({"20", "1", "2", "3", "10", "11", "4", "5"}));
-    EXPECT_EQ (p.sampleWaveform->getSlotState().status, 2);
-    EXPECT_EQ (p.sampleWaveform->getSlotState().lengthSamples, 66150);
-    EXPECT_NE (p.sampleWaveform->getAsset(), nullptr);
+    EXPECT_EQ (OscillatorPanelTestAccess::sampleWaveform (p)->getSlotState().status, 2);
+    EXPECT_EQ (OscillatorPanelTestAccess::sampleWaveform (p)->getSlotState().lengthSamples, 66150);
+    EXPECT_NE (OscillatorPanelTestAccess::sampleWaveform (p)->getAsset(), nullptr);
 
     // The popup offers the same commands, conversion in a submenu.
     EXPECT_EQ (oscSourcesTree (p.buildSampleSlotMenu()),
@@ -575,20 +577,23 @@ TEST_F (OscillatorSourcesTest, SampleIntakeByChooserAndDrop)
     EXPECT_EQ (engineOf (1), 0);
 
     // Outside the four displays, or only a folder: nothing.
-    const auto centre = p.vaWaveformDisplay->getBounds().getCentre();
+    const auto centre = OscillatorPanelTestAccess::vaWaveformDisplay (p)->getBounds().getCentre();
     const auto both = juce::StringArray (text.getFullPathName(), wav.getFullPathName());
-    EXPECT_FALSE (p.isInterestedInFileDrag ({folder.get().getFullPathName()}));
-    EXPECT_TRUE (p.isInterestedInFileDrag (both));
-    p.filesDropped (both, 2, 2);
+    EXPECT_FALSE (OscillatorPanelTestAccess::isInterestedInFileDrag (p, {folder.get().getFullPathName()}));
+    EXPECT_TRUE (OscillatorPanelTestAccess::isInterestedInFileDrag (p, both));
+    OscillatorPanelTestAccess::filesDropped (p, both, 2, 2);
     EXPECT_EQ (engineOf (1), 0);
     EXPECT_EQ (processor->getSampleSlotUIState (1).status, 0);
 
-    p.filesDropped (juce::StringArray (text.getFullPathName(), doc.getFullPathName()), centre.x, centre.y);
+    OscillatorPanelTestAccess::filesDropped (p, juce::StringArray (text.getFullPathName(), doc.getFullPathName()),
+                                             centre.x, centre.y);
     EXPECT_EQ (engineOf (1), 2);
     EXPECT_EQ (processor->getSampleSlotUIState (1).message, "Unsupported sample file: a.txt");
-    EXPECT_EQ (p.sampleSlotDropdown->getTextWhenNothingSelected(), "Error");
+    EXPECT_EQ (OscillatorPanelTestAccess::sampleSlotDropdown (p)->getTextWhenNothingSelected(), "Error");
 
-    p.filesDropped (juce::StringArray (text.getFullPathName(), wav.getFullPathName(), flac.getFullPathName()), centre.x, centre.y);
+    OscillatorPanelTestAccess::filesDropped (
+        p, juce::StringArray (text.getFullPathName(), wav.getFullPathName(), flac.getFullPathName()), centre.x,
+        centre.y);
     EXPECT_EQ (processor->getSampleSlotUIState (1).message, "Loading b.WAV");
 
     setParameter ("OSC1_ENGINE_TYPE", 0.0f);
@@ -603,20 +608,21 @@ TEST_F (OscillatorSourcesTest, SampleIntakeByChooserAndDrop)
 TEST_F (OscillatorSourcesTest, ConversionStatusOnTheLineAndCancel)
 {
     auto& p = panel (0);
-    auto& box = *p.sampleSlotDropdown;
+    auto& box = *OscillatorPanelTestAccess::sampleSlotDropdown (p);
 
     // A failed request keeps its text on the line over later slot messages.
     p.handleSampleSlotCommand (OscillatorPanel::convertSingleCycleCommand, {});
-    EXPECT_EQ (p.sampleWaveform->getSlotState().message, "Load a sample first.");
+    EXPECT_EQ (OscillatorPanelTestAccess::sampleWaveform (p)->getSlotState().message, "Load a sample first.");
     processor->reportSampleSlotErrorForOsc (1, "Something else");
     p.updateSampleFrontPanelState();
-    EXPECT_EQ (p.sampleWaveform->getSlotState().message, "Load a sample first.");
+    EXPECT_EQ (OscillatorPanelTestAccess::sampleWaveform (p)->getSlotState().message, "Load a sample first.");
 
     orlune::test::HeldConversion held;
     processor->sampleConversions().setHooks (held.hooks());
     publishStereoSample (1, "Tone.wav", {});
     p.handleSampleSlotCommand (OscillatorPanel::convertTexture64Command, {});
-    EXPECT_EQ (p.sampleWaveform->getSlotState().message, "Converting sample to Texture 64...");
+    EXPECT_EQ (OscillatorPanelTestAccess::sampleWaveform (p)->getSlotState().message,
+               "Converting sample to Texture 64...");
     EXPECT_EQ (slotItems (box), juce::StringArray ({"20", "1", "2", "3", "12"}));
 
     const auto revision = processor->getSampleSlotUIState (1).revision;
@@ -625,7 +631,7 @@ TEST_F (OscillatorSourcesTest, ConversionStatusOnTheLineAndCancel)
     EXPECT_EQ (conversion.state, 6);
     EXPECT_EQ (conversion.progress, 0.0f);
     EXPECT_EQ (processor->getSampleSlotUIState (1).revision, revision);
-    EXPECT_EQ (p.sampleWaveform->getSlotState().message, "Conversion cancelled.");
+    EXPECT_EQ (OscillatorPanelTestAccess::sampleWaveform (p)->getSlotState().message, "Conversion cancelled.");
     EXPECT_TRUE (box.getTooltip().endsWith ("Conversion cancelled."));
     EXPECT_EQ (slotItems (box), juce::StringArray ({"20", "1", "2", "3", "10", "11"}));
     held.release.store (true);
@@ -641,7 +647,8 @@ TEST_F (OscillatorSourcesTest, ShowInFileManagerHandsTheFolderOverAsOneArgument)
     publishStereoSample (1, "Take.wav", file.getFullPathName());
     auto& p = panel (0);
     p.updateSampleFrontPanelState();
-    EXPECT_TRUE (p.sampleSlotDropdown->isItemEnabled (OscillatorPanel::showInFileManagerCommand));
+    EXPECT_TRUE (
+        OscillatorPanelTestAccess::sampleSlotDropdown (p)->isItemEnabled (OscillatorPanel::showInFileManagerCommand));
 
     {
         orlune::test::ui::FakeUrlOpener opener;
@@ -649,9 +656,9 @@ TEST_F (OscillatorSourcesTest, ShowInFileManagerHandsTheFolderOverAsOneArgument)
         EXPECT_EQ (opener.waitForArguments(), juce::StringArray (odd.getFullPathName()));
     }
     // The popup menu's command uses the path of the moment it opened.
-    p.sampleWaveform->onSlotMenuRequested();
+    OscillatorPanelTestAccess::sampleWaveform (p)->onSlotMenuRequested();
     ASSERT_EQ (menus.size(), 1u);
-    EXPECT_EQ (menus[0].target, p.sampleSlotDropdown.get());
+    EXPECT_EQ (menus[0].target, OscillatorPanelTestAccess::sampleSlotDropdown (p).get());
     processor->clearSampleForOsc (1);
     {
         orlune::test::ui::FakeUrlOpener opener;
@@ -691,7 +698,7 @@ TEST_F (OscillatorSourcesTest, GallerySourceMenusInTheFirstAndNinthThemes)
         editor->applyThemeByKey (theme.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         settle();
         auto& p = panel (1);
-        auto& look = p.wavetableMenuLookAndFeel;
+        auto& look = OscillatorPanelTestAccess::wavetableMenuLookAndFeel (p);
 
         // The table menu: its first submenu, with the ticked current table, and the "Missing: " row.
         const auto built = orlune::ui::buildWavetableMenu (processor->getWavetableCatalogEntries(), 1, {}, {});
@@ -716,7 +723,7 @@ TEST_F (OscillatorSourcesTest, GallerySourceMenusInTheFirstAndNinthThemes)
         orlune::test::ui::PopupMenuPicture slotPicture (p.buildSampleSlotMenu(), 220, &look);
         processor->clearSampleForOsc (2);
         p.updateSampleFrontPanelState();
-        p.sampleSlotDropdown->setBounds (0, 0, 120, 22);
+        OscillatorPanelTestAccess::sampleSlotDropdown (p)->setBounds (0, 0, 120, 22);
 
         const int height = juce::jmax (tablePicture.getHeight(), slotPicture.getHeight()) + 40;
         juce::Image sheet (juce::Image::ARGB, 470, height, true);
@@ -725,7 +732,8 @@ TEST_F (OscillatorSourcesTest, GallerySourceMenusInTheFirstAndNinthThemes)
             g.fillAll (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
             g.drawImageAt (orlune::test::ui::paintToImage (tablePicture), 0, 0);
             g.drawImageAt (orlune::test::ui::paintToImage (slotPicture), 240, 0);
-            g.drawImageAt (orlune::test::ui::paintToImage (*p.sampleSlotDropdown), 0, height - 30);
+            g.drawImageAt (orlune::test::ui::paintToImage (*OscillatorPanelTestAccess::sampleSlotDropdown (p)), 0,
+                           height - 30);
         }
         orlune::test::ui::writeToGallery (sheet, "osc-sources-" + theme.key + ".png");
 
@@ -742,6 +750,6 @@ TEST_F (OscillatorSourcesTest, GallerySourceMenusInTheFirstAndNinthThemes)
                                                               sheet.getPixelAt (copy.getRight() - 3, copy.getY() + 2), 40),
                    0);
         EXPECT_EQ (look.getPopupMenuFont().getTypefaceName(), "Rajdhani");
-        EXPECT_EQ (look.getComboBoxFont (*p.sampleSlotDropdown).getHeight(), 14.0f);
+        EXPECT_EQ (look.getComboBoxFont (*OscillatorPanelTestAccess::sampleSlotDropdown (p)).getHeight(), 14.0f);
     }
 }

@@ -9,6 +9,7 @@
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/GestureCount.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
@@ -191,9 +192,10 @@ TEST_F (OscillatorUnisonPanelTest, GalleryStripInTheFirstAndNinthThemesShowsHype
     auto& p = panel (1);
     setParameter ("OSC2_UNISON_MODE", 1.0f);
     setParameter ("OSC2_UNISON_VOICES", 7.0f);
-    auto& strip = p.unisonModeStrip;
+    auto& strip = OscillatorPanelTestAccess::unisonModeStrip (p);
     EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (49, 70, 122, 24));
-    EXPECT_EQ (panel (0).unisonModeStrip.getBounds(), juce::Rectangle<int> (230 - 49 - 122, 70, 122, 24));
+    EXPECT_EQ (OscillatorPanelTestAccess::unisonModeStrip (panel (0)).getBounds(),
+               juce::Rectangle<int> (230 - 49 - 122, 70, 122, 24));
     EXPECT_EQ (strip.voiceCount, 7);
     EXPECT_EQ (strip.getTooltip(), "UNISON: Hyper  x7");
     for (size_t row : {size_t (0), size_t (8)})
@@ -231,28 +233,28 @@ TEST_F (OscillatorUnisonPanelTest, GalleryStripInTheFirstAndNinthThemesShowsHype
 TEST_F (OscillatorUnisonPanelTest, BubbleShowsOnlyRightAfterAUsersChangeAndTakesTheThemesText)
 {
     auto& p = panel (1);
-    auto& strip = p.unisonModeStrip;
+    auto& strip = OscillatorPanelTestAccess::unisonModeStrip (p);
     juce::uint32 now = 500000;
     strip.millisecondCounter = [&] { return now; };
 
     // A preset or automation change long after the last touch shows nothing.
     setParameter ("OSC2_UNISON_MODE", 2.0f);
-    EXPECT_EQ (p.unisonModeBubble, nullptr);
+    EXPECT_EQ (OscillatorPanelTestAccess::unisonModeBubble (p), nullptr);
 
     // A key press within 220 ms does, and so does a wheel step at 220 ms; 221 ms does not.
     strip.keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
-    ASSERT_NE (p.unisonModeBubble, nullptr);
+    ASSERT_NE (OscillatorPanelTestAccess::unisonModeBubble (p), nullptr);
     EXPECT_EQ (strip.getValue(), 3.0);
-    EXPECT_EQ (p.unisonModeBubble->getParentComponent(), p.getTopLevelComponent());
-    EXPECT_TRUE (p.unisonModeBubble->isVisible());
-    p.unisonModeBubble->setVisible (false);
+    EXPECT_EQ (OscillatorPanelTestAccess::unisonModeBubble (p)->getParentComponent(), p.getTopLevelComponent());
+    EXPECT_TRUE (OscillatorPanelTestAccess::unisonModeBubble (p)->isVisible());
+    OscillatorPanelTestAccess::unisonModeBubble (p)->setVisible (false);
     strip.lastInteractionMs = now - 220;
     strip.setValue (4.0, juce::sendNotificationSync);
-    EXPECT_TRUE (p.unisonModeBubble->isVisible());
-    p.unisonModeBubble->setVisible (false);
+    EXPECT_TRUE (OscillatorPanelTestAccess::unisonModeBubble (p)->isVisible());
+    OscillatorPanelTestAccess::unisonModeBubble (p)->setVisible (false);
     strip.lastInteractionMs = now - 221;
     strip.setValue (5.0, juce::sendNotificationSync);
-    EXPECT_FALSE (p.unisonModeBubble->isVisible());
+    EXPECT_FALSE (OscillatorPanelTestAccess::unisonModeBubble (p)->isVisible());
     EXPECT_EQ (strip.getTooltip(), "UNISON: Shadow  x1") << "the tooltip follows every change";
 
     // Its text is the theme's bright text, or the look's label colour without an editor.
@@ -262,17 +264,18 @@ TEST_F (OscillatorUnisonPanelTest, BubbleShowsOnlyRightAfterAUsersChangeAndTakes
                p.getLookAndFeel().findColour (juce::Label::textColourId).withAlpha ((juce::uint8)0xD9));
     strip.lastInteractionMs = now;
     p.showUnisonModeBubble (nullptr);
-    EXPECT_TRUE (p.unisonModeBubble->isVisible()) << "shows without an editor too";
+    EXPECT_TRUE (OscillatorPanelTestAccess::unisonModeBubble (p)->isVisible()) << "shows without an editor too";
     strip.setVoiceCount (7.0f);
     strip.setValue (1.0, juce::dontSendNotification);
     p.showUnisonModeBubble (editor.get());
-    const auto bubble = orlune::test::ui::paintToImage (*p.unisonModeBubble);
+    const auto bubble = orlune::test::ui::paintToImage (*OscillatorPanelTestAccess::unisonModeBubble (p));
     orlune::test::ui::writeToGallery (bubble, "osc-strip-bubble.png");
     EXPECT_LT (orlune::test::ui::nearestDistance (bubble, bubble.getBounds(), strip.modeColours[1]), 40)
         << "the mode's name in its colour";
     // It expires on its own.
     strip.millisecondCounter = {};
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ! p.unisonModeBubble->isVisible(); }));
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil (
+        [&] { return !OscillatorPanelTestAccess::unisonModeBubble (p)->isVisible(); }));
     setParameter ("OSC2_UNISON_MODE", 0.0f);
 }
 
@@ -280,14 +283,14 @@ TEST_F (OscillatorUnisonPanelTest, StripWritesItsOwnModeAndFollowsVoicesAndPrese
 {
     auto& one = panel (0);
     auto& two = panel (1);
-    auto& strip = two.unisonModeStrip;
+    auto& strip = OscillatorPanelTestAccess::unisonModeStrip (two);
     EXPECT_EQ (strip.parameterId, "OSC2_UNISON_MODE");
 
     // A press writes the segment under it through the attachment.
     strip.mouseDown (orlune::test::ui::mouseEventAt (strip, {(float)strip.getWidth() - 2.0f, 10.0f}));
     strip.mouseUp (orlune::test::ui::mouseEventAt (strip, {(float)strip.getWidth() - 2.0f, 10.0f}));
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return (int)parameter ("OSC2_UNISON_MODE").convertFrom0to1 (parameter ("OSC2_UNISON_MODE").getValue()) == 6; }));
-    EXPECT_EQ (one.unisonModeStrip.getValue(), 0.0);
+    EXPECT_EQ (OscillatorPanelTestAccess::unisonModeStrip (one).getValue(), 0.0);
 
     setParameter ("OSC2_UNISON_VOICES", 4.0f);
     EXPECT_EQ (strip.voiceCount, 4);
@@ -309,7 +312,7 @@ TEST_F (OscillatorUnisonPanelTest, StripWritesItsOwnModeAndFollowsVoicesAndPrese
     // A panel built on mode 4 with one voice starts there and keeps no timer past a tick.
     setParameter ("OSC2_UNISON_MODE", 4.0f);
     auto built = makeEditor();
-    auto& fresh = built->synthPanel->oscillatorPanels[1]->unisonModeStrip;
+    auto& fresh = OscillatorPanelTestAccess::unisonModeStrip (*built->synthPanel->oscillatorPanels[1]);
     EXPECT_EQ (fresh.displayedPosition, 4.0f);
     EXPECT_EQ (fresh.glideStepsLeft, 0);
     fresh.timerCallback();
@@ -369,14 +372,14 @@ TEST_F (OscillatorUnisonPanelTest, ContextMenuOffersVisualOptionsAndWritesTheOsc
 
     // Visual options flip; boost sets the key-flash sensitivity.
     menus.menus[1].onResult (1);
-    EXPECT_TRUE (two.boostKeyFlashes);
-    EXPECT_FLOAT_EQ (two.visualizerHost->keyFlashSensitivity, 1.7f);
+    EXPECT_TRUE (OscillatorPanelTestAccess::boostKeyFlashes (two));
+    EXPECT_FLOAT_EQ (OscillatorPanelTestAccess::visualizerHost (two)->keyFlashSensitivity, 1.7f);
     menus.menus[1].onResult (1);
-    EXPECT_FALSE (two.boostKeyFlashes);
-    EXPECT_FLOAT_EQ (two.visualizerHost->keyFlashSensitivity, 1.0f);
+    EXPECT_FALSE (OscillatorPanelTestAccess::boostKeyFlashes (two));
+    EXPECT_FLOAT_EQ (OscillatorPanelTestAccess::visualizerHost (two)->keyFlashSensitivity, 1.0f);
     menus.menus[1].onResult (14);
-    EXPECT_FALSE (two.showLfoTrails);
-    EXPECT_TRUE (two.showWarpRing);
+    EXPECT_FALSE (OscillatorPanelTestAccess::showLfoTrails (two));
+    EXPECT_TRUE (OscillatorPanelTestAccess::showWarpRing (two));
     setParameter ("OSC2_UNISON_MODE", 0.0f);
 }
 
@@ -386,7 +389,7 @@ TEST_F (OscillatorUnisonPanelTest, SamplePopupClickOpensOneSlotMenu)
     auto& two = panel (1);
     setParameter ("OSC2_ENGINE_TYPE", 2.0f);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    auto& waveform = *two.sampleWaveform;
+    auto& waveform = *OscillatorPanelTestAccess::sampleWaveform (two);
     ASSERT_TRUE (waveform.isVisible());
     int slotMenus = 0;
     waveform.onSlotMenuRequested = [&] { ++slotMenus; };

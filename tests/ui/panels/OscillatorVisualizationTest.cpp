@@ -13,6 +13,7 @@
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/GestureCount.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
@@ -125,12 +126,12 @@ TEST_F (OscillatorVisualizationTest, TheEngineDisplayFollowsAMovingWaveformAtThe
     auto& two = panel (1);
     setParameter ("OSC2_ENGINE_TYPE", 1.0f);
     settle();
-    ASSERT_TRUE (two.wavetableVisualizer->isVisible());
+    ASSERT_TRUE (OscillatorPanelTestAccess::wavetableVisualizer (two)->isVisible());
     processor->prepareToPlay (48000.0, 256);
     juce::AudioBuffer<float> audio (2, 256);
     juce::MidiBuffer midi;
 
-    const auto& shown = two.wavetableVisualizer->waveform;
+    const auto& shown = OscillatorPanelTestAccess::wavetableVisualizer (two)->waveform;
     std::vector<float> before;
     for (const float position : {0.0f, 1.0f, 0.5f})
     {
@@ -167,13 +168,13 @@ TEST_F (OscillatorVisualizationTest, FeedDrawsTheEngineDisplayAndFeedsOnlyTheMod
     auto& two = panel (1);
     setParameter ("OSC2_ENGINE_TYPE", 1.0f);
     settle();
-    ASSERT_TRUE (two.wavetableVisualizer->isVisible());
+    ASSERT_TRUE (OscillatorPanelTestAccess::wavetableVisualizer (two)->isVisible());
 
     // The wavetable display takes exactly 1024 linearly interpolated samples.
     two.feedVisualizers();
     juce::AudioBuffer<float> source;
     processor->getVisualizerWaveformForOsc (2, source);
-    const auto& shown = two.wavetableVisualizer->waveform;
+    const auto& shown = OscillatorPanelTestAccess::wavetableVisualizer (two)->waveform;
     ASSERT_EQ (shown.getNumSamples(), 1024);
     const int n = source.getNumSamples();
     ASSERT_GT (n, 1);
@@ -184,14 +185,14 @@ TEST_F (OscillatorVisualizationTest, FeedDrawsTheEngineDisplayAndFeedsOnlyTheMod
         const float expected = source.getSample (0, k) + (source.getSample (0, juce::jmin (k + 1, n - 1)) - source.getSample (0, k)) * (x - (float)k);
         EXPECT_NEAR (shown.getSample (0, i), expected, 1e-6f) << i;
     }
-    EXPECT_TRUE (two.wavetableVisualizer->hasWaveform.load());
+    EXPECT_TRUE (OscillatorPanelTestAccess::wavetableVisualizer (two)->hasWaveform.load());
 
     // Mode 1 drives the overlay: inputs, switches, phase and a rotated orange accent.
     setParameter ("VISUALIZATION_MODE", 1.0f);
-    two.visualAnimator.cancelAllAnimations (true);
-    auto& overlay = *two.advancedOverlay;
+    OscillatorPanelTestAccess::visualAnimator (two).cancelAllAnimations (true);
+    auto& overlay = *OscillatorPanelTestAccess::advancedOverlay (two);
     ASSERT_EQ (overlay.getAlpha(), 1.0f);
-    two.showLfoTrails = false;
+    OscillatorPanelTestAccess::showLfoTrails (two) = false;
     const float phase = overlay.phase;
     two.feedVisualizers();
     EXPECT_GT (overlay.phase, phase);
@@ -201,34 +202,36 @@ TEST_F (OscillatorVisualizationTest, FeedDrawsTheEngineDisplayAndFeedsOnlyTheMod
     EXPECT_FALSE (overlay.lfoTrailsEnabled);
     EXPECT_TRUE (overlay.constellationEnabled);
     EXPECT_EQ (overlay.accentColour, juce::Colour (0xFFFF8C00u)) << "no warp or mutate: no hue turn";
-    EXPECT_EQ (overlay.unisonVoices, two.visualizerHost->telemetry.unisonVoices);
+    EXPECT_EQ (overlay.unisonVoices, OscillatorPanelTestAccess::visualizerHost (two)->telemetry.unisonVoices);
 
     // Mode 3 feeds the orrery host; the compass and hyper core only in their modes.
     setParameter ("VISUALIZATION_MODE", 3.0f);
-    const int hostFeeds = two.orreryHost->getImpl().hiddenOrreryFrames + two.orreryHost->getImpl().hiddenMandalaFrames;
+    const int hostFeeds = OscillatorPanelTestAccess::orreryHost (two)->getImpl().hiddenOrreryFrames +
+                          OscillatorPanelTestAccess::orreryHost (two)->getImpl().hiddenMandalaFrames;
     two.feedVisualizers();
-    EXPECT_TRUE (two.orreryHost->isVisible());
-    EXPECT_EQ (two.orreryHost->getHostMode(), PrismOrreryHybrid::HostMode::Wavetable);
-    EXPECT_FALSE (two.alienCompass->hasWaveform());
+    EXPECT_TRUE (OscillatorPanelTestAccess::orreryHost (two)->isVisible());
+    EXPECT_EQ (OscillatorPanelTestAccess::orreryHost (two)->getHostMode(), PrismOrreryHybrid::HostMode::Wavetable);
+    EXPECT_FALSE (OscillatorPanelTestAccess::alienCompass (two)->hasWaveform());
     setParameter ("VISUALIZATION_MODE", 4.0f);
     two.feedVisualizers();
-    EXPECT_TRUE (two.alienCompass->hasWaveform());
-    EXPECT_FALSE (two.orreryHost->isVisible());
+    EXPECT_TRUE (OscillatorPanelTestAccess::alienCompass (two)->hasWaveform());
+    EXPECT_FALSE (OscillatorPanelTestAccess::orreryHost (two)->isVisible());
 
     // The sample engine keeps the host visible behind the compact waveform, fed nothing.
     setParameter ("OSC2_ENGINE_TYPE", 2.0f);
     settle();
     setParameter ("VISUALIZATION_MODE", 2.0f);
-    const auto& impl = two.orreryHost->getImpl();
+    const auto& impl = OscillatorPanelTestAccess::orreryHost (two)->getImpl();
     const auto before = std::pair (impl.hiddenOrreryFrames, impl.hiddenMandalaFrames);
     for (int tick = 0; tick < 3; ++tick)
         two.feedVisualizers();
     EXPECT_EQ (std::pair (impl.hiddenOrreryFrames, impl.hiddenMandalaFrames), before);
-    EXPECT_EQ (two.orreryHost->getHostMode(), PrismOrreryHybrid::HostMode::Sample);
-    EXPECT_TRUE (two.orreryHost->isVisible());
-    EXPECT_LT (two.getIndexOfChildComponent (two.orreryHost.get()), two.getIndexOfChildComponent (two.sampleWaveform.get()));
-    EXPECT_FALSE (two.advancedOverlay->isVisible());
-    EXPECT_FALSE (two.hyperCore->isVisible());
+    EXPECT_EQ (OscillatorPanelTestAccess::orreryHost (two)->getHostMode(), PrismOrreryHybrid::HostMode::Sample);
+    EXPECT_TRUE (OscillatorPanelTestAccess::orreryHost (two)->isVisible());
+    EXPECT_LT (two.getIndexOfChildComponent (OscillatorPanelTestAccess::orreryHost (two).get()),
+               two.getIndexOfChildComponent (OscillatorPanelTestAccess::sampleWaveform (two).get()));
+    EXPECT_FALSE (OscillatorPanelTestAccess::advancedOverlay (two)->isVisible());
+    EXPECT_FALSE (OscillatorPanelTestAccess::hyperCore (two)->isVisible());
     juce::ignoreUnused (hostFeeds);
 }
 
@@ -240,7 +243,7 @@ TEST_F (OscillatorVisualizationTest, FeedAllocatesNothingPerTick)
     for (int m : {0, 1, 2, 3, 4, 5})
     {
         setParameter ("VISUALIZATION_MODE", (float)m);
-        two.visualAnimator.cancelAllAnimations (true);
+        OscillatorPanelTestAccess::visualAnimator (two).cancelAllAnimations (true);
         two.feedVisualizers();
         two.feedVisualizers();
         orlune::test::ScopedAllocationCount count;
@@ -253,18 +256,18 @@ TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGes
 {
     orlune::test::ui::RecordedMenus menus;
     auto& two = panel (1);
-    EXPECT_EQ (two.advancedVisToggle.getButtonText(), "CL");
+    EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (two).getButtonText(), "CL");
 
     // On VA the atlas item is there but disabled; a plain click shows the menu.
-    two.buttonClicked (&two.advancedVisToggle);
+    OscillatorPanelTestAccess::buttonClicked (two, &OscillatorPanelTestAccess::advancedVisToggle (two));
     ASSERT_EQ (menus.menus.size(), 1u);
-    EXPECT_EQ (menus.menus[0].options.getTargetComponent(), &two.advancedVisToggle);
+    EXPECT_EQ (menus.menus[0].options.getTargetComponent(), &OscillatorPanelTestAccess::advancedVisToggle (two));
     const std::vector<std::string> va = {"0 VISUALIZER (header)", "10 Classic Mandala (ticked)", "11 Advanced HUD",
                                          "12 Clockwork Viz",      "13 Orrery Viz",
                                          "16 Atlas WT (WT / Dedav only) (disabled)",
                                          "14 Alien Compass",      "15 Hyper Core"};
     EXPECT_EQ (orlune::test::ui::describe (menus.menus[0].menu), va);
-    EXPECT_FALSE (two.advancedVisToggle.getToggleState());
+    EXPECT_FALSE (OscillatorPanelTestAccess::advancedVisToggle (two).getToggleState());
     menus.menus[0].onResult (16);
     EXPECT_EQ (mode(), 0) << "no atlas on VA";
 
@@ -276,8 +279,9 @@ TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGes
     for (const auto& s : {Step{11, "AD"}, Step{12, "CK"}, Step{13, "OR"}, Step{14, "AL"}, Step{15, "HY"}, Step{10, "CL"}})
     {
         menus.menus[0].onResult (s.item);
-        EXPECT_EQ (two.advancedVisToggle.getButtonText(), s.text) << s.item;
-        EXPECT_EQ (panel (0).advancedVisToggle.getButtonText(), s.text) << "one mode for both panels";
+        EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (two).getButtonText(), s.text) << s.item;
+        EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (panel (0)).getButtonText(), s.text)
+            << "one mode for both panels";
     }
 
     // On WT, Atlas WT from mode 5 sets the switch and mode 3 in one gesture.
@@ -289,18 +293,19 @@ TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGes
     EXPECT_EQ (gestures.begins, 1);
     EXPECT_EQ (mode(), 3);
     EXPECT_TRUE (atlasKey());
-    EXPECT_EQ (two.advancedVisToggle.getButtonText(), "AT");
-    EXPECT_EQ (panel (0).advancedVisToggle.getButtonText(), "AT") << "the root key reaches both panels";
-    EXPECT_TRUE (panel (0).atlasPrototypeEnabled);
-    EXPECT_EQ (two.advancedVisToggle.getTooltip(),
+    EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (two).getButtonText(), "AT");
+    EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (panel (0)).getButtonText(), "AT")
+        << "the root key reaches both panels";
+    EXPECT_TRUE (OscillatorPanelTestAccess::atlasPrototypeEnabled (panel (0)));
+    EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (two).getTooltip(),
                "Select Visualization Mode. Current: Atlas WT. Atlas WT is active in premium host mode. Camera=Auto. "
                "Option+Click toggles ATLAS isometric QA view.");
     // Orrery Viz while the atlas is on switches it off without a gesture.
     two.applyVisualizationMenuSelection (13);
     EXPECT_EQ (gestures.begins, 1);
     EXPECT_FALSE (atlasKey());
-    EXPECT_EQ (two.advancedVisToggle.getButtonText(), "OR");
-    EXPECT_EQ (two.advancedVisToggle.getTooltip(),
+    EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (two).getButtonText(), "OR");
+    EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (two).getTooltip(),
                "Select Visualization Mode. Current: Orrery. Atlas WT available from the visualization menu. "
                "Camera=Auto. Option+Click toggles ATLAS isometric QA view.");
 }
@@ -310,8 +315,9 @@ TEST_F (OscillatorVisualizationTest, OptionAndShiftClicksDriveTheAtlasCameraAndS
     auto& two = panel (1);
     const auto click = [&] (juce::ModifierKeys mods)
     {
-        two.advancedVisToggle.mouseDown (orlune::test::ui::mouseEventAt (two.advancedVisToggle, {8.0f, 8.0f}, mods));
-        two.buttonClicked (&two.advancedVisToggle);
+        OscillatorPanelTestAccess::advancedVisToggle (two).mouseDown (
+            orlune::test::ui::mouseEventAt (OscillatorPanelTestAccess::advancedVisToggle (two), {8.0f, 8.0f}, mods));
+        OscillatorPanelTestAccess::buttonClicked (two, &OscillatorPanelTestAccess::advancedVisToggle (two));
     };
     const auto alt = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
     const auto shift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
@@ -320,24 +326,25 @@ TEST_F (OscillatorVisualizationTest, OptionAndShiftClicksDriveTheAtlasCameraAndS
     // VA with the atlas off: neither does anything.
     click (alt);
     click (shift);
-    EXPECT_EQ (two.atlasCameraOverride, 0);
+    EXPECT_EQ (OscillatorPanelTestAccess::atlasCameraOverride (two), 0);
     EXPECT_FALSE (atlasKey());
 
     setParameter ("OSC2_ENGINE_TYPE", 1.0f);
     settle();
     orlune::test::ui::GestureCount gestures (parameter ("VISUALIZATION_MODE"));
     click (alt);
-    EXPECT_EQ (two.atlasCameraOverride, 1);
+    EXPECT_EQ (OscillatorPanelTestAccess::atlasCameraOverride (two), 1);
     EXPECT_EQ ((int)state.getProperty ("ui.atlasCameraOverride"), 1);
     EXPECT_TRUE (atlasKey());
     EXPECT_EQ (mode(), 3);
     EXPECT_EQ (gestures.begins, 1);
-    EXPECT_EQ (two.advancedVisToggle.getButtonText(), "AT");
-    EXPECT_TRUE (two.advancedVisToggle.getTooltip().contains ("Camera=True Isometric."));
-    EXPECT_FALSE (two.advancedVisToggle.shiftHeldAtPress || two.advancedVisToggle.altHeldAtPress);
+    EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (two).getButtonText(), "AT");
+    EXPECT_TRUE (OscillatorPanelTestAccess::advancedVisToggle (two).getTooltip().contains ("Camera=True Isometric."));
+    EXPECT_FALSE (OscillatorPanelTestAccess::advancedVisToggle (two).shiftHeldAtPress ||
+                  OscillatorPanelTestAccess::advancedVisToggle (two).altHeldAtPress);
 
     click (alt);
-    EXPECT_EQ (two.atlasCameraOverride, 0);
+    EXPECT_EQ (OscillatorPanelTestAccess::atlasCameraOverride (two), 0);
     EXPECT_TRUE (atlasKey()) << "back to Auto only";
     EXPECT_EQ (mode(), 3);
     EXPECT_EQ (gestures.begins, 1);
@@ -345,15 +352,15 @@ TEST_F (OscillatorVisualizationTest, OptionAndShiftClicksDriveTheAtlasCameraAndS
     click (shift);
     EXPECT_FALSE (atlasKey());
     EXPECT_EQ (mode(), 3);
-    EXPECT_EQ (two.advancedVisToggle.getButtonText(), "OR");
-    EXPECT_EQ (panel (0).advancedVisToggle.getButtonText(), "OR");
+    EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (two).getButtonText(), "OR");
+    EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (panel (0)).getButtonText(), "OR");
 
     // An undo or preset that writes the key reaches both panels through the root.
     state.setProperty ("ui.atlasPrototypeEnabled", true, nullptr);
-    EXPECT_TRUE (two.atlasPrototypeEnabled);
-    EXPECT_TRUE (panel (0).atlasPrototypeEnabled);
-    EXPECT_EQ (panel (0).advancedVisToggle.getButtonText(), "AT");
-    EXPECT_FALSE (two.advancedVisToggle.getToggleState());
+    EXPECT_TRUE (OscillatorPanelTestAccess::atlasPrototypeEnabled (two));
+    EXPECT_TRUE (OscillatorPanelTestAccess::atlasPrototypeEnabled (panel (0)));
+    EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (panel (0)).getButtonText(), "AT");
+    EXPECT_FALSE (OscillatorPanelTestAccess::advancedVisToggle (two).getToggleState());
 }
 
 TEST_F (OscillatorVisualizationTest, AModeWrittenOffTheMessageThreadChangesTheLayersOnIt)
@@ -362,8 +369,9 @@ TEST_F (OscillatorVisualizationTest, AModeWrittenOffTheMessageThreadChangesTheLa
     auto& p = parameter ("VISUALIZATION_MODE");
     std::thread automation ([&p] { p.setValueNotifyingHost (p.convertTo0to1 (4.0f)); });
     automation.join();
-    EXPECT_FALSE (two.alienCompass->isVisible()) << "nothing touched from the other thread";
+    EXPECT_FALSE (OscillatorPanelTestAccess::alienCompass (two)->isVisible())
+        << "nothing touched from the other thread";
     settle();
-    EXPECT_TRUE (two.alienCompass->isVisible());
-    EXPECT_EQ (two.advancedVisToggle.getButtonText(), "AL");
+    EXPECT_TRUE (OscillatorPanelTestAccess::alienCompass (two)->isVisible());
+    EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (two).getButtonText(), "AL");
 }

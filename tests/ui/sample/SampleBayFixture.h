@@ -2,6 +2,7 @@
 
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
+#include "ui/foundation/DialogPresenter.h"
 #include "ui/sample/SampleEditorBay.h"
 #include "ui/sample/SampleEditorFixture.h"
 
@@ -20,17 +21,17 @@ class RecordedBayChoosers
 {
 public:
     RecordedBayChoosers()
-        : previous (SampleEditorBay::fileChooserLauncher())
+        : previous (orlune::ui::dialogPresenter().chooseFile)
     {
-        SampleEditorBay::fileChooserLauncher() = [this] (SampleEditorBay&, const juce::String& title,
-                                                         const juce::String& patterns,
-                                                         std::function<void (const juce::File&)> onChosen)
+        orlune::ui::dialogPresenter().chooseFile = [this] (std::unique_ptr<juce::FileChooser>&, const juce::String& title,
+                                                           const juce::String& patterns,
+                                                           std::function<void (const juce::File&)> onChosen)
         {
             launches.push_back ((title + " | " + patterns).toStdString());
             pending = std::move (onChosen);
         };
     }
-    ~RecordedBayChoosers() { SampleEditorBay::fileChooserLauncher() = previous; }
+    ~RecordedBayChoosers() { orlune::ui::dialogPresenter().chooseFile = previous; }
 
     // Answers the last dialog with the file (an empty one is a cancel).
     void choose (const juce::File& file)
@@ -45,7 +46,7 @@ public:
     std::function<void (const juce::File&)> pending;
 
 private:
-    SampleEditorBay::ChooserLauncher previous;
+    orlune::ui::DialogPresenter::FileChooser previous;
 };
 
 // A bay at the popup's size, 980 x 276, on the suite's processor, whose slots start and end

@@ -25,8 +25,8 @@ TEST_F (SampleBayPointer, APressAnywhereInTheBaySelectsItsSlotFirst)
 
     std::vector<std::string> calls;
     bay->onSlotSelected = [&calls] (int slot) { calls.push_back ("select " + std::to_string (slot)); };
-    SampleEditorBay::fileChooserLauncher() = [&calls] (SampleEditorBay&, const juce::String& title, const juce::String&,
-                                                       std::function<void (const juce::File&)>)
+    orlune::ui::dialogPresenter().chooseFile = [&calls] (std::unique_ptr<juce::FileChooser>&, const juce::String& title,
+                                                         const juce::String&, std::function<void (const juce::File&)>)
     { calls.push_back (title.toStdString()); };
 
     for (juce::Component* target : {(juce::Component*)bay.get(), (juce::Component*)&bay->overviewStrip,

@@ -11,6 +11,7 @@
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/PrismCoreComponent.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/DeltaCoreComponent.h"
 #include "ui/synth/DeltaRoutingComponent.h"
@@ -300,9 +301,9 @@ TEST_F (SynthPanelTest, ChildrenGetTheirParameterIds)
     auto& p = page();
     auto& tree = processor->getValueTreeState();
 
-    EXPECT_EQ (p.oscillatorPanels[0]->parameterIds[1], "osc1_forge_mode");
-    EXPECT_EQ (p.oscillatorPanels[1]->parameterIds[1], "osc2_forge_mode");
-    EXPECT_EQ (p.oscillatorPanels[1]->parameterIds[12], "OSC2_UNISON_BLEND");
+    EXPECT_EQ (OscillatorPanelTestAccess::parameterIds (*p.oscillatorPanels[0])[1], "osc1_forge_mode");
+    EXPECT_EQ (OscillatorPanelTestAccess::parameterIds (*p.oscillatorPanels[1])[1], "osc2_forge_mode");
+    EXPECT_EQ (OscillatorPanelTestAccess::parameterIds (*p.oscillatorPanels[1])[12], "OSC2_UNISON_BLEND");
     EXPECT_EQ (p.oscillatorPanels[1]->oscillatorNumber(), 2);
     EXPECT_EQ (p.prismCores[0]->warpAmountParamID, "OSC1_WARP_AMOUNT");
     EXPECT_EQ (p.prismCores[1]->warpModeParamID, "OSC2_WARP_MODE");
@@ -314,7 +315,7 @@ TEST_F (SynthPanelTest, ChildrenGetTheirParameterIds)
     // of the oscillator panels, not parameters).
     juce::StringArray handed;
     for (auto& oscillator : p.oscillatorPanels)
-        for (const auto& id : oscillator->parameterIds)
+        for (const auto& id : OscillatorPanelTestAccess::parameterIds (*oscillator))
             if (!id.endsWith ("_forge_mode"))
                 handed.add (id);
     for (auto& core : p.prismCores)

@@ -1,54 +1,54 @@
 #include "ui/fx/orluneeq/OrluneEQAnalyzerLink.h"
 
 #include "dsp/fx/OrluneEQAnalyzerService.h"
-#include "processor/PluginProcessor.h"
+#include "processor/modulation/OrluneEQOwnerCalls.h"
 
 namespace Zuzorudiv
 {
-ProcessorOrluneEQAnalyzerLink::ProcessorOrluneEQAnalyzerLink (MirewhelpAudioProcessor& owner)
-    : processor (owner)
+ProcessorOrluneEQAnalyzerLink::ProcessorOrluneEQAnalyzerLink (OrluneEQOwnerCalls& eqOwners)
+    : owners (eqOwners)
 {
 }
 
 bool ProcessorOrluneEQAnalyzerLink::resolve (const juce::String& instanceId, Identity& identity)
 {
-    return processor.resolveOrluneEQTelemetryIdentity (instanceId, identity.lane, identity.ownerToken,
+    return owners.resolveOrluneEQTelemetryIdentity (instanceId, identity.lane, identity.ownerToken,
                                                        identity.processorToken);
 }
 
 void ProcessorOrluneEQAnalyzerLink::setVisibleCount (const Identity& id, int count)
 {
-    processor.getOrluneEQAnalyzer().setVisibleCount (id.lane, id.ownerToken, id.processorToken, count);
+    owners.getOrluneEQAnalyzer().setVisibleCount (id.lane, id.ownerToken, id.processorToken, count);
 }
 
 void ProcessorOrluneEQAnalyzerLink::setAnalyzerEnabled (const Identity& id, bool enabled)
 {
-    processor.getOrluneEQAnalyzer().setAnalyzerEnabled (id.lane, id.ownerToken, id.processorToken, enabled);
+    owners.getOrluneEQAnalyzer().setAnalyzerEnabled (id.lane, id.ownerToken, id.processorToken, enabled);
 }
 
 void ProcessorOrluneEQAnalyzerLink::setRackBypassed (const Identity& id, bool bypassed)
 {
-    processor.getOrluneEQAnalyzer().setRackBypassed (id.lane, id.ownerToken, id.processorToken, bypassed);
+    owners.getOrluneEQAnalyzer().setRackBypassed (id.lane, id.ownerToken, id.processorToken, bypassed);
 }
 
 bool ProcessorOrluneEQAnalyzerLink::isBoundTo (const Identity& id) const
 {
-    return processor.getOrluneEQAnalyzer().isLaneBoundTo (id.lane, id.ownerToken, id.processorToken);
+    return owners.getOrluneEQAnalyzer().isLaneBoundTo (id.lane, id.ownerToken, id.processorToken);
 }
 
 bool ProcessorOrluneEQAnalyzerLink::isLaneActive (int lane) const
 {
-    return processor.getOrluneEQAnalyzer().isLaneActive (lane);
+    return owners.getOrluneEQAnalyzer().isLaneActive (lane);
 }
 
 uint64_t ProcessorOrluneEQAnalyzerLink::laneGeneration (int lane) const
 {
-    return processor.getOrluneEQAnalyzer().getLaneGeneration (lane);
+    return owners.getOrluneEQAnalyzer().getLaneGeneration (lane);
 }
 
 double ProcessorOrluneEQAnalyzerLink::sampleRate() const
 {
-    return processor.getOrluneEQAnalyzer().getRequestedSampleRate();
+    return owners.getOrluneEQAnalyzer().getRequestedSampleRate();
 }
 
 double ProcessorOrluneEQAnalyzerLink::nowMs() const
@@ -58,11 +58,11 @@ double ProcessorOrluneEQAnalyzerLink::nowMs() const
 
 bool ProcessorOrluneEQAnalyzerLink::readLatestResponse (int lane, ORLUNE::DSP::OrluneEQResponseSnapshot& out) const
 {
-    return processor.getOrluneEQAnalyzer().readLatestResponse (lane, out);
+    return owners.getOrluneEQAnalyzer().readLatestResponse (lane, out);
 }
 
 bool ProcessorOrluneEQAnalyzerLink::readLatestSpectrum (int lane, ORLUNE::DSP::OrluneEQSpectrumFrame& out) const
 {
-    return processor.getOrluneEQAnalyzer().readLatestSpectrum (lane, out);
+    return owners.getOrluneEQAnalyzer().readLatestSpectrum (lane, out);
 }
 } // namespace Zuzorudiv

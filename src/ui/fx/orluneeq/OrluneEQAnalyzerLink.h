@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class MirewhelpAudioProcessor;
+class OrluneEQOwnerCalls;
 
 namespace Zuzorudiv
 {
@@ -44,11 +44,11 @@ public:
     virtual bool readLatestSpectrum (int lane, ORLUNE::DSP::OrluneEQSpectrumFrame& out) const = 0;
 };
 
-// The link to the processor's analyzer service.
+// The link to the processor's analyzer service, through the processor's EQ-owner calls.
 class ProcessorOrluneEQAnalyzerLink final : public OrluneEQAnalyzerLink
 {
 public:
-    explicit ProcessorOrluneEQAnalyzerLink (MirewhelpAudioProcessor& processor);
+    explicit ProcessorOrluneEQAnalyzerLink (OrluneEQOwnerCalls& owners);
 
     bool resolve (const juce::String& instanceId, Identity& identity) override;
     void setVisibleCount (const Identity&, int count) override;
@@ -63,6 +63,6 @@ public:
     bool readLatestSpectrum (int lane, ORLUNE::DSP::OrluneEQSpectrumFrame& out) const override;
 
 private:
-    MirewhelpAudioProcessor& processor;
+    OrluneEQOwnerCalls& owners;
 };
 } // namespace Zuzorudiv

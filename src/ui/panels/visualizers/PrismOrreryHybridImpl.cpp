@@ -242,14 +242,15 @@ void PrismOrreryHybrid::Impl::updateHostedAtlasRuntime()
 
 void PrismOrreryHybrid::Impl::writeHostRecord()
 {
-    auto& record = atlas.hostRecord;
+    auto record = atlas.getHostRecord();
     record.hostOwnsAtlas = isAtlasTelemetryOwner();
     record.hostRuntimeActive = runtimeActive;
-    record.atlasRuntimeActive = atlas.timerActive;
+    record.atlasRuntimeActive = atlas.isTimerActive();
     record.hostSkipped = skippedSinceUpdate;
     record.hiddenOrreryFrames = hiddenOrreryFrames;
     record.hiddenMandalaFrames = hiddenMandalaFrames;
     record.hostSkipCount = hostSkipCount;
+    atlas.setHostRecord (record);
 }
 
 void PrismOrreryHybrid::Impl::visibilityChanged()

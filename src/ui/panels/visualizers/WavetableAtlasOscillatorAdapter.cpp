@@ -167,7 +167,7 @@ bool WavetableAtlasOscillatorAdapter::isRuntimeActive() const
     const auto& atlas = prismHost->getWavetableAtlas();
     return prismHost->isRuntimeEnabled() && OrluneUI::isShowingOnScreen (*prismHost) &&
            prismHost->getHostMode() == PrismOrreryHybrid::HostMode::Wavetable && prismHost->isWavetableAtlasEnabled() &&
-           atlas.isVisible() && atlas.timerActive;
+           atlas.isVisible() && atlas.isTimerActive();
 }
 
 // ---- One tick ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "ui/foundation/ThemeManager.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ struct GalleryHost
             auto& view = host.getWavetableAtlas();
             view.setAtlasPreview (orlune::test::atlas::makeRealPreview (orlune::test::atlas::Class::Structured, 0.6f,
                                                                         0.7f, 16, 64));
-            view.diagnostics.metricsOverlay = true;
+            WavetableAtlasVisualizerTestAccess::diagnostics (view).metricsOverlay = true;
         }
         auto& impl = host.getImpl();
         const auto record = orlune::test::classicviz::busyRecord();

@@ -2,6 +2,7 @@
 
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST (PrismOrreryHybrid, ANewHostShowsTheMandalasInItsColoursAndWaitsForTheScree
     EXPECT_EQ (impl.primaryColour, juce::Colour (0xFFE39A28u));
     EXPECT_EQ (impl.secondaryColour, juce::Colour (0xFF1CA3F7u));
     EXPECT_EQ (impl.hexMandala.colourA, impl.primaryColour);
-    EXPECT_EQ (impl.atlas.accentPrimary, impl.primaryColour);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::accentPrimary (impl.atlas), impl.primaryColour);
     EXPECT_EQ (impl.mandala.getScreenStyle(), 1);
     EXPECT_FALSE (impl.ghostActive);
     EXPECT_FALSE (impl.isTimerRunning());
@@ -84,10 +85,10 @@ TEST (PrismOrreryHybrid, ANewHostShowsTheMandalasInItsColoursAndWaitsForTheScree
     EXPECT_TRUE (fixture.host.isRuntimeEnabled());
 
     // The hosted atlas takes its framed settings.
-    EXPECT_EQ (impl.atlas.quality, orlune::ui::WavetableAtlasQuality::HighDPI);
-    EXPECT_EQ (impl.atlas.viewportShape, 1);
-    EXPECT_FLOAT_EQ (impl.atlas.hexRadiusScale, 0.994f);
-    EXPECT_FLOAT_EQ (impl.atlas.contentScale, 0.975f);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::quality (impl.atlas), orlune::ui::WavetableAtlasQuality::HighDPI);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::viewportShape (impl.atlas), 1);
+    EXPECT_FLOAT_EQ (WavetableAtlasVisualizerTestAccess::hexRadiusScale (impl.atlas), 0.994f);
+    EXPECT_FLOAT_EQ (WavetableAtlasVisualizerTestAccess::contentScale (impl.atlas), 0.975f);
 
     // 120 stars drawn x, y, depth, brightness from the fixed seed.
     ASSERT_EQ (impl.stars.size(), 120u);
@@ -174,7 +175,7 @@ TEST (PrismOrreryHybrid, EngineCaptionsColoursAndTheSampleBackdrop)
     EXPECT_EQ (impl.primaryColour, juce::Colour (0xFF1CA3F7u));
     EXPECT_EQ (impl.secondaryColour, juce::Colour (0xFFE39A28u));
     EXPECT_EQ (impl.hexMandala.colourA, juce::Colour (0xFF1CA3F7u));
-    EXPECT_EQ (impl.atlas.accentSecondary, juce::Colour (0xFFE39A28u));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::accentSecondary (impl.atlas), juce::Colour (0xFFE39A28u));
     EXPECT_EQ (hostTicksUntilGhostEnds (impl, fixture.time), 42);
     EXPECT_NEAR (impl.ghostTime, 0.70f, 1e-4f);
     {
@@ -329,8 +330,8 @@ TEST (PrismOrreryHybrid, TheAtlasOwnsTheTelemetryInRuntimeOwnershipModes)
     fixture.host.setWavetableAtlasEnabled (true);
     ASSERT_TRUE (fixture.host.isAtlasTelemetryOwner());
     EXPECT_FALSE (impl.runtimeActive) << "nothing of the host's own moves";
-    EXPECT_TRUE (impl.atlas.timerActive);
-    EXPECT_TRUE (impl.atlas.hostRecord.hostOwnsAtlas);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::timerActive (impl.atlas));
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::hostRecord (impl.atlas).hostOwnsAtlas);
 
     for (int i = 1; i <= 3; ++i)
     {
@@ -338,7 +339,7 @@ TEST (PrismOrreryHybrid, TheAtlasOwnsTheTelemetryInRuntimeOwnershipModes)
         EXPECT_EQ (impl.hiddenOrreryFrames, i);
         EXPECT_EQ (impl.hiddenMandalaFrames, i);
     }
-    EXPECT_EQ (impl.atlas.hostRecord.hiddenOrreryFrames, 3);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::hostRecord (impl.atlas).hiddenOrreryFrames, 3);
     // No star, ring, marker or caption: the frame's inside is one colour.
     fixture.host.setForgeActive (true);
     EXPECT_TRUE (impl.runtimeActive) << "a caption runs the timer";
@@ -350,23 +351,23 @@ TEST (PrismOrreryHybrid, TheAtlasOwnsTheTelemetryInRuntimeOwnershipModes)
     fixture.host.noteWavetableAtlasHostTelemetrySkipped();
     EXPECT_TRUE (impl.skippedSinceUpdate);
     EXPECT_EQ (impl.hostSkipCount, 1);
-    EXPECT_TRUE (impl.atlas.hostRecord.hostSkipped);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::hostRecord (impl.atlas).hostSkipped);
     fixture.host.updateTelemetry (record, saw);
     EXPECT_FALSE (impl.skippedSinceUpdate);
-    EXPECT_FALSE (impl.atlas.hostRecord.hostSkipped);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::hostRecord (impl.atlas).hostSkipped);
 
     // The editor's switch stops the host and the atlas.
     fixture.host.setWavetableAtlasPresentationMode (WavetableAtlasPresentationMode::FullFirstMilestone);
     EXPECT_TRUE (impl.isTimerRunning());
     fixture.host.setRuntimeEnabled (false);
     EXPECT_FALSE (impl.isTimerRunning());
-    EXPECT_FALSE (impl.atlas.timerActive);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::timerActive (impl.atlas));
     EXPECT_FALSE (impl.hexMandala.getAnimationTimer().isTimerRunning()) << "its own pictures stop too";
     EXPECT_FALSE (impl.mandala.isTimerRunning());
     EXPECT_FALSE (fixture.host.isAtlasTelemetryOwner());
     fixture.host.setRuntimeEnabled (true);
     EXPECT_TRUE (impl.isTimerRunning());
-    EXPECT_TRUE (impl.atlas.timerActive);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::timerActive (impl.atlas));
     EXPECT_TRUE (impl.hexMandala.getAnimationTimer().isTimerRunning());
     EXPECT_TRUE (impl.mandala.isTimerRunning());
 }

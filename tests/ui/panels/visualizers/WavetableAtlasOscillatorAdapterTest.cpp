@@ -5,6 +5,7 @@
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/panels/visualizers/WavetableAtlasOscillatorAdapter.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,10 @@ protected:
         adapter.pullPreview = [] (AdapterPreview&) { return false; };
     }
 
-    const AdapterPreview& shownPreview() const { return host.getWavetableAtlas().preview; }
+    const AdapterPreview& shownPreview() const
+    {
+        return WavetableAtlasVisualizerTestAccess::preview (host.getWavetableAtlas());
+    }
 
     orlune::test::classicviz::SteppedClock time;
     MirewhelpAudioProcessor processor;

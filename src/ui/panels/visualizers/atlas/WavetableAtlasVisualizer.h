@@ -29,6 +29,8 @@
 #include <vector>
 #include "ui/foundation/ShowingTimer.h"
 
+struct WavetableAtlasVisualizerTestAccess;
+
 namespace orlune::ui
 {
 // The wavetable atlas: one oscillator's wavetable drawn in software as a pseudo-3D stack of its
@@ -38,9 +40,8 @@ namespace orlune::ui
 // Owners embed it by value (the oscillator visualizer host, the Dedav panel), configure it with
 // the setters and hand it previews, telemetry and theme materials. Setters only store and mark
 // caches dirty; paint and the timer bring the render policy, the presentation state and the
-// caches up to date, each behind a signature or dirty flag. Its state is public for the owners,
-// the host's record and the diagnostics overlay to read. The timer runs only while the runtime
-// is enabled and the component shows. Message thread only.
+// caches up to date, each behind a signature or dirty flag. The timer runs only while the
+// runtime is enabled and the component shows. Message thread only.
 class WavetableAtlasVisualizer : public juce::Component, public OrluneUI::ShowingTimer
 {
 public:
@@ -190,6 +191,15 @@ public:
     // scanned at a frame inside it.
     static bool hasLiveActiveFrame (const Preview&);
 
+    // Whether the refresh timer runs.
+    bool isTimerActive() const noexcept { return timerActive; }
+    // What the host reports of itself and of the atlas's runtime, for the diagnostics overlay.
+    const WavetableAtlasHostRecord& getHostRecord() const noexcept { return hostRecord; }
+    void setHostRecord (const WavetableAtlasHostRecord& record) noexcept { hostRecord = record; }
+
+private:
+    friend struct ::WavetableAtlasVisualizerTestAccess;
+
     // ---- Settings ------------------------------------------------------------------------
     WavetableAtlasQuality quality = WavetableAtlasQuality::Performance;
     bool guardMode = false;
@@ -297,7 +307,6 @@ public:
     bool densityFieldDirty = true;
     bool microSpectrumDirty = true;
 
-private:
     // Milliseconds of the injected clock.
     double nowMs() const { return clock(); }
     // Starts or stops the timer so that it runs exactly while the runtime is on and the

@@ -1,4 +1,5 @@
 #include "AtlasTestFixtures.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -33,42 +34,44 @@ TEST (WavetableAtlasAnalyzerCaches, ImagesKeepTheirLeastSizesAndAreReusedAtTheSa
 {
     WavetableAtlasVisualizer atlas;
     showDenseTableWithAids (atlas, analyzerDenseTable());
-    auto& an = atlas.analyzerSurface;
+    auto& an = WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas);
     ASSERT_TRUE (an.showMicroSpectrum && an.showFrameRibbon);
 
-    atlas.microRect = {10.2f, 10.0f, 5.0f, 2.0f};
-    atlas.microSpectrumDirty = true;
+    WavetableAtlasVisualizerTestAccess::microRect (atlas) = {10.2f, 10.0f, 5.0f, 2.0f};
+    WavetableAtlasVisualizerTestAccess::microSpectrumDirty (atlas) = true;
     atlas.rebuildMicroSpectrumCacheIfNeeded();
-    ASSERT_TRUE (atlas.microSpectrumImage.isValid());
-    EXPECT_EQ (atlas.microSpectrumImage.getBounds(), juce::Rectangle<int> (0, 0, 12, 3));
-    const auto micro = atlas.microSpectrumImage;
+    ASSERT_TRUE (WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas).isValid());
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas).getBounds(),
+               juce::Rectangle<int> (0, 0, 12, 3));
+    const auto micro = WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas);
 
     // A rectangle without a whole pixel keeps the image; one of the same size reuses it.
-    atlas.microRect = {10.0f, 10.0f, 0.4f, 2.0f};
-    atlas.microSpectrumDirty = true;
+    WavetableAtlasVisualizerTestAccess::microRect (atlas) = {10.0f, 10.0f, 0.4f, 2.0f};
+    WavetableAtlasVisualizerTestAccess::microSpectrumDirty (atlas) = true;
     atlas.rebuildMicroSpectrumCacheIfNeeded();
-    EXPECT_TRUE (atlas.microSpectrumImage == micro);
-    atlas.microRect = {10.0f, 10.0f, 5.0f, 2.0f};
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas) == micro);
+    WavetableAtlasVisualizerTestAccess::microRect (atlas) = {10.0f, 10.0f, 5.0f, 2.0f};
     atlas.rebuildMicroSpectrumCacheIfNeeded();
-    EXPECT_TRUE (atlas.microSpectrumImage == micro);
-    EXPECT_FALSE (atlas.microSpectrumDirty);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas) == micro);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::microSpectrumDirty (atlas));
 
-    atlas.ribbonRect = {0.0f, 0.0f, 5.0f, 2.0f};
-    atlas.frameRibbonDirty = true;
+    WavetableAtlasVisualizerTestAccess::ribbonRect (atlas) = {0.0f, 0.0f, 5.0f, 2.0f};
+    WavetableAtlasVisualizerTestAccess::frameRibbonDirty (atlas) = true;
     atlas.rebuildFrameRibbonCacheIfNeeded();
-    EXPECT_EQ (atlas.frameRibbonImage.getBounds(), juce::Rectangle<int> (0, 0, 8, 4));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::frameRibbonImage (atlas).getBounds(),
+               juce::Rectangle<int> (0, 0, 8, 4));
 
     // Switched off, or without a usable preview, the aids let go of their images.
     an.showMicroSpectrum = an.showFrameRibbon = false;
     atlas.rebuildMicroSpectrumCacheIfNeeded();
     atlas.rebuildFrameRibbonCacheIfNeeded();
-    EXPECT_FALSE (atlas.microSpectrumImage.isValid());
-    EXPECT_FALSE (atlas.frameRibbonImage.isValid());
-    EXPECT_TRUE (atlas.frameRibbonStats.empty());
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas).isValid());
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::frameRibbonImage (atlas).isValid());
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::frameRibbonStats (atlas).empty());
     atlas.setAtlasPreview (Preview{});
     orlune::test::ui::paintToImage (atlas);
-    EXPECT_FALSE (atlas.densityFieldImage.isValid());
-    EXPECT_TRUE (atlas.activeFramePath.isEmpty());
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::densityFieldImage (atlas).isValid());
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::activeFramePath (atlas).isEmpty());
 }
 
 TEST (WavetableAtlasAnalyzerCaches, RibbonColumnsShowTheirFrameBetweenLevelAndSlopeMarks)
@@ -76,22 +79,22 @@ TEST (WavetableAtlasAnalyzerCaches, RibbonColumnsShowTheirFrameBetweenLevelAndSl
     WavetableAtlasVisualizer atlas;
     showDenseTableWithAids (atlas, analyzerDenseTable (1, 64));
     // One frame shown as it is.
-    atlas.renderPolicy.resampleFrames = 1;
-    atlas.resampledPreviewDirty = true;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).resampleFrames = 1;
+    WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas) = true;
     atlas.rebuildResampledPreviewIfNeeded();
-    ASSERT_EQ (atlas.resampledPreview.frameCount, 1);
-    atlas.ribbonRect = {20.0f, 20.0f, 40.0f, 8.0f};
-    atlas.frameRibbonDirty = true;
+    ASSERT_EQ (WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).frameCount, 1);
+    WavetableAtlasVisualizerTestAccess::ribbonRect (atlas) = {20.0f, 20.0f, 40.0f, 8.0f};
+    WavetableAtlasVisualizerTestAccess::frameRibbonDirty (atlas) = true;
     atlas.rebuildFrameRibbonCacheIfNeeded();
-    ASSERT_EQ (atlas.frameRibbonStats.size(), 1u);
-    const auto& stat = atlas.frameRibbonStats.front();
+    ASSERT_EQ (WavetableAtlasVisualizerTestAccess::frameRibbonStats (atlas).size(), 1u);
+    const auto& stat = WavetableAtlasVisualizerTestAccess::frameRibbonStats (atlas).front();
     EXPECT_NEAR (stat.ribbonLevel, 0.7f, 1e-5f);
     EXPECT_NEAR (stat.ribbonSlope, 0.1f, 1e-5f);
     EXPECT_NEAR (stat.ribbonTilt, 0.5f * std::tanh (1.2f * -0.4f) + 0.5f, 1e-5f); // centroid 0.3
     EXPECT_NEAR (stat.ribbonMotion, 0.055f, 1e-5f);                             // no volatility
 
     // Level 0.7 leaves the top row of 8 empty, slope 0.1 the bottom one; every column alike.
-    const auto& image = atlas.frameRibbonImage;
+    const auto& image = WavetableAtlasVisualizerTestAccess::frameRibbonImage (atlas);
     ASSERT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 40, 8));
     for (int x = 0; x < 40; ++x)
         for (int y = 0; y < 8; ++y)
@@ -122,11 +125,12 @@ TEST (WavetableAtlasAnalyzerCaches, TheDensityGridFollowsTheContentAndAFlatTable
     std::fill (flat.samples.begin(), flat.samples.end(), 0.0f);
     WavetableAtlasVisualizer atlas;
     showDenseTableWithAids (atlas, flat);
-    const auto& image = atlas.densityFieldImage;
+    const auto& image = WavetableAtlasVisualizerTestAccess::densityFieldImage (atlas);
     ASSERT_TRUE (image.isValid());
-    EXPECT_EQ (image.getBounds(), orlune::ui::densityGridFor (atlas.contentRect, false));
-    EXPECT_EQ (atlas.metrics.densityColumns, image.getWidth());
-    EXPECT_EQ (atlas.metrics.densityRows, image.getHeight());
+    EXPECT_EQ (image.getBounds(),
+               orlune::ui::densityGridFor (WavetableAtlasVisualizerTestAccess::contentRect (atlas), false));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).densityColumns, image.getWidth());
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).densityRows, image.getHeight());
 
     const int middle = juce::roundToInt (0.5f * (float)(image.getHeight() - 1));
     int brightest = 0;
@@ -138,9 +142,12 @@ TEST (WavetableAtlasAnalyzerCaches, TheDensityGridFollowsTheContentAndAFlatTable
             brightest = std::max (brightest, alpha);
         }
     // The fullest cell at the full density opacity, in the row's blend of the two accents.
-    EXPECT_EQ (brightest, juce::roundToInt (255.0f * atlas.analyzerSurface.densityOpacity * 0.46f));
-    const auto ink = atlas.accentPrimary.interpolatedWith (
-        atlas.accentSecondary, 0.8f * (float)middle / (float)(image.getHeight() - 1) + 0.2f);
+    EXPECT_EQ (
+        brightest,
+        juce::roundToInt (255.0f * WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas).densityOpacity * 0.46f));
+    const auto ink = WavetableAtlasVisualizerTestAccess::accentPrimary (atlas).interpolatedWith (
+        WavetableAtlasVisualizerTestAccess::accentSecondary (atlas),
+        0.8f * (float)middle / (float)(image.getHeight() - 1) + 0.2f);
     EXPECT_LE (orlune::test::ui::colourDistance (image.getPixelAt (0, middle).withAlpha ((juce::uint8)255), ink), 6);
 }
 
@@ -157,35 +164,36 @@ TEST (WavetableAtlasAnalyzerCaches, TheDensityFieldFollowsFrameJumpsAtOnceAndSte
     p.hasActiveFrame = false;
     atlas.setAtlasPreview (p);
     atlas.timerCallback();
-    const int last = atlas.resampledPreview.frameCount - 1;
+    const int last = WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).frameCount - 1;
     ASSERT_GE (last, 12);
-    ASSERT_TRUE (atlas.analyzerSurface.showDensityField);
+    ASSERT_TRUE (WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas).showDensityField);
 
     const auto tickAtFrame = [&] (double ms, int frame)
     {
         const float cursor = (float)frame / (float)last;
-        auto t = atlas.targetTelemetry;
+        auto t = WavetableAtlasVisualizerTestAccess::targetTelemetry (atlas);
         t.scanPosition = cursor;
         atlas.setAtlasTelemetry (t);
-        atlas.smoothedTelemetry.scanPosition = atlas.cadence.scanCursor = cursor;
+        WavetableAtlasVisualizerTestAccess::smoothedTelemetry (atlas).scanPosition =
+            WavetableAtlasVisualizerTestAccess::cadence (atlas).scanCursor = cursor;
         clock.nowMs = ms;
         atlas.timerCallback();
         EXPECT_EQ (atlas.getActiveFrameIndex(), frame);
     };
     tickAtFrame (2000.0, 10);
-    EXPECT_EQ (atlas.densityStamp.activeFrame, 10);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::densityStamp (atlas).activeFrame, 10);
     tickAtFrame (2020.0, 12);
-    EXPECT_EQ (atlas.densityStamp.activeFrame, 12);
-    EXPECT_EQ (atlas.metrics.densityRebuildPath, "activeFrameJump");
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::densityStamp (atlas).activeFrame, 12);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).densityRebuildPath, "activeFrameJump");
 
     tickAtFrame (2200.0, 10);
-    ASSERT_EQ (atlas.densityStamp.activeFrame, 10);
+    ASSERT_EQ (WavetableAtlasVisualizerTestAccess::densityStamp (atlas).activeFrame, 10);
     tickAtFrame (2220.0, 11);
-    EXPECT_EQ (atlas.densityStamp.activeFrame, 10);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::densityStamp (atlas).activeFrame, 10);
     tickAtFrame (2290.0, 11);
-    EXPECT_EQ (atlas.densityStamp.activeFrame, 10);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::densityStamp (atlas).activeFrame, 10);
     tickAtFrame (2305.0, 11);
-    EXPECT_EQ (atlas.densityStamp.activeFrame, 11);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::densityStamp (atlas).activeFrame, 11);
 }
 
 // A still atlas rebuilds none of its aids; a new active frame rebuilds those that follow it.
@@ -195,34 +203,41 @@ TEST (WavetableAtlasAnalyzerCaches, OnlyTheAidsThatFollowTheActiveFrameRebuildWh
     auto p = analyzerDenseTable();
     p.activeFrameIndex = 4;
     showDenseTableWithAids (atlas, p);
-    for (const auto* image : {&atlas.frameRibbonImage, &atlas.densityFieldImage, &atlas.microSpectrumImage})
+    for (const auto* image : {&WavetableAtlasVisualizerTestAccess::frameRibbonImage (atlas),
+                              &WavetableAtlasVisualizerTestAccess::densityFieldImage (atlas),
+                              &WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas)})
         ASSERT_TRUE (image->isValid());
-    ASSERT_FALSE (atlas.activeFramePath.isEmpty());
-    EXPECT_EQ (atlas.metrics.paneSamples, atlas.resampledPreview.samplesPerFrame);
-    EXPECT_FLOAT_EQ (atlas.activeFrameAmplitude, 0.88f); // over the density field
-    EXPECT_FLOAT_EQ (atlas.activeFrameStroke, juce::jlimit (1.8f, 3.4f, 0.072f * atlas.paneRect.getHeight()));
+    ASSERT_FALSE (WavetableAtlasVisualizerTestAccess::activeFramePath (atlas).isEmpty());
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).paneSamples,
+               WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).samplesPerFrame);
+    EXPECT_FLOAT_EQ (WavetableAtlasVisualizerTestAccess::activeFrameAmplitude (atlas), 0.88f); // over the density field
+    EXPECT_FLOAT_EQ (
+        WavetableAtlasVisualizerTestAccess::activeFrameStroke (atlas),
+        juce::jlimit (1.8f, 3.4f, 0.072f * WavetableAtlasVisualizerTestAccess::paneRect (atlas).getHeight()));
 
     const auto mark = juce::Colours::magenta;
     const auto marked = [&] (const juce::Image& image) { return image.getPixelAt (0, 0) == mark; };
     const auto markAll = [&]
     {
-        for (auto* image : {&atlas.frameRibbonImage, &atlas.densityFieldImage, &atlas.microSpectrumImage})
+        for (auto* image : {&WavetableAtlasVisualizerTestAccess::frameRibbonImage (atlas),
+                            &WavetableAtlasVisualizerTestAccess::densityFieldImage (atlas),
+                            &WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas)})
             image->setPixelAt (0, 0, mark);
     };
     markAll();
-    const auto pane = atlas.activeFramePath;
+    const auto pane = WavetableAtlasVisualizerTestAccess::activeFramePath (atlas);
     orlune::test::ui::paintToImage (atlas);
-    EXPECT_TRUE (marked (atlas.frameRibbonImage));
-    EXPECT_TRUE (marked (atlas.densityFieldImage));
-    EXPECT_TRUE (marked (atlas.microSpectrumImage));
-    EXPECT_TRUE (atlas.activeFramePath == pane);
+    EXPECT_TRUE (marked (WavetableAtlasVisualizerTestAccess::frameRibbonImage (atlas)));
+    EXPECT_TRUE (marked (WavetableAtlasVisualizerTestAccess::densityFieldImage (atlas)));
+    EXPECT_TRUE (marked (WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas)));
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::activeFramePath (atlas) == pane);
 
     p.activeFrameIndex = 20;
     atlas.setAtlasPreview (p);
     orlune::test::ui::paintToImage (atlas);
-    EXPECT_TRUE (marked (atlas.frameRibbonImage));
-    EXPECT_FALSE (marked (atlas.densityFieldImage));
-    EXPECT_FALSE (marked (atlas.microSpectrumImage));
-    EXPECT_FALSE (atlas.activeFramePath == pane);
+    EXPECT_TRUE (marked (WavetableAtlasVisualizerTestAccess::frameRibbonImage (atlas)));
+    EXPECT_FALSE (marked (WavetableAtlasVisualizerTestAccess::densityFieldImage (atlas)));
+    EXPECT_FALSE (marked (WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas)));
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::activeFramePath (atlas) == pane);
 }
 } // namespace

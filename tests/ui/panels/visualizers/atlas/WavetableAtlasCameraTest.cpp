@@ -1,6 +1,7 @@
 #include "AtlasTestFixtures.h"
 
 #include "ui/panels/visualizers/atlas/WavetableAtlasCamera.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,8 @@ TEST (WavetableAtlasCamera, TrueIsometricPresetsForBothHostsWithAndWithoutBoost)
         WavetableAtlasVisualizer atlas;
         atlas.setSize (300, 300);
         atlas.setCameraOverride (WavetableAtlasCameraOverride::TrueIsometric);
-        atlas.presentation.isometricBoost = c.boost;
-        atlas.renderPolicy.host = c.host;
+        WavetableAtlasVisualizerTestAccess::presentation (atlas).isometricBoost = c.boost;
+        WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).host = c.host;
         const auto cam = atlas.makeCamera();
         EXPECT_FLOAT_EQ (cam.yawDeg, 45.0f);
         EXPECT_FLOAT_EQ (cam.pitchDeg, -35.264f);
@@ -47,7 +48,7 @@ TEST (WavetableAtlasCamera, TrueIsometricPresetsForBothHostsWithAndWithoutBoost)
         EXPECT_FLOAT_EQ (cam.worldHeight, c.height);
         EXPECT_FLOAT_EQ (cam.worldDepth, c.depth);
         EXPECT_FLOAT_EQ (cam.perspective, c.perspective);
-        EXPECT_TRUE (atlas.fitDiagnostics.fitApplied);
+        EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitApplied);
     }
 }
 
@@ -64,21 +65,21 @@ TEST (WavetableAtlasCamera, AutoFitCoversTheTargetShareOnTheFirstAxisReachedWith
                               juce::String ((int)host));
                 WavetableAtlasVisualizer atlas;
                 atlas.setSize (300, 240);
-                atlas.renderPolicy.projection = projection;
-                atlas.renderPolicy.profile = profile;
-                atlas.renderPolicy.host = host;
+                WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).projection = projection;
+                WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).profile = profile;
+                WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).host = host;
                 const auto content = atlas.makeViewport().content;
                 const bool fr = profile == WavetableAtlasRenderProfile::FrontReadable;
 
-                atlas.presentation.cameraFit = false;
+                WavetableAtlasVisualizerTestAccess::presentation (atlas).cameraFit = false;
                 const auto unfitted = atlas.makeCamera();
-                EXPECT_FALSE (atlas.fitDiagnostics.fitApplied);
+                EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitApplied);
                 const auto box = orlune::ui::measureCameraProjectedBounds (unfitted, content, fr);
                 const float ox = box.getWidth() / content.getWidth(), oy = box.getHeight() / content.getHeight();
 
-                atlas.presentation.cameraFit = true;
+                WavetableAtlasVisualizerTestAccess::presentation (atlas).cameraFit = true;
                 const auto fitted = atlas.makeCamera();
-                const auto& d = atlas.fitDiagnostics;
+                const auto& d = WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas);
                 const float expected = juce::jlimit (0.66f, 1.04f, std::min (0.76f / ox, 0.66f / oy));
                 ASSERT_TRUE (d.fitApplied);
                 EXPECT_NEAR (d.fitScale.x, expected, 1e-4f);
@@ -105,14 +106,14 @@ TEST (WavetableAtlasCamera, AutoFitCoversTheTargetShareOnTheFirstAxisReachedWith
 TEST (WavetableAtlasCamera, AZeroSizedAtlasKeepsTheCamera)
 {
     WavetableAtlasVisualizer atlas;
-    atlas.presentation.cameraFit = false;
+    WavetableAtlasVisualizerTestAccess::presentation (atlas).cameraFit = false;
     const auto unfitted = atlas.makeCamera();
-    atlas.presentation.cameraFit = true;
+    WavetableAtlasVisualizerTestAccess::presentation (atlas).cameraFit = true;
     const auto cam = atlas.makeCamera();
     EXPECT_EQ (std::memcmp (&cam, &unfitted, sizeof (cam)), 0);
-    EXPECT_FALSE (atlas.fitDiagnostics.fitApplied);
-    EXPECT_EQ (atlas.fitDiagnostics.fitScale, juce::Point<float> (1.0f, 1.0f));
-    EXPECT_TRUE (atlas.fitDiagnostics.fitBounds.isEmpty());
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitApplied);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitScale, juce::Point<float> (1.0f, 1.0f));
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitBounds.isEmpty());
 }
 
 TEST (WavetableAtlasCamera, ProjectionLimitsAndNonFinitePoints)

@@ -1,6 +1,7 @@
 #include "AtlasTestFixtures.h"
 
 #include "ui/support/FillRecorder.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ struct FrontLiteBench
     {
         auto& atlas = shown.atlas;
         const auto fills = orlune::test::ui::recordFills (300, 300, [&] (juce::Graphics& g) { atlas.paint (g); });
-        const auto area = atlas.contentRect;
+        const auto area = WavetableAtlasVisualizerTestAccess::contentRect (atlas);
         if (scanPlates != nullptr)
         {
             *scanPlates = 0;
@@ -59,34 +60,35 @@ TEST (WavetableAtlasFrontLite, OnlyModeEightWithTheAutoCameraBakesTheScene)
 {
     FrontLiteBench baked (WavetableAtlasPresentationMode::FullPresentationV2);
     auto& atlas = baked.shown.atlas;
-    ASSERT_EQ (atlas.renderPolicy.profile, orlune::ui::WavetableAtlasRenderProfile::FrontReadable);
-    EXPECT_EQ (atlas.frontLiteBuildCount, 1);
-    EXPECT_TRUE (atlas.frontLiteValid);
-    EXPECT_EQ (atlas.frontLiteSize, juce::Point<int> (300, 300));
-    const auto& image = atlas.frontLiteImage;
+    ASSERT_EQ (WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).profile,
+               orlune::ui::WavetableAtlasRenderProfile::FrontReadable);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::frontLiteBuildCount (atlas), 1);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::frontLiteSize (atlas), juce::Point<int> (300, 300));
+    const auto& image = WavetableAtlasVisualizerTestAccess::frontLiteImage (atlas);
     EXPECT_EQ (image.getPixelAt (2, 2).getAlpha(), 0); // outside the viewport outline
-    const auto content = atlas.contentRect.toNearestInt();
+    const auto content = WavetableAtlasVisualizerTestAccess::contentRect (atlas).toNearestInt();
     EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (image, content, juce::Colours::transparentBlack, 8), 500);
-    EXPECT_EQ (atlas.metrics.materialSlices, (int)atlas.projectedSlices.size()); // 24 slices: every one
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).materialSlices,
+               (int)WavetableAtlasVisualizerTestAccess::projectedSlices (atlas).size()); // 24 slices: every one
 
     // Paint draws the baked image and the live layers over it: far fewer fills than drawing
     // the slices again, as it does while the scene waits for a rebuild.
     int plates = 0;
     const auto blit = baked.fillsPainted (&plates);
-    EXPECT_TRUE (atlas.metrics.frontLiteHit);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::metrics (atlas).frontLiteHit);
     EXPECT_EQ (plates, 2); // the scan plane and its echo over the baked image
-    atlas.frontLiteValid = false;
+    WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas) = false;
     const auto live = baked.fillsPainted();
-    EXPECT_FALSE (atlas.metrics.frontLiteHit);
-    EXPECT_GE (live, blit + atlas.projectedSlices.size());
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::metrics (atlas).frontLiteHit);
+    EXPECT_GE (live, blit + WavetableAtlasVisualizerTestAccess::projectedSlices (atlas).size());
 
     // A still tick keeps the scene.
     baked.tickAt (5200.0);
-    EXPECT_EQ (atlas.frontLiteBuildCount, 2); // the one invalidated above
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::frontLiteBuildCount (atlas), 2); // the one invalidated above
     baked.tickAt (5400.0);
-    EXPECT_EQ (atlas.frontLiteBuildCount, 2);
-    EXPECT_TRUE (atlas.frontLiteUsed);
-
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::frontLiteBuildCount (atlas), 2);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::frontLiteUsed (atlas));
 
     // The oscillator panel's mode and the true-isometric camera never bake it.
     struct Case
@@ -103,9 +105,9 @@ TEST (WavetableAtlasFrontLite, OnlyModeEightWithTheAutoCameraBakesTheScene)
         FrontLiteBench other (c.mode, c.camera);
         other.tickAt (5200.0);
         other.fillsPainted();
-        EXPECT_EQ (other.shown.atlas.frontLiteBuildCount, 0);
-        EXPECT_FALSE (other.shown.atlas.metrics.frontLiteHit);
-        EXPECT_FALSE (other.shown.atlas.frontLiteImage.isValid());
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::frontLiteBuildCount (other.shown.atlas), 0);
+        EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::metrics (other.shown.atlas).frontLiteHit);
+        EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::frontLiteImage (other.shown.atlas).isValid());
     }
 }
 
@@ -113,39 +115,40 @@ TEST (WavetableAtlasFrontLite, ChangesCloserThanAnEighteenthOfASecondWaitForTheN
 {
     FrontLiteBench bench (WavetableAtlasPresentationMode::FullPresentationV2);
     auto& atlas = bench.shown.atlas;
-    ASSERT_EQ (atlas.frontLiteBuildCount, 1);
+    ASSERT_EQ (WavetableAtlasVisualizerTestAccess::frontLiteBuildCount (atlas), 1);
 
     // Two changes 30 ms apart: the first is baked, the second waits.
-    ++atlas.geometryGeneration;
+    ++WavetableAtlasVisualizerTestAccess::geometryGeneration (atlas);
     bench.tickAt (5100.0);
-    EXPECT_EQ (atlas.frontLiteBuildCount, 2);
-    EXPECT_FALSE (atlas.frontLiteDeferred);
-    ++atlas.geometryGeneration;
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::frontLiteBuildCount (atlas), 2);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::frontLiteDeferred (atlas));
+    ++WavetableAtlasVisualizerTestAccess::geometryGeneration (atlas);
     bench.tickAt (5130.0);
-    EXPECT_EQ (atlas.frontLiteBuildCount, 2);
-    EXPECT_TRUE (atlas.frontLiteDeferred);
-    EXPECT_FALSE (atlas.frontLiteValid);
-    EXPECT_EQ (atlas.frontLitePendingSignature, atlas.makeFrontLiteSceneSignature (atlas.contentRect));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::frontLiteBuildCount (atlas), 2);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::frontLiteDeferred (atlas));
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::frontLitePendingSignature (atlas),
+               atlas.makeFrontLiteSceneSignature (WavetableAtlasVisualizerTestAccess::contentRect (atlas)));
     bench.fillsPainted();
-    EXPECT_FALSE (atlas.metrics.frontLiteHit);
-    EXPECT_TRUE (atlas.metrics.frontLiteDeferred);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::metrics (atlas).frontLiteHit);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::metrics (atlas).frontLiteDeferred);
 
     // 60 ms after the last build the waiting change is baked.
     bench.tickAt (5160.0);
-    EXPECT_EQ (atlas.frontLiteBuildCount, 3);
-    EXPECT_FALSE (atlas.frontLiteDeferred);
-    EXPECT_TRUE (atlas.frontLiteValid);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::frontLiteBuildCount (atlas), 3);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::frontLiteDeferred (atlas));
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas));
 
     // A scene that changes on every tick for two seconds is baked at most 18 times a second.
-    const int before = atlas.frontLiteBuildCount;
+    const int before = WavetableAtlasVisualizerTestAccess::frontLiteBuildCount (atlas);
     double ms = 6000.0;
     for (int i = 0; i < 120; ++i)
     {
-        ++atlas.geometryGeneration;
+        ++WavetableAtlasVisualizerTestAccess::geometryGeneration (atlas);
         ms += 1000.0 / 60.0;
         bench.tickAt (ms);
     }
-    const int builds = atlas.frontLiteBuildCount - before;
+    const int builds = WavetableAtlasVisualizerTestAccess::frontLiteBuildCount (atlas) - before;
     EXPECT_LE (builds, 36);
     EXPECT_GE (builds, 24);
 }
@@ -158,17 +161,17 @@ TEST (WavetableAtlasFrontLite, TheBakedWaveformsLookAsTheirStrokes)
     auto& atlas = baked.shown.atlas;
     const auto bake = [&] (bool walk)
     {
-        atlas.softBakedStrokes = walk;
-        atlas.frontLiteValid = false;
-        atlas.frontLiteBuiltAt = 0.0;
-        atlas.rebuildFrontLiteSceneCacheIfNeeded (atlas.contentRect);
-        return atlas.frontLiteImage.createCopy();
+        WavetableAtlasVisualizerTestAccess::softBakedStrokes (atlas) = walk;
+        WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas) = false;
+        WavetableAtlasVisualizerTestAccess::frontLiteBuiltAt (atlas) = 0.0;
+        atlas.rebuildFrontLiteSceneCacheIfNeeded (WavetableAtlasVisualizerTestAccess::contentRect (atlas));
+        return WavetableAtlasVisualizerTestAccess::frontLiteImage (atlas).createCopy();
     };
     const auto walked = bake (true), stroked = bake (false);
-    ASSERT_EQ (atlas.metrics.materialSlices, 24);
+    ASSERT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).materialSlices, 24);
 
     // Per pixel the largest difference of a premultiplied channel, as the pixels are kept.
-    const auto content = atlas.contentRect.toNearestInt();
+    const auto content = WavetableAtlasVisualizerTestAccess::contentRect (atlas).toNearestInt();
     int ink = 0, apart = 0, largest = 0;
     double sum = 0.0, alpha[2] = {};
     for (int y = content.getY(); y < content.getBottom(); ++y)

@@ -4,6 +4,7 @@
 #include "ui/foundation/OrluneFonts.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/foundation/ThemeRegistry.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -58,13 +59,13 @@ struct AtlasGallerySheet
 // A playing oscillator's telemetry at `scan`, already settled (as after many ticks).
 void holdGalleryTelemetry (WavetableAtlasVisualizer& atlas, float scan)
 {
-    auto telemetry = atlas.targetTelemetry;
+    auto telemetry = WavetableAtlasVisualizerTestAccess::targetTelemetry (atlas);
     telemetry.scanPosition = scan;
     telemetry.level = 0.4f;
     atlas.setAtlasTelemetry (telemetry);
-    atlas.smoothedTelemetry = telemetry;
-    atlas.cadence.scanCursor = scan;
-    atlas.cadence.scanWake = 0.5f;
+    WavetableAtlasVisualizerTestAccess::smoothedTelemetry (atlas) = telemetry;
+    WavetableAtlasVisualizerTestAccess::cadence (atlas).scanCursor = scan;
+    WavetableAtlasVisualizerTestAccess::cadence (atlas).scanWake = 0.5f;
 }
 
 // The atlas before any table arrives: rectangle and hexagon, 300 x 300, in the default dark
@@ -91,7 +92,7 @@ TEST (WavetableAtlasGallery, TheEmptyAtlasInBothShapesAndBothLooks)
             const bool themed = materials.shell.tone == 1;
             const auto screen = themed ? materials.display.screen : materials.shell.background;
             const auto base = screen.interpolatedWith (juce::Colour (150, 166, 188), shape == 1 ? 0.05f : 0.03f);
-            EXPECT_EQ (atlas.continuityState.paletteBase, base);
+            EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).paletteBase, base);
             if (shape == 0)
             {
                 EXPECT_TRUE (orlune::test::ui::pixelMatches (picture, 16, 150, base));
@@ -152,13 +153,13 @@ TEST (WavetableAtlasGallery, TheFrameStackInBothShapesUnderBothCameras)
             atlas.setAtlasPreview (preview);
             holdGalleryTelemetry (atlas, 0.5f);
             const auto picture = orlune::test::ui::paintToImage (atlas);
-            ASSERT_FALSE (atlas.projectedSlices.empty());
+            ASSERT_FALSE (WavetableAtlasVisualizerTestAccess::projectedSlices (atlas).empty());
 
             sheet.place (picture, materials, column, y, name, 13.0f);
 
             // The stack is drawn: much of the content differs from the bare backdrop.
             const auto content = atlas.makeViewport().content.toNearestInt();
-            const auto base = atlas.continuityState.paletteBase;
+            const auto base = WavetableAtlasVisualizerTestAccess::continuityState (atlas).paletteBase;
             EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, content, base, 24),
                        content.getWidth() * content.getHeight() / 20);
             if (shape == 1)
@@ -197,7 +198,8 @@ TEST (WavetableAtlasGallery, TheSliceMaterialsWithTheirAnalyzerAids)
             atlas.setAtlasPreview (preview);
             holdGalleryTelemetry (atlas, 0.62f);
             orlune::test::ui::paintToImage (atlas);
-            atlas.rebuildFrontLiteSceneCacheIfNeeded (atlas.contentRect); // as the timer does
+            atlas.rebuildFrontLiteSceneCacheIfNeeded (
+                WavetableAtlasVisualizerTestAccess::contentRect (atlas)); // as the timer does
             const auto picture = orlune::test::ui::paintToImage (atlas);
 
             const juce::String name = column == 0 ? "Structured, baked front scene"
@@ -211,29 +213,29 @@ TEST (WavetableAtlasGallery, TheSliceMaterialsWithTheirAnalyzerAids)
             }
             sheet.place (framed, materials, column, y, name, 13.0f);
 
-            const auto base = atlas.continuityState.paletteBase;
+            const auto base = WavetableAtlasVisualizerTestAccess::continuityState (atlas).paletteBase;
             if (column == 0)
             {
-                EXPECT_TRUE (atlas.metrics.frontLiteHit);
-                EXPECT_EQ (atlas.continuityState.badgeText, "WT REAL");
-                EXPECT_TRUE (atlas.frameRibbonImage.isValid());
-                EXPECT_TRUE (atlas.microSpectrumImage.isValid());
-                EXPECT_FALSE (atlas.activeFramePath.isEmpty());
+                EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::metrics (atlas).frontLiteHit);
+                EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).badgeText, "WT REAL");
+                EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::frameRibbonImage (atlas).isValid());
+                EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas).isValid());
+                EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::activeFramePath (atlas).isEmpty());
             }
             if (hexagon)
             {
-                EXPECT_TRUE (atlas.densityFieldImage.isValid());
-                EXPECT_FALSE (atlas.metrics.frontLiteHit);
+                EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::densityFieldImage (atlas).isValid());
+                EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::metrics (atlas).frontLiteHit);
             }
             if (column == 2)
             {
-                EXPECT_EQ (atlas.continuityState.badgeText, "WT ESTIMATED");
-                EXPECT_GT (atlas.metrics.sculptedRibs, 0);
+                EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).badgeText, "WT ESTIMATED");
+                EXPECT_GT (WavetableAtlasVisualizerTestAccess::metrics (atlas).sculptedRibs, 0);
             }
             if (!hexagon)
             {
                 // The caption is drawn where the layout put it, in readable ink.
-                const auto caption = atlas.captionRect.toNearestInt();
+                const auto caption = WavetableAtlasVisualizerTestAccess::captionRect (atlas).toNearestInt();
                 EXPECT_GT (inkBounds (picture, caption, base, 40).getWidth(), 30);
             }
             // The scene is drawn (the estimate's few faint slices cover the least).

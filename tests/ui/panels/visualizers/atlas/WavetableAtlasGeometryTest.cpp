@@ -1,4 +1,5 @@
 #include "AtlasTestFixtures.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,9 @@ using orlune::ui::WavetableAtlasVisualizer;
 void rebuildGeometryWith (WavetableAtlasVisualizer& atlas, int frames, int points)
 {
     atlas.resolveRenderPolicyIfNeeded();
-    atlas.renderPolicy.resampleFrames = frames;
-    atlas.renderPolicy.resamplePoints = points;
-    atlas.resampledPreviewDirty = true;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).resampleFrames = frames;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).resamplePoints = points;
+    WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas) = true;
     atlas.rebuildResampledPreviewIfNeeded();
     atlas.rebuildProjectedPathsIfNeeded();
 }
@@ -40,7 +41,7 @@ TEST (WavetableAtlasGeometry, ResamplingOneFrameAndSliceDepths)
     atlas.setSize (300, 300);
     atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.7f, 1, 32));
     rebuildGeometryWith (atlas, 5, 48);
-    const auto& r = atlas.resampledPreview;
+    const auto& r = WavetableAtlasVisualizerTestAccess::resampledPreview (atlas);
     ASSERT_EQ (r.frameCount, 5);
     ASSERT_EQ (r.samplesPerFrame, 48);
     ASSERT_TRUE (r.isStructurallyValid());
@@ -48,22 +49,22 @@ TEST (WavetableAtlasGeometry, ResamplingOneFrameAndSliceDepths)
         for (int j = 0; j < 48; ++j)
             ASSERT_EQ (r.samples[(size_t)(f * 48 + j)], r.samples[(size_t)j]);
     // The first and last points keep the source's first and last samples.
-    EXPECT_FLOAT_EQ (r.samples.front(), atlas.preview.samples.front());
-    EXPECT_FLOAT_EQ (r.samples[47], atlas.preview.samples[31]);
-    EXPECT_EQ (atlas.metrics.resampledFrames, 5);
-    EXPECT_EQ (atlas.metrics.projectedSliceCount, 5);
+    EXPECT_FLOAT_EQ (r.samples.front(), WavetableAtlasVisualizerTestAccess::preview (atlas).samples.front());
+    EXPECT_FLOAT_EQ (r.samples[47], WavetableAtlasVisualizerTestAccess::preview (atlas).samples[31]);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).resampledFrames, 5);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).projectedSliceCount, 5);
 
     rebuildGeometryWith (atlas, 2, 16);
-    ASSERT_EQ (atlas.projectedSlices.size(), 2u);
-    EXPECT_EQ (atlas.projectedSlices[0].depthPosition, 0.0f);
-    EXPECT_EQ (atlas.projectedSlices[1].depthPosition, 1.0f);
+    ASSERT_EQ (WavetableAtlasVisualizerTestAccess::projectedSlices (atlas).size(), 2u);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::projectedSlices (atlas)[0].depthPosition, 0.0f);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::projectedSlices (atlas)[1].depthPosition, 1.0f);
     rebuildGeometryWith (atlas, 1, 16);
-    ASSERT_EQ (atlas.projectedSlices.size(), 1u);
-    EXPECT_EQ (atlas.projectedSlices[0].depthPosition, 0.0f);
+    ASSERT_EQ (WavetableAtlasVisualizerTestAccess::projectedSlices (atlas).size(), 1u);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::projectedSlices (atlas)[0].depthPosition, 0.0f);
 
     // The first frame lies farther and higher than the last.
     rebuildGeometryWith (atlas, 8, 16);
-    const auto& s = atlas.projectedSlices;
+    const auto& s = WavetableAtlasVisualizerTestAccess::projectedSlices (atlas);
     EXPECT_LT (s.front().meanNearness, s.back().meanNearness);
     EXPECT_LT (s.front().wavePath.getBounds().getCentreY(), s.back().wavePath.getBounds().getCentreY());
     EXPECT_EQ (s.front().points.size(), 16u);
@@ -97,8 +98,8 @@ TEST (WavetableAtlasGeometry, TrueIsometricRealPreviewsGetTheirFrameAndPointFloo
         atlas.setCameraOverride (WavetableAtlasCameraOverride::TrueIsometric);
         atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.7f, 64, 64));
         rebuildGeometryWith (atlas, c.frames, c.points);
-        EXPECT_EQ (atlas.resampledPreview.frameCount, c.wantFrames);
-        EXPECT_EQ (atlas.resampledPreview.samplesPerFrame, c.wantPoints);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).frameCount, c.wantFrames);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).samplesPerFrame, c.wantPoints);
     }
 
     // An estimated table keeps the policy's budget.
@@ -110,7 +111,7 @@ TEST (WavetableAtlasGeometry, TrueIsometricRealPreviewsGetTheirFrameAndPointFloo
     estimated.isEstimated = true;
     atlas.setAtlasPreview (estimated);
     rebuildGeometryWith (atlas, 24, 128);
-    EXPECT_EQ (atlas.resampledPreview.frameCount, 24);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).frameCount, 24);
 }
 
 TEST (WavetableAtlasGeometry, TheHighlightFollowsTheSourceFrameThroughTheResampling)
@@ -121,32 +122,34 @@ TEST (WavetableAtlasGeometry, TheHighlightFollowsTheSourceFrameThroughTheResampl
     p.activeFrameIndex = 32;
     atlas.setAtlasPreview (p);
     rebuildGeometryWith (atlas, 24, 32);
-    EXPECT_EQ (atlas.resampledPreview.activeFrameIndex, 12); // 32 of 0..63 is 11.68 of 0..23
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).activeFrameIndex,
+               12); // 32 of 0..63 is 11.68 of 0..23
     EXPECT_EQ (atlas.getActiveFrameIndex(), 12);
 
     // Only the active frame moves: the resampled stack is kept and its active frame follows.
     p.activeFrameIndex = 63;
     atlas.setAtlasPreview (p);
-    EXPECT_FALSE (atlas.resampledPreviewDirty);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas));
     EXPECT_EQ (atlas.getActiveFrameIndex(), 23);
     p.activeFrameIndex = 0;
     atlas.setAtlasPreview (p);
     EXPECT_EQ (atlas.getActiveFrameIndex(), 0);
     p.activeFrameIndex = 64; // outside the table: the scan cursor decides
     atlas.setAtlasPreview (p);
-    EXPECT_EQ (atlas.resampledPreview.activeFrameIndex, -1);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).activeFrameIndex, -1);
 }
 
 // A showcase with a shell, as the showcase state would make it, without waiting for it.
 void forceShell (WavetableAtlasVisualizer& atlas, WavetableAtlasShowcaseLevel level)
 {
     atlas.resolveRenderPolicyIfNeeded();
-    atlas.renderPolicy.shell = true;
-    atlas.showcaseSurface.showcaseActive = atlas.showcaseSurface.showcaseShell = true;
-    atlas.showcaseSurface.showcaseLevel = level;
-    atlas.showcaseSurface.showcaseShellOpacity = 0.8f;
-    atlas.showcaseSurface.showcaseShellSpecular = 1.0f;
-    atlas.shellMeshDirty = true;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).shell = true;
+    WavetableAtlasVisualizerTestAccess::showcaseSurface (atlas).showcaseActive =
+        WavetableAtlasVisualizerTestAccess::showcaseSurface (atlas).showcaseShell = true;
+    WavetableAtlasVisualizerTestAccess::showcaseSurface (atlas).showcaseLevel = level;
+    WavetableAtlasVisualizerTestAccess::showcaseSurface (atlas).showcaseShellOpacity = 0.8f;
+    WavetableAtlasVisualizerTestAccess::showcaseSurface (atlas).showcaseShellSpecular = 1.0f;
+    WavetableAtlasVisualizerTestAccess::shellMeshDirty (atlas) = true;
     atlas.rebuildShellMeshIfNeeded();
 }
 
@@ -165,11 +168,13 @@ TEST (WavetableAtlasGeometry, ShellMeshNeedsTwoSlicesOfSeveralPointsAndARestrain
         atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.7f, 8, 64));
         rebuildGeometryWith (atlas, s.frames, s.points);
         forceShell (atlas, WavetableAtlasShowcaseLevel::FullHero);
-        EXPECT_EQ (!atlas.shellTriangles.empty(), s.shell);
-        EXPECT_EQ (atlas.metrics.shellTriangleCount, (int)atlas.shellTriangles.size());
-        EXPECT_FALSE (atlas.shellMeshDirty);
-        for (size_t i = 1; i < atlas.shellTriangles.size(); ++i)
-            ASSERT_LE (atlas.shellTriangles[i - 1].depthKey, atlas.shellTriangles[i].depthKey);
+        EXPECT_EQ (!WavetableAtlasVisualizerTestAccess::shellTriangles (atlas).empty(), s.shell);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).shellTriangleCount,
+                   (int)WavetableAtlasVisualizerTestAccess::shellTriangles (atlas).size());
+        EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::shellMeshDirty (atlas));
+        for (size_t i = 1; i < WavetableAtlasVisualizerTestAccess::shellTriangles (atlas).size(); ++i)
+            ASSERT_LE (WavetableAtlasVisualizerTestAccess::shellTriangles (atlas)[i - 1].depthKey,
+                       WavetableAtlasVisualizerTestAccess::shellTriangles (atlas)[i].depthKey);
     }
 
     // Restrained under the Auto camera: pairs start within 3 slices of the active frame. Each
@@ -181,17 +186,17 @@ TEST (WavetableAtlasGeometry, ShellMeshNeedsTwoSlicesOfSeveralPointsAndARestrain
     atlas.setAtlasPreview (p);
     rebuildGeometryWith (atlas, 24, 64);
     forceShell (atlas, WavetableAtlasShowcaseLevel::Restrained);
-    ASSERT_FALSE (atlas.shellTriangles.empty());
+    ASSERT_FALSE (WavetableAtlasVisualizerTestAccess::shellTriangles (atlas).empty());
     std::set<int> starts;
-    for (const auto& tri : atlas.shellTriangles)
+    for (const auto& tri : WavetableAtlasVisualizerTestAccess::shellTriangles (atlas))
     {
         int lowest = INT_MAX;
         for (juce::Path::Iterator it (tri.path); it.next();)
         {
             if (it.elementType == juce::Path::Iterator::closePath)
                 continue;
-            for (int s = 0; s < (int)atlas.projectedSlices.size(); ++s)
-                for (const auto& pt : atlas.projectedSlices[(size_t)s].points)
+            for (int s = 0; s < (int)WavetableAtlasVisualizerTestAccess::projectedSlices (atlas).size(); ++s)
+                for (const auto& pt : WavetableAtlasVisualizerTestAccess::projectedSlices (atlas)[(size_t)s].points)
                     if (pt.x == it.x1 && pt.y == it.y1)
                         lowest = std::min (lowest, s);
         }
@@ -201,10 +206,10 @@ TEST (WavetableAtlasGeometry, ShellMeshNeedsTwoSlicesOfSeveralPointsAndARestrain
     EXPECT_EQ (starts, (std::set<int>{12})); // pairs start every 4 slices: only 12 lies within 3 of 12
 
     // Without a showcase there is no shell.
-    atlas.showcaseSurface.showcaseActive = false;
-    atlas.shellMeshDirty = true;
+    WavetableAtlasVisualizerTestAccess::showcaseSurface (atlas).showcaseActive = false;
+    WavetableAtlasVisualizerTestAccess::shellMeshDirty (atlas) = true;
     atlas.rebuildShellMeshIfNeeded();
-    EXPECT_TRUE (atlas.shellTriangles.empty());
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::shellTriangles (atlas).empty());
 }
 
 TEST (WavetableAtlasGeometry, NoNonFiniteCoordinateReachesAPath)
@@ -231,22 +236,22 @@ TEST (WavetableAtlasGeometry, NoNonFiniteCoordinateReachesAPath)
         p.samples[40] = INFINITY;
         p.frameRms[2] = NAN;
         atlas.setAtlasPreview (p);
-        auto t = atlas.targetTelemetry;
+        auto t = WavetableAtlasVisualizerTestAccess::targetTelemetry (atlas);
         t.warp = t.warpMagnitude = c.warp;
         t.pitchOffsetNorm = c.warp;
-        atlas.smoothedTelemetry = t;
-        atlas.cadence.breathPhase = c.warp;
+        WavetableAtlasVisualizerTestAccess::smoothedTelemetry (atlas) = t;
+        WavetableAtlasVisualizerTestAccess::cadence (atlas).breathPhase = c.warp;
         rebuildGeometryWith (atlas, 0, 0);
         forceShell (atlas, WavetableAtlasShowcaseLevel::FullHero);
-        ASSERT_EQ (atlas.projectedSlices.size(), 24u);
-        for (const auto& slice : atlas.projectedSlices)
+        ASSERT_EQ (WavetableAtlasVisualizerTestAccess::projectedSlices (atlas).size(), 24u);
+        for (const auto& slice : WavetableAtlasVisualizerTestAccess::projectedSlices (atlas))
         {
             ASSERT_TRUE (pathIsFinite (slice.wavePath));
             ASSERT_TRUE (pathIsFinite (slice.bodyPath));
             for (const auto& pt : slice.points)
                 ASSERT_TRUE (std::isfinite (pt.x) && std::isfinite (pt.y) && std::isfinite (pt.nearness));
         }
-        for (const auto& tri : atlas.shellTriangles)
+        for (const auto& tri : WavetableAtlasVisualizerTestAccess::shellTriangles (atlas))
             ASSERT_TRUE (pathIsFinite (tri.path));
         // And painting it draws nothing broken.
         if (c.width > 0 && c.width < 1000)

@@ -3,6 +3,7 @@
 #include "ui/support/UiTestSupport.h"
 
 #include "ui/support/FillRecorder.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ int scanPlatesPainted (WavetableAtlasVisualizer& atlas)
 {
     const auto fills = orlune::test::ui::recordFills (atlas.getWidth(), atlas.getHeight(),
                                                       [&atlas] (juce::Graphics& g) { atlas.paint (g); });
-    const auto area = atlas.contentRect;
+    const auto area = WavetableAtlasVisualizerTestAccess::contentRect (atlas);
     int plates = 0;
     for (const auto& f : fills)
         if (f.fill.isGradient() && f.fill.gradient->point1 == juce::Point<float> (area.getX(), area.getCentreY()) &&
@@ -47,9 +48,9 @@ TEST (WavetableAtlasLiveLayers, ThePaintedScanPlatesFollowTheCameraAndProfile)
         atlas.setCameraOverride (c.camera);
         atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.7f, 16, 64));
         orlune::test::ui::paintToImage (atlas);
-        atlas.renderPolicy.profile = c.profile;
-        atlas.cadence.scanCursor = 0.5f;
-        atlas.cadence.scanWake = 0.6f;
+        WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).profile = c.profile;
+        WavetableAtlasVisualizerTestAccess::cadence (atlas).scanCursor = 0.5f;
+        WavetableAtlasVisualizerTestAccess::cadence (atlas).scanWake = 0.6f;
         EXPECT_EQ (scanPlatesPainted (atlas), c.plates);
     }
 

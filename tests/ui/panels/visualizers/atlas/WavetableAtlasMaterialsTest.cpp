@@ -5,6 +5,7 @@
 #include "ui/support/FillRecorder.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasPathDrawing.h"
 #include "ui/support/UiTestSupport.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,8 @@ struct MaterialBench
     {
         atlas.setPresentationMode (
             orlune::ui::WavetableAtlasPresentationMode::CameraV2MaterialV2SculptedFallbackRuntimeOwnership);
-        atlas.preview = estimated ? makeEstimatedPreview() : makeRealPreview();
-        auto& c = atlas.continuityState;
+        WavetableAtlasVisualizerTestAccess::preview (atlas) = estimated ? makeEstimatedPreview() : makeRealPreview();
+        auto& c = WavetableAtlasVisualizerTestAccess::continuityState (atlas);
         c.palettePrimary = juce::Colour (0xffff0000u);
         c.paletteSecondary = juce::Colour (0xff00ff00u);
         c.paletteHighlight = juce::Colour (0xff0000ffu);
@@ -135,7 +136,7 @@ TEST (WavetableAtlasMaterials, FactorsOfTheColourLineFollowDistanceTruthAndUnder
         context.densityUnderlay = c.underlay;
         context.structureClass = c.structureClass;
         const auto fills = bench.material (materialSlice(), context);
-        const auto& palette = bench.atlas.continuityState;
+        const auto& palette = WavetableAtlasVisualizerTestAccess::continuityState (bench.atlas);
         // The colour line is the only stroke in C1; the base line the second stroke in C2 (after
         // the body's outline).
         const auto c1 = c.underlay    ? palette.paletteShade
@@ -175,7 +176,7 @@ TEST (WavetableAtlasMaterials, RimAndHighlightFollowProximityNearnessAndCrispnes
         context.proximity = c.proximity;
         context.meanNearness = c.nearness;
         const auto fills = bench.material (materialSlice(), context);
-        const auto& palette = bench.atlas.continuityState;
+        const auto& palette = WavetableAtlasVisualizerTestAccess::continuityState (bench.atlas);
         // Outline and base line are in C2 always, the rim a third.
         EXPECT_EQ (materialPathFills (fills, palette.paletteSecondary).size(), c.rim ? 3u : 2u);
         EXPECT_EQ (materialPathFills (fills, palette.paletteHighlight).size(), c.highlight ? 1u : 0u);
@@ -251,8 +252,10 @@ TEST (WavetableAtlasMaterials, ASliceWithoutAreaDrawsOnlyItsLines)
     const auto lines = bench.material (flat, context);
     EXPECT_EQ (bodyFills (lines), 0);
     ASSERT_EQ (lines.size(), 2u);
-    EXPECT_EQ (lines[0].fill.colour.withAlpha ((juce::uint8)255), bench.atlas.continuityState.paletteSecondary);
-    EXPECT_EQ (lines[1].fill.colour.withAlpha ((juce::uint8)255), bench.atlas.continuityState.palettePrimary);
+    EXPECT_EQ (lines[0].fill.colour.withAlpha ((juce::uint8)255),
+               WavetableAtlasVisualizerTestAccess::continuityState (bench.atlas).paletteSecondary);
+    EXPECT_EQ (lines[1].fill.colour.withAlpha ((juce::uint8)255),
+               WavetableAtlasVisualizerTestAccess::continuityState (bench.atlas).palettePrimary);
 }
 
 // A zigzag of n points that swings to the top of its box at every even point.
@@ -326,18 +329,19 @@ TEST (WavetableAtlasMaterials, TheFrameStackDrawsMaterialsAndCountsRibs)
             orlune::ui::WavetableAtlasPresentationMode::CameraV2MaterialV2SculptedFallbackRuntimeOwnership);
         atlas.setAtlasPreview (estimated ? makeEstimatedPreview (24, 128) : makeRealPreview (Class::Structured, 0.6f, 0.7f, 24, 128));
         const auto picture = orlune::test::ui::paintToImage (atlas);
-        ASSERT_FALSE (atlas.projectedSlices.empty());
-        EXPECT_GT (atlas.metrics.materialSlices, 0);
+        ASSERT_FALSE (WavetableAtlasVisualizerTestAccess::projectedSlices (atlas).empty());
+        EXPECT_GT (WavetableAtlasVisualizerTestAccess::metrics (atlas).materialSlices, 0);
         if (estimated)
         {
-            EXPECT_GT (atlas.metrics.sculptedRibs, 0);
+            EXPECT_GT (WavetableAtlasVisualizerTestAccess::metrics (atlas).sculptedRibs, 0);
         }
         else
         {
-            EXPECT_EQ (atlas.metrics.sculptedRibs, 0);
+            EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).sculptedRibs, 0);
         }
         const auto content = atlas.makeViewport().content.toNearestInt();
-        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, content, atlas.continuityState.paletteBase, 16),
+        EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
+                       picture, content, WavetableAtlasVisualizerTestAccess::continuityState (atlas).paletteBase, 16),
                    100);
     }
 }

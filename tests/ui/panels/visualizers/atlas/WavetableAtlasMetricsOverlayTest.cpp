@@ -1,6 +1,7 @@
 #include "AtlasTestFixtures.h"
 
 #include "ui/support/UiTestSupport.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -37,20 +38,20 @@ TEST (WavetableAtlasMetricsOverlay, LinesFollowThePresentationAndPrintFixedDecim
     EXPECT_EQ (atlas.makeMetricsOverlayLines().size(), 22);
     atlas.setPresentationMode (orlune::ui::WavetableAtlasPresentationMode::FullFirstMilestone);
     EXPECT_EQ (atlas.makeMetricsOverlayLines().size(), 28);
-    atlas.metrics.policyBlock = "guard";
-    atlas.metrics.showcaseWhy = "structured";
-    atlas.metrics.analysisReason = "smooth";
+    WavetableAtlasVisualizerTestAccess::metrics (atlas).policyBlock = "guard";
+    WavetableAtlasVisualizerTestAccess::metrics (atlas).showcaseWhy = "structured";
+    WavetableAtlasVisualizerTestAccess::metrics (atlas).analysisReason = "smooth";
     EXPECT_EQ (atlas.makeMetricsOverlayLines().size(), 31);
 
     auto preview = makeRealPreview();
     preview.truthConfidence = 0.0f;
     atlas.setAtlasPreview (preview);
-    atlas.metrics.paintMs = 1.234;
-    atlas.metrics.policyMs = 0.5;
-    atlas.metrics.structureProfileUsable = false;
-    atlas.metrics.failureReason = 9;
-    atlas.metrics.classForced = true;
-    atlas.metrics.shownClass = 7;
+    WavetableAtlasVisualizerTestAccess::metrics (atlas).paintMs = 1.234;
+    WavetableAtlasVisualizerTestAccess::metrics (atlas).policyMs = 0.5;
+    WavetableAtlasVisualizerTestAccess::metrics (atlas).structureProfileUsable = false;
+    WavetableAtlasVisualizerTestAccess::metrics (atlas).failureReason = 9;
+    WavetableAtlasVisualizerTestAccess::metrics (atlas).classForced = true;
+    WavetableAtlasVisualizerTestAccess::metrics (atlas).shownClass = 7;
     const auto lines = atlas.makeMetricsOverlayLines();
     EXPECT_TRUE (lines[0].startsWith ("truth=RealPreview  conf=1.00  profile=")) << lines[0];
     EXPECT_TRUE (lines[1].startsWith ("class=Structured*  sConf=0.00")) << lines[1];
@@ -71,7 +72,7 @@ TEST (WavetableAtlasMetricsOverlay, DrawnOnlyWithItsSwitchOn)
     const int px = (int)layout.panel.getX() + 4, py = (int)layout.panel.getBottom() - 4; // margin, no text
 
     const auto off = orlune::test::ui::paintToImage (atlas);
-    atlas.diagnostics.metricsOverlay = true;
+    WavetableAtlasVisualizerTestAccess::diagnostics (atlas).metricsOverlay = true;
     const auto on = orlune::test::ui::paintToImage (atlas);
     const auto plate = on.getPixelAt (px, py);
     EXPECT_NE (plate, off.getPixelAt (px, py)) << "the panel darkens what is under it";

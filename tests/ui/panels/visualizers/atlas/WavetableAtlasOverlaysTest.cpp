@@ -1,6 +1,7 @@
 #include "AtlasTestFixtures.h"
 
 #include "ui/support/FillRecorder.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,10 @@ TEST (WavetableAtlasOverlays, ThePlayheadStaysInsideTheRibbonPanel)
 {
     WavetableAtlasVisualizer atlas;
     showOverlayAtlas (atlas);
-    ASSERT_TRUE (atlas.analyzerSurface.showFrameRibbon);
-    atlas.analyzerSurface.showActiveFramePane = atlas.analyzerSurface.showCaption = false;
-    const auto r = atlas.ribbonRect;
+    ASSERT_TRUE (WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas).showFrameRibbon);
+    WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas).showActiveFramePane =
+        WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas).showCaption = false;
+    const auto r = WavetableAtlasVisualizerTestAccess::ribbonRect (atlas);
 
     struct Case
     {
@@ -55,9 +57,9 @@ TEST (WavetableAtlasOverlays, ThePlayheadStaysInsideTheRibbonPanel)
     for (const auto& c : {Case{1, 0, 0.0f}, Case{1, 5, 0.0f}, Case{8, 7, 1.0f}, Case{8, -3, 0.0f}})
     {
         SCOPED_TRACE (juce::String (c.records) + " records, frame " + juce::String (c.activeFrame));
-        atlas.frameRibbonStats.assign ((size_t)c.records, {});
-        atlas.resampledPreview.activeFrameIndex = c.activeFrame;
-        atlas.cadence.scanCursor = c.activeFrame < 0 ? 0.0f : 1.0f;
+        WavetableAtlasVisualizerTestAccess::frameRibbonStats (atlas).assign ((size_t)c.records, {});
+        WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).activeFrameIndex = c.activeFrame;
+        WavetableAtlasVisualizerTestAccess::cadence (atlas).scanCursor = c.activeFrame < 0 ? 0.0f : 1.0f;
         const auto marks = overlayWhiteFills (overlayFills (atlas), 0x40);
         ASSERT_EQ (marks.size(), 2u); // the line and its dot
         for (const auto& m : marks)
@@ -71,12 +73,12 @@ TEST (WavetableAtlasOverlays, TheMicroSpectrumShowsOnlyInsideThePane)
 {
     WavetableAtlasVisualizer atlas;
     showOverlayAtlas (atlas);
-    auto& an = atlas.analyzerSurface;
+    auto& an = WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas);
     ASSERT_TRUE (an.showActiveFramePane);
     an.showMicroSpectrum = true;
-    atlas.microRect = {60.0f, 240.0f, 40.0f, 4.0f};
-    atlas.microSpectrumImage = juce::Image (juce::Image::ARGB, 12, 3, true);
-    atlas.microSpectrumImage.clear ({0, 0, 12, 3}, juce::Colours::red);
+    WavetableAtlasVisualizerTestAccess::microRect (atlas) = {60.0f, 240.0f, 40.0f, 4.0f};
+    WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas) = juce::Image (juce::Image::ARGB, 12, 3, true);
+    WavetableAtlasVisualizerTestAccess::microSpectrumImage (atlas).clear ({0, 0, 12, 3}, juce::Colours::red);
 
     juce::Image picture;
     overlayFills (atlas, &picture);
@@ -90,12 +92,12 @@ TEST (WavetableAtlasOverlays, ThePanesWhiteLineFollowsItsScanSource)
 {
     WavetableAtlasVisualizer atlas;
     showOverlayAtlas (atlas);
-    atlas.analyzerSurface.emphasisScale = 0.9f;
-    atlas.continuityState.emphasisTarget = 0.8f; // pv 0.72
+    WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas).emphasisScale = 0.9f;
+    WavetableAtlasVisualizerTestAccess::continuityState (atlas).emphasisTarget = 0.8f; // pv 0.72
     for (const auto& [source, f] : {std::pair{Scan::PreviewFrame, 1.0f}, {Scan::LiveScan, 0.78f}, {Scan::None, 0.5f}})
     {
         SCOPED_TRACE ((int)source);
-        atlas.activeFrameScanSource = source;
+        WavetableAtlasVisualizerTestAccess::activeFrameScanSource (atlas) = source;
         const auto white = overlayWhiteFills (overlayFills (atlas), 0x40);
         ASSERT_FALSE (white.empty());
         EXPECT_EQ (white.back().fill.colour.getAlpha(), juce::roundToInt (255.0f * f * 0.72f));
@@ -106,10 +108,10 @@ TEST (WavetableAtlasOverlays, ACaptionWithoutARectangleTakesItsFixedBox)
 {
     WavetableAtlasVisualizer atlas;
     showOverlayAtlas (atlas);
-    auto& an = atlas.analyzerSurface;
+    auto& an = WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas);
     an.showFrameRibbon = an.showActiveFramePane = false;
     ASSERT_TRUE (an.showCaption);
-    atlas.captionRect = {};
+    WavetableAtlasVisualizerTestAccess::captionRect (atlas) = {};
     const auto O = atlas.makeViewport().bounds;
     const juce::Rectangle<float> box (O.getX() + 10.0f, O.getY() + 10.0f, 86.0f, 20.0f);
 
@@ -123,7 +125,7 @@ TEST (WavetableAtlasOverlays, ACaptionWithoutARectangleTakesItsFixedBox)
 
     // "WT REAL" in the bold caption font, left in the box and centred in its height, in the
     // highlight mixed towards the badge colour.
-    const auto& c = atlas.continuityState;
+    const auto& c = WavetableAtlasVisualizerTestAccess::continuityState (atlas);
     ASSERT_EQ (c.badgeText, "WT REAL");
     juce::Image reference (juce::Image::ARGB, 300, 300, true);
     {

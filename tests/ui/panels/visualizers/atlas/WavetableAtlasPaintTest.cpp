@@ -2,6 +2,7 @@
 #include "AtlasTestFixtures.h"
 
 #include "ui/support/UiTestSupport.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,8 @@ TEST (WavetableAtlasPaint, AnEmptyAtlasDrawsItsBackdropMidLineAndMessage)
     EXPECT_TRUE (pixelMatches (image, 5, 5, juce::Colours::transparentBlack));
     const juce::Colour base (0xFF16181Fu);
     EXPECT_TRUE (pixelMatches (image, 16, 150, base));
-    EXPECT_EQ (atlas.continuityState.paletteBase, base);
-    EXPECT_EQ (atlas.continuityState.badgeText, "WT NO DATA");
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).paletteBase, base);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).badgeText, "WT NO DATA");
 
     // The mid line lies across the content 12 inside its sides, at half the height: on a
     // 301-pixel atlas exactly on row 150 (at 300 it straddles two rows and all but vanishes).
@@ -54,7 +55,8 @@ TEST (WavetableAtlasPaint, AnEmptyAtlasDrawsItsBackdropMidLineAndMessage)
         for (const int x : {30, 42, 258, 270})
             EXPECT_EQ (lined.getPixelAt (x, 150), lined.getPixelAt (x, 140)) << x;
         const auto lineColour =
-            odd.continuityState.paletteMuted.interpolatedWith (odd.continuityState.palettePrimary, 0.24f);
+            WavetableAtlasVisualizerTestAccess::continuityState (odd).paletteMuted.interpolatedWith (
+                WavetableAtlasVisualizerTestAccess::continuityState (odd).palettePrimary, 0.24f);
         EXPECT_LE (orlune::test::ui::colourDistance (
                        lined.getPixelAt (150, 150),
                        lined.getPixelAt (150, 140).overlaidWith (lineColour.withAlpha ((juce::uint8)0x1a))),
@@ -82,10 +84,10 @@ TEST (WavetableAtlasPaint, TheHexagonDrawsTheMessageLargerInsideItsOutline)
 
     EXPECT_TRUE (pixelMatches (image, 5, 150, juce::Colours::transparentBlack)); // outside the outline
     EXPECT_TRUE (pixelMatches (image, 150, 5, juce::Colours::transparentBlack));
-    EXPECT_EQ (atlas.continuityState.labelFontSize, 10.4f);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).labelFontSize, 10.4f);
 
     // Inside the darkened inner hexagon: the base under black at alpha 38.
-    const auto base = atlas.continuityState.paletteBase;
+    const auto base = WavetableAtlasVisualizerTestAccess::continuityState (atlas).paletteBase;
     const auto innerBase = base.overlaidWith (juce::Colours::black.withAlpha ((juce::uint8)0x38));
     const auto area = messageArea (atlas);
     const auto drawn = inkBounds (image, area, innerBase);
@@ -121,13 +123,13 @@ TEST (WavetableAtlasPaint, AZeroSizedAtlasDrawsNothingButKeepsItsMetrics)
             atlas.paint (g);
         }
         EXPECT_EQ (countPixelsDifferingFrom (image, image.getBounds(), juce::Colours::transparentBlack, 0), 0);
-        EXPECT_GT (atlas.metrics.paintMs, 0.0);
-        EXPECT_NE (atlas.metrics.policySignature, 0u);
-        EXPECT_EQ (atlas.metrics.presentationLabel, "Full First Milestone");
-        EXPECT_EQ (atlas.metrics.policyFamilyLabel, "EmptyState");
-        EXPECT_EQ (atlas.metrics.truthKind, Truth::Empty);
-        EXPECT_EQ (atlas.metrics.previewNote, "none");
-        EXPECT_TRUE (atlas.contentRect.isEmpty());
+        EXPECT_GT (WavetableAtlasVisualizerTestAccess::metrics (atlas).paintMs, 0.0);
+        EXPECT_NE (WavetableAtlasVisualizerTestAccess::metrics (atlas).policySignature, 0u);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).presentationLabel, "Full First Milestone");
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).policyFamilyLabel, "EmptyState");
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).truthKind, Truth::Empty);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).previewNote, "none");
+        EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::contentRect (atlas).isEmpty());
     }
 }
 
@@ -141,16 +143,16 @@ TEST (WavetableAtlasPaint, SlowPaintsAreCountedInARowOutsideGuardMode)
 
     clock.stepMs = 100.0; // every paint takes hundreds of milliseconds
     atlas.paint (g);
-    EXPECT_GT (atlas.metrics.paintMsAvg, 14.0);
-    EXPECT_EQ (atlas.slowPaintStreak, 1);
+    EXPECT_GT (WavetableAtlasVisualizerTestAccess::metrics (atlas).paintMsAvg, 14.0);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::slowPaintStreak (atlas), 1);
     atlas.paint (g);
-    EXPECT_EQ (atlas.slowPaintStreak, 2);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::slowPaintStreak (atlas), 2);
 
     // Guard mode resets the count and does not count.
     atlas.setGuardMode (true);
-    EXPECT_EQ (atlas.slowPaintStreak, 0);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::slowPaintStreak (atlas), 0);
     atlas.paint (g);
-    EXPECT_EQ (atlas.slowPaintStreak, 0);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::slowPaintStreak (atlas), 0);
     atlas.setGuardMode (false);
 
     // Fast paints: the count goes on while the average stays above 14 ms and ends with the
@@ -160,13 +162,13 @@ TEST (WavetableAtlasPaint, SlowPaintsAreCountedInARowOutsideGuardMode)
     for (int i = 0; i < 100; ++i)
     {
         atlas.paint (g);
-        expected = atlas.metrics.paintMsAvg > 14.0 ? expected + 1 : 0;
-        ASSERT_EQ (atlas.slowPaintStreak, expected);
+        expected = WavetableAtlasVisualizerTestAccess::metrics (atlas).paintMsAvg > 14.0 ? expected + 1 : 0;
+        ASSERT_EQ (WavetableAtlasVisualizerTestAccess::slowPaintStreak (atlas), expected);
         if (expected == 0)
             break;
     }
-    EXPECT_EQ (atlas.slowPaintStreak, 0);
-    EXPECT_LE (atlas.metrics.paintMsAvg, 14.0);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::slowPaintStreak (atlas), 0);
+    EXPECT_LE (WavetableAtlasVisualizerTestAccess::metrics (atlas).paintMsAvg, 14.0);
 }
 
 std::vector<juce::Point<float>> pointsOf (const juce::Path& path)
@@ -216,9 +218,10 @@ TEST (WavetableAtlasPaint, TheSceneDrawsTheCachedImagesAndShellInsideTheOutline)
     atlas.setSize (300, 300);
     atlas.setAtlasPreview (makeRealPreview (Class::Dense, 0.8f, 0.8f));
     paintToImage (atlas);
-    ASSERT_TRUE (atlas.resampledPreview.isStructurallyValid());
-    ASSERT_TRUE (atlas.densityFieldImage.isValid());
-    atlas.densityFieldImage.clear (atlas.densityFieldImage.getBounds(), juce::Colours::red);
+    ASSERT_TRUE (WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).isStructurallyValid());
+    ASSERT_TRUE (WavetableAtlasVisualizerTestAccess::densityFieldImage (atlas).isValid());
+    WavetableAtlasVisualizerTestAccess::densityFieldImage (atlas).clear (
+        WavetableAtlasVisualizerTestAccess::densityFieldImage (atlas).getBounds(), juce::Colours::red);
     auto image = paintToImage (atlas);
     EXPECT_TRUE (pixelMatches (image, 34, 34, juce::Colours::red));
     EXPECT_TRUE (pixelMatches (image, 265, 265, juce::Colours::red));
@@ -230,15 +233,15 @@ TEST (WavetableAtlasPaint, TheSceneDrawsTheCachedImagesAndShellInsideTheOutline)
     hero.setSize (300, 300);
     hero.setAtlasPreview (makeRealPreview (Class::HeroSmooth, 0.8f, 0.8f));
     paintToImage (hero);
-    hero.projectedSlices.clear();
+    WavetableAtlasVisualizerTestAccess::projectedSlices (hero).clear();
     WavetableAtlasVisualizer::ShellTriangle triangle;
     triangle.path.addTriangle (100.0f, 100.0f, 200.0f, 100.0f, 150.0f, 200.0f);
     triangle.fillColour = juce::Colours::lime;
-    hero.shellTriangles = {triangle};
+    WavetableAtlasVisualizerTestAccess::shellTriangles (hero) = {triangle};
     image = paintToImage (hero);
-    EXPECT_TRUE (hero.showcaseSurface.showcaseActive);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::showcaseSurface (hero).showcaseActive);
     EXPECT_TRUE (pixelMatches (image, 150, 130, juce::Colours::lime));
-    hero.shellTriangles.clear();
+    WavetableAtlasVisualizerTestAccess::shellTriangles (hero).clear();
     EXPECT_FALSE (pixelMatches (paintToImage (hero), 150, 130, juce::Colours::lime));
 
     WavetableAtlasVisualizer lite;
@@ -246,20 +249,20 @@ TEST (WavetableAtlasPaint, TheSceneDrawsTheCachedImagesAndShellInsideTheOutline)
     lite.setPresentationMode (orlune::ui::WavetableAtlasPresentationMode::FullPresentationV2);
     lite.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.7f));
     paintToImage (lite);
-    lite.projectedSlices.resize (1);
-    lite.frontLiteImage = juce::Image (juce::Image::ARGB, 300, 300, true);
-    lite.frontLiteImage.clear ({0, 0, 300, 300}, juce::Colours::blue);
-    lite.frontLiteValid = true;
+    WavetableAtlasVisualizerTestAccess::projectedSlices (lite).resize (1);
+    WavetableAtlasVisualizerTestAccess::frontLiteImage (lite) = juce::Image (juce::Image::ARGB, 300, 300, true);
+    WavetableAtlasVisualizerTestAccess::frontLiteImage (lite).clear ({0, 0, 300, 300}, juce::Colours::blue);
+    WavetableAtlasVisualizerTestAccess::frontLiteValid (lite) = true;
     image = paintToImage (lite);
-    EXPECT_TRUE (lite.frontLiteUsed);
-    EXPECT_TRUE (lite.metrics.frontLiteHit);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::frontLiteUsed (lite));
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::metrics (lite).frontLiteHit);
     EXPECT_TRUE (pixelMatches (image, 150, 150, juce::Colours::blue));
     EXPECT_TRUE (pixelMatches (image, 5, 5, juce::Colours::transparentBlack)); // clipped to the outline
 
     lite.setCameraOverride (orlune::ui::WavetableAtlasCameraOverride::TrueIsometric);
-    lite.frontLiteValid = true; // the isometric camera never takes it
+    WavetableAtlasVisualizerTestAccess::frontLiteValid (lite) = true; // the isometric camera never takes it
     image = paintToImage (lite);
-    EXPECT_FALSE (lite.frontLiteUsed);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::frontLiteUsed (lite));
     EXPECT_FALSE (pixelMatches (image, 150, 150, juce::Colours::blue));
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "AtlasTestFixtures.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,10 @@ TEST (WavetableAtlasPresentationState, TheIsometricCameraKeepsOnlyThePaneAndLift
         atlas.setAnalyzerAidsEnabled (true);
         atlas.setAtlasPreview (makeRealPreview (Class::Dense, 0.8f, 0.8f));
         atlas.resolveRenderPolicyIfNeeded();
-        atlas.renderPolicy.emphasis = emphasis;
+        WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).emphasis = emphasis;
 
         atlas.updateAnalyzerSurfaceState();
-        const auto& a = atlas.analyzerSurface;
+        const auto& a = WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas);
         EXPECT_TRUE (a.showActiveFramePane && a.showFrameRibbon && a.showDensityField && a.showMicroSpectrum);
         EXPECT_TRUE (a.showCaption);
 
@@ -39,33 +40,38 @@ TEST (WavetableAtlasPresentationState, TheAidsAreLaidOutInTheContentWithTheRibbo
 {
     WavetableAtlasVisualizer atlas;
     atlas.setSize (300, 300);
-    auto& a = atlas.analyzerSurface;
+    auto& a = WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas);
     a.showCaption = a.showActiveFramePane = a.showFrameRibbon = a.showMicroSpectrum = true;
     atlas.updateAnalyzerLayout (atlas.makeViewport());
-    expectRect (atlas.contentRect, 31.32f, 31.32f, 237.36f, 237.36f);
-    expectRect (atlas.captionRect, 45.32f, 44.32f, 60.0f, 14.0f);
-    expectRect (atlas.paneRect, 47.32f, 229.68f, 132.0f, 24.0f);
-    expectRect (atlas.ribbonRect, 156.68f, 217.68f, 96.0f, 8.0f);
+    expectRect (WavetableAtlasVisualizerTestAccess::contentRect (atlas), 31.32f, 31.32f, 237.36f, 237.36f);
+    expectRect (WavetableAtlasVisualizerTestAccess::captionRect (atlas), 45.32f, 44.32f, 60.0f, 14.0f);
+    expectRect (WavetableAtlasVisualizerTestAccess::paneRect (atlas), 47.32f, 229.68f, 132.0f, 24.0f);
+    expectRect (WavetableAtlasVisualizerTestAccess::ribbonRect (atlas), 156.68f, 217.68f, 96.0f, 8.0f);
     // A 24-pixel pane leaves a micro strip of 4 at its foot.
-    expectRect (atlas.microRect, 55.32f, 235.68f + 8.0f, 116.0f, 4.0f);
+    expectRect (WavetableAtlasVisualizerTestAccess::microRect (atlas), 55.32f, 235.68f + 8.0f, 116.0f, 4.0f);
 
     // A tall atlas: a 30-pixel pane, the strip 20 below its top; the ribbon clear of it stays.
     atlas.setSize (700, 700);
     atlas.updateAnalyzerLayout (atlas.makeViewport());
-    EXPECT_EQ (atlas.paneRect.getHeight(), 30.0f);
-    EXPECT_NEAR (atlas.microRect.getY() - atlas.paneRect.getY(), 20.0f, 1e-4f);
-    EXPECT_NEAR (atlas.ribbonRect.getBottom(), atlas.contentRect.getBottom() - 12.0f - 5.0f, 1e-3f);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::paneRect (atlas).getHeight(), 30.0f);
+    EXPECT_NEAR (WavetableAtlasVisualizerTestAccess::microRect (atlas).getY() -
+                     WavetableAtlasVisualizerTestAccess::paneRect (atlas).getY(),
+                 20.0f, 1e-4f);
+    EXPECT_NEAR (WavetableAtlasVisualizerTestAccess::ribbonRect (atlas).getBottom(),
+                 WavetableAtlasVisualizerTestAccess::contentRect (atlas).getBottom() - 12.0f - 5.0f, 1e-3f);
 
     // In the hexagon nothing is laid out; an empty content still gets the minimum sizes.
     a.prismLayout = 1;
     atlas.updateAnalyzerLayout (atlas.makeViewport());
-    EXPECT_TRUE (atlas.paneRect.isEmpty() && atlas.ribbonRect.isEmpty() && atlas.captionRect.isEmpty());
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::paneRect (atlas).isEmpty() &&
+                 WavetableAtlasVisualizerTestAccess::ribbonRect (atlas).isEmpty() &&
+                 WavetableAtlasVisualizerTestAccess::captionRect (atlas).isEmpty());
     a.prismLayout = 0;
     atlas.setSize (0, 0);
     atlas.updateAnalyzerLayout (atlas.makeViewport());
-    EXPECT_EQ (atlas.paneRect.getWidth(), 132.0f);
-    EXPECT_EQ (atlas.ribbonRect.getWidth(), 96.0f);
-    EXPECT_EQ (atlas.captionRect.getWidth(), 60.0f);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::paneRect (atlas).getWidth(), 132.0f);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::ribbonRect (atlas).getWidth(), 96.0f);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::captionRect (atlas).getWidth(), 60.0f);
 }
 
 TEST (WavetableAtlasPresentationState, TheActiveFrameFollowsTheLiveFrameOrTheScanCursor)
@@ -82,19 +88,21 @@ TEST (WavetableAtlasPresentationState, TheActiveFrameFollowsTheLiveFrameOrTheSca
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.frames);
-        atlas.resampledPreview = makeRealPreview (Class::Structured, 0.6f, 0.7f, c.frames, 4);
-        atlas.resampledPreview.scanSource = Scan::LiveScan; // no live frame
-        atlas.cadence.scanCursor = c.cursor;
+        WavetableAtlasVisualizerTestAccess::resampledPreview (atlas) =
+            makeRealPreview (Class::Structured, 0.6f, 0.7f, c.frames, 4);
+        WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).scanSource = Scan::LiveScan; // no live frame
+        WavetableAtlasVisualizerTestAccess::cadence (atlas).scanCursor = c.cursor;
         EXPECT_EQ (atlas.getActiveFrameIndex(), c.expected);
     }
 
     // A live preview frame wins unless the emphasis is minimal.
-    atlas.resampledPreview = makeRealPreview (Class::Structured, 0.6f, 0.7f, 8, 4);
-    atlas.resampledPreview.activeFrameIndex = 6;
-    atlas.cadence.scanCursor = 0.0f;
-    atlas.renderPolicy.emphasis = Emphasis::Guarded;
+    WavetableAtlasVisualizerTestAccess::resampledPreview (atlas) =
+        makeRealPreview (Class::Structured, 0.6f, 0.7f, 8, 4);
+    WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).activeFrameIndex = 6;
+    WavetableAtlasVisualizerTestAccess::cadence (atlas).scanCursor = 0.0f;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).emphasis = Emphasis::Guarded;
     EXPECT_EQ (atlas.getActiveFrameIndex(), 6);
-    atlas.renderPolicy.emphasis = Emphasis::Minimal;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).emphasis = Emphasis::Minimal;
     EXPECT_EQ (atlas.getActiveFrameIndex(), 0);
 }
 
@@ -107,9 +115,9 @@ TEST (WavetableAtlasPresentationState, PerformanceTextsDescribeTheCadencesAndAre
     // The first paint after a change sees the surface values blended towards the continuity
     // targets (motion 0.13 here); the next ones the settled values.
     atlas.paint (g);
-    EXPECT_TRUE (atlas.metrics.heavyFeatures.contains ("motion=0.13"));
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::metrics (atlas).heavyFeatures.contains ("motion=0.13"));
     atlas.paint (g);
-    const auto& m = atlas.metrics;
+    const auto& m = WavetableAtlasVisualizerTestAccess::metrics (atlas);
     EXPECT_EQ (m.cadenceState, "src=30Hz class=revision continuity=policy geo~18.0Hz shell~5.6Hz density~10.0Hz "
                                "paint=60Hz rebuilds=startup/startup/startup/startup");
     EXPECT_EQ (m.guardState, "normal");
@@ -155,17 +163,19 @@ TEST (WavetableAtlasPresentationState, ShowcasesFollowThePolicyAndTheContinuityS
     const auto present = [&atlas] (const Preview& p)
     {
         atlas.setAtlasPreview (p);
-        atlas.resampledPreview = atlas.preview;
+        WavetableAtlasVisualizerTestAccess::resampledPreview (atlas) =
+            WavetableAtlasVisualizerTestAccess::preview (atlas);
         atlas.resolveRenderPolicyIfNeeded();
         atlas.updateAnalyzerSurfaceState();
         atlas.updateShowcaseSurfaceState();
     };
     present (makeRealPreview (Class::HeroSmooth, 0.8f, 0.8f));
-    const auto& s = atlas.showcaseSurface;
+    const auto& s = WavetableAtlasVisualizerTestAccess::showcaseSurface (atlas);
     EXPECT_TRUE (s.showcaseActive);
     EXPECT_EQ (s.showcaseLevel, orlune::ui::WavetableAtlasShowcaseLevel::FullHero);
     EXPECT_EQ (s.showcaseShellOpacity, 0.88f);
-    EXPECT_FALSE (atlas.analyzerSurface.showActiveFramePane || atlas.analyzerSurface.showCaption);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas).showActiveFramePane ||
+                  WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas).showCaption);
 
     // A Dense table never gets one, not even the isometric promotion.
     atlas.setCameraOverride (WavetableAtlasCameraOverride::TrueIsometric);
@@ -182,19 +192,19 @@ TEST (WavetableAtlasPresentationState, ShowcasesFollowThePolicyAndTheContinuityS
 
     // The continuity state reruns only when one of its inputs changed.
     atlas.updateContinuityState();
-    EXPECT_EQ (atlas.continuityState.badgeText, "WT REAL");
-    const auto signature = atlas.continuitySignature;
-    atlas.continuityState.strokeGain = -1.0f;
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).badgeText, "WT REAL");
+    const auto signature = WavetableAtlasVisualizerTestAccess::continuitySignature (atlas);
+    WavetableAtlasVisualizerTestAccess::continuityState (atlas).strokeGain = -1.0f;
     atlas.updateAnalyzerSurfaceState();
     atlas.updateShowcaseSurfaceState();
     atlas.updateContinuityState();
-    EXPECT_EQ (atlas.continuityState.strokeGain, -1.0f);
-    atlas.accentPrimary = juce::Colours::red;
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).strokeGain, -1.0f);
+    WavetableAtlasVisualizerTestAccess::accentPrimary (atlas) = juce::Colours::red;
     atlas.updateAnalyzerSurfaceState();
     atlas.updateShowcaseSurfaceState();
     atlas.updateContinuityState();
-    EXPECT_NE (atlas.continuitySignature, signature);
-    EXPECT_EQ (atlas.continuityState.strokeGain, 1.54f); // a showcase
-    EXPECT_EQ (atlas.continuityState.palettePrimary, juce::Colours::red);
+    EXPECT_NE (WavetableAtlasVisualizerTestAccess::continuitySignature (atlas), signature);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).strokeGain, 1.54f); // a showcase
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).palettePrimary, juce::Colours::red);
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "AtlasTestFixtures.h"
 
 #include "ui/panels/visualizers/atlas/WavetableAtlasLabels.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST (WavetableAtlasPresentation, EachModeSelectsItsRowAndOutOfRangeModesTakeMod
         // From mode 1 so that every row is a change.
         atlas.setPresentationMode (WavetableAtlasPresentationMode::LegacyBaseline);
         atlas.setPresentationMode ((WavetableAtlasPresentationMode)row.mode);
-        EXPECT_EQ (atlas.presentation, flagsOf (row.flags));
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::presentation (atlas), flagsOf (row.flags));
         EXPECT_EQ (orlune::ui::getPresentationLabel ((WavetableAtlasPresentationMode)row.mode), row.label);
 
         // Paint copies the label into the metrics.
@@ -55,39 +56,42 @@ TEST (WavetableAtlasPresentation, EachModeSelectsItsRowAndOutOfRangeModesTakeMod
         juce::Image image (juce::Image::ARGB, 40, 40, true);
         juce::Graphics g (image);
         atlas.paint (g);
-        EXPECT_EQ (atlas.metrics.presentationLabel, row.label);
-        EXPECT_EQ (atlas.metrics.materialV2, atlas.presentation.materialV2);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).presentationLabel, row.label);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).materialV2,
+                   WavetableAtlasVisualizerTestAccess::presentation (atlas).materialV2);
     }
 
     // A new atlas starts in mode 4.
     WavetableAtlasVisualizer atlas;
-    EXPECT_EQ (atlas.presentationMode, WavetableAtlasPresentationMode::FullFirstMilestone);
-    EXPECT_EQ (atlas.presentation, flagsOf ("1111110000"));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::presentationMode (atlas),
+               WavetableAtlasPresentationMode::FullFirstMilestone);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::presentation (atlas), flagsOf ("1111110000"));
 }
 
 TEST (WavetableAtlasPresentation, ChangingOnlyTheMaterialKeepsTheGeometryButNotTheFrontSceneOrTheFit)
 {
     ShownAtlas shown;
     auto& atlas = shown.atlas;
-    atlas.projectedPathsDirty = atlas.shellMeshDirty = false;
-    atlas.frontLiteValid = true;
-    atlas.frontLiteSignature = 42;
-    atlas.fitDiagnostics.fitApplied = true;
-    atlas.fitDiagnostics.fitTargetUsed = {0.7f, 0.6f};
-    atlas.fitDiagnostics.fitOccupancy = {0.5f, 0.4f};
-    atlas.fitDiagnostics.fitScale = {0.9f, 0.8f};
-    atlas.fitDiagnostics.fitBounds = {1.0f, 2.0f, 3.0f, 4.0f};
-    atlas.fitDiagnostics.fitCostMs = 0.25;
+    WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas) =
+        WavetableAtlasVisualizerTestAccess::shellMeshDirty (atlas) = false;
+    WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas) = true;
+    WavetableAtlasVisualizerTestAccess::frontLiteSignature (atlas) = 42;
+    WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitApplied = true;
+    WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitTargetUsed = {0.7f, 0.6f};
+    WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitOccupancy = {0.5f, 0.4f};
+    WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitScale = {0.9f, 0.8f};
+    WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitBounds = {1.0f, 2.0f, 3.0f, 4.0f};
+    WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitCostMs = 0.25;
 
     EXPECT_EQ (
         shown.repaintsDuring ([&] { atlas.setPresentationMode (WavetableAtlasPresentationMode::CameraV2MaterialV2); }),
         1);
-    EXPECT_TRUE (atlas.presentation.materialV2);
-    EXPECT_FALSE (atlas.projectedPathsDirty);
-    EXPECT_FALSE (atlas.shellMeshDirty);
-    EXPECT_FALSE (atlas.frontLiteValid);
-    EXPECT_EQ (atlas.frontLiteSignature, 0u);
-    const auto& fit = atlas.fitDiagnostics;
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::presentation (atlas).materialV2);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas));
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::shellMeshDirty (atlas));
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::frontLiteSignature (atlas), 0u);
+    const auto& fit = WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas);
     EXPECT_FALSE (fit.fitApplied);
     EXPECT_EQ (fit.fitTargetUsed, juce::Point<float>());
     EXPECT_EQ (fit.fitOccupancy, juce::Point<float>());
@@ -100,12 +104,12 @@ TEST (WavetableAtlasPresentation, ChangingOnlyTheMaterialKeepsTheGeometryButNotT
         shown.repaintsDuring ([&] { atlas.setPresentationMode (WavetableAtlasPresentationMode::CameraV2MaterialV2); }),
         0);
     atlas.setPresentationMode (WavetableAtlasPresentationMode::LegacyBaseline);
-    EXPECT_TRUE (atlas.projectedPathsDirty);
-    EXPECT_TRUE (atlas.shellMeshDirty);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas));
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::shellMeshDirty (atlas));
 
     // New fit settings reset the diagnostics, cost included.
-    atlas.fitDiagnostics.fitCostMs = 0.25;
+    WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitCostMs = 0.25;
     atlas.setCameraFitSettings ({});
-    EXPECT_EQ (atlas.fitDiagnostics.fitCostMs, 0.0);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitCostMs, 0.0);
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "AtlasTestFixtures.h"
 
 #include "ui/support/UiTestSupport.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,24 @@ struct DirtyFlags
 
 void cleanCaches (WavetableAtlasVisualizer& atlas)
 {
-    atlas.resampledPreviewDirty = atlas.activeFramePaneDirty = atlas.frameRibbonDirty = false;
-    atlas.densityFieldDirty = atlas.microSpectrumDirty = false;
-    atlas.frontLiteValid = true;
-    atlas.frontLiteSignature = 99;
+    WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas) =
+        WavetableAtlasVisualizerTestAccess::activeFramePaneDirty (atlas) =
+            WavetableAtlasVisualizerTestAccess::frameRibbonDirty (atlas) = false;
+    WavetableAtlasVisualizerTestAccess::densityFieldDirty (atlas) =
+        WavetableAtlasVisualizerTestAccess::microSpectrumDirty (atlas) = false;
+    WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas) = true;
+    WavetableAtlasVisualizerTestAccess::frontLiteSignature (atlas) = 99;
 }
 
 DirtyFlags dirtyFlagsOf (const WavetableAtlasVisualizer& atlas)
 {
-    return {atlas.resampledPreviewDirty, atlas.activeFramePaneDirty,
-            atlas.frameRibbonDirty,      atlas.densityFieldDirty,
-            atlas.microSpectrumDirty,    !atlas.frontLiteValid && atlas.frontLiteSignature == 0};
+    return {WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas),
+            WavetableAtlasVisualizerTestAccess::activeFramePaneDirty (atlas),
+            WavetableAtlasVisualizerTestAccess::frameRibbonDirty (atlas),
+            WavetableAtlasVisualizerTestAccess::densityFieldDirty (atlas),
+            WavetableAtlasVisualizerTestAccess::microSpectrumDirty (atlas),
+            !WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas) &&
+                WavetableAtlasVisualizerTestAccess::frontLiteSignature (atlas) == 0};
 }
 
 TEST (WavetableAtlasPreviewIntake, InvalidatesOnlyWhatTheChangeTouchesAndAlwaysRepaints)
@@ -82,8 +90,8 @@ TEST (WavetableAtlasPreviewIntake, InvalidatesOnlyWhatTheChangeTouchesAndAlwaysR
         EXPECT_EQ (shown.repaintsDuring ([&] { atlas.setAtlasPreview (next); }), 1);
         EXPECT_EQ (dirtyFlagsOf (atlas), c.expected);
         // Whatever is kept, the preview itself is always taken.
-        EXPECT_EQ (atlas.preview.samples, next.samples);
-        EXPECT_EQ (atlas.preview.activeFrameIndex, next.activeFrameIndex);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::preview (atlas).samples, next.samples);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::preview (atlas).activeFrameIndex, next.activeFrameIndex);
     }
 }
 
@@ -98,7 +106,7 @@ TEST (WavetableAtlasPreviewIntake, MovesTheSamplesInAndTreatsTheMovedPreviewLike
     moved.activeFrameIndex = 2;
     const float* storage = moved.samples.data();
     EXPECT_EQ (shown.repaintsDuring ([&] { atlas.setAtlasPreview (std::move (moved)); }), 1);
-    EXPECT_EQ (atlas.preview.samples.data(), storage);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::preview (atlas).samples.data(), storage);
     EXPECT_EQ (dirtyFlagsOf (atlas), (DirtyFlags{false, true, false, true, true, false}));
 }
 
@@ -130,16 +138,17 @@ TEST (WavetableAtlasPreviewIntake, NonFiniteValuesAreStoredAsSilenceAndPaintLike
             fromBroken.setAtlasPreview (broken);
         fromSilent.setAtlasPreview (silent);
 
-        EXPECT_EQ (fromBroken.preview.samples, silent.samples);
-        EXPECT_EQ (fromBroken.preview.frameRms, silent.frameRms);
-        EXPECT_EQ (fromBroken.preview.frameSlope, silent.frameSlope);
-        EXPECT_EQ (fromBroken.preview.frameCentroid, silent.frameCentroid);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::preview (fromBroken).samples, silent.samples);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::preview (fromBroken).frameRms, silent.frameRms);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::preview (fromBroken).frameSlope, silent.frameSlope);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::preview (fromBroken).frameCentroid, silent.frameCentroid);
 
         fromBroken.setSize (300, 300);
         fromSilent.setSize (300, 300);
         EXPECT_TRUE (orlune::test::ui::sameImages (orlune::test::ui::paintToImage (fromBroken),
                                                    orlune::test::ui::paintToImage (fromSilent)));
-        const auto path = fromBroken.makeWavePathForFrame (fromBroken.preview, 1, {0.0f, 0.0f, 100.0f, 50.0f}, 1.0f);
+        const auto path = fromBroken.makeWavePathForFrame (WavetableAtlasVisualizerTestAccess::preview (fromBroken), 1,
+                                                           {0.0f, 0.0f, 100.0f, 50.0f}, 1.0f);
         EXPECT_TRUE (path.getBounds().isFinite());
         EXPECT_EQ (path.getBounds().getHeight(), 0.0f);
     }

@@ -1,4 +1,5 @@
 #include "AtlasTestFixtures.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST (WavetableAtlasRenderPolicy, ResolvesTheSceneShellCameraAndBudgetsOfEachKin
         atlas.setAtlasPreview (c.setup.preview);
         atlas.resolveRenderPolicyIfNeeded();
 
-        const auto& policy = atlas.renderPolicy;
+        const auto& policy = WavetableAtlasVisualizerTestAccess::renderPolicy (atlas);
         EXPECT_EQ (policy.family, c.family);
         EXPECT_EQ (policy.downgradeReason, c.downgrade);
         EXPECT_EQ (policy.blockReason, c.block);
@@ -121,7 +122,7 @@ TEST (WavetableAtlasRenderPolicy, AStrongHeroGetsThePremiumShowcaseAndThePrismHo
     atlas.setViewportShape (1);
     atlas.setAtlasPreview (makeRealPreview (Class::HeroSmooth, 0.8f, 0.8f));
     atlas.resolveRenderPolicyIfNeeded();
-    const auto& policy = atlas.renderPolicy;
+    const auto& policy = WavetableAtlasVisualizerTestAccess::renderPolicy (atlas);
     EXPECT_TRUE (atlas.wantsShowcaseSurface());
     EXPECT_TRUE (policy.premiumCamera && policy.showcaseLegal && policy.liveLayers && policy.hero);
     EXPECT_EQ (policy.profile, orlune::ui::WavetableAtlasRenderProfile::DepthShowcase);
@@ -154,35 +155,36 @@ TEST (WavetableAtlasRenderPolicy, ResolvesOnlyWhenAnInputChanged)
     atlas.setAtlasPreview (makeRealPreview());
 
     atlas.resolveRenderPolicyIfNeeded();
-    EXPECT_DOUBLE_EQ (atlas.metrics.policyMsAvg, 0.1);
-    const auto revision = atlas.renderPolicy.policyRevision;
+    EXPECT_DOUBLE_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).policyMsAvg, 0.1);
+    const auto revision = WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).policyRevision;
 
     // The same inputs, a new copy of the same preview and settings that the policy does not
     // read: no resolution, flags left as they are.
-    atlas.projectedPathsDirty = false;
+    WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas) = false;
     atlas.resolveRenderPolicyIfNeeded();
     atlas.setAtlasPreview (makeRealPreview());
     atlas.setAnalyzerAidsEnabled (true);
     atlas.resolveRenderPolicyIfNeeded();
-    EXPECT_DOUBLE_EQ (atlas.metrics.policyMsAvg, 0.1);
-    EXPECT_FALSE (atlas.projectedPathsDirty);
+    EXPECT_DOUBLE_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).policyMsAvg, 0.1);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas));
 
     // Guard mode is an input.
     atlas.setGuardMode (true);
-    atlas.projectedPathsDirty = atlas.resampledPreviewDirty = false;
+    WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas) =
+        WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas) = false;
     atlas.resolveRenderPolicyIfNeeded();
-    EXPECT_DOUBLE_EQ (atlas.metrics.policyMsAvg, 0.19);
-    EXPECT_NE (atlas.renderPolicy.policyRevision, revision);
-    EXPECT_TRUE (atlas.projectedPathsDirty);
-    EXPECT_TRUE (atlas.resampledPreviewDirty); // 24 x 128 became 16 x 96
+    EXPECT_DOUBLE_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).policyMsAvg, 0.19);
+    EXPECT_NE (WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).policyRevision, revision);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas));
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas)); // 24 x 128 became 16 x 96
 
     // A new analysis of the same preview is one too.
     auto reanalysed = makeRealPreview();
     reanalysed.structureProfile.analysisRevision = 2;
     atlas.setAtlasPreview (reanalysed);
-    atlas.resampledPreviewDirty = false;
+    WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas) = false;
     atlas.resolveRenderPolicyIfNeeded();
-    EXPECT_DOUBLE_EQ (atlas.metrics.policyMsAvg, 0.9 * 0.19 + 0.1);
-    EXPECT_FALSE (atlas.resampledPreviewDirty); // same budgets
+    EXPECT_DOUBLE_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).policyMsAvg, 0.9 * 0.19 + 0.1);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas)); // same budgets
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "AtlasTestFixtures.h"
 
 #include "ui/foundation/ThemeMaterials.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,17 @@ TEST (WavetableAtlasRuntime, TheTimerRunsOnlyWhileEnabledAndShowingAtTheGuardRat
     window.setVisible (true);
 
     WavetableAtlasVisualizer atlas;
-    EXPECT_TRUE (atlas.runtimeEnabled);
-    EXPECT_FALSE (atlas.timerActive);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::runtimeEnabled (atlas));
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::timerActive (atlas));
     window.addChildComponent (atlas); // hidden
     atlas.setBounds (0, 0, 300, 300);
     atlas.setRuntimeEnabled (false);
     atlas.setRuntimeEnabled (true);
     EXPECT_FALSE (atlas.isTimerRunning());
-    EXPECT_FALSE (atlas.timerActive);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::timerActive (atlas));
 
     atlas.setVisible (true);
-    EXPECT_TRUE (atlas.timerActive);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::timerActive (atlas));
     EXPECT_TRUE (atlas.isTimerRunning());
     EXPECT_EQ (atlas.getTimerInterval(), 16);
 
@@ -39,7 +40,7 @@ TEST (WavetableAtlasRuntime, TheTimerRunsOnlyWhileEnabledAndShowingAtTheGuardRat
 
     atlas.setRuntimeEnabled (false);
     EXPECT_FALSE (atlas.isTimerRunning());
-    EXPECT_FALSE (atlas.timerActive);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::timerActive (atlas));
 
     // In guard mode the timer starts at 30 Hz; hiding stops it.
     atlas.setGuardMode (true);
@@ -54,7 +55,7 @@ TEST (WavetableAtlasRuntime, TheTimerRunsOnlyWhileEnabledAndShowingAtTheGuardRat
     EXPECT_TRUE (atlas.isTimerRunning());
     window.removeChildComponent (&atlas);
     EXPECT_FALSE (atlas.isTimerRunning());
-    EXPECT_FALSE (atlas.timerActive);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::timerActive (atlas));
 }
 
 // A page that hides or shows takes its atlas's timer with it.
@@ -75,7 +76,7 @@ TEST (WavetableAtlasRuntime, HidingOrShowingAnAncestorStopsOrStartsTheTimer)
     EXPECT_TRUE (atlas.isTimerRunning());
     page.setVisible (false);
     EXPECT_FALSE (atlas.isTimerRunning());
-    EXPECT_FALSE (atlas.timerActive);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::timerActive (atlas));
     page.setVisible (true);
     EXPECT_TRUE (atlas.isTimerRunning());
     window.setVisible (false);
@@ -88,39 +89,48 @@ TEST (WavetableAtlasRuntime, StartingAndStoppingResetsTheCadenceClock)
 {
     ShownAtlas shown;
     auto& atlas = shown.atlas;
-    atlas.cadence.lastTickTime = 12.0;
-    atlas.cadence.lastMotionTime = 11.0;
-    atlas.cadence.breathPhase = 0.3f;
-    atlas.smoothedTelemetry.level = 0.6f;
+    WavetableAtlasVisualizerTestAccess::cadence (atlas).lastTickTime = 12.0;
+    WavetableAtlasVisualizerTestAccess::cadence (atlas).lastMotionTime = 11.0;
+    WavetableAtlasVisualizerTestAccess::cadence (atlas).breathPhase = 0.3f;
+    WavetableAtlasVisualizerTestAccess::smoothedTelemetry (atlas).level = 0.6f;
     atlas.setRuntimeEnabled (false);
-    EXPECT_EQ (atlas.cadence.lastTickTime, 0.0);
-    EXPECT_EQ (atlas.cadence.lastMotionTime, 0.0);
-    EXPECT_EQ (atlas.cadence.motionSnapshot[0], 0.3f);
-    EXPECT_EQ (atlas.cadence.motionSnapshot[4], 0.6f);
-    EXPECT_EQ (atlas.cadence.breathPhase, 0.3f);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::cadence (atlas).lastTickTime, 0.0);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::cadence (atlas).lastMotionTime, 0.0);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::cadence (atlas).motionSnapshot[0], 0.3f);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::cadence (atlas).motionSnapshot[4], 0.6f);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::cadence (atlas).breathPhase, 0.3f);
 }
 
 TEST (WavetableAtlasRuntime, ResizingAndTelemetryMarkButDoNotRepaint)
 {
     ShownAtlas shown;
     auto& atlas = shown.atlas;
-    atlas.projectedPathsDirty = atlas.shellMeshDirty = atlas.activeFramePaneDirty = false;
-    atlas.frameRibbonDirty = atlas.densityFieldDirty = atlas.microSpectrumDirty = false;
-    atlas.frontLiteValid = true;
+    using Access = WavetableAtlasVisualizerTestAccess;
+    const auto markEverythingClean = [&]
+    {
+        for (auto* flag : {&Access::projectedPathsDirty (atlas), &Access::shellMeshDirty (atlas),
+                           &Access::activeFramePaneDirty (atlas), &Access::frameRibbonDirty (atlas),
+                           &Access::densityFieldDirty (atlas), &Access::microSpectrumDirty (atlas)})
+            *flag = false;
+        Access::frontLiteValid (atlas) = true;
+    };
+    markEverythingClean();
     // (Moving a component repaints the area it leaves and enters; the atlas adds nothing.)
     atlas.setBounds (0, 0, 200, 180);
-    atlas.projectedPathsDirty = atlas.shellMeshDirty = atlas.activeFramePaneDirty = false;
-    atlas.frameRibbonDirty = atlas.densityFieldDirty = atlas.microSpectrumDirty = false;
-    atlas.frontLiteValid = true;
+    markEverythingClean();
     EXPECT_EQ (shown.repaintsDuring ([&] { atlas.resized(); }), 0);
-    EXPECT_TRUE (atlas.projectedPathsDirty && atlas.shellMeshDirty && atlas.activeFramePaneDirty);
-    EXPECT_TRUE (atlas.frameRibbonDirty && atlas.densityFieldDirty && atlas.microSpectrumDirty);
-    EXPECT_FALSE (atlas.frontLiteValid);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas) &&
+                 WavetableAtlasVisualizerTestAccess::shellMeshDirty (atlas) &&
+                 WavetableAtlasVisualizerTestAccess::activeFramePaneDirty (atlas));
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::frameRibbonDirty (atlas) &&
+                 WavetableAtlasVisualizerTestAccess::densityFieldDirty (atlas) &&
+                 WavetableAtlasVisualizerTestAccess::microSpectrumDirty (atlas));
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas));
 
     ORLUNE::Visualization::Atlas::WavetableVizTelemetry telemetry;
     telemetry.level = 0.8f;
     EXPECT_EQ (shown.repaintsDuring ([&] { atlas.setAtlasTelemetry (telemetry); }), 0);
-    EXPECT_EQ (atlas.targetTelemetry.level, 0.8f);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::targetTelemetry (atlas).level, 0.8f);
 }
 
 TEST (WavetableAtlasRuntime, ThemesGiveTheBaseAndAccentsAndRepaintOnlyWhenTheseChange)
@@ -136,22 +146,22 @@ TEST (WavetableAtlasRuntime, ThemesGiveTheBaseAndAccentsAndRepaintOnlyWhenTheseC
     ShownAtlas shown;
     auto& atlas = shown.atlas;
     EXPECT_EQ (shown.repaintsDuring ([&] { atlas.applyThemeMaterials (light); }), 1);
-    EXPECT_EQ (atlas.screenBase, light.display.screen);
-    EXPECT_EQ (atlas.accentPrimary, light.oscillatorVisuals.atlasTrace);
-    EXPECT_EQ (atlas.accentSecondary, light.oscillatorVisuals.atlasTraceAlt);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::screenBase (atlas), light.display.screen);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::accentPrimary (atlas), light.oscillatorVisuals.atlasTrace);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::accentSecondary (atlas), light.oscillatorVisuals.atlasTraceAlt);
 
     EXPECT_EQ (shown.repaintsDuring ([&] { atlas.applyThemeMaterials (dark); }), 1);
-    EXPECT_EQ (atlas.screenBase, dark.shell.background);
-    EXPECT_EQ (atlas.accentPrimary, juce::Colour (0xFF1CA3F7u));
-    EXPECT_EQ (atlas.accentSecondary, juce::Colour (0xFFE39A28u));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::screenBase (atlas), dark.shell.background);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::accentPrimary (atlas), juce::Colour (0xFF1CA3F7u));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::accentSecondary (atlas), juce::Colour (0xFFE39A28u));
 
     // Another dark theme with the same background: the materials are taken, nothing repaints.
     auto sameColours = dark;
     sameColours.display.glassEdge = juce::Colour (0x33FFFFFFu);
     sameColours.oscillatorVisuals.atlasTrace = juce::Colour (0xFF00FF00u); // unused outside the light look
-    atlas.frontLiteValid = true;
+    WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas) = true;
     EXPECT_EQ (shown.repaintsDuring ([&] { atlas.applyThemeMaterials (sameColours); }), 0);
-    EXPECT_EQ (atlas.materials, sameColours);
-    EXPECT_TRUE (atlas.frontLiteValid);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::materials (atlas), sameColours);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas));
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "ui/support/UiTestSupport.h"
 
 #include "ui/support/UiTestSupport.h"
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ int projectionRebuildsDuring (ShownAtlas& shown, SteppingClock& clock, double se
                               const std::function<void (orlune::ui::WavetableAtlasVisualizer&, int)>& move)
 {
     auto& atlas = shown.atlas;
-    const int before = atlas.metrics.projectionRebuilds;
+    const int before = WavetableAtlasVisualizerTestAccess::metrics (atlas).projectionRebuilds;
     const int ticks = (int)std::lround (seconds * 1000.0 / stepMs);
     for (int i = 0; i < ticks; ++i)
     {
@@ -28,7 +29,7 @@ int projectionRebuildsDuring (ShownAtlas& shown, SteppingClock& clock, double se
         move (atlas, i);
         atlas.timerCallback();
     }
-    return atlas.metrics.projectionRebuilds - before;
+    return WavetableAtlasVisualizerTestAccess::metrics (atlas).projectionRebuilds - before;
 }
 
 TEST (WavetableAtlasTick, FourSlowPaintsSwitchTheNextTickIntoGuardModeAndNothingElse)
@@ -38,39 +39,43 @@ TEST (WavetableAtlasTick, FourSlowPaintsSwitchTheNextTickIntoGuardModeAndNothing
     auto& atlas = shown.atlas;
     atlas.setAtlasPreview (makeRealPreview());
     atlas.timerCallback();
-    ASSERT_FALSE (atlas.resampledPreviewDirty);
-    const auto cadenceBefore = atlas.cadence;
-    const auto smoothedBefore = atlas.smoothedTelemetry;
+    ASSERT_FALSE (WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas));
+    const auto cadenceBefore = WavetableAtlasVisualizerTestAccess::cadence (atlas);
+    const auto smoothedBefore = WavetableAtlasVisualizerTestAccess::smoothedTelemetry (atlas);
 
     // Each paint takes 40 ms by the clock, so its average climbs over the 14 ms limit.
     clock.stepMs = 40.0;
-    for (int i = 0; i < 8 && atlas.slowPaintStreak < 4; ++i)
+    for (int i = 0; i < 8 && WavetableAtlasVisualizerTestAccess::slowPaintStreak (atlas) < 4; ++i)
         orlune::test::ui::paintToImage (atlas);
     clock.stepMs = 0.0;
-    ASSERT_GE (atlas.slowPaintStreak, 4);
-    auto t = atlas.targetTelemetry;
+    ASSERT_GE (WavetableAtlasVisualizerTestAccess::slowPaintStreak (atlas), 4);
+    auto t = WavetableAtlasVisualizerTestAccess::targetTelemetry (atlas);
     t.level = 0.8f;
     t.scanPosition = 0.9f;
     atlas.setAtlasTelemetry (t);
 
     const int repaints = shown.repaintsDuring ([&] { atlas.timerCallback(); });
-    EXPECT_TRUE (atlas.guardMode);
-    EXPECT_EQ (atlas.slowPaintStreak, 0);
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::guardMode (atlas));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::slowPaintStreak (atlas), 0);
     EXPECT_EQ (atlas.getTimerInterval(), 33);
     EXPECT_EQ (repaints, 1);
-    for (bool dirty : {atlas.resampledPreviewDirty, atlas.projectedPathsDirty, atlas.shellMeshDirty,
-                       atlas.activeFramePaneDirty, atlas.frameRibbonDirty, atlas.densityFieldDirty,
-                       atlas.microSpectrumDirty})
+    for (bool dirty : {WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas),
+                       WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas),
+                       WavetableAtlasVisualizerTestAccess::shellMeshDirty (atlas),
+                       WavetableAtlasVisualizerTestAccess::activeFramePaneDirty (atlas),
+                       WavetableAtlasVisualizerTestAccess::frameRibbonDirty (atlas),
+                       WavetableAtlasVisualizerTestAccess::densityFieldDirty (atlas),
+                       WavetableAtlasVisualizerTestAccess::microSpectrumDirty (atlas)})
         EXPECT_TRUE (dirty);
-    EXPECT_EQ (atlas.smoothedTelemetry.level, smoothedBefore.level);
-    EXPECT_EQ (atlas.cadence.lastTickTime, cadenceBefore.lastTickTime);
-    EXPECT_EQ (atlas.cadence.scanCursor, cadenceBefore.scanCursor);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::smoothedTelemetry (atlas).level, smoothedBefore.level);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::cadence (atlas).lastTickTime, cadenceBefore.lastTickTime);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::cadence (atlas).scanCursor, cadenceBefore.scanCursor);
 
     // The next tick works again, in guard mode, and rebuilds what was marked.
     clock.nowMs += 33.0;
     atlas.timerCallback();
-    EXPECT_FALSE (atlas.resampledPreviewDirty);
-    EXPECT_EQ (atlas.resampledPreview.frameCount, 16);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).frameCount, 16);
 }
 
 TEST (WavetableAtlasTick, TimeStepsAreClampedAndStartAtOneFrameAfterAReset)
@@ -96,12 +101,13 @@ TEST (WavetableAtlasTick, TimeStepsAreClampedAndStartAtOneFrameAfterAReset)
         atlas.setGuardMode (c.guard);
         const float rate = c.guard ? 0.09f : 0.18f;
         atlas.timerCallback();
-        EXPECT_NEAR (atlas.cadence.breathPhase, rate * c.firstStep, 1e-6f);
-        EXPECT_DOUBLE_EQ (atlas.cadence.lastTickTime, clock.nowMs * 0.001);
-        const float after = atlas.cadence.breathPhase;
+        EXPECT_NEAR (WavetableAtlasVisualizerTestAccess::cadence (atlas).breathPhase, rate * c.firstStep, 1e-6f);
+        EXPECT_DOUBLE_EQ (WavetableAtlasVisualizerTestAccess::cadence (atlas).lastTickTime, clock.nowMs * 0.001);
+        const float after = WavetableAtlasVisualizerTestAccess::cadence (atlas).breathPhase;
         clock.nowMs += c.firstGapMs;
         atlas.timerCallback();
-        EXPECT_NEAR (atlas.cadence.breathPhase - after, rate * c.secondStep, 1e-6f);
+        EXPECT_NEAR (WavetableAtlasVisualizerTestAccess::cadence (atlas).breathPhase - after, rate * c.secondStep,
+                     1e-6f);
     }
 
     // Stopping the timer resets the cadence: the next first tick is one frame again.
@@ -112,10 +118,10 @@ TEST (WavetableAtlasTick, TimeStepsAreClampedAndStartAtOneFrameAfterAReset)
     clock.nowMs += 4000.0;
     atlas.setRuntimeEnabled (false);
     atlas.setRuntimeEnabled (true);
-    EXPECT_EQ (atlas.cadence.lastTickTime, 0.0);
-    const float before = atlas.cadence.breathPhase;
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::cadence (atlas).lastTickTime, 0.0);
+    const float before = WavetableAtlasVisualizerTestAccess::cadence (atlas).breathPhase;
     atlas.timerCallback();
-    EXPECT_NEAR (atlas.cadence.breathPhase - before, 0.18f / 60.0f, 1e-6f);
+    EXPECT_NEAR (WavetableAtlasVisualizerTestAccess::cadence (atlas).breathPhase - before, 0.18f / 60.0f, 1e-6f);
 }
 
 TEST (WavetableAtlasTick, SmoothingFollowsTheTargetPerTickWithPeakHolds)
@@ -123,7 +129,7 @@ TEST (WavetableAtlasTick, SmoothingFollowsTheTargetPerTickWithPeakHolds)
     SteppingClock clock;
     ShownAtlas shown (clock.make());
     auto& atlas = shown.atlas;
-    auto t = atlas.targetTelemetry;
+    auto t = WavetableAtlasVisualizerTestAccess::targetTelemetry (atlas);
     t.level = 1.0f;
     t.warpMagnitude = 1.0f;
     t.scanVelocity = 1.0f;
@@ -132,7 +138,7 @@ TEST (WavetableAtlasTick, SmoothingFollowsTheTargetPerTickWithPeakHolds)
     t.lfoPhase3 = 0.7f;
     atlas.setAtlasTelemetry (t);
     atlas.timerCallback();
-    const auto& s = atlas.smoothedTelemetry;
+    const auto& s = WavetableAtlasVisualizerTestAccess::smoothedTelemetry (atlas);
     EXPECT_FLOAT_EQ (s.level, 0.14f);
     EXPECT_FLOAT_EQ (s.warpMagnitude, 0.16f);
     EXPECT_FLOAT_EQ (s.scanVelocity, 0.18f);
@@ -152,7 +158,7 @@ TEST (WavetableAtlasTick, MotionRebuildsArePacedAndOnlyWhileSomethingMoves)
 {
     const auto moving = [] (orlune::ui::WavetableAtlasVisualizer& atlas, int i)
     {
-        auto t = atlas.targetTelemetry;
+        auto t = WavetableAtlasVisualizerTestAccess::targetTelemetry (atlas);
         t.level = 0.5f + 0.5f * std::sin (0.7f * (float)i);
         t.warpMagnitude = 0.5f + 0.5f * std::cos (0.9f * (float)i);
         t.pitchOffsetNorm = 0.3f;
@@ -169,7 +175,8 @@ TEST (WavetableAtlasTick, MotionRebuildsArePacedAndOnlyWhileSomethingMoves)
         atlas.setGuardMode (guard);
         atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.7f, 16, 64));
         atlas.timerCallback();
-        atlas.renderPolicy.liveLayers = true; // guard mode's policy switches them off
+        WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).liveLayers =
+            true; // guard mode's policy switches them off
         const int rebuilds = projectionRebuildsDuring (shown, clock, 3.0, guard ? 33.0 : 1000.0 / 60.0, moving);
         EXPECT_LE (rebuilds, guard ? 30 : 54);
         EXPECT_GE (rebuilds, guard ? 20 : 40);
@@ -183,16 +190,17 @@ TEST (WavetableAtlasTick, MotionRebuildsArePacedAndOnlyWhileSomethingMoves)
     atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.7f, 16, 64));
     atlas.timerCallback();
     atlas.resolveRenderPolicyIfNeeded();
-    atlas.renderPolicy.liveLayers = false;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).liveLayers = false;
     EXPECT_EQ (projectionRebuildsDuring (shown, clock, 1.0, 1000.0 / 60.0, moving), 0);
-    EXPECT_EQ (atlas.geometryRebuildReason, "cacheValid");
-    atlas.projectedPathsDirty = true;
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::geometryRebuildReason (atlas), "cacheValid");
+    WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas) = true;
     EXPECT_EQ (projectionRebuildsDuring (shown, clock, 1.0 / 60.0, 1000.0 / 60.0, still), 1);
 
     // Still telemetry with live layers on rebuilds nothing either (without a shell, which
     // keeps its own cadence).
-    atlas.renderPolicy.liveLayers = true;
-    atlas.renderPolicy.shell = atlas.renderPolicy.partialShell = false;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).liveLayers = true;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).shell =
+        WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).partialShell = false;
     for (int i = 0; i < 200; ++i) // let the smoothing settle
     {
         clock.nowMs += 16.0;
@@ -207,20 +215,21 @@ TEST (WavetableAtlasTick, RebuildReasonsDescribeTheCacheState)
     SteppingClock clock;
     ShownAtlas shown (clock.make());
     auto& atlas = shown.atlas;
-    EXPECT_EQ (atlas.geometryRebuildReason, "startup");
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::geometryRebuildReason (atlas), "startup");
     atlas.setAtlasPreview (makeRealPreview());
     atlas.timerCallback();
-    EXPECT_EQ (atlas.geometryRebuildReason, "previewRevision");
-    EXPECT_EQ (atlas.metrics.rebuildPath, "previewRevision");
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::geometryRebuildReason (atlas), "previewRevision");
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).rebuildPath, "previewRevision");
     clock.nowMs += 16.0;
     atlas.timerCallback();
-    EXPECT_EQ (atlas.geometryRebuildReason, "cacheValid");
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::geometryRebuildReason (atlas), "cacheValid");
 
     atlas.setBounds (0, 0, 200, 260);
     clock.nowMs += 16.0;
     atlas.timerCallback();
-    EXPECT_EQ (atlas.geometryRebuildReason, "layoutRevision");
-    EXPECT_EQ (atlas.geometryStamp.area, orlune::ui::roundedToEvenInts (atlas.makeViewport().content));
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::geometryRebuildReason (atlas), "layoutRevision");
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::geometryStamp (atlas).area,
+               orlune::ui::roundedToEvenInts (atlas.makeViewport().content));
 }
 } // namespace
 
@@ -257,14 +266,15 @@ TEST (WavetableAtlasTick, AtRestATickRepaintsNothingAndAChangeRepaintsAtTheNextT
         for (int i = 0; i < 20; ++i) // the smoothing, the pulse and the shell's cadence settle
             secondOfTicks();
         const int shellCadence = (int)(1.0f / 0.3f) + 1; // the shell's own rebuilds, if it shows one
-        EXPECT_LE (secondOfTicks(), atlas.shellTriangles.empty() ? 0 : shellCadence);
+        EXPECT_LE (secondOfTicks(),
+                   WavetableAtlasVisualizerTestAccess::shellTriangles (atlas).empty() ? 0 : shellCadence);
 
         atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.4f, 0.2f, 16, 64));
         shown.repaintsDuring ([] {}); // the preview's own repaint
         EXPECT_EQ (tick(), 1);
         for (int i = 0; i < 20; ++i)
             secondOfTicks();
-        auto t = atlas.targetTelemetry;
+        auto t = WavetableAtlasVisualizerTestAccess::targetTelemetry (atlas);
         t.level = 0.8f;
         atlas.setAtlasTelemetry (t);
         EXPECT_EQ (tick(), 1);
@@ -275,7 +285,8 @@ TEST (WavetableAtlasTick, AtRestATickRepaintsNothingAndAChangeRepaintsAtTheNextT
         for (int i = 0; i < 20; ++i)
             secondOfTicks();
         if (guard)
-            EXPECT_LE (secondOfTicks(), atlas.shellTriangles.empty() ? 0 : shellCadence);
+            EXPECT_LE (secondOfTicks(),
+                       WavetableAtlasVisualizerTestAccess::shellTriangles (atlas).empty() ? 0 : shellCadence);
         else
             EXPECT_GE (secondOfTicks(), ticksPerSecond - 1);
     }
