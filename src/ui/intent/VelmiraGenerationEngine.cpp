@@ -1,6 +1,7 @@
 #include "ui/intent/VelmiraGenerationEngine.h"
 
 #include "intent/OrluneIntentEngine.h"
+#include "processor/PluginProcessor.h"
 
 namespace orlune::intent
 {
