@@ -312,6 +312,13 @@ void ZuzorudivEngine::timerCallback()
 {
     cleanupPendingDeletion();
     feedBacklog();
+    if (! hasCleanupWork())
+        stopTimer();
+}
+
+bool ZuzorudivEngine::hasCleanupWork() const noexcept
+{
+    return getQueuedCommandCount() > 0 || retireFifo.getNumReady() > 0;
 }
 
 //==============================================================================
@@ -343,6 +350,8 @@ void ZuzorudivEngine::pushCommand (EngineCommand& command)
 
     if (! audioCallbackRunning.load())
         settleWithoutAudio();
+    if (hasCleanupWork() && ! isTimerRunning())
+        startTimer (kCleanupIntervalMs);
 }
 
 bool ZuzorudivEngine::writeToRing (EngineCommand& command)
