@@ -11,6 +11,7 @@
 # usage: rest-cost.sh APP            (ROUNDS=3 PAGE_SECONDS=8 SETTLE=3 PAGES="SYNTH FORGE ..." MODES="rest chord")
 # PERF_DIR=<folder> also records each page's message thread with perf (call graphs) into
 # <folder>/<mode>.<page>.data, to see what paints: perf report -i <file> --children.
+# The app starts with JACK chosen in its audio settings and must join that server.
 # Needs xvfb, xdotool and jackd2 (make deps installs them).
 set -euo pipefail
 
@@ -23,7 +24,7 @@ MODES=${MODES:-"rest chord"}
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${REST_COST_INNER:-}" ]; then
-    for tool in xvfb-run xdotool jackd; do
+    for tool in xvfb-run xdotool jackd jack_lsp; do
         command -v "$tool" >/dev/null || { echo "rest-cost: $tool missing (make deps installs it)" >&2; exit 2; }
     done
     if [ -n "${PERF_DIR:-}" ]; then
@@ -63,6 +64,20 @@ cleanup() {
 trap cleanup EXIT INT TERM
 sleep 1
 
+# The audio settings the app starts with: JACK, as the app saves them once a user picked it
+# (tests/app/check-jack-client.sh writes the same). Without them the app opens the system's
+# default device type, ALSA on a machine with a sound card, and the figures would be ALSA's.
+cat >"$XDG_CONFIG_HOME/ORLUNE.settings" <<'SETTINGS'
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName=""
+                 audioDeviceRate="48000.0" audioDeviceBufferSize="512"/>
+  </VALUE>
+</PROPERTIES>
+SETTINGS
+
 if [ "$mode" = chord ]; then export ORLUNE_DEV_HOLD_NOTES="60,64,67,71"; fi
 "$app" >"$REST_COST_WORK/app.log" 2>&1 &
 app_pid=$!
@@ -74,6 +89,13 @@ for _ in $(seq 1 120); do
     sleep 0.5
 done
 [ -n "$win" ] || { echo "rest-cost: no window" >&2; exit 1; }
+# Measured through the JACK server of its own, or not at all.
+joined=""
+for _ in $(seq 1 20); do
+    if jack_lsp 2>/dev/null | grep -q '^ORLUNE:'; then joined=1; break; fi
+    sleep 0.5
+done
+[ -n "$joined" ] || { echo "rest-cost: the app did not join the JACK server" >&2; tail -n 20 "$REST_COST_WORK/app.log" >&2; exit 1; }
 sleep 4
 xdotool windowmove "$win" 0 0
 xdotool windowsize "$win" 1342 860
