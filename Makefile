@@ -59,7 +59,12 @@ run: build
 AS_OWNER_OF_DEST = dest="$(DESTDIR)$(PREFIX)"; while [ ! -e "$$dest" ]; do dest=$$(dirname "$$dest"); done; \
 	run=; [ -w "$$dest" ] || run="$(SUDO)"
 
-install: build
+# Both build what they install and nothing more (the target OrluneInstall: the app, its icons and
+# its documents), never the tests.
+INSTALL_BUILD = cmake --build $(BUILD_DIR) -j $(JOBS) --target OrluneInstall
+
+install: deps configure
+	$(INSTALL_BUILD)
 	@$(AS_OWNER_OF_DEST); \
 	$$run env DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip || exit 1; \
 	[ -z "$$run" ] || $$run chown "$$(id -u):$$(id -g)" $(BUILD_DIR)/install_manifest.txt
@@ -69,7 +74,8 @@ uninstall: configure
 	$$run env DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P $(BUILD_DIR)/orlune_uninstall.cmake
 
 PACKAGE_DIR ?= $(BUILD_DIR)
-package: build
+package: deps configure
+	$(INSTALL_BUILD)
 	cpack -G DEB --config $(BUILD_DIR)/CPackConfig.cmake -B "$(PACKAGE_DIR)"
 
 test: build

@@ -1,3 +1,4 @@
+#include "support/SourceFiles.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,11 @@ namespace
 // One direction of dependency between the folders under src/: src/core is the ground floor and
 // includes nothing of the project outside itself; the engine (dsp, keyseal, presets, intent,
 // online, updater) sits on it and knows nothing of the processor, the interface or the app;
-// src/processor puts the engine together; src/ui sits on top; src/app wires the two. The engine
-// library does not link the UI library, so an included inline UI header would otherwise hide
-// the breach until link time.
+// src/processor puts the engine together; src/ui sits on top; src/app wires the two. Within the
+// engine, the network clients (online, updater) do not include the prompt-to-patch engine
+// (intent): what they share with its uploader lives in src/core. The engine library does not
+// link the UI library, so an included inline UI header would otherwise hide the breach until
+// link time.
 bool isEngineLayer (const std::string& layer)
 {
     for (const auto* engine : {"dsp", "keyseal", "presets", "intent", "online", "updater"})
@@ -45,6 +48,10 @@ std::optional<std::string> layeringFault (const std::string& fromLayer, const st
         return std::string ("src/core includes only src/core, JUCE and the standard library");
     if (isEngineLayer (fromLayer) && (toLayer == "processor" || toLayer == "ui" || toLayer == "app"))
         return "src/" + fromLayer + " is engine code and may not include src/" + toLayer;
+    // The network clients share their rules through src/core (HttpClient and the address rule),
+    // not through the prompt-to-patch engine.
+    if ((fromLayer == "online" || fromLayer == "updater") && toLayer == "intent")
+        return "src/" + fromLayer + " may not include src/intent";
     if (toLayer == "ui" && fromLayer != "ui" && fromLayer != "app")
         return "only src/ui and src/app may include src/ui";
     if (toLayer == "app" && fromLayer != "app")
@@ -110,18 +117,8 @@ std::optional<std::filesystem::path> includedSourcePath (const std::filesystem::
 // in path order. A quoted include that names no file of the tree counts as outside it.
 std::vector<std::string> findLayeringFaults (const std::filesystem::path& sourceRoot)
 {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator (sourceRoot))
-    {
-        // Every file, whatever it is called (.h, .cpp, .inl, ...), but CMake's templates, which
-        // are not code until configured.
-        if (entry.is_regular_file() && entry.path().extension() != ".in")
-            files.push_back (entry.path().lexically_relative (sourceRoot));
-    }
-    std::sort (files.begin(), files.end());
-
     std::vector<std::string> faults;
-    for (const auto& file : files)
+    for (const auto& file : orlune::test::sourceFilesUnder (sourceRoot))
     {
         juce::StringArray lines;
         juce::File ((sourceRoot / file).string()).readLines (lines);
@@ -165,6 +162,10 @@ TEST (Layering, RulesForEachPairOfFolders)
         {"presets", "processor/PluginProcessor.h", false},
         {"intent", "processor/assets/WavetableCatalog.h", false},
         {"online", "app/DevHeldNotes.h", false},
+        {"online", "intent/IngestEndpoint.h", false},
+        {"online", "core/OutgoingAddress.h", true},
+        {"updater", "intent/IngestRequest.h", false},
+        {"intent", "online/CatalogRecords.h", true},
         {"updater", "processor/PluginProcessor.h", false},
         {"processor", "intent/IntentRecords.h", true},
         {"processor", "ui/foundation/Theme.h", false},

@@ -1,16 +1,13 @@
 // The standalone application: JUCE's standalone window around the processor, as JUCE's own
 // standalone app sets it up (audio and MIDI settings, the sound saved at quit, the window's
 // place), except that its settings file is checked before anything reads it, so a damaged
-// file is set aside instead of keeping the app from starting.
+// file is set aside instead of keeping the app from starting; that a lost or missing audio
+// device is announced in the window and opened again (StandaloneWindow); and that an
+// unexpected end leaves a line in the log.
+#include "app/FatalEndLog.h"
+#include "app/JackLibraryMessages.h"
+#include "app/StandaloneWindow.h"
 #include "core/StandaloneSettings.h"
-
-#include <juce_audio_devices/juce_audio_devices.h>
-#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
-#include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-#include <juce_gui_extra/juce_gui_extra.h>
-
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 namespace
 {
@@ -24,21 +21,33 @@ public:
 
     void initialise (const juce::String&) override
     {
+        orlune::app::logFatalEnds();
+        orlune::app::quietJackLibraryMessages();
         // JUCE's app opens the same file a second time as the all-users fallback (on Linux both
         // lead to ~/.config); one checked object is all it holds.
         settings = orlune::openStandaloneSettings();
-        mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
+        mainWindow = std::make_unique<orlune::app::StandaloneWindow> (
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-            settings.get(), false);
+            settings.get());
         mainWindow->setVisible (true);
     }
 
     void shutdown() override
     {
+        orlune::app::noteCleanQuit();
+        // JUCE's holder stores its device manager's setup as it goes away; the watcher's replaces it,
+        // so that a lost device never leaves "<< none >>" or a forgotten buffer size behind.
+        auto audioSetup = mainWindow != nullptr ? mainWindow->audioSetupToSave() : nullptr;
         mainWindow = nullptr;
         if (settings != nullptr)
+        {
+            if (audioSetup != nullptr)
+                settings->setValue ("audioSetup", audioSetup.get());
+            else
+                settings->removeValue ("audioSetup");
             settings->saveIfNeeded();
+        }
         settings = nullptr;
     }
 
@@ -65,7 +74,7 @@ public:
 
 private:
     std::unique_ptr<juce::PropertiesFile> settings;
-    std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<orlune::app::StandaloneWindow> mainWindow;
 };
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "core/DisplayText.h"
 
+#include <cstring>
+
 namespace orlune
 {
 namespace
@@ -20,15 +22,34 @@ bool isShown (juce::uint32 code) noexcept
 
 juce::String sanitizeForDisplay (const juce::String& text)
 {
-    juce::String kept;
-    kept.preallocateBytes (text.getNumBytesAsUTF8());
-    for (auto c = text.getCharPointer(); ! c.isEmpty();)
+    // Most texts hold nothing to remove and come back as they are, sharing their storage.
+    auto c = text.getCharPointer();
+    while (! c.isEmpty() && isShown ((juce::uint32) *c))
+        ++c;
+    if (c.isEmpty())
+        return text;
+
+    // The rest is written once into a buffer of the text's own size: what is kept is encoded as
+    // it was, and removing only shortens it. (Appending to a juce::String one character at a
+    // time measures the whole string at each append: 800,000 characters took 10 s.)
+    const auto capacity = text.getNumBytesAsUTF8();
+    juce::HeapBlock<char> kept (capacity + 1);
+    const auto* start = text.getCharPointer().getAddress();
+    const auto clean = (size_t) (c.getAddress() - start);
+    std::memcpy (kept.get(), start, clean);
+    juce::CharPointer_UTF8 out (kept.get() + clean);
+    while (! c.isEmpty())
     {
         const auto code = (juce::uint32) c.getAndAdvance();
-        if (isShown (code))
-            kept << juce::String::charToString ((juce::juce_wchar) code);
+        if (! isShown (code))
+            continue;
+        const auto used = (size_t) (out.getAddress() - kept.get());
+        if (used + juce::CharPointer_UTF8::getBytesRequiredFor ((juce::juce_wchar) code) > capacity)
+            break;
+        out.write ((juce::juce_wchar) code);
     }
-    return kept;
+    out.writeNull();
+    return juce::String (juce::CharPointer_UTF8 (kept.get()));
 }
 
 juce::StringArray sanitizeForDisplay (const juce::StringArray& texts)

@@ -21,6 +21,16 @@ juce::File OrluneDataPaths::getDataRoot()
     return xdgBaseDirectory ("XDG_DATA_HOME", ".local/share").getChildFile ("ORLUNE").getChildFile ("ORLUNE");
 }
 
+juce::File OrluneDataPaths::getFactoryPresetsDir()
+{
+    return factoryPresetsDirBeside (juce::File::getSpecialLocation (juce::File::currentExecutableFile));
+}
+
+juce::File OrluneDataPaths::factoryPresetsDirBeside (const juce::File& executable)
+{
+    return executable.getParentDirectory().getSiblingFile ("share").getChildFile ("orlune").getChildFile ("FactoryPresets");
+}
+
 juce::File OrluneDataPaths::getSampleDataRoot()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)

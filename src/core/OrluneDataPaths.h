@@ -4,8 +4,8 @@
 
 namespace orlune
 {
-// The one place that knows where ORLUNE keeps its shared library data: the preset
-// folders, packs, installed Community packages, the wavetable catalog and the
+// The one place that knows where ORLUNE keeps its shared library data: the factory library
+// installed with the app, the preset folders, packs, installed Community packages, the wavetable catalog and the
 // prompt-to-patch data sets. On Linux the root is "ORLUNE/ORLUNE" under
 // $XDG_DATA_HOME (default ~/.local/share). Also the per-user folders: the sample data
 // root under the user's application data, the user library in Documents, the UI
@@ -14,7 +14,13 @@ struct OrluneDataPaths
 {
     static juce::File getDataRoot();
 
-    static juce::File getFactoryPresetsDir() { return getDataRoot().getChildFile ("FactoryPresets"); }
+    // The factory preset library the app ships, read-only: "share/orlune/FactoryPresets" beside
+    // the folder of the running program, so <prefix>/bin/orlune reads <prefix>/share/orlune/
+    // FactoryPresets, and the build's app the build's copy, laid out the same way. Nothing of it
+    // lives under the user's data.
+    static juce::File getFactoryPresetsDir();
+    // The same for a program at `executable`.
+    static juce::File factoryPresetsDirBeside (const juce::File& executable);
     static juce::File getUserPresetsDir() { return getDataRoot().getChildFile ("Presets"); }
     static juce::File getPacksDir() { return getDataRoot().getChildFile ("Packs"); }
     static juce::File getCommunityPresetsDir() { return getDataRoot().getChildFile ("Community Presets"); }

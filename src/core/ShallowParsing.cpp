@@ -1,5 +1,6 @@
 #include "core/ShallowParsing.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace orlune::parsing
@@ -219,7 +220,22 @@ private:
         }
     }
 
+    // An attribute value. The parser appends each entity and each run of text between them to
+    // the value on its own, and every append measures and copies the whole value read so far:
+    // a value costs it about its entities times its length. That cost is kept within
+    // kMaxAttributeEntityWork for each value and kMaxTextEntityWork for all.
     void readQuotedString()
+    {
+        const auto start = input;
+        std::uint64_t entities = 0;
+        readQuotedStringCounting (entities);
+        const auto work = entities * (std::uint64_t) (input.getAddress() - start.getAddress());
+        attributeEntityWork += work;
+        if (work > kMaxAttributeEntityWork || attributeEntityWork > kMaxTextEntityWork)
+            refused = true;
+    }
+
+    void readQuotedStringCounting (std::uint64_t& entities)
     {
         const auto quote = readNextChar();
         while (!outOfData && !refused)
@@ -231,6 +247,7 @@ private:
             --input;
             if (c == '&')
             {
+                ++entities;
                 skipEntity (false);
                 continue;
             }
@@ -384,6 +401,7 @@ private:
 
     Text input;
     const int maxDepth;
+    std::uint64_t attributeEntityWork = 0;
     bool outOfData = false;
     bool refused = false;
 };

@@ -110,6 +110,11 @@ GenerationClassification classifyRequest (bool transform, int targetCount, const
     {
         c.transformTaskType = OrluneTransformTaskType::CreativeBroad;
     }
+    // The distortion rule's words are no descriptor: without this they would end as unmapped.
+    else if (promptNamesDistortion (spec))
+    {
+        c.transformTaskType = OrluneTransformTaskType::ParameterDelta;
+    }
     else
     {
         c.transformTaskType = OrluneTransformTaskType::UnknownNoMutation;

@@ -1,16 +1,16 @@
 #include "intent/IngestRequest.h"
 
-#include "core/CancellableWebStream.h"
+#include "core/HttpClient.h"
 #include "core/JsonValue.h"
+#include "core/OutgoingAddress.h"
 #include "core/ShallowParsing.h"
 
 namespace orlune::intent
 {
 namespace
 {
-constexpr int kConnectionTimeoutMs = 15000;
 // The service answers with a small JSON object; more than this is not read.
-constexpr juce::int64 kMaxAnswerBytes = 64 * 1024;
+constexpr size_t kMaxAnswerBytes = 64 * 1024;
 
 // A count of the answer under its name, else under its second name; 0 when neither is there.
 int responseCount (const juce::var& answer, const char* name, const char* secondName)
@@ -86,28 +86,45 @@ IngestVerdict judgeIngestResponse (const IngestResponse& response, int eventCoun
     return IngestVerdict::failure;
 }
 
+IngestRequest::IngestRequest (double deadline)
+    : deadlineMs (deadline)
+{
+}
+
 IngestResponse IngestRequest::post (const juce::String& endpoint, const juce::MemoryBlock& body, const juce::String& headers)
 {
     IngestResponse response;
-    auto web = std::make_unique<juce::WebInputStream> (juce::URL (endpoint).withPOSTData (body), false);
-    web->withExtraHeaders (headers).withConnectionTimeout (kConnectionTimeoutMs).withNumRedirectsToFollow (0);
-    CancellableWebStream stream (std::move (web));
+    HttpClient::Rules rules;
+    rules.mayRequest = [] (const juce::String& address) { return isIngestEndpointAllowed (address); };
+    rules.connectionTimeoutMs = kConnectionTimeoutMs;
+    rules.deadlineMs = deadlineMs;
+    rules.extraHeaders = headers;
+    HttpClient client (std::move (rules));
 
     {
         const std::lock_guard<std::mutex> guard (lock);
         if (cancelled)
             return response;
-        inFlight = &stream;
+        inFlight = &client;
     }
 
-    response.opened = stream.connect() && ! stream.isError();
-    response.status = stream.getStatusCode();
-    if (response.opened)
+    const auto outcome = client.requestOnce (juce::URL (endpoint).withPOSTData (body), true);
+    response.status = client.getStatusCode();
+    if (outcome == HttpClient::Outcome::answer)
     {
-        juce::MemoryOutputStream answer;
-        answer.writeFromInputStream (stream, kMaxAnswerBytes);
-        response.body = answer.toString();
+        juce::MemoryBlock answer;
+        if (client.readBody (answer, kMaxAnswerBytes) == HttpClient::BodyRead::failed)
+        {
+            response.status = 0; // cut off by the deadline or cancelled: no answer
+        }
+        else
+        {
+            response.opened = true;
+            response.body = juce::String::createStringFromData (answer.getData(),
+                                                                (int) juce::jmin (answer.getSize(), kMaxAnswerBytes));
+        }
     }
+    client.close();
 
     {
         const std::lock_guard<std::mutex> guard (lock);

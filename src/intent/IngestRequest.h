@@ -6,7 +6,7 @@
 
 namespace orlune
 {
-class CancellableWebStream;
+class HttpClient;
 }
 
 namespace orlune::intent
@@ -35,14 +35,23 @@ enum class IngestVerdict
 
 IngestVerdict judgeIngestResponse (const IngestResponse& response, int eventCount);
 
-// Sends batches one POST at a time from the uploader thread, and lets another thread abort
-// the request in flight.
+// Sends batches one POST at a time from the uploader thread through the app's HTTP client, and
+// lets another thread abort the request in flight.
 class IngestRequest
 {
 public:
-    // Uploader thread. POSTs `body` with the extra header lines (each ending in CR LF), waits
-    // up to 15 s to connect, follows no redirect and reads the answer, at most its first
-    // 64 KiB. Returns at once, unopened, after cancel().
+    static constexpr int kConnectionTimeoutMs = 15000;
+    // The most one POST may take, from its connection to the end of the answer: the largest
+    // batch (1 MiB) at 10 KiB a second, with room to spare.
+    static constexpr double kDeadlineMs = 120000.0;
+
+    explicit IngestRequest (double deadlineMs = kDeadlineMs);
+
+    // Uploader thread. POSTs `body` with the extra header lines (each ending in CR LF) to an
+    // address the outgoing-address rule allows (isIngestEndpointAllowed), waits up to 15 s to
+    // connect, follows no redirect and reads the answer, at most its first 64 KiB. The whole
+    // request ends at the deadline: an answer not read by then counts as none (unopened, status
+    // 0), as does one cancelled. Returns at once, unopened, after cancel().
     IngestResponse post (const juce::String& endpoint, const juce::MemoryBlock& body, const juce::String& headers);
 
     // Any thread. Aborts the request in flight, if any, and every later one until reset().
@@ -53,8 +62,9 @@ public:
     void reset();
 
 private:
+    const double deadlineMs;
     std::mutex lock;
-    CancellableWebStream* inFlight = nullptr;
+    HttpClient* inFlight = nullptr;
     bool cancelled = false;
 };
 } // namespace orlune::intent

@@ -3,6 +3,7 @@
 #include "intent/GenerationClassification.h"
 #include "intent/IntentLexicon.h"
 #include "intent/PromptText.h"
+#include "intent/compiler/PromptPredicates.h"
 #include "intent/lexicon/RecognitionWords.h"
 
 #include <algorithm>
@@ -54,8 +55,10 @@ UnmadeRequest unmadeRequestFor (const juce::String& prompt, const OrluneIntentSp
     const auto words = matchedWordsOf (prompt);
     if (asksOnlyForDrums (words))
         return UnmadeRequest::drumsOnly;
+    // The words the patch compiler shapes a sound by itself count too: a wobble, or distortion.
     if (IntentLexicon().recognisesSoundWord (prompt) || hasDescriptiveContent (spec) || !spec.fallbackNotes.isEmpty() ||
-        holdsAnyOf (words, lexicon::kTextureWords) || holdsAnyOf (words, lexicon::kPitchedDrumPhrases))
+        holdsAnyOf (words, lexicon::kTextureWords) || holdsAnyOf (words, lexicon::kPitchedDrumPhrases) ||
+        promptAsksForWobble (spec) || promptNamesDistortion (spec))
         return UnmadeRequest::none;
     return UnmadeRequest::nothingRecognised;
 }

@@ -8,6 +8,7 @@
 #include "core/FileModificationTime.h"
 #include "core/IntentDatasetsFolder.h"
 #include "core/OrluneDataPaths.h"
+#include "core/OutgoingAddress.h"
 #include "core/OwnerOnlyFiles.h"
 #include "intent/IngestEndpoint.h"
 #include "intent/IntentTelemetryProjection.h"

@@ -5,21 +5,64 @@
 #include "core/SaturatingVarNumbers.h"
 #include "online/LenientJson.h"
 
+#include <cstring>
+
 namespace orlune::online
 {
 namespace
 {
-// Catalog text is cleaned as it is read (sanitizeForDisplay), so no control or reordering
+// JUCE's JSON reader decodes each \u escape on its own, so a character beyond the Basic
+// Multilingual Plane sent as an escaped pair ("\ud83d\ude00") arrives as its two surrogate
+// halves. Each high half followed by a low one becomes the character they encode; any other
+// half is left for the cleaning to drop.
+juce::String joinSurrogatePairs (const juce::String& text)
+{
+    const auto isHigh = [] (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdbff; };
+    const auto isLow = [] (juce::juce_wchar c) { return c >= 0xdc00 && c <= 0xdfff; };
+
+    auto p = text.getCharPointer();
+    while (! p.isEmpty() && ! isHigh (*p))
+        ++p;
+    if (p.isEmpty())
+        return text;
+
+    // Every pair shrinks from two three-byte halves to one four-byte character.
+    juce::HeapBlock<char> joined (text.getNumBytesAsUTF8() + 1);
+    const auto* start = text.getCharPointer().getAddress();
+    const auto before = (size_t) (p.getAddress() - start);
+    std::memcpy (joined.get(), start, before);
+    juce::CharPointer_UTF8 out (joined.get() + before);
+    while (! p.isEmpty())
+    {
+        auto c = p.getAndAdvance();
+        if (isHigh (c) && isLow (*p))
+            c = 0x10000 + ((c - 0xd800) << 10) + (p.getAndAdvance() - 0xdc00);
+        out.write (c);
+    }
+    out.writeNull();
+    return juce::String (juce::CharPointer_UTF8 (joined.get()));
+}
+
+// Catalog text is cut to its first kMaxCatalogTextLength characters, its escaped surrogate
+// pairs joined, and cleaned (sanitizeForDisplay) as it is read, so no control or reordering
 // character from the server reaches a list row, the detail, a message or a stored record; ids
 // are shown too. Only the addresses are kept as sent: the address rules check them.
+juce::String catalogText (const juce::String& sent)
+{
+    return sanitizeForDisplay (joinSurrogatePairs (sent.substring (0, kMaxCatalogTextLength)));
+}
+
 juce::String textOf (const juce::var& object, const juce::Identifier& key)
 {
-    return sanitizeForDisplay (getStr (object, key));
+    return catalogText (getStr (object, key));
 }
 
 juce::StringArray textsOf (const juce::var& object, const juce::Identifier& key)
 {
-    return sanitizeForDisplay (getStrArray (object, key));
+    juce::StringArray texts;
+    for (const auto& sent : getStrArray (object, key))
+        texts.add (catalogText (sent));
+    return texts;
 }
 
 // The delivery's "available" member read as a flag.

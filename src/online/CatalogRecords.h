@@ -10,6 +10,12 @@ namespace orlune::online
 // never fails: a missing, null or ill-typed member gives the field's default, and a value
 // that is not a JSON object gives a record of defaults. Any thread.
 
+// The most characters a text field (a title, a description, a tag, ...) keeps; the rest is
+// cut off as it is read. A preset's texts are a name, a few words or a few paragraphs: this
+// is several pages, far above any of them, yet cleaning and drawing it takes no noticeable
+// time. A server's text of megabytes stops here.
+inline constexpr int kMaxCatalogTextLength = 16384;
+
 // The state of an entry's audio preview.
 enum class PreviewStatus
 {

@@ -1,13 +1,13 @@
 #include "online/CommunityHttpGet.h"
 
-#include "intent/IngestEndpoint.h"
+#include "core/OutgoingAddress.h"
 
 namespace orlune::online
 {
 HttpClient::Rules CommunityHttpGet::rulesFor (juce::String extraHeaders, int connectionTimeoutMs, int deadlineMs,
                                               int redirectsToFollow)
 {
-    const auto allowed = [] (const juce::String& address) { return intent::isIngestEndpointAllowed (address); };
+    const auto allowed = [] (const juce::String& address) { return isIngestEndpointAllowed (address); };
     HttpClient::Rules rules;
     rules.redirects.mostRedirects = juce::jlimit (0, maxRedirects, redirectsToFollow);
     rules.redirects.isAllowed = allowed;

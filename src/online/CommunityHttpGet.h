@@ -8,7 +8,7 @@ namespace orlune::online
 {
 // One GET (or POST) of a Community client, made on the client's worker thread through the
 // app's HTTP client (orlune::HttpClient) with the Community's rules: it opens only addresses
-// of the app's one outgoing-address policy (orlune::intent::isIngestEndpointAllowed: https
+// of the app's one outgoing-address policy (orlune::isIngestEndpointAllowed: https
 // with a host, or http to this machine's loopback) and follows redirects by hand, at most
 // five, each new address through the same policy; a redirect it does not follow ends the
 // request with the redirect's own status. The worker's exit signal (a thread's, or a pool

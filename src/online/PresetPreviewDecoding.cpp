@@ -1,5 +1,6 @@
 #include "online/PresetPreviewDecoding.h"
 
+#include "core/SampleGuard.h"
 #include "core/SanitizedBuild.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -23,16 +24,6 @@ DecodedPreview failure (const char* message)
     return result;
 }
 
-void zeroNonFinite (juce::AudioBuffer<float>& audio)
-{
-    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-    {
-        auto* samples = audio.getWritePointer (channel);
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (! std::isfinite (samples[i]))
-                samples[i] = 0.0f;
-    }
-}
 } // namespace
 
 DecodedPreview decodePresetPreview (const juce::MemoryBlock& body, double targetRate,
@@ -80,7 +71,7 @@ DecodedPreview decodePresetPreview (const juce::MemoryBlock& body, double target
 
     if (reader->numChannels == 1)
         result.audio.copyFrom (1, 0, result.audio, 0, 0, (int) length);
-    zeroNonFinite (result.audio);
+    SampleGuard::sanitize (result.audio);
     return result;
 }
 } // namespace orlune::online

@@ -18,8 +18,9 @@ struct DecodedPreview
 // Decodes a downloaded preview with the basic audio formats (MP3 among them) and resamples it
 // to `targetRate`. Only files of one or two channels at 8000..192000 Hz, at most 60 s long and
 // at most 2^23 samples per channel at the target rate are decoded, within 5000 ms of
-// resampling; `superseded` is asked before every block of 4096 samples. Samples that are not
-// finite become 0. Any thread but the audio thread.
+// resampling; `superseded` is asked before every block of 4096 samples. The decoded samples
+// pass the loaders' guard (orlune::SampleGuard): what is not finite becomes 0, what is huge is
+// bounded. Any thread but the audio thread.
 DecodedPreview decodePresetPreview (const juce::MemoryBlock& body, double targetRate,
                                     const std::function<bool()>& superseded);
 } // namespace orlune::online

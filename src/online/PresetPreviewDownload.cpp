@@ -1,8 +1,8 @@
 #include "online/PresetPreviewDownload.h"
 
+#include "core/OutgoingAddress.h"
 #include "online/CommunityHttpGet.h"
 #include "online/PresetPreviewDecoding.h"
-#include "intent/IngestEndpoint.h"
 
 namespace orlune::online
 {
@@ -84,7 +84,7 @@ void PresetPreviewDownload::run()
     // The approved hosts decide; the app's outgoing-address policy still holds beneath them.
     rules.connect = [headers = rules.extraHeaders] (const juce::String& address, int timeoutMs, StreamDeadline& deadline)
     {
-        if (! intent::isIngestEndpointAllowed (address))
+        if (! isIngestEndpointAllowed (address))
             return HttpAnswer{};
         return HttpClient::connectWeb (juce::URL::createWithoutParsing (address), false, headers, timeoutMs, &deadline);
     };

@@ -1,6 +1,6 @@
 #include "online/PresetPreviewEngine.h"
 
-#include "intent/IngestEndpoint.h"
+#include "core/OutgoingAddress.h"
 #include "online/CommunityHttpGet.h"
 #include "online/PresetPreviewDownload.h"
 
@@ -99,7 +99,7 @@ bool PresetPreviewEngine::isAllowedUrl (const juce::String& url, const juce::Str
 
     for (const auto& approvedHost : approvedHosts)
         if (host == approvedHost.trim().toLowerCase())
-            return scheme == "https" || intent::isLoopbackIpv4Literal (host);
+            return scheme == "https" || isLoopbackIpv4Literal (host);
     return false;
 }
 

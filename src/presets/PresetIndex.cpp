@@ -180,7 +180,12 @@ void PresetIndex::stopScanThread()
 
 void PresetIndex::useLibraryFolders (const juce::File& dataRoot)
 {
-    factoryDir = dataRoot.getChildFile ("FactoryPresets");
+    useLibraryFolders (dataRoot, dataRoot.getChildFile ("FactoryPresets"));
+}
+
+void PresetIndex::useLibraryFolders (const juce::File& dataRoot, const juce::File& factoryFolder)
+{
+    factoryDir = factoryFolder;
     userDir = dataRoot.getChildFile ("Presets");
     if (! userDir.isDirectory())
         userDir.createDirectory();

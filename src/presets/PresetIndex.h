@@ -38,8 +38,11 @@ public:
     PresetIndex();
     ~PresetIndex() override;
 
-    // Points the index at the library under `dataRoot`: "FactoryPresets", "Presets"
-    // (created when missing) and each sub-folder of "Packs" that resolves inside it.
+    // Points the index at the library: the factory presets in `factoryFolder`, and under
+    // `dataRoot` the user's "Presets" (created when missing) and each sub-folder of "Packs"
+    // that resolves inside it.
+    void useLibraryFolders (const juce::File& dataRoot, const juce::File& factoryFolder);
+    // The same for a library laid out under one root, its factory presets in "FactoryPresets".
     void useLibraryFolders (const juce::File& dataRoot);
 
     // Starts a full scan of the index's folders.

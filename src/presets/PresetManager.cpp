@@ -19,10 +19,16 @@ const char* const supersededMessage = "Preset load superseded by newer session s
 } // namespace
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree, const juce::File& libraryRoot)
+    : PresetManager (parameterTree, libraryRoot, libraryRoot.getChildFile ("FactoryPresets"))
+{
+}
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree, const juce::File& libraryRoot,
+                              const juce::File& factoryFolder)
     : parameters (parameterTree)
     , dataRoot (libraryRoot)
 {
-    index.useLibraryFolders (dataRoot);
+    index.useLibraryFolders (dataRoot, factoryFolder);
     index.addChangeListener (this);
     index.startFullScan();
 }

@@ -65,9 +65,13 @@ public:
 
     using SaveCallback = std::function<void (const SaveResult&)>;
 
-    // Points the index at the library under `dataRoot` (creating its user folder "Presets"),
-    // listens to it and starts its first full scan. The processor passes the library's data
-    // root; tests may pass a folder of their own.
+    // Points the index at the library (the factory presets in `factoryFolder`, the user's and
+    // the packs under `dataRoot`, creating its user folder "Presets"), listens to it and starts
+    // its first full scan. The processor passes the installed factory library and the user's
+    // data root; tests may pass folders of their own.
+    PresetManager (juce::AudioProcessorValueTreeState& parameterTree, const juce::File& dataRoot,
+                   const juce::File& factoryFolder);
+    // The same for a library laid out under one root, its factory presets in "FactoryPresets".
     PresetManager (juce::AudioProcessorValueTreeState& parameterTree, const juce::File& dataRoot);
     ~PresetManager() override;
 

@@ -122,7 +122,8 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     syncZuzorudivModuleStateTreeToEngine();
 
     // The preset folders are created and their first scan starts here.
-    presetManager = std::make_unique<PresetManager> (apvts, orlune::OrluneDataPaths::getDataRoot());
+    presetManager = std::make_unique<PresetManager> (apvts, orlune::OrluneDataPaths::getDataRoot(),
+                                                     orlune::OrluneDataPaths::getFactoryPresetsDir());
     presetManager->onStateReplaced = [this] { onStateReplaced(); };
     presetPreviewEngine = std::make_unique<orlune::online::PresetPreviewEngine> (orlune::online::getCommunityPreviewHosts());
 

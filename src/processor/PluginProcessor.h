@@ -287,7 +287,6 @@ private:
     void applyArpeggiatorSettings (const HostTransport::Block& transport);
     const juce::MidiBuffer& runArpeggiator (const juce::MidiBuffer& midi, int numSamples,
                                             const HostTransport::Block& transport);
-    void retriggerEnvelopeLfos (const juce::MidiBuffer& midi) noexcept;
     void runGlobalModulationAndFx (juce::AudioBuffer<float>& buffer);
     void applyMasterLevel (juce::AudioBuffer<float>& buffer) noexcept;
 

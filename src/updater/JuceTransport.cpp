@@ -1,15 +1,15 @@
 #include "updater/JuceTransport.h"
 
 #include "core/CancellableWebStream.h"
+#include "core/OutgoingAddress.h"
 #include "core/StreamDeadline.h"
-#include "intent/IngestEndpoint.h"
 
 namespace plinkhaus::updater
 {
 HttpResponse JuceTransport::open (const std::string& url, int connectionTimeoutMs, StreamDeadline* deadline)
 {
     const auto address = juce::String::fromUTF8 (url.c_str());
-    if (!orlune::intent::isIngestEndpointAllowed (address))
+    if (!orlune::isIngestEndpointAllowed (address))
         return {};
 
     auto response = orlune::HttpClient::connectWeb (juce::URL (address), false, {}, connectionTimeoutMs, deadline);

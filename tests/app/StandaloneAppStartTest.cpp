@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -165,6 +166,14 @@ protected:
         FAIL() << "no window within " << kWindowTimeout.count() << " s\n" << read (root / "app.log");
     }
 
+    // Waits for the window as expectWindow does; the seconds from the start until it showed.
+    double secondsToWindow()
+    {
+        const auto started = Clock::now();
+        expectWindow();
+        return std::chrono::duration<double> (Clock::now() - started).count();
+    }
+
     // Asks the app to quit as an interrupt from the terminal does, and waits for a clean end.
     void expectCleanQuit()
     {
@@ -221,6 +230,37 @@ TEST_F (StandaloneAppStart, TheWindowOpensWhateverTheSettingsFileHolds)
         if (HasFatalFailure())
             return;
     }
+}
+
+// A value of 100,000 escaped elements (a 1.9 MB file) passed the check, and JUCE's reader then
+// held every start for 26 s before the window showed. The file is kept aside at once: the
+// window opens as fast as it does with no settings file at all.
+TEST_F (StandaloneAppStart, AValueThatWouldStallTheReaderIsKeptAsideAtOnce)
+{
+    std::string escaped;
+    for (int i = 0; i < 100000; ++i)
+        escaped += "&lt;a&gt;&lt;/a&gt;";
+    const std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                              "  <VALUE name=\"windowX\" val=\"7\"/>\n  <VALUE name=\"filterState\" val=\""
+                              + escaped + "\"/>\n</PROPERTIES>\n";
+
+    fs::create_directories (home());
+    start();
+    const double withoutFile = secondsToWindow();
+    expectCleanQuit();
+    if (HasFatalFailure())
+        return;
+
+    fs::remove_all (root);
+    write (settings(), bytes);
+    start();
+    const double withFile = secondsToWindow();
+    std::cout << "window after " << withoutFile << " s without settings, " << withFile << " s with the file\n";
+    EXPECT_LT (withFile, withoutFile + 1.0);
+    EXPECT_EQ (read (home() / ".config/ORLUNE.settings.damaged"), bytes);
+    expectCleanQuit();
+    EXPECT_NE (read (settings()).find ("name=\"windowX\""), std::string::npos);
+    EXPECT_EQ (read (settings()).find ("&lt;a&gt;"), std::string::npos);
 }
 
 TEST_F (StandaloneAppStart, AnIntactFileIsKeptAndReadByTheWindow)

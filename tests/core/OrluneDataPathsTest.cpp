@@ -46,4 +46,24 @@ TEST (OrluneDataPaths, XdgPlacesFollowTheirVariableWithTheHomeFallback)
     EXPECT_EQ (OrluneDataPaths::getUserPresetsDir().getFileName(), "Presets");
     EXPECT_EQ (OrluneDataPaths::getCommunityPresetsDir().getParentDirectory(), OrluneDataPaths::getDataRoot());
 }
+
+// The factory library is the one installed with the program, beside its folder, whatever the
+// user's data folders are; nothing of it is under the user's data.
+TEST (OrluneDataPaths, TheFactoryLibraryIsFoundBesideTheProgram)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/usr/bin/orlune", "/usr/share/orlune/FactoryPresets"},
+        {"/usr/local/bin/orlune", "/usr/local/share/orlune/FactoryPresets"},
+        {"/opt/my apps/bin/orlune", "/opt/my apps/share/orlune/FactoryPresets"},
+        // The build's app, whose copy of the library the build lays out the same way.
+        {"/src/build/Orlune_artefacts/Release/Standalone/ORLUNE", "/src/build/Orlune_artefacts/Release/share/orlune/FactoryPresets"},
+    };
+    for (const auto& [program, library] : cases)
+        EXPECT_EQ (OrluneDataPaths::factoryPresetsDirBeside (juce::File (program)), juce::File (library)) << program;
+
+    const orlune::test::ScopedEnvironmentVariable data ("XDG_DATA_HOME", "/srv/xdg");
+    const auto running = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    EXPECT_EQ (OrluneDataPaths::getFactoryPresetsDir(), OrluneDataPaths::factoryPresetsDirBeside (running));
+    EXPECT_FALSE (OrluneDataPaths::getFactoryPresetsDir().isAChildOf (OrluneDataPaths::getDataRoot()));
+}
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/ShallowParsing.h"
+#include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -178,4 +179,43 @@ TEST (ShallowParsing, RefusesAnElementThatNamesAnAttributeTwice)
     };
     for (const auto& c : cases)
         EXPECT_EQ (parseXml (c.text) != nullptr, c.readable) << c.text;
+}
+
+// JUCE's reader copies an attribute value read so far at each of its entities: one value of
+// 100,000 escaped elements (1.8 MB) held it for half a minute. Values whose entities times
+// length pass the bound, alone or together, are refused at once; entities in text, which JUCE
+// reads in one pass, and values the size of real ones read as JUCE reads them.
+TEST (ShallowParsing, RefusesAttributeValuesWhoseEntitiesWouldStallTheParser)
+{
+    const auto element = [] (const juce::String& values) { return "<PROPERTIES>" + values + "</PROPERTIES>"; };
+    const auto value = [] (const juce::String& text) { return "<VALUE name=\"x\" val=\"" + text + "\"/>"; };
+    const auto escapedElements = [] (int count) { return repeated ("&lt;a&gt;&lt;/a&gt;", count); };
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        bool readable;
+    } cases[] = {
+        {"100,000 escaped elements in one value", element (value (escapedElements (100000))), false},
+        {"100,000 numeric entities in one value", element (value (repeated ("&#65;", 100000))), false},
+        {"in single quotes", element ("<VALUE val='" + escapedElements (100000) + "'/>"), false},
+        {"15,000 escaped elements in one value", element (value (escapedElements (15000))), false},
+        {"10,000 in each of five values", element (repeated (value (escapedElements (10000)), 5)), false},
+        {"10,000 in each of four values", element (repeated (value (escapedElements (10000)), 4)), true},
+        {"JSON of 5,000 quoted members", element (value (repeated ("&quot;k&quot;: 0.123456789,&#10;", 5000))), true},
+        {"400,000 entities in text", element (escapedElements (100000)), true},
+    };
+    for (const auto& c : cases)
+    {
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ (xmlNestsWithin (c.text), c.readable) << c.what;
+        const auto parsed = parseXml (c.text);
+        EXPECT_EQ (parsed != nullptr, c.readable) << c.what;
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, orlune::test::wallClockLimit (1.0) * 1000.0)
+            << c.what;
+        if (parsed != nullptr)
+        {
+            EXPECT_TRUE (parsed->isEquivalentTo (juce::parseXML (c.text).get(), false)) << c.what;
+        }
+    }
 }

@@ -112,3 +112,50 @@ TEST_F (StandaloneSettings, ADamagedFileIsKeptAsideAndTheSettingsStartWithDefaul
     }
 }
 } // namespace
+
+namespace
+{
+// A settings file as the window writes one, its sound ("filterState") replaced by `sound`.
+juce::MemoryBlock settingsWithSound (const juce::String& sound)
+{
+    return orlune::test::utf8Bytes ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                    "  <VALUE name=\"windowX\" val=\"40\"/>\n  <VALUE name=\"filterState\" val=\""
+                                    + sound + "\"/>\n</PROPERTIES>\n");
+}
+} // namespace
+
+// A value of 100,000 escaped elements (a 1.9 MB file) passed the check and held every start
+// for 26 s in JUCE's reader; the same XML as a value's own text was refused, but only after
+// 3.4 s. Both are kept aside at once, and the settings start with their defaults.
+TEST_F (StandaloneSettings, AValueWhoseEntitiesWouldStallTheReaderIsKeptAside)
+{
+    const auto escaped = juce::String::repeatedString ("&lt;a&gt;&lt;/a&gt;", 100000);
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        { "a value of 100,000 escaped elements", settingsWithSound (escaped) },
+        { "XML whose value holds them, escaped again",
+          settingsWithSound ("&lt;a v=&quot;" + juce::String::repeatedString ("&amp;lt;a&amp;gt;&amp;lt;/a&amp;gt;", 100000)
+                             + "&quot;/&gt;") },
+    };
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE (name);
+        clear();
+        write (bytes);
+        EXPECT_GT (bytes.getSize(), 1800000u);
+
+        const auto start = now();
+        const auto settings = openStandaloneSettings();
+        EXPECT_LT (now() - start, 1000.0);
+        ASSERT_NE (settings, nullptr);
+        EXPECT_EQ (settings->getAllProperties().size(), 0);
+        EXPECT_FALSE (standaloneSettingsFile().exists());
+        EXPECT_EQ (fileBytes (standaloneSettingsFile().getSiblingFile ("ORLUNE.settings.damaged")), bytes);
+    }
+
+    // The sound as the window writes it, base64 text, is read.
+    clear();
+    write (settingsWithSound (juce::MemoryBlock (std::string (1400000, 'x').data(), 1400000).toBase64Encoding()));
+    const auto settings = openStandaloneSettings();
+    EXPECT_EQ (settings->getIntValue ("windowX"), 40);
+    EXPECT_FALSE (standaloneSettingsFile().getSiblingFile ("ORLUNE.settings.damaged").exists());
+}

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The app as a desktop installs it, checked the way a user runs it:
+#   0. `make install` and `make package` build the app, its icons and its documents and no test
+#      program (what a build from nothing would make for them).
 #   1. `make install DESTDIR=<folder>` puts exactly the binary, the menu entry (which
-#      desktop-file-validate accepts) and the hicolor icons under <folder><prefix>, also for a
-#      prefix with a space in it; `make uninstall` with the same settings takes exactly those
-#      away again and leaves other files beside them alone.
+#      desktop-file-validate accepts), the hicolor icons, the documents (copyright file and
+#      changelog) and the factory preset library (the build's copy, file for file) under
+#      <folder><prefix>, also for a prefix with a space in it; `make uninstall` with the same
+#      settings takes exactly those away again and leaves other files beside them alone.
 #   2. `make package` gives a Debian package of the same files under /usr, depending on the
-#      libraries the app needs at run time.
+#      libraries the app needs at run time (each named once), with a maintainer's address, a
+#      copyright file in Debian's machine-readable form that carries the licences of JUCE and of
+#      both embedded fonts, and a changelog; lintian, where it is installed, finds no error.
 #   3. As root (or with password-less sudo): `dpkg -i` installs that package and `dpkg -r`
 #      removes it without a trace. This step is skipped, and the test reported as skipped
 #      (exit 77) after everything else passed, where it cannot run, or where a package of that
@@ -46,13 +51,22 @@ run_make() {
 }
 
 sizes="16 22 24 32 48 64 128 256 512"
+# The build's copy of the factory preset library, beside the built app.
+factory_copies=("$build_dir"/Orlune_artefacts/*/share/orlune/FactoryPresets)
+[ ${#factory_copies[@]} -eq 1 ] && [ -d "${factory_copies[0]}" ] || fail "no single factory library in $build_dir: ${factory_copies[*]}"
+factory_library=${factory_copies[0]}
+factory_presets=$(find "$factory_library" -name '*.orlpreset' | wc -l)
+[ "$factory_presets" -ge 51 ] || fail "the build's factory library holds $factory_presets presets"
 # The files an installation holds, relative to its prefix.
 expected_files() {
     echo "bin/orlune"
     echo "share/applications/orlune.desktop"
+    echo "share/doc/orlune/changelog.gz"
+    echo "share/doc/orlune/copyright"
     for size in $sizes; do
         echo "share/icons/hicolor/${size}x${size}/apps/orlune.png"
     done
+    (cd "$factory_library" && find . -type f | sed 's|^\./|share/orlune/FactoryPresets/|')
 }
 
 # Every file and link under $1, relative to it, sorted.
@@ -100,14 +114,64 @@ check_installation() {
         cmp -s "$icon" "$build_dir/icons/hicolor/${size}x${size}/apps/orlune.png" \
             || fail "$icon is not the icon the build rendered"
     done
+
+    diff -r "$factory_library" "$root/share/orlune/FactoryPresets" >/dev/null \
+        || fail "$root/share/orlune/FactoryPresets is not the build's factory library"
 }
+
+# The documents: the copyright file names ORLUNE's own terms as unpublished and carries JUCE's
+# licences as Debian's juce-modules-source states them and each font's licence file whole; the
+# changelog's newest entry is the package's version ($2, empty to skip that part).
+check_documents() {
+    local docs=$1 version=$2 copyright="$1/copyright"
+    head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+        || fail "$copyright is not in Debian's machine-readable form"
+    grep -q 'are not yet$' "$copyright" && grep -q '^ published in its repository\.$' "$copyright" \
+        || fail "$copyright does not say that ORLUNE's own terms are not yet published"
+    local licence
+    for licence in GPL-3 ISC OFL-1.1 Apache-2.0; do
+        grep -q "^License: $licence\$" "$copyright" || fail "$copyright has no $licence paragraph"
+    done
+    grep -q '^Files: usr/share/juce/modules/\*$' "$copyright" || fail "$copyright does not name JUCE's modules"
+    local font line
+    for font in LICENSE_FONT LICENSE_FONT_ORBITRON; do
+        grep -qxF "Copyright: $(head -n 1 "$source_dir/resources/fonts/$font")" "$copyright" \
+            || fail "$copyright lacks the copyright notice of resources/fonts/$font"
+        while IFS= read -r line; do
+            line=$(sed 's/[[:space:]]*$//' <<<"$line")
+            [ -z "$line" ] || grep -qxF " $line" "$copyright" || fail "$copyright lacks the line [$line] of resources/fonts/$font"
+        done < <(tail -n +2 "$source_dir/resources/fonts/$font")
+    done
+    gzip -t "$docs/changelog.gz" || fail "$docs/changelog.gz is not a gzip file"
+    local top
+    top=$(zcat "$docs/changelog.gz" | head -n 1)
+    [ -z "$version" ] || [[ "$top" == "orlune ($version) "* ]] || fail "the changelog starts with [$top], not version $version"
+    zcat "$docs/changelog.gz" | grep -qE '^ -- [^<]+ <[^@ ]+@[^> ]+>  [A-Z][a-z]{2}, ' \
+        || fail "the changelog has no signed entry: $(zcat "$docs/changelog.gz")"
+}
+
+# 0. What the two build before they install.
+for goal in install package; do
+    commands=$(run_make -n "$goal" DESTDIR="$work/unused" PACKAGE_DIR="$work/unused")
+    grep -q -- "--target OrluneInstall" <<<"$commands" || fail "make $goal does not build OrluneInstall alone: $commands"
+done
+for target in OrluneInstall preinstall; do
+    # As if nothing were built yet (-B), without running anything (-n).
+    made=$(make --no-print-directory -C "$build_dir" -n -B "$target" 2>&1) || fail "make -n $target failed: $made"
+    ! grep -qE 'orlune_(ui_|app_)?tests|tests/CMakeFiles' <<<"$made" \
+        || fail "building $target also builds tests: $(grep -oE 'orlune_(ui_|app_)?tests' <<<"$made" | sort -u | tr '\n' ' ')"
+done
+grep -q 'Orlune_Standalone' <<<"$(make --no-print-directory -C "$build_dir" -n -B OrluneInstall 2>&1)" \
+    || fail "OrluneInstall does not build the app"
+echo "ok: make install and make package build the app, its icons and its documents, and no test"
 
 # 1. make install / make uninstall into a staging folder.
 stage="$work/stage"
 run_make install DESTDIR="$stage" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "make install failed"; }
 [ "$(cd "$stage" && find . -mindepth 1 -maxdepth 1)" = "./usr" ] || fail "make install wrote outside $stage/usr/local"
 check_installation "$stage/usr/local" /usr/local/bin/orlune
-echo "ok: make install DESTDIR=... installs exactly the binary, the menu entry and $(echo $sizes | wc -w) icons"
+check_documents "$stage/usr/local/share/doc/orlune" ""
+echo "ok: make install DESTDIR=... installs exactly the binary, the menu entry, $(echo $sizes | wc -w) icons, two documents and $factory_presets factory presets"
 
 # Files of other programs beside the app's stay where they are.
 mkdir -p "$stage/usr/local/share/icons/hicolor/48x48/apps"
@@ -144,13 +208,29 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6 libasound2 libcurl3-gnutls libfreetype6 libgl1 libx11-6 libxext6; do
     grep -q "\\b$library\\b" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
+twice=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | LC_ALL=C sort | uniq -d | tr '\n' ' ')
+[ -z "$twice" ] || fail "the package's Depends names [$twice] more than once: $depends"
 ! grep -qi jack <<<"$depends" || fail "the package requires JACK: $depends"
-grep -q 'libjack' <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "the package does not recommend the JACK client library"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q 'libjack' <<<"$recommends" || fail "the package does not recommend the JACK client library"
+! grep -q 'xdg-utils' <<<"$depends, $recommends" || fail "the package asks for more than a suggestion of xdg-utils"
+[ "$(dpkg-deb -f "$deb" Suggests)" = "xdg-utils" ] || fail "the package does not suggest xdg-utils: $(dpkg-deb -f "$deb" Suggests)"
+dpkg-deb -f "$deb" Maintainer | grep -qE '^[^<]*[^< ] <[^<>@ ]+@[^<>@ ]+>$' \
+    || fail "the package's Maintainer has no address: $(dpkg-deb -f "$deb" Maintainer)"
 contents="$work/contents"
 dpkg-deb -x "$deb" "$contents"
 [ "$(cd "$contents" && find . -mindepth 1 -maxdepth 1)" = "./usr" ] || fail "the package installs outside /usr"
 check_installation "$contents/usr" /usr/bin/orlune
+check_documents "$contents/usr/share/doc/orlune" "$(dpkg-deb -f "$deb" Version)"
 echo "ok: make package gives $(basename "$deb"), the same files under /usr; Depends: $depends"
+
+# Debian's own checker, where it is installed (make deps does not install it).
+if command -v lintian >/dev/null; then
+    lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian reports errors for the package"; }
+    echo "ok: lintian reports no error (warnings: $(grep '^W: ' "$work/lintian.log" | cut -d' ' -f3 | sort -u | tr '\n' ' '))"
+else
+    echo "note: lintian is not installed, so the package was not checked with it"
+fi
 
 # 3. dpkg -i and dpkg -r.
 as_root() {
@@ -199,6 +279,7 @@ while read -r relative; do
 done < <(expected_files)
 cmp -s /usr/share/icons/hicolor/64x64/apps/orlune.png "$build_dir/icons/hicolor/64x64/apps/orlune.png" \
     || fail "the installed icon is not the one the build rendered"
+diff -r "$factory_library" /usr/share/orlune/FactoryPresets >/dev/null || fail "the installed factory library is not the build's"
 desktop-file-validate /usr/share/applications/orlune.desktop || fail "the installed menu entry is refused"
 
 dpkg_waiting_for_lock dpkg -r orlune || fail "dpkg -r orlune failed"

@@ -79,3 +79,68 @@ TEST (IngestRequestTest, AnAnswerIsReadUpTo64KiB)
     }
 }
 } // namespace
+
+namespace
+{
+// An answer sent in trickles, fast enough for curl never to give up, held the uploader until
+// the app quit: the POST now ends at its deadline as a failed send, whatever the answer
+// would have said. A prompt answer within the deadline is read as before, and the POST went
+// out with its headers and body, unredirected.
+TEST (IngestRequestTest, ATrickleIsCutAtTheDeadlineAsAFailedSend)
+{
+    constexpr double deadlineMs = 1500.0;
+    const juce::String accepted (R"({"success": true, "allEventsStored": true})");
+    orlune::test::ScriptedHttpServer server;
+    orlune::test::ScriptedHttpServer::Reply trickle;
+    trickle.body = accepted + juce::String::repeatedString (" ", 100000);
+    trickle.dripBytes = 200; // 2 kB/s
+    trickle.dripIntervalMs = 100;
+    server.queueReply (trickle);
+    orlune::test::ScriptedHttpServer::Reply prompt;
+    prompt.body = accepted;
+    server.queueReply (prompt);
+
+    orlune::intent::IngestRequest request (deadlineMs);
+    const juce::MemoryBlock body ("batch", 5);
+    const juce::String headers ("Content-Type: application/x-ndjson\r\nContent-Encoding: gzip\r\n");
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto cut = request.post (server.urlFor ("/ingest"), body, headers);
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
+    EXPECT_GE (elapsed, deadlineMs - 50.0);
+    EXPECT_LT (elapsed, deadlineMs + 5000.0);
+    EXPECT_FALSE (cut.opened);
+    EXPECT_EQ (cut.codeText(), "transport_error");
+    EXPECT_EQ (orlune::intent::judgeIngestResponse (cut, 1), IngestVerdict::failure);
+
+    const auto answered = request.post (server.urlFor ("/ingest"), body, headers);
+    EXPECT_TRUE (answered.opened);
+    EXPECT_EQ (answered.codeText(), "http_200");
+    EXPECT_EQ (orlune::intent::judgeIngestResponse (answered, 1), IngestVerdict::accepted);
+
+    const auto requests = server.getRequests();
+    ASSERT_EQ (requests.size(), 2u);
+    for (const auto& sent : requests)
+    {
+        EXPECT_EQ (sent.method, "POST");
+        EXPECT_EQ (sent.target, "/ingest");
+        EXPECT_EQ (sent.header ("Content-Encoding"), "gzip");
+        EXPECT_EQ (sent.body, body);
+    }
+}
+
+// A redirect is the answer: it is not followed, and its status decides.
+TEST (IngestRequestTest, ARedirectIsNotFollowed)
+{
+    orlune::test::ScriptedHttpServer server;
+    orlune::test::ScriptedHttpServer::Reply moved;
+    moved.status = 307;
+    moved.extraHeaders = "Location: " + server.urlFor ("/elsewhere") + "\r\n";
+    server.setDefaultReply (moved);
+    orlune::intent::IngestRequest request;
+    const auto response = request.post (server.urlFor ("/ingest"), juce::MemoryBlock ("{}", 2), {});
+    EXPECT_EQ (response.status, 307);
+    EXPECT_EQ (orlune::intent::judgeIngestResponse (response, 1), IngestVerdict::failure);
+    EXPECT_EQ (server.getRequestCount(), 1);
+}
+} // namespace

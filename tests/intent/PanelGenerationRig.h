@@ -31,6 +31,11 @@
 // from a freshly prepared processor after a moment of silence.
 namespace orlune::test
 {
+inline double decibels (double energyRatio)
+{
+    return 10.0 * std::log10 (std::max (energyRatio, 1.0e-30));
+}
+
 struct Heard
 {
     static constexpr double kRate = 48000.0;
@@ -76,6 +81,51 @@ struct Heard
             sum += envelope[i] * envelope[i];
         return sum;
     }
+    // The mean square of the level from `from` to `to` seconds after the note starts.
+    double meanSquare (double from, double to) const
+    {
+        double sum = 0.0;
+        int n = 0;
+        for (auto i = (size_t)(from * kRate / kWindow); i < (size_t)(to * kRate / kWindow) && i < envelope.size();
+             ++i, ++n)
+            sum += envelope[i] * envelope[i];
+        return n > 0 ? sum / n : 0.0;
+    }
+    // The tail `from` .. `to` s after the note-off against the held note (0.9 .. 1.5 s), in dB:
+    // the same for any gain of the whole sound.
+    double tailOverHeldDb (double from, double to) const
+    {
+        return decibels (meanSquare (kNoteOff + from, kNoteOff + to) / std::max (meanSquare (0.9, 1.5), 1.0e-30));
+    }
+    // Seconds after the note-off until the level is `dB` under the held note's (0.9 .. 1.5 s).
+    double secondsToFallAfterNoteOff (double dB) const
+    {
+        const auto target = std::sqrt (meanSquare (0.9, 1.5)) * std::pow (10.0, dB / 20.0);
+        for (auto i = (size_t)(kNoteOff * kRate / kWindow); i < envelope.size(); ++i)
+            if (envelope[i] < target)
+                return (double)i * kWindow / kRate - kNoteOff;
+        return kLength - kNoteOff;
+    }
+    // The held note's level from `from` to `to` s: loudest against quietest 5 ms step, in dB.
+    double levelSwingDb (double from, double to) const
+    {
+        const auto first = envelope.begin() + (std::ptrdiff_t)(from * kRate / kWindow);
+        const auto last = envelope.begin() + (std::ptrdiff_t)(to * kRate / kWindow);
+        const auto [low, high] = std::minmax_element (first, last);
+        return 20.0 * std::log10 (std::max (*high, 1.0e-15) / std::max (*low, 1.0e-15));
+    }
+    // Side against mid energy of the held note (0.2 .. 1.4 s), in dB.
+    double sideOverMidDb() const
+    {
+        double side = 0.0, mid = 0.0;
+        for (int i = (int)(0.2 * kRate); i < (int)(1.4 * kRate); ++i)
+        {
+            const double l = audio.getSample (0, i), r = audio.getSample (1, i);
+            mid += (l + r) * (l + r);
+            side += (l - r) * (l - r);
+        }
+        return decibels (side / std::max (mid, 1.0e-30));
+    }
 
     juce::String describe() const
     {
@@ -105,10 +155,6 @@ inline double differenceEnergyRatio (const Heard& a, const Heard& reference, dou
     return energy > 0.0 ? difference / energy : (difference > 0.0 ? 1.0e30 : 0.0);
 }
 
-inline double decibels (double energyRatio)
-{
-    return 10.0 * std::log10 (std::max (energyRatio, 1.0e-30));
-}
 
 // One render of the note, whose oscillator phases come from `seed`: the level per 5 ms window
 // (mean square of both channels) and the output.
@@ -172,14 +218,17 @@ inline std::vector<double> renderNote (MirewhelpAudioProcessor& processor, juce:
     return energy;
 }
 
-inline double spectralCentroid (const juce::AudioBuffer<float>& out)
+// The magnitude-weighted frequency sum and the magnitude sum of `out`'s spectrum over frames of
+// 2^order samples (4096: 85 ms) from `from` to `to` seconds, `hop` samples apart, one pair per
+// frame.
+inline std::vector<std::pair<double, double>> spectrumFrames (const juce::AudioBuffer<float>& out, double from,
+                                                              double to, int hop, int order = 12)
 {
-    constexpr int order = 12;
-    constexpr int size = 1 << order;
+    const int size = 1 << order;
     juce::dsp::FFT fft (order);
-    std::vector<float> frame (2 * size);
-    double weighted = 0.0, weights = 0.0;
-    for (int start = (int)(0.2 * Heard::kRate); start + size <= (int)(1.4 * Heard::kRate); start += size)
+    std::vector<float> frame (2 * (size_t)size);
+    std::vector<std::pair<double, double>> frames;
+    for (int start = (int)(from * Heard::kRate); start + size <= (int)(to * Heard::kRate); start += hop)
     {
         std::fill (frame.begin(), frame.end(), 0.0f);
         for (int i = 0; i < size; ++i)
@@ -188,13 +237,41 @@ inline double spectralCentroid (const juce::AudioBuffer<float>& out)
             frame[(size_t)i] = hann * 0.5f * (out.getSample (0, start + i) + out.getSample (1, start + i));
         }
         fft.performFrequencyOnlyForwardTransform (frame.data());
+        double weighted = 0.0, weights = 0.0;
         for (int bin = 1; bin < size / 2; ++bin)
         {
             weighted += (double)frame[(size_t)bin] * bin * Heard::kRate / size;
             weights += frame[(size_t)bin];
         }
+        frames.emplace_back (weighted, weights);
+    }
+    return frames;
+}
+
+inline double spectralCentroid (const juce::AudioBuffer<float>& out)
+{
+    double weighted = 0.0, weights = 0.0;
+    for (const auto& [w, m] : spectrumFrames (out, 0.2, 1.4, 4096))
+    {
+        weighted += w;
+        weights += m;
     }
     return weights > 0.0 ? weighted / weights : 0.0;
+}
+
+// How far the held note's spectral centroid moves: its highest against its lowest over frames
+// of 43 ms, 21 ms apart, from 0.3 to 1.45 s (a ratio, 1 for a still sound). A sixteenth-note
+// wobble at 120 bpm lasts 125 ms.
+inline double centroidSwing (const juce::AudioBuffer<float>& out)
+{
+    double low = 1.0e30, high = 0.0;
+    for (const auto& [w, m] : spectrumFrames (out, 0.3, 1.45, 1024, 11))
+        if (m > 0.0)
+        {
+            low = std::min (low, w / m);
+            high = std::max (high, w / m);
+        }
+    return high > 0.0 ? high / low : 1.0;
 }
 
 // What the live sound sounds like, over `notes` renders of the note: each note has its own

@@ -32,7 +32,7 @@ const Row kRows[]{
     {"qwerty uiop", kNothing}, {"la la la", kNothing}, {"hmm", kNothing}, {"zzzz", kNothing},
     {"nice sound", kNothing}, {"cool", kNothing}, {"1234", kNothing}, {"#$%&*", kNothing},
     // Words the tables do not know: named, but nothing Velmira can make of them.
-    {"techno", kNothing}, {"something heavy", kNothing}, {"tuba", kNothing}, {"dubstep wobble", kNothing},
+    {"techno", kNothing}, {"something heavy", kNothing}, {"tuba", kNothing},
     {"\xe3\x83\x91\xe3\x83\x83\xe3\x83\x89", kNothing},
     // Drums by every name and spelling, alone, with a machine or in a longer prompt.
     {"kick", kDrums}, {"kicks", kDrums}, {"kick drum", kDrums}, {"Kick Drum", kDrums}, {"kickdrum", kDrums},
@@ -61,6 +61,8 @@ const Row kRows[]{
     {"supersaw lead", kMade}, {"dark psy bass", kMade}, {"cinematic riser", kMade}, {"glassy bell", kMade},
     {"lush wide strings", kMade}, {"mellow organ", kMade}, {"deep sub bass", kMade}, {"wobble bass", kMade},
     {"no reverb", kMade}, {"choir", kMade}, {"organ", kMade}, {"basss", kMade},
+    // Words the compiler shapes the sound by itself, with no sound word beside them.
+    {"dubstep wobble", kMade}, {"wubs", kMade}, {"something gritty", kMade}, {"crunchy and dirty", kMade},
 };
 // clang-format on
 

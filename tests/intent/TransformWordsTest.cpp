@@ -72,6 +72,56 @@ TEST_F (TransformWordsTest, EveryCandidateDoesWhatTheRemovalOrReductionWordSays)
             });
 }
 
+// Direction words on a sound with a 0.2 s attack, a five-voice unison at spread 0.6 and the
+// rack's chorus at 0.4: every candidate moves the parameter the way the words say, by a step
+// the ear hears.
+TEST_F (TransformWordsTest, EveryCandidateMovesTheWayTheDirectionWordSays)
+{
+    const std::map<juce::String, float> start{{"AMP_MODE_SWITCH", 0.0f},
+                                              {"ATTACK", 0.2f},
+                                              {"OSC1_UNISON_VOICES", 5.0f},
+                                              {"OSC1_UNISON_SPREAD", 0.6f},
+                                              {"zuzorudiv_0_dist_mix", 0.0f}};
+    for (const auto& [id, value] : start)
+        setLive (id, value);
+    const auto atMost = [] (float share) { return [share] (float after, float was) { return after <= was * share; }; };
+    const auto atLeast = [] (float share) { return [share] (float after, float was) { return after >= was * share; }; };
+    const auto raisedTo = [] (float floor) { return [floor] (float after, float) { return after >= floor; }; };
+    const WordRow rows[] = {
+        {"faster attack", "ATTACK", "at most half", atMost (0.5f)},
+        {"snappier attack", "ATTACK", "at most half", atMost (0.5f)},
+        {"sharper attack", "ATTACK", "at most half", atMost (0.5f)},
+        {"more attack", "ATTACK", "at most half", atMost (0.5f)},
+        {"make the attack quicker", "ATTACK", "at most half", atMost (0.5f)},
+        {"slower attack", "ATTACK", "half as long again or more", atLeast (1.5f)},
+        {"softer attack", "ATTACK", "half as long again or more", atLeast (1.5f)},
+        {"longer attack", "ATTACK", "half as long again or more", atLeast (1.5f)},
+        {"make the attack a bit slower", "ATTACK", "half as long again or more", atLeast (1.5f)},
+        {"narrower", "zuzorudiv_4_chorus_mix", "at most 0.75 of it", atMost (0.75f)},
+        {"narrower", "OSC1_UNISON_SPREAD", "at most 0.75 of it", atMost (0.75f)},
+        {"make it narrower", "zuzorudiv_4_chorus_mix", "at most 0.75 of it", atMost (0.75f)},
+        {"wider", "zuzorudiv_4_chorus_mix", "higher", [] (float after, float was) { return after > was + 0.05f; }},
+        {"add distortion", "zuzorudiv_0_dist_mix", "0.25 or more", raisedTo (0.25f)},
+        {"more distortion", "zuzorudiv_0_dist_mix", "0.25 or more", raisedTo (0.25f)},
+        {"add some drive", "zuzorudiv_0_dist_mix", "0.25 or more", raisedTo (0.25f)},
+    };
+    const auto base = processor().getValueTreeState().copyState();
+    for (const auto& row : rows)
+    {
+        const auto was = live (row.id);
+        previewEachTransform (base, row.prompt,
+                              [&] (int slot, const intent::OrluneCandidate& candidate)
+                              {
+                                  const auto heard = live (row.id);
+                                  EXPECT_TRUE (row.holds (heard, was))
+                                      << row.prompt << ", candidate " << slot + 1 << ": " << row.id << " should be "
+                                      << row.expectation << " of " << was << ", is " << heard;
+                                  EXPECT_NEAR (candidateValue (candidate, row.id), heard, 0.006f * std::max (1.0f, heard))
+                                      << row.prompt << ": the candidate carries what plays";
+                              });
+    }
+}
+
 using SilentReverbTest = test::PanelGenerationRig;
 
 // Removing a reverb the sound does not play, or plays at mix 0, is nothing to do.

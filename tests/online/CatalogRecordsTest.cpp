@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -192,6 +193,58 @@ TEST (CatalogRecords, CatalogTextDropsControlAndBidiCharacters)
                                detail.delivery.presetId, detail.delivery.version, detail.packageId,
                                detail.validationStatus, detail.orluneVersionMin })
         EXPECT_EQ (field, clean);
+}
+
+// JUCE's JSON reader decodes each \u escape alone: a character beyond the Basic Multilingual
+// Plane sent as an escaped pair is joined again; a half without its partner stays dropped.
+TEST (CatalogRecords, EscapedSurrogatePairsBecomeTheirCharacter)
+{
+    const auto grinning = juce::String::charToString ((juce::juce_wchar) 0x1f600);
+    const auto guitar = juce::String::charToString ((juce::juce_wchar) 0x1f3b8);
+    const struct
+    {
+        const char* sent;
+        juce::String read;
+    } cases[] = {
+        { R"(\ud83d\ude00)", grinning },
+        { R"(Pad \uD83D\uDE00!)", "Pad " + grinning + "!" },
+        { R"(\ud83d\ude00\ud83c\udfb8)", grinning + guitar },
+        { R"(\ud83d)", "" },
+        { R"(a\ud83db)", "ab" },
+        { R"(\ude00)", "" },
+        { R"(\ude00\ud83d)", "" },
+        { R"(\ud83d\ud83d\ude00)", grinning },
+        { "\xf0\x9f\x98\x80", grinning }, // sent as UTF-8
+    };
+    for (const auto& c : cases)
+    {
+        const auto text = std::string ("{\"title\": \"") + c.sent + "\", \"tags\": [\"" + c.sent + "\"]}";
+        const auto item = parsePresetItem (json (text.c_str()));
+        EXPECT_EQ (item.title, c.read) << c.sent;
+        ASSERT_EQ (item.tags.size(), 1) << c.sent;
+        EXPECT_EQ (item.tags[0], c.read) << c.sent;
+    }
+}
+
+// A server's text of megabytes is cut to the field's bound as it is read.
+TEST (CatalogRecords, TextFieldsAreCutToTheirBound)
+{
+    const auto longText = juce::String::repeatedString ("Ab", 2 * 1024 * 1024);
+    auto object = std::make_unique<juce::DynamicObject>();
+    object->setProperty ("title", longText);
+    object->setProperty ("description", longText);
+    object->setProperty ("tags", juce::Array<juce::var> { longText });
+    const juce::var root (object.release());
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto detail = parseDetailResponse (root);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+    for (const auto& field : { detail.item.title, detail.description, detail.item.tags[0] })
+        EXPECT_EQ (field, longText.substring (0, kMaxCatalogTextLength));
+
+    auto shortObject = std::make_unique<juce::DynamicObject>();
+    shortObject->setProperty ("title", longText.substring (0, kMaxCatalogTextLength));
+    EXPECT_EQ (parsePresetItem (juce::var (shortObject.release())).title.length(), kMaxCatalogTextLength);
 }
 
 TEST (CatalogRecords, ValuesThatAreNoObjectGiveDefaults)

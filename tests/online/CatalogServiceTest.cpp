@@ -333,6 +333,24 @@ TEST (CatalogService, ADripThatNeverEndsIsCutAtTheDeadline)
     EXPECT_EQ (server.getRequestCount(), 2);
 }
 
+// A list answered at once with one title of 4 MB kept the worker cleaning it for 95 s past the
+// 60 s deadline, "Loading..." on screen: the title now arrives at once, cut to its bound.
+TEST (CatalogService, AHugeTitleArrivesCutToItsBoundWithinTheDeadline)
+{
+    const auto title = juce::String::repeatedString ("Pad ", 1024 * 1024);
+    LocalCatalog catalog;
+    catalog.server.setDefaultReply (answer (200, R"({"data": [{"id": 7, "slug": "huge", "title": ")" + title
+                                                     + R"("}], "meta": {"page": 1, "per_page": 12, "total": 1}})"));
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    catalog.list();
+    ASSERT_TRUE (catalog.waitFor (1));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started,
+               orlune::test::wallClockLimit (10.0) * 1000.0);
+    ASSERT_TRUE (catalog.lists[0].error.ok) << catalog.lists[0].error.message;
+    ASSERT_EQ (catalog.lists[0].response.items.size(), 1u);
+    EXPECT_EQ (catalog.lists[0].response.items[0].title, title.substring (0, kMaxCatalogTextLength));
+}
+
 TEST (CatalogService, AddressesOutsideThePolicyOrUnreachableAreUnavailable)
 {
     const int closedPort = ScriptedHttpServer::findClosedPort();

@@ -1,13 +1,20 @@
 #include "presets/PresetManagerRig.h"
 
+#include "core/MsegUtils.h"
+#include "core/ShallowParsing.h"
+#include "dsp/generators/OrluneForgePreset.h"
 #include "keyseal/KeySealIds.h"
 #include "presets/HistoricalGrainMigration.h"
 #include "keyseal/SmallSoundProcessor.h"
 #include "keyseal/TargetRegistry.h"
 #include "processor/state/StateTestSupport.h"
 #include "processor/state/UndoHistory.h"
+#include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
 
 namespace
 {
@@ -258,4 +265,116 @@ TEST (PresetManagerLoad, WithoutTheProcessorTheStateIsReplacedDirectly)
     EXPECT_FALSE (manager.tryLoadPreset (other, ABSlot::A, nullptr));
     EXPECT_EQ (manager.getLastError(), "The selected preset file could not be loaded.");
     EXPECT_EQ (sound.parameters.state.getType().toString(), "PARAMS_V2");
+}
+
+namespace
+{
+// What JUCE's XML reader spends on the escaped attribute values of a file the app wrote: each
+// value's entities times its length in bytes (what the shallow scan bounds), the largest and
+// the sum. The app's writer quotes every value with '"' and escapes that character inside.
+struct EntityWork
+{
+    std::uint64_t largest = 0, total = 0;
+};
+
+EntityWork attributeEntityWork (const juce::File& file)
+{
+    const auto bytes = file.loadFileAsString().toStdString();
+    EntityWork work;
+    for (size_t at = bytes.find ("=\""); at != std::string::npos; at = bytes.find ("=\"", at))
+    {
+        const auto start = at + 2;
+        const auto end = bytes.find ('"', start);
+        if (end == std::string::npos)
+            break;
+        const auto entities = (std::uint64_t) std::count (bytes.begin() + (long) start, bytes.begin() + (long) end, '&');
+        const auto value = entities * (std::uint64_t) (end - start + 1);
+        work.largest = std::max (work.largest, value);
+        work.total += value;
+        at = end + 1;
+    }
+    return work;
+}
+
+// An envelope shape of `count` points in the JSON writer's multi-line form, as the editor
+// stores one.
+juce::String shapeOfPoints (int count)
+{
+    juce::Array<juce::var> points, segments;
+    for (int i = 0; i < count; ++i)
+    {
+        auto point = std::make_unique<juce::DynamicObject>();
+        point->setProperty ("t", 0.0123456789 * i);
+        point->setProperty ("l", 0.987654321 - 0.00321 * (i % 300));
+        point->setProperty ("c", -0.456789 + 0.001 * i);
+        points.add (juce::var (point.release()));
+        if (i > 0)
+            segments.add (i % 7);
+    }
+    auto shape = std::make_unique<juce::DynamicObject>();
+    shape->setProperty ("points", points);
+    shape->setProperty ("segments", segments);
+    return juce::JSON::toString (juce::var (shape.release()), false);
+}
+} // namespace
+
+// An attribute value of 100,000 escaped elements held JUCE's reader for half a minute: such a
+// preset is refused at once, in the browser's scan and when it is loaded, with the reason
+// unreadable files give. A preset the app writes with every Dedav design, MSEG and route filled
+// stays far below the bound and loads.
+TEST (PresetManagerLoad, AValueThatWouldStallTheReaderIsRefusedAtOnceAndAFullPresetLoads)
+{
+    PresetManagerRig rig;
+
+    auto stalling = rig.writePreset ("Presets/Stalling.orlpreset", rig.soundWith ({}));
+    stalling.stateFile.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PARAMS_V2 uiPresetName=\""
+                                        + juce::String::repeatedString ("&lt;a&gt;&lt;/a&gt;", 100000) + "\"/>\n");
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    juce::String error;
+    EXPECT_FALSE (rig.manager.tryLoadPreset (stalling, ABSlot::A, &error));
+    EXPECT_EQ (error, "The selected preset file could not be loaded.");
+    ASSERT_TRUE (rig.rescan (1));
+    const auto scanned = rig.manager.getIndex().getEntries().front();
+    EXPECT_EQ (scanned.scanStatus, orlune::PresetScanStatus::XmlUnreadable);
+    EXPECT_EQ (scanned.scanMessage, "Preset XML could not be parsed.");
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, orlune::test::wallClockLimit (1.0) * 1000.0);
+    stalling.stateFile.deleteFile();
+    orlune::test::waitForStateLoadClear (rig.processor);
+
+    auto& live = rig.processor.getValueTreeState().state;
+    ORLUNE::OrluneForgePreset design;
+    design.presetName = "Every Corner Tweaked To The Last Parameter";
+    for (auto& corner : design.corners)
+    {
+        corner.recipe = "Metallic Bell";
+        for (int id = 0; id < 64; ++id)
+            corner.tweaks.push_back ({ id, "generator_parameter_" + juce::String (id), 0.123456789f * (float) id });
+    }
+    const auto designJson = juce::JSON::toString (design.toVar());
+    live.setProperty ("OSC1_FORGE_JSON", designJson, nullptr);
+    live.setProperty ("OSC2_FORGE_JSON", designJson, nullptr);
+    // The step grid's longest run, 128 steps, drawn as two points each, on both sides.
+    const auto shape = shapeOfPoints (256);
+    for (const char* property : { "AMP_MSEG_JSON", "FILTER_MSEG_JSON", "MOD1_MSEG_JSON", "MOD2_MSEG_JSON" })
+        live.setProperty (property, ORLUNE::MsegUtils::pack (shape, shape), nullptr);
+    for (int slot = 0; slot < 32; ++slot)
+        ASSERT_EQ (rig.processor.addModulationRoute (1 + slot % 25, 1 + slot, -1, {}, {}), slot);
+
+    bool saved = false;
+    rig.manager.savePreset ("Everything", [&] (const auto& result) { saved = result.message.isEmpty(); });
+    ASSERT_TRUE (saved);
+    const auto file = rig.root / "Presets/Everything.orlpreset";
+    const auto work = attributeEntityWork (file);
+    const auto parseStarted = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_NE (juce::parseXML (file.loadFileAsString()), nullptr);
+    std::cout << "a full preset: " << file.getSize() << " bytes, entity work " << work.largest << " in its largest value, "
+              << work.total << " in all, read by JUCE in " << juce::Time::getMillisecondCounterHiRes() - parseStarted
+              << " ms\n";
+    EXPECT_LT (work.largest, orlune::parsing::kMaxAttributeEntityWork / 4);
+    EXPECT_LT (work.total, orlune::parsing::kMaxTextEntityWork / 4);
+
+    const auto state = orlune::PresetStorage::loadStateTree (file);
+    ASSERT_TRUE (state.isValid());
+    EXPECT_EQ (state.getProperty ("OSC1_FORGE_JSON").toString(), designJson);
+    ASSERT_TRUE (rig.manager.tryLoadPreset (orlune::PresetStorage::loadMeta (file), ABSlot::A, &error)) << error;
 }

@@ -1,5 +1,7 @@
 #include "TourPictures.h"
 
+#include "core/OrluneDataPaths.h"
+#include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/forge/ForgePanel.h"
@@ -133,7 +135,14 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
          composite ({cut (synth, areaOf (*editor, page.prismGroup)), cut (synth, areaOf (*editor, page.filterGroup)),
                      cut (synth, envelopes), cut (synth, areaOf (*editor, page.lfoGroup))},
                     editor->lookAndFeel->findColour (juce::Slider::thumbColourId).withAlpha ((juce::uint8)0x99)));
+    // The browser as the tour's "Browse presets" opens it: on the factory library (the build's).
+    auto& index = processor.getPresetManager().getIndex();
+    index.useLibraryFolders (orlune::OrluneDataPaths::getDataRoot(), juce::File (ORLUNE_FACTORY_PRESETS_DIR));
+    index.startFullScan();
+    for (int wait = 0; wait < 100 && index.getEntries().empty(); ++wait)
+        settle (50);
     auto& browser = *editor->presetBrowserOverlay;
+    browser.sourceTree.selectSource (orlune::PresetSourceType::Factory, "FactoryCore", juce::dontSendNotification);
     browser.show();
     settle();
     add ("preset_browser_overview.png", painter (*editor, 1.0f));

@@ -1,26 +1,25 @@
 #pragma once
 
+#include "core/SampleGuard.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cstddef>
 
-// The rack's guard against poisoned audio: every non-finite sample (NaN, +inf, -inf) of a
-// block is read as 0, and every finite one is held within +-kLargestSample, before a delay
-// line, filter state or dry buffer can keep it. The rack runs it once on its input and each
-// module at its entry, so one bad sample is heard as one silent (or clipped) sample and never
-// lives on in a module's state. Far beyond any real signal, yet small enough that a reverb's
-// or a spectral module's sums of squares and feedback stay finite: 64 samples of 1e8, or a
-// single 3e38, used to leave the reverbs, Parallax, the Prism and the dynamics playing NaN for
-// good.
+// The effects rack's guard against poisoned audio (orlune::SampleGuard): every non-finite
+// sample of a block is read as 0 and every finite one is held within +-kLargestSample. The
+// rack runs it once on its input and each module at its entry, so whatever a module is given,
+// its delay lines, filter states and dry buffers hold only finite samples within that bound:
+// their sums of squares and feedback stay finite, a bad sample is heard as one silent (or
+// clipped) sample, and no module's state can turn to NaN or infinity and keep playing it.
 //
-// Audio thread; allocates nothing. Branch-free (a test of the exponent bits, then a min and a
-// max), so a block runs as vector instructions, about three per sample.
+// Audio thread; allocates nothing.
 namespace FXInputGuard
 {
-inline constexpr float kLargestSample = 1.0e4f;
+using orlune::SampleGuard::kLargestSample;
 
 // Cleans `count` samples in place.
-void sanitize (float* samples, size_t count) noexcept;
+using orlune::SampleGuard::sanitize;
 
 inline void sanitize (const juce::dsp::AudioBlock<float>& block) noexcept
 {

@@ -310,6 +310,13 @@ void ZuzorudivEngine::settleWithoutAudio()
 
 void ZuzorudivEngine::timerCallback()
 {
+    // While no callback runs, this thread is the rings' consumer: a stop reported from another
+    // thread left what was queued to this tick.
+    if (! audioCallbackRunning.load())
+    {
+        settleWithoutAudio();
+        return;
+    }
     cleanupPendingDeletion();
     feedBacklog();
     if (! hasCleanupWork())
@@ -337,7 +344,11 @@ void ZuzorudivEngine::setAudioCallbackRunning (bool running)
 {
     audioCallbackRunning.store (running);
 
-    if (! running)
+    // Only the message thread may take the audio thread's place as the consumer: it also feeds
+    // the backlog and empties the return ring at every timer tick (where there is no message
+    // loop, no timer runs and the caller is the only one left).
+    const auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (! running && (messages == nullptr || messages->isThisTheMessageThread()))
         settleWithoutAudio();
 }
 

@@ -141,8 +141,12 @@ public:
     // prepared with this spec when they are built.
     void prepareToPlay (const juce::dsp::ProcessSpec& spec);
 
-    // Message thread: tells the rack whether the audio callback runs. While it does not,
-    // edits are applied at once; stopping applies whatever is still queued.
+    // Tells the rack whether the audio callback runs. While it does not, edits are applied at
+    // once; stopping applies whatever is still queued: at once on the message thread, at the
+    // next timer tick when the stop comes from another thread (a device that reports its end
+    // from a thread of its own: JUCE's JACK device, when the server goes away, stops the
+    // processor from the JACK client's thread). Message thread, or for a stop any thread once
+    // the callback has ended.
     void setAudioCallbackRunning (bool running);
 
     // Audio thread (or the message thread while no callback runs): applies every queued

@@ -1,5 +1,6 @@
 #include "dsp/generators/WavetableSet.h"
 
+#include "core/SampleGuard.h"
 #include "dsp/generators/ClaimedAudioLength.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -83,12 +84,15 @@ bool WavetableSet::loadFromFile (const juce::File& file, juce::String* failureRe
         return fail ("not enough memory");
     }
 
-    // Reading one channel into the frames skips every other channel of the file.
+    // Reading one channel into the frames skips every other channel of the file. A damaged
+    // float file can hold any value: the frames every reader of the set sees hold none that is
+    // not finite or that is huge (the loaders' guard, which leaves a sane file as it is).
     for (size_t k = 0; k < loaded.size(); ++k)
     {
         float* destination = loaded[k].data();
         if (!reader->read (&destination, 1, (juce::int64)k * kFrameSize, kFrameSize))
             return fail ("reading its audio failed");
+        orlune::SampleGuard::sanitize (destination, (size_t)kFrameSize);
     }
 
     frames = std::move (loaded);

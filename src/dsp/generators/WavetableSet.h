@@ -45,6 +45,8 @@ public:
 
     // Loads the first channel of an audio file as whole 2048-sample frames (the remainder
     // is dropped). Refuses a file whose header claims more audio than the file can hold.
+    // Samples pass orlune::SampleGuard: a NaN or an infinity becomes 0, a huge value the
+    // guard's bound; every other sample stays as the file holds it.
     // True when at least one frame was loaded; otherwise, when given, failureReason says why.
     bool loadFromFile (const juce::File& file, juce::String* failureReason = nullptr);
 

@@ -239,13 +239,14 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         return;
 
     numSamples = std::max (numSamples, 0);
+    globalModStart = std::max (startSample, 0);
     voiceBuffer.setSize (channels, numSamples, false, false, true);
     voiceBuffer.clear();
 
     lastTargetsValid = false;
     restingChunk.valid = false;
     chunkStates.clear();
-    chunkStates.reserve ((size_t)((numSamples + kChunkSize - 1) / kChunkSize));
+    chunkStates.reserve ((size_t)(kChunkSize - samplesToChunkGrid (0) + numSamples + kChunkSize - 1) / kChunkSize);
 
     if (numSamples > 0)
     {
@@ -259,7 +260,8 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
             renderBlock = downsampler->renderBlock ((size_t)numSamples);
         }
 
-        for (int offset = 0; offset < numSamples; offset += kChunkSize)
+        for (int offset = 0, length = std::min (samplesToChunkGrid (0), numSamples); offset < numSamples;
+             offset += length, length = std::min (kChunkSize, numSamples - offset))
         {
             if (RestingRun::nextChunksRest (restingChunk.valid, matrixSourcesRead, releaseWaitsForOneShot))
             {
@@ -268,7 +270,6 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
             }
             if (releaseWaitsForOneShot) [[unlikely]]
                 releaseAfterOneShot();
-            const int length = std::min (kChunkSize, numSamples - offset);
             const ModTargets& t = updateSmoothers (offset, length);
             updateEnvelopeParameters (t);
 
@@ -427,9 +428,10 @@ void SynthVoice::renderRestingChunks (juce::dsp::AudioBlock<float>& renderBlock,
                                      smoothedFilterBalance.isRamping();
     const bool settingsHold = !filterFollowsEnvelope && !filterSmoothersRamp;
     FilterChunkState state;
-    for (int start = offset; start < offset + length; start += kChunkSize)
+    const int end = offset + length;
+    for (int start = offset, chunkLength = std::min (samplesToChunkGrid (offset), length); start < end;
+         start += chunkLength, chunkLength = std::min (kChunkSize, end - start))
     {
-        const int chunkLength = std::min (kChunkSize, offset + length - start);
         if (settingsHold && start != offset)
         {
             state.start = start;

@@ -297,8 +297,18 @@ private:
     ModSources buildSources (int startSample, int numSamples) noexcept;
     // What the matrix reads from an envelope, and a modulation envelope's (role 1..3) step
     // over a chunk or a run.
-    float modulationEnvelopeValue (size_t role) const noexcept;
-    void advanceModulationEnvelope (size_t role, int hostSamples) noexcept;
+    // Inline here, so that where the unity batches put the files that call them decides nothing.
+    float modulationEnvelopeValue (size_t role) const noexcept
+    {
+        return envelopeUsesMseg[role] ? msegs[role].getLastOutput() : dahdrs[role].getModulationValue();
+    }
+    void advanceModulationEnvelope (size_t role, int hostSamples) noexcept
+    {
+        if (envelopeUsesMseg[role])
+            msegs[role].advance (hostSamples);
+        else
+            dahdrs[role].advance (hostSamples);
+    }
     void buildMatrix() noexcept;
 
     // Sample loop (SynthVoiceSampleLoop.cpp).
@@ -343,6 +353,18 @@ private:
     VoiceHost* host = nullptr;
     const ProcessorParams* params = nullptr;
     const juce::AudioBuffer<float>* globalModBuffer = nullptr;
+    // Where the render call in progress starts in the block, and so in globalModBuffer.
+    int globalModStart = 0;
+    // The control chunks lie on one grid of kChunkSize samples from the block's start, however
+    // the synthesiser splits the block at MIDI events: a span that starts between two grid
+    // lines begins with a shorter chunk, so a voice's chunks, and its sound, do not depend on
+    // where the host's blocks and the events fall. The samples from `offset` of the render
+    // call to the next grid line (1 to kChunkSize); every later chunk is kChunkSize long.
+    int samplesToChunkGrid (int offset) const noexcept
+    {
+        static_assert ((kChunkSize & (kChunkSize - 1)) == 0);
+        return kChunkSize - ((globalModStart + offset) & (kChunkSize - 1));
+    }
     const ORLUNE::KeySeal::Runtime* keysealRuntime = nullptr;
 
     ORLUNE::KeySeal::RuntimeNote noteLocks;

@@ -178,8 +178,10 @@ ModSources SynthVoice::buildSources (int startSample, int numSamples) noexcept
     ModSources s;
     if (globalModBuffer != nullptr && globalModBuffer->getNumSamples() > 0)
     {
+        // The chunk's last sample, counted from the block's start: a render of the span after a
+        // MIDI event reads the sources of that span.
         const int last = globalModBuffer->getNumSamples() - 1;
-        const int index = std::min (std::max (startSample + std::max (numSamples, 1) - 1, 0), last);
+        const int index = std::min (std::max (globalModStart + startSample + std::max (numSamples, 1) - 1, 0), last);
         const int channels = std::min (globalModBuffer->getNumChannels(), (int)s.lfo.size());
         for (int ch = 0; ch < channels; ++ch)
             s.lfo[(size_t)ch] = globalModBuffer->getSample (ch, index);
@@ -202,19 +204,6 @@ ModSources SynthVoice::buildSources (int startSample, int numSamples) noexcept
     s.note = (float)(currentNote - 60) / 60.0f;
     s.modWheel = modWheel;
     return s;
-}
-
-float SynthVoice::modulationEnvelopeValue (size_t role) const noexcept
-{
-    return envelopeUsesMseg[role] ? msegs[role].getLastOutput() : dahdrs[role].getModulationValue();
-}
-
-void SynthVoice::advanceModulationEnvelope (size_t role, int hostSamples) noexcept
-{
-    if (envelopeUsesMseg[role])
-        msegs[role].advance (hostSamples);
-    else
-        dahdrs[role].advance (hostSamples);
 }
 
 void SynthVoice::buildMatrix() noexcept

@@ -2,6 +2,7 @@
 
 #include "intent/compiler/ModRouteSlots.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
+#include "intent/compiler/PromptPredicates.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
 #include <algorithm>
@@ -282,8 +283,12 @@ void AudibleMappingStage::writeReservedCutoffFallback()
     const bool wobble = anyDescriptor (spec, {"wobble", "wobbling", "dubstep", "stutter"});
     static constexpr const char* kPhrases[]{"lfo to cutoff", "lfo-to-cutoff", "lfo cutoff", "cutoff lfo",
                                             "simple cutoff lfo"};
+    // A wobble is a filter that moves in time, on every candidate: whatever routes its plan
+    // has (a slow drift, a shallow one-sided sweep), it gets this one.
+    const bool wobbleWords = wobble || promptAsksForWobble (spec);
     const bool asked = std::any_of (std::begin (kPhrases), std::end (kPhrases),
-                                    [this] (const char* phrase) { return lowerPrompt.contains (phrase); });
+                                    [this] (const char* phrase) { return lowerPrompt.contains (phrase); }) ||
+                       wobbleWords;
     if (!asked)
     {
         if ((motion > 0.08f || wobble) && recipe.candidatePlan.modPlan.routes.isEmpty())
@@ -296,10 +301,10 @@ void AudibleMappingStage::writeReservedCutoffFallback()
     const bool bypass = writer.planGateBypass;
     writer.planGateBypass = true;
     write ("LFO1_SHAPE", 0.0f);
-    write ("LFO1_SYNC", wobble ? 1.0f : 0.0f);
+    write ("LFO1_SYNC", wobbleWords ? 1.0f : 0.0f);
     write ("LFO1_BIPOLAR", 1.0f);
     float depth = 0.65f;
-    if (wobble)
+    if (wobbleWords)
         write ("LFO1_RATE_SYNC", 9.0f);
     else
     {

@@ -20,7 +20,6 @@ struct DelayStyleValues
 };
 
 constexpr std::array<float, 4> kFeedbackOffsets{-0.02f, 0.01f, 0.03f, 0.05f};
-constexpr std::array<float, 4> kMixOffsets{-0.02f, 0.0f, 0.03f, 0.01f};
 
 int sourceIdFor (const juce::String& source)
 {
@@ -171,7 +170,7 @@ void AudibleMappingStage::overlayDelay (OverlayCounts& counts)
     counts.count (write ("DELAY_SPREAD", clamp01 (v.spread)));
     counts.count (
         write ("DELAY_FEEDBACK", clampTo (v.feedbackBase + kFeedbackOffsets[(size_t)slot], 0.0f, dub ? 0.78f : 0.62f)));
-    counts.count (write ("DELAY_MIX", clampTo (v.mixBase + kMixOffsets[(size_t)slot], 0.04f, dub ? 0.28f : 0.26f)));
+    counts.count (write ("DELAY_MIX", clampTo (v.mixBase + styleMixOffset (slot), 0.04f, dub ? 0.28f : 0.26f)));
     report.appliedCapabilities.addIfNotAlreadyThere ("delay_style:" + style);
 }
 
@@ -236,8 +235,8 @@ void AudibleMappingStage::overlayReverb (OverlayCounts& counts)
     counts.count (write ("REVERB_PRE_DELAY", v.preDelay));
     counts.count (write ("REVERB_WIDTH", v.width));
     counts.count (write ("REVERB_SIZE", v.size));
-    counts.count (write ("REVERB_MIX", clampTo (v.mixBase + wet * 0.06f + kMixOffsets[(size_t)slot], 0.04f,
-                                                style == "ambient" ? 0.45f : 0.35f)));
+    // The style's mix is what the engine plays its wet at.
+    counts.count (write ("REVERB_MIX", reverbMixHeardAt (engine, reverbStyleMix (v, style, wet, slot))));
 
     static constexpr const char* kEngineCapabilities[]{"reverb_engine:legacy", "reverb_engine:event_horizon",
                                                        "reverb_engine:prism", "reverb_engine:singularity"};

@@ -168,7 +168,8 @@ bool GuardedParamWriter::writeAudibleParam (const juce::String& id, float value)
 {
     if (applySuppressionGate (id) == Gate::handled)
         return true;
-    if (!planGateBypass && (!passesPlanFamilies (id) || isDeferredToFxPlan (id)))
+    // The envelope of the sound type is what makes the type heard: every axis keeps it.
+    if (!planGateBypass && ((!isEnvelopeId (id) && !passesPlanFamilies (id)) || isDeferredToFxPlan (id)))
         return true;
     return writeApprovedParam (id, value);
 }

@@ -194,11 +194,13 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
         if (recipe.seedMode == kCreateFromInit && filterCorePlan.enabled)
             applyBrightnessHeadroomCorrection (filterCorePlan, state, seed, recipe, spec, catalog, report);
         applyFilterCorePlan (state, filterCorePlan, catalog, report, result.filterCorePlan);
+        applySoundWords (state, recipe, spec, catalog, report);
         applyPerformancePlan (state, seed, recipe.seedMode, spec, recipe.variationAxis, bodyRecipeApplied,
                               recipe.candidatePlan.performancePlan, result.filterCorePlan, catalog, report,
                               result.performancePlan);
     }
 
+    applyUnisonStartPhases (state, seed, recipe.transformMode, catalog, report);
     applyChangeGate (state, recipe, spec, catalog, report);
     applyFxLaneProjection (state, seed, recipe.transformMode || recipe.seedMode == "VariationOfCurrent", report);
 
@@ -229,8 +231,13 @@ void OrlunePatchCompiler::applyEnvelopeWords (juce::ValueTree& state, const Orlu
             report.appliedActions.add (juce::String ("Envelope words \"") + words + "\": " + id + " at least " +
                                        juce::String (floor, 2) + " s.");
     };
-    if (promptContainsPhrase (spec, "slow attack"))
-        atLeast ("ATTACK", 0.45f, "slow attack");
+    for (const auto* words : {"slow attack", "soft attack", "gentle attack", "long attack", "slow swell", "swell",
+                              "swells", "swelling", "fade in", "fades in", "fading in"})
+        if (promptContainsPhrase (spec, words) && !promptReduces (spec, words))
+        {
+            atLeast ("ATTACK", 0.45f, words);
+            break;
+        }
     for (const auto* words : {"long tail", "long release"})
         if (promptContainsPhrase (spec, words))
         {

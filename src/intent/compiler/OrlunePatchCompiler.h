@@ -102,13 +102,24 @@ public:
                               const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     bool applyArchetypeRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                                const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
-    // Named envelope words of a new sound, over whatever body it got: "slow attack" swells in
-    // over 0.45 s or more, "long tail" and "long release" ring on for 2.4 s or more after the
+    // Named envelope words of a new sound, over whatever body it got: "slow attack" (or a soft,
+    // gentle or long one, a swell, a fade in) swells in over 0.45 s or more, "long tail" and "long release" ring on for 2.4 s or more after the
     // key is let go. Values already beyond these stay.
     void applyEnvelopeWords (juce::ValueTree& state, const OrluneIntentSpec& spec,
                              const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     bool applyInstrumentRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                                 const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    // The words that name what a new sound is, on every candidate whatever its axis: "plucky",
+    // "percussive", "staccato" ... a plucked envelope (at once, low while held); "deep" or "sub"
+    // on a bass its fundamental and the octave under it (a low cutoff, no added harmonics, a
+    // strong sub); a wobble a low, resonant filter for its LFO to sweep. Each variation slot
+    // has its own values; values already beyond them stay.
+    void applySoundWords (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                          const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    // Random start phases for a unison stack (two voices or more) that starts in phase: all of
+    // a new sound's, a Transform's only where it brought the stack in.
+    void applyUnisonStartPhases (juce::ValueTree& state, const juce::ValueTree& seed, bool transform,
+                                 const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
 
     // Create-from-init corrections. The body correction keeps the weaker oscillator's direct
     // contribution (level times its share of MIX) at 0.35 or more of the stronger one's by

@@ -64,6 +64,20 @@ bool promptContainsAnyOf (const OrluneIntentSpec& spec, std::initializer_list<co
     return anyTermHolds (spec, terms, promptContainsWhole);
 }
 
+bool promptAsksForWobble (const OrluneIntentSpec& spec)
+{
+    return promptContainsAnyOf (spec, {"wobble", "wobbles", "wobbly", "wobbling", "wub", "wubs", "wubby", "dubstep",
+                                       "wah", "wahwah"}) &&
+           !promptReduces (spec, "wobble");
+}
+
+bool promptNamesDistortion (const OrluneIntentSpec& spec)
+{
+    return promptContainsAnyOf (spec, {"distortion", "drive", "overdrive", "overdriven", "saturation",
+                                       "saturate", "saturated", "grit", "gritty", "grittier", "crunch", "crunchy",
+                                       "crunchier", "fuzz", "dirt", "dirty", "dirtier"});
+}
+
 bool anyTermHolds (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms,
                    bool (*test) (const OrluneIntentSpec&, const juce::String&))
 {
@@ -92,7 +106,7 @@ bool promptReduces (const OrluneIntentSpec& spec, const juce::String& term)
         return false;
     const auto prompt = normalizedPromptWithPadding (spec);
     for (const auto* before : {"less", "no", "without", "reduce", "decrease", "remove", "drop", "cut", "lower", "fewer",
-                               "minus", "shorter", "not", "not too", "not so"})
+                               "minus", "shorter", "not", "not too", "not so", "not so much", "not as much", "not too much"})
         if (IntentLexicon::wordGovernsTerm (prompt, before, needle))
             return true;
     static constexpr std::pair<const char*, const char*> kFrames[]{

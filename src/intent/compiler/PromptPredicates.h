@@ -34,6 +34,14 @@ bool promptContainsPhrase (const OrluneIntentSpec& spec, const juce::String& phr
 // One of the terms or phrases occurs in the prompt as whole words.
 bool promptContainsAnyOf (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms);
 
+// The prompt names distortion in one of its words ("distortion", "drive", "saturated",
+// "grit", "crunch", "dirtier" ...).
+bool promptNamesDistortion (const OrluneIntentSpec& spec);
+
+// The prompt asks for a wobble ("wobble", "wobbly", "wub", "dubstep" ...) and does not turn
+// it down.
+bool promptAsksForWobble (const OrluneIntentSpec& spec);
+
 // "no", "without", "remove", "not" or "not too" before the term: directly, or across articles
 // and determiners after "without" and "remove" ("remove the reverb"; see
 // IntentLexicon::wordGovernsTerm). "less" is no negation: it asks for a reduction

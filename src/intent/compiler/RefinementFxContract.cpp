@@ -1,6 +1,7 @@
 #include "intent/VelmiraCandidatePlan.h"
 #include "intent/compiler/RefinementRules.h"
 #include "intent/compiler/RefinementWriter.h"
+#include "intent/compiler/ReverbStyleTable.h"
 
 #include <algorithm>
 #include <array>
@@ -142,5 +143,27 @@ void applyPositiveFxContract (const RefinementContext& context, const VelmiraFxP
     if (context.intents.has (wantReverb) || promptContainsAnyOf (spec, {"more fx", "room effects", "room ambience"}))
         applyReverbContract (out, fxPlan.reverbStyle != "none" ? "plan-positive-reverb" : "prompt-positive-reverb");
     out.writeSaturationSupport (base, "room/delay/reverb", 3);
+}
+
+void voiceInsertedReverb (const RefinementContext& context, const VelmiraFxPlan& fxPlan, float seedMix)
+{
+    auto& out = context.out;
+    const auto mix = out.currentValue ("REVERB_MIX");
+    if (out.soundPlaysModule ("Reverb") || !mix.has_value() || *mix <= seedMix + 0.001f ||
+        out.currentValue ("REVERB_BYPASS").value_or (0.0f) >= 0.5f ||
+        std::lround (out.currentValue ("REVERB_ALGORITHM").value_or (0.0f)) != 0)
+        return;
+
+    const auto& planned = fxPlan.reverbStyle;
+    const juce::String style = planned == "none" ? juce::String ("generic_reverb") : planned;
+    auto values = reverbStyleBase (style, context.spec.brightness > context.spec.warmth);
+    limitReverbStyleForEngine (values, 0, false, false);
+    const float heard =
+        std::max (*mix, reverbStyleMix (values, style, std::clamp (context.spec.wetness, 0.0f, 1.0f), out.lane().lane));
+    out.setParam ("REVERB_MIX", reverbMixHeardAt (0, heard));
+    out.raiseParamTo ("REVERB_SIZE", values.size);
+    out.addAppliedAction ("Inserted reverb voiced as " + style + ": Legacy mix " +
+                          juce::String (reverbMixHeardAt (0, heard), 3) + " plays its wet at " + juce::String (heard, 3) +
+                          ".");
 }
 } // namespace orlune::intent

@@ -21,7 +21,7 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
                                promptContainsAnyOf (spec, {"not metallic", "not distorted"}));
     set (dryIntent, anyTermHolds (spec, {"dry", "less-wet", "no-delay", "no-reverb", "no-space"}, hasDescriptor) ||
                         promptContainsAnyOf (spec, {"minimal", "upfront", "close", "drier", "dryer", "closer"}));
-    set (distortionIntent, promptContainsAnyOf (spec, {"distortion", "drive", "saturation", "saturate", "edge"}) ||
+    set (distortionIntent, promptNamesDistortion (spec) || promptContainsWhole (spec, "edge") ||
                                promptContainsAnyOf (spec, {"more distorted", "add more distortion", "add distortion"}));
     set (pitchLfoIntent, promptContainsAnyOf (spec, {"lfo to oscillator pitch", "lfo to osc pitch", "lfo to pitch",
                                                      "pitch movement", "pitch motion", "vibrato", "pitch drift"}));

@@ -75,6 +75,7 @@ void OrlunePatchCompiler::applyRefinementMapping (juce::ValueTree& state, const 
         return;
 
     const RefinementContext context{spec, suppressed, intents, out};
+    const float seedReverbMix = out.currentValue ("REVERB_MIX").value_or (0.0f);
     using Group = RefinementRuleGroup;
     for (const auto group :
          {Group::reverbAmount, Group::delayAmount, Group::modulationAmount, Group::sharpness, Group::alienCharacter})
@@ -111,6 +112,8 @@ void OrlunePatchCompiler::applyRefinementMapping (juce::ValueTree& state, const 
             report.appliedActions.add ("R2-d Transform repair/fill added support deltas to satisfy the unchanged "
                                        "two-write floor without weakening the gate.");
     }
+
+    voiceInsertedReverb (context, fxPlan, seedReverbMix);
 
     if (report.parameterChanges.isEmpty())
     {

@@ -254,6 +254,24 @@ const std::vector<Rule>& alienRules()
     return rules;
 }
 
+std::vector<Write> lengthenAttack()
+{
+    return {scale ("ATTACK", {1.5f, 1.46f, 3.2f, 0.85f}), raise ("ATTACK", {0.12f, 0.1f, 0.16f, 0.09f}),
+            scale ("DECAY", 0.3f)};
+}
+
+std::vector<Write> shortenAttack()
+{
+    return {scale ("ATTACK", {-0.7f, -0.73f, -1.2f, -0.55f}), scale ("DECAY", -0.15f)};
+}
+
+// Less of everything that makes the sound wide where it plays.
+std::vector<Write> narrowing()
+{
+    return {scale ("OSC1_UNISON_SPREAD", -0.6f), scale ("OSC2_UNISON_SPREAD", -0.6f), scale ("CHORUS_MIX", -0.6f),
+            scale ("DELAY_SPREAD", -0.6f), scale ("REVERB_WIDTH", -0.5f)};
+}
+
 const std::vector<Rule>& descriptorRules()
 {
     static const std::vector<Rule> rules{
@@ -268,12 +286,16 @@ const std::vector<Rule>& descriptorRules()
         {{.descriptors = {"fm", "bell", "clang", "metallic", "operator", kFmModelDescriptor}},
          {{{.reduces = {"fm", "metallic", "bell", "clang", "bite"}}, {scale ("FM_DEPTH_A_B", -0.5f)}},
           {{}, {nudge ("FM_DEPTH_A_B", 0.7f)}}}},
-        // 5-7: width
-        {{.descriptors = {"wide"}},
-         {{{.reduces = {"wide"}}, {nudge ("OSC1_UNISON_SPREAD", -0.25f)}},
+        // 5-7: width, moved where this sound's width plays: the unison spread of both
+        // oscillators, the chorus, the delay's spread and the reverb's width. A sound that has
+        // no unison stack gets a small one to be wider with.
+        {{.descriptors = {"wide"}, .words = {"width", "widen"}},
+         {{{.reduces = {"wide", "width", "stereo"}}, narrowing()},
           {{},
-           {nudge ("OSC1_UNISON_SPREAD", 0.25f), nudge ("OSC1_UNISON_DETUNE", 0.06f), nudge ("CHORUS_MIX", 0.18f)}}}},
-        {{.descriptors = {"narrow"}}, {{{}, {nudge ("OSC1_UNISON_SPREAD", -0.3f)}}}},
+           {raise ("OSC1_UNISON_VOICES", {3.0f, 3.0f, 4.0f, 3.0f}), nudge ("OSC1_UNISON_SPREAD", 0.3f),
+            nudge ("OSC2_UNISON_SPREAD", 0.3f), nudge ("OSC1_UNISON_DETUNE", 0.06f), nudge ("CHORUS_MIX", 0.25f),
+            nudge ("DELAY_SPREAD", 0.25f), nudge ("REVERB_WIDTH", 0.2f)}}}},
+        {{.descriptors = {"narrow"}}, {{{}, narrowing()}}},
         {{.descriptors = {"mono"}}, {{{}, {set ("VOICES", 1.0f)}}}},
         // 8-11: drive
         {{.descriptors = {"aggressive", "harsh", "dirty", "distorted"}},
@@ -327,8 +349,28 @@ const std::vector<Rule>& wordAndIntentRules()
            {scale ("RELEASE", {-0.55f, -0.4f, -0.55f, -0.28f}), onLanes (L1, scale ("DECAY", -0.14f)),
             onLanes (L2, nudge ("SUSTAIN", -0.06f))}},
           {{}, {nudge ("RELEASE", {0.7f, 0.7f, 0.7f, 0.35f}), onLanes (L2, nudge ("SUSTAIN", 0.08f))}}}},
+        // A slower or softer attack is about two and a half times as long (at least a heard
+        // swell), a faster, snappier or sharper one under half as long; the decay goes along, so
+        // that the two-write floor never reaches for a sustain that would collapse the swell.
+        // The words right by "attack" decide first, then the prompt's other direction words.
         {{.words = {"attack"}},
-         {{{.phrases = {"shorter attack"}, .reduces = {"attack"}}, {scale ("ATTACK", -0.45f)}},
+         {{{.phrases = {"slower attack", "softer attack", "longer attack", "slow attack", "soft attack",
+                        "gentler attack", "gentle attack", "smoother attack", "smooth attack", "less attack",
+                        "attack slower", "attack longer", "attack softer"}},
+           lengthenAttack()},
+          {{.phrases = {"shorter attack", "faster attack", "quicker attack", "snappier attack", "sharper attack",
+                        "punchier attack", "harder attack", "tighter attack", "more attack", "fast attack",
+                        "quick attack", "snappy attack", "sharp attack", "short attack", "punchy attack",
+                        "instant attack", "attack faster", "attack shorter", "attack quicker", "attack snappier",
+                        "speed up"},
+            .reduces = {"attack"}},
+           shortenAttack()},
+          {{.words = {"faster", "fast", "quicker", "quick", "snappier", "snappy", "sharper", "sharp", "punchier",
+                      "punchy", "harder", "tighter", "shorter", "short", "instant", "immediate", "shorten"}},
+           shortenAttack()},
+          {{.words = {"slower", "slow", "softer", "soft", "longer", "long", "gentler", "gentle", "smoother", "smooth",
+                      "lengthen", "swell", "swelling"}},
+           lengthenAttack()},
           {{}, {nudge ("ATTACK", 0.025f)}}}},
         {{.words = {"decay"}},
          {{{.phrases = {"shorter decay"}, .reduces = {"decay"}}, {scale ("DECAY", -0.4f)}},
@@ -354,9 +396,9 @@ const std::vector<Rule>& wordAndIntentRules()
          {{{.phrases = {"less distorted"}, .reduces = {"distortion", "drive"}, .negated = {"distorted"}},
            {scale ("DIST_MIX", -0.65f), scale ("DIST_DRIVE", -0.55f), scale ("FILTER1_DRIVE", -0.45f)}},
           {{},
-           {toggle ("DIST_ALGO", {2.0f, 1.0f, 3.0f, 2.0f}, 0.0f), raise ("DIST_DRIVE", {13.0f, 10.0f, 13.0f, 6.0f}),
-            raise ("DIST_MIX", {0.34f, 0.28f, 0.34f, 0.18f}), onLanes (L1, cap ("DIST_TONE", 0.5f)),
-            onLanes (L1, nudge ("FILTER1_CUTOFF", -280.0f)), onLanes (L2, nudge ("FILTER1_DRIVE", 0.12f)),
+           {toggle ("DIST_ALGO", {2.0f, 1.0f, 3.0f, 2.0f}, 0.0f), raise ("DIST_DRIVE", {13.0f, 16.0f, 13.0f, 10.0f}),
+            raise ("DIST_MIX", {0.34f, 0.36f, 0.34f, 0.26f}), onLanes (L1, cap ("DIST_TONE", 0.5f)),
+            onLanes (L2, nudge ("FILTER1_DRIVE", 0.12f)),
             onLanes (L2, nudge ("OSC1_MUTATE_AMOUNT", 0.08f)), onLanes (L3, cap ("DIST_TONE", 0.58f))}}}},
         // 9-10: pitch and wavetable motion
         {{.intents = pitchLfoIntent},

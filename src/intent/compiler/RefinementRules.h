@@ -39,4 +39,11 @@ void applyRefinementRules (RefinementRuleGroup group, const RefinementContext& c
 // lane's step to at least its floor (a mix at 0.94 or more takes the lane's ceiling), one
 // secondary control of the effect moves, and a support write follows when nothing changed.
 void applyPositiveFxContract (const RefinementContext& context, const VelmiraFxPlan& fxPlan);
+
+// A Reverb the sound's rack lacks, whose mix the rules raised above `seedMix`, is inserted by
+// the preview with the candidate's values: on Legacy, which plays its wet at the square of its
+// mix, the mix becomes the one that plays it at what the rules chose, at least the planned
+// style's (a reverb named without a space plays as a hall) in the lane's variation, and the
+// room at least the style's size.
+void voiceInsertedReverb (const RefinementContext& context, const VelmiraFxPlan& fxPlan, float seedMix);
 } // namespace orlune::intent

@@ -5,6 +5,7 @@
 #include "intent/compiler/GuardedParamWriter.h"
 #include "intent/compiler/ModRouteSlots.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
+#include "intent/compiler/PerformanceRouteEvaluation.h"
 
 #include <algorithm>
 #include <array>
@@ -59,6 +60,11 @@ RefinementWriter::RefinementWriter (const OrlunePatchCompiler& compilerToUse, Gu
 std::optional<float> RefinementWriter::currentValue (const juce::String& id) const
 {
     return compiler.readParam (state, id);
+}
+
+bool RefinementWriter::soundPlaysModule (const juce::String& type) const
+{
+    return velmiraperf::playedInstanceIndex (state, velmiraperf::fxInstancesFromState (state), type) >= 0;
 }
 
 bool RefinementWriter::write (const juce::String& id, float value)

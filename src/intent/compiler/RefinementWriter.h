@@ -37,6 +37,9 @@ public:
 
     // The candidate's value of the parameter; none when the state lacks it.
     std::optional<float> currentValue (const juce::String& id) const;
+    // Whether the sound's rack plays a module of the classic `type` ("Reverb", "Chorus" ...);
+    // a live preview inserts one it lacks.
+    bool soundPlaysModule (const juce::String& type) const;
 
     // Writes the value as it stands.
     void setParam (const juce::String& id, float value);

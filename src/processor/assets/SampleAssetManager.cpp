@@ -1,7 +1,7 @@
 // The sample loader's queue, worker and result delivery.
 #include "processor/assets/SampleAssetManager.h"
 
-#include "dsp/fx/FXInputGuard.h"
+#include "core/SampleGuard.h"
 #include "dsp/generators/ClaimedAudioLength.h"
 #include "processor/assets/WorkerQueueSupport.h"
 
@@ -184,9 +184,9 @@ SampleAssetManager::LoadResult SampleAssetManager::process (const LoadRequest& r
     for (int c = 0; c < buffer.getNumChannels(); ++c)
     {
         // A damaged float file can hold any value: what is not a number is silence, and
-        // huge values are bounded as the effects rack bounds its input (FXInputGuard).
+        // huge values are bounded (SampleGuard, as every loader and the effects rack do).
         auto* samples = buffer.getWritePointer (c);
-        FXInputGuard::sanitize (samples, (size_t) buffer.getNumSamples());
+        orlune::SampleGuard::sanitize (samples, (size_t) buffer.getNumSamples());
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
             peak = std::max (peak, std::abs (samples[i]));

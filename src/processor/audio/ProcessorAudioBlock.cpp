@@ -71,14 +71,16 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
     if (!transport.freeRunning && (transport.started || transport.jumped))
         heliosController->resynchronise ((double)transport.timeInSamples, transport.tempo);
 
-    globalModulation.renderSources (processorParams, transport.tempo, audioBlock.globalSourceBuffer, numSamples);
     applyArpeggiatorSettings (transport);
 
     setUpVoicesForBlock();
     followPerformanceTelemetry (midi);
 
+    // The global sources follow the notes the voices play: an LFO in envelope mode restarts at
+    // each note's own sample.
     const auto& played = runArpeggiator (midi, numSamples, transport);
-    retriggerEnvelopeLfos (played);
+    globalModulation.renderSources (processorParams, transport.tempo, audioBlock.globalSourceBuffer, numSamples,
+                                    played);
 
     // The voices read the published Key Seal runtime only during the render; it is held from
     // just before to just after it (null before the first publication: no locks).

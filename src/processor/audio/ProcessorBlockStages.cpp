@@ -38,13 +38,6 @@ const juce::MidiBuffer& MirewhelpAudioProcessor::runArpeggiator (const juce::Mid
     return played;
 }
 
-void MirewhelpAudioProcessor::retriggerEnvelopeLfos (const juce::MidiBuffer& midi) noexcept
-{
-    for (const auto metadata : midi)
-        if (metadata.getMessage().isNoteOn())
-            globalModulation.triggerEnvelopeLfos();
-}
-
 void MirewhelpAudioProcessor::runGlobalModulationAndFx (juce::AudioBuffer<float>& buffer)
 {
     // First pass over the global routes; the FX commands queued so far; the macro offsets

@@ -15,6 +15,24 @@ namespace
 // drive 2 and the filter balance.
 constexpr int kFirstFilterDestination = 8;
 constexpr int kLastFilterDestination = 14;
+
+// Samples [from, to) of one LFO into `out` and its trace. Inlined: it runs once or a few times
+// per LFO and block.
+[[gnu::always_inline]] inline void renderLfoRun (LFO& lfo, LfoTrace& trace, float* out, int from, int to,
+                                                 int blockLength) noexcept
+{
+    // A piece of samples at a time: the LFO's phases and outputs, then the trace.
+    constexpr int kPiece = 64;
+    std::array<float, kPiece> phases;
+    for (int start = from; start < to; start += kPiece)
+    {
+        const int count = std::min (kPiece, to - start);
+        const float phaseBefore = lfo.getPhase();
+        lfo.render (out + start, phases.data(), count);
+        trace.recordRun (phases.data(), out + start, count, phaseBefore, lfo.getEnvelopeMode(),
+                         start + count == blockLength);
+    }
+}
 } // namespace
 
 float GlobalModulation::lfoRateFor (const ProcessorParams::Lfo& lfo, double tempo, float rateOffset) noexcept
@@ -65,7 +83,7 @@ void GlobalModulation::prepare (double sampleRate)
 }
 
 void GlobalModulation::renderSources (const ProcessorParams& params, double tempo, juce::AudioBuffer<float>& sources,
-                                      int numSamples) noexcept
+                                      int numSamples, const juce::MidiBuffer& played) noexcept
 {
     for (size_t k = 0; k < lfos.size(); ++k)
     {
@@ -87,17 +105,23 @@ void GlobalModulation::renderSources (const ProcessorParams& params, double temp
         const bool envelopeMode = lfo.getEnvelopeMode();
         trace.beginBlock (lfo.getShape(), lfo.getBipolar(), envelopeMode);
 
-        // A piece of samples at a time: the LFO's phases and outputs, then the trace.
-        constexpr int kPiece = 64;
-        std::array<float, kPiece> phases;
+        // Up to each note-on an LFO in envelope mode restarts at, then on from its restart; a
+        // note after the block restarts it for the next one.
         float* out = sources.getWritePointer (k);
-        for (int start = 0; start < n; start += kPiece)
+        int start = 0;
+        if (envelopeMode)
         {
-            const int count = std::min (kPiece, n - start);
-            const float phaseBefore = lfo.getPhase();
-            lfo.render (out + start, phases.data(), count);
-            trace.recordRun (phases.data(), out + start, count, phaseBefore, envelopeMode, start + count == n);
+            for (const auto event : played)
+            {
+                if (!isPlayedNoteOn (event))
+                    continue;
+                const int at = std::clamp (event.samplePosition, start, n);
+                renderLfoRun (lfo, trace, out, start, at, n);
+                start = at;
+                lfo.trigger();
+            }
         }
+        renderLfoRun (lfo, trace, out, start, n, n);
     }
 
     for (int m = 0; m < kNumMacros && kNumLfos + m < sources.getNumChannels(); ++m)
@@ -114,11 +138,10 @@ void GlobalModulation::renderSources (const ProcessorParams& params, double temp
     }
 }
 
-void GlobalModulation::triggerEnvelopeLfos() noexcept
+bool GlobalModulation::isPlayedNoteOn (const juce::MidiMessageMetadata& event) noexcept
 {
-    for (auto& lfo : lfos)
-        if (lfo.getEnvelopeMode())
-            lfo.trigger();
+    // A note-on of velocity 0 is a note-off.
+    return event.numBytes >= 3 && (event.data[0] & 0xf0) == 0x90 && event.data[2] != 0;
 }
 
 ModSources GlobalModulation::lfoAndWheelSources() const noexcept

@@ -64,13 +64,14 @@ public:
     // The LFOs take the sample rate; their phases stay.
     void prepare (double sampleRate);
 
-    // Block step: LFO rates and flags, the source buffer for numSamples (the buffer is cleared
-    // first), the LFO traces and the published LFO values.
+    // Block step, once the block's MIDI is what the voices play (after the arpeggiator): LFO
+    // rates and flags, the source buffer for numSamples (the buffer is cleared first), the LFO
+    // traces and the published LFO values. Each note-on of `played` (velocity above 0)
+    // restarts every LFO in envelope mode at the note's own sample, so the note's voice reads
+    // the restarted LFO from its first sample whatever the block size; a note at or after
+    // numSamples restarts them for the next block.
     void renderSources (const ProcessorParams& params, double tempo, juce::AudioBuffer<float>& sources,
-                        int numSamples) noexcept;
-
-    // A note-on restarts every LFO in envelope mode.
-    void triggerEnvelopeLfos() noexcept;
+                        int numSamples, const juce::MidiBuffer& played) noexcept;
 
     // Block step, first pass: the global routes over the LFOs' last values, the mod wheel and
     // the macros (without their offsets). Returns the global targets of the block.
@@ -118,6 +119,8 @@ private:
         void store (const EnvelopeValues& v) noexcept;
         EnvelopeValues load() const noexcept;
     };
+
+    static bool isPlayedNoteOn (const juce::MidiMessageMetadata& event) noexcept;
 
     // The LFOs' last values and the mod wheel; every other source 0.
     ModSources lfoAndWheelSources() const noexcept;

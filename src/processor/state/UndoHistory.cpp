@@ -242,6 +242,17 @@ void UndoHistory::cancelNonParameter()
         resetNonParameterBracket();
 }
 
+void UndoHistory::clear()
+{
+    undoStack.clear();
+    redoStack.clear();
+    // A marked sound that waited in the redo stack can no longer be reached.
+    if (mark.has_value() && *mark < 0)
+        mark.reset();
+    lastUndoRedoGeneration = ++stackGeneration;
+    processor.sendChangeMessage();
+}
+
 void UndoHistory::undo()
 {
     runStep (true);

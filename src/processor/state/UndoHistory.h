@@ -92,6 +92,11 @@ public:
     // behind it; no value without a mark or once it is lost.
     std::optional<int> stepsSinceMark() const noexcept { return mark; }
 
+    // Forgets every undo and redo step, as a new session starts with none. A gesture or a
+    // bracket in progress goes on and records its step when it ends; no step from before the
+    // clear is continued.
+    void clear();
+
     bool isUndoRedoInProgress() const noexcept { return undoRedoInProgress; }
     const std::vector<UndoSnapshot>& getUndoStack() const noexcept { return undoStack; }
     const std::vector<UndoSnapshot>& getRedoStack() const noexcept { return redoStack; }

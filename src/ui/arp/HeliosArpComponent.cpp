@@ -31,6 +31,9 @@ HeliosArpComponent::HeliosArpComponent (juce::AudioProcessorValueTreeState& para
         stepOnParameters[(size_t)i] = lookUp ("ARP_STEP_" + n);
         velocityParameters[(size_t)i] = lookUp ("ARP_VEL_" + n);
         gateParameters[(size_t)i] = lookUp ("ARP_GATE_" + n);
+        stepOnValues[(size_t)i] = parameters.getRawParameterValue ("ARP_STEP_" + n);
+        velocityValues[(size_t)i] = parameters.getRawParameterValue ("ARP_VEL_" + n);
+        gateValues[(size_t)i] = parameters.getRawParameterValue ("ARP_GATE_" + n);
         for (int lane = 0; lane < StepFocusLanes::count; ++lane)
             focusParameters[(size_t)lane][(size_t)i] = lookUp (StepFocusLanes::parameterId (lane, i));
     }
@@ -130,15 +133,12 @@ bool HeliosArpComponent::beginAdvancedGesture (int step)
     gestureParameter = focusParameters[(size_t)focusLane][(size_t)step];
     if (gestureParameter == nullptr)
         return false;
-    dragEdit.emplace (apvts, "Arp Step Value");
-    gestureParameter->beginChangeGesture();
+    dragEdit.emplace (apvts, "Arp Step Value", orlune::ui::SoundEdit::HostGestures{gestureParameter});
     return true;
 }
 
 void HeliosArpComponent::endAdvancedGesture()
 {
-    if (gestureParameter != nullptr)
-        gestureParameter->endChangeGesture();
     gestureParameter = nullptr;
     dragEdit.reset();
 }
@@ -218,8 +218,8 @@ void HeliosArpComponent::mouseDown (const juce::MouseEvent& e)
                 selectColumn (k, shift);
                 dragMode = stepToggled;
                 // The parameter, not the display, says whether the step is on: the display
-                // follows the parameters only while the audio runs, so after an undo with the
-                // audio stopped it still shows the value before.
+                // takes the parameters on the next tick, so right after an undo it may still
+                // show the value before.
                 auto& shown = controller->getDisplayStep (k);
                 const auto* onParameter = stepOnParameters[(size_t)k];
                 const auto wasOn = onParameter != nullptr ? onParameter->getValue() >= 0.5f
@@ -340,10 +340,9 @@ void HeliosArpComponent::mouseDoubleClick (const juce::MouseEvent& e)
         if (auto* parameter = focusParameters[(size_t)focusLane][(size_t)k])
         {
             // The first click's press wrote the value at its height; that and the reset are one step.
-            const orlune::ui::SoundEdit edit (apvts, "Arp Step Reset", orlune::ui::SoundEdit::Continuing{pressGeneration});
-            parameter->beginChangeGesture();
+            orlune::ui::SoundEdit edit (apvts, "Arp Step Reset", orlune::ui::SoundEdit::Continuing{pressGeneration});
+            edit.holdGesture (parameter);
             edit.setValue (parameter, (float)StepFocusLanes::resetValue (focusLane));
-            parameter->endChangeGesture();
         }
     }
     repaint (geo.stepRepaintArea (k));
@@ -396,11 +395,30 @@ void HeliosArpComponent::refreshStepSeconds()
         onStepSecondsChanged (seconds);
 }
 
+void HeliosArpComponent::takeStepParametersIntoDisplay()
+{
+    if (controller == nullptr || dragEdit)
+        return;
+    constexpr auto relaxed = std::memory_order_relaxed;
+    for (size_t k = 0; k < (size_t)numSteps(); ++k)
+    {
+        auto& shown = controller->getDisplayStep ((int)k);
+        if (const auto* on = stepOnValues[k])
+            if (const bool value = on->load (relaxed) > 0.5f; shown.on.load (relaxed) != value)
+                shown.on.store (value, relaxed);
+        for (auto [raw, field] : {std::pair{velocityValues[k], &shown.velocity}, std::pair{gateValues[k], &shown.gate}})
+            if (raw != nullptr)
+                if (const auto value = raw->load (relaxed); field->load (relaxed) != value)
+                    field->store (value, relaxed);
+    }
+}
+
 void HeliosArpComponent::timerCallback()
 {
     refreshStepSeconds();
     if (! OrluneUI::isShowingOnScreen (*this))
         return;
+    takeStepParametersIntoDisplay();
     if (flashLevel > 0.0f)
         flashLevel = juce::jmax (0.0f, flashLevel - 0.08f);
     repaintChangedColumns (geometry());
@@ -444,16 +462,16 @@ void HeliosArpComponent::humanizePattern()
             return;
 
     // The host sees a gesture per value; the history, one step for the pattern.
-    const orlune::ui::SoundEdit edit (apvts, "Arp Humanize Pattern");
+    orlune::ui::SoundEdit edit (apvts, "Arp Humanize Pattern");
     for (size_t i = 0; i < (size_t)maxSteps; ++i)
     {
         const auto u1 = unitFrom (rng);
         const auto u2 = unitFrom (rng);
         for (auto [parameter, value] : {std::pair{timing[i], (u1 - 0.5f) * 0.1f}, std::pair{velocity[i], (u2 - 0.5f) * 0.15f}})
         {
-            parameter->beginChangeGesture();
+            edit.holdGesture (parameter);
             edit.setValue (parameter, value);
-            parameter->endChangeGesture();
+            edit.releaseGesture (parameter);
         }
     }
     repaint();

@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <random>
@@ -43,7 +44,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     // Every 16 ms: the step length follows the tempo and rate; while the matrix shows, the
-    // playhead flash decays and the matrix area repaints.
+    // engine's display copy of the steps' on, velocity and gate values takes the parameters'
+    // (unless a drag writes it), the playhead flash decays and the changed columns repaint.
     void timerCallback() override;
 
     // The focus lane's parameter id for a 0-based step; empty for a focus outside 0..4.
@@ -125,6 +127,11 @@ private:
     void writeInDrag (juce::RangedAudioParameter*, float value);
     // Recomputes stepSeconds from the processor's tempo and rate (120 BPM without it).
     void refreshStepSeconds();
+    // Copies the on, velocity and gate parameters into the engine's display copy where they
+    // differ: the audio block refreshes it only while the audio runs, and an undo or a preset
+    // load meanwhile would leave the old steps drawn. The values are read as the block reads
+    // them, so with the audio running both write the same.
+    void takeStepParametersIntoDisplay();
     // The light theme's blue accents are pale: text in them is drawn at half brightness there.
     juce::Colour accentInk (juce::Colour accent) const noexcept;
     static std::uint32_t materialFingerprint (const OrluneUI::ArpCoreMaterial&) noexcept;
@@ -169,6 +176,8 @@ private:
     // lanes by lane and step. Null where the tree has no such parameter.
     static constexpr int maxSteps = 16;
     std::array<juce::RangedAudioParameter*, maxSteps> stepOnParameters{}, velocityParameters{}, gateParameters{};
+    // Their values in their own units, as the audio block reads them.
+    std::array<std::atomic<float>*, maxSteps> stepOnValues{}, velocityValues{}, gateValues{};
     std::array<std::array<juce::RangedAudioParameter*, maxSteps>, 5> focusParameters{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeliosArpComponent)

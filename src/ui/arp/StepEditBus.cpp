@@ -1,6 +1,9 @@
 #include "ui/arp/StepEditBus.h"
 
+#include "ui/foundation/SoundEdit.h"
+
 #include <cmath>
+#include <vector>
 
 StepEditBus::StepEditBus (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree selection)
     : apvts (parameters)
@@ -61,18 +64,19 @@ bool StepEditBus::readFloatForSelection (const juce::String& prefix, float& out)
 
 void StepEditBus::setFloatAll (const juce::String& prefix, float value)
 {
-    const auto each = [&] (auto&& action)
-    {
-        forEachSelected (
-            [&] (int step)
-            {
-                if (auto* parameter = parameterFor (prefix, step))
-                    action (*parameter);
-            });
-    };
-    each ([] (juce::RangedAudioParameter& p) { p.beginChangeGesture(); });
-    each ([value] (juce::RangedAudioParameter& p) { p.setValueNotifyingHost (p.convertTo0to1 (value)); });
-    each ([] (juce::RangedAudioParameter& p) { p.endChangeGesture(); });
+    std::vector<juce::RangedAudioParameter*> lane;
+    forEachSelected (
+        [&] (int step)
+        {
+            if (auto* parameter = parameterFor (prefix, step))
+                lane.push_back (parameter);
+        });
+    if (lane.empty())
+        return;
+    const orlune::ui::SoundEdit edit (apvts, "Arp Step Lane",
+                                      orlune::ui::SoundEdit::HostGestures (lane.begin(), lane.end()));
+    for (auto* parameter : lane)
+        edit.setValue (parameter, value);
 }
 
 void StepEditBus::setIntAll (const juce::String& prefix, int value)

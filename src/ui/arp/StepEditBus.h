@@ -30,8 +30,8 @@ public:
     bool readIntForSelection (const juce::String& prefix, int& out) const;
     bool readFloatForSelection (const juce::String& prefix, float& out) const;
 
-    // Writes the value to every selected step: all gestures begin, then every value is set
-    // (clamped to the parameter's range), then all gestures end.
+    // Writes the value to every selected step as one edit: all gestures begin, then every
+    // value is set (clamped to the parameter's range), then all gestures end.
     void setIntAll (const juce::String& prefix, int value);
     void setFloatAll (const juce::String& prefix, float value);
 

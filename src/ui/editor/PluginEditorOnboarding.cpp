@@ -279,8 +279,15 @@ void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
                             afterCardDelay (generation,
                                             [] (auto& e)
                                             {
+                                                // A new user's own list is empty: the tour opens
+                                                // the browser on the factory library.
                                                 if (e.presetBrowserOverlay != nullptr)
+                                                {
+                                                    e.presetBrowserOverlay->sourceTree.selectSource (
+                                                        orlune::PresetSourceType::Factory, "FactoryCore",
+                                                        juce::dontSendNotification);
                                                     e.presetBrowserOverlay->show();
+                                                }
                                             });
                         },
                         Card::Primary});

@@ -5,10 +5,10 @@
 
 #include "core/MsegUtils.h"
 #include "processor/PluginProcessor.h"
-#include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/envelopes/EnvelopeViewLockButton.h"
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/foundation/ThemeManager.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/keyseal/KeysealGestureAdapter.h"
@@ -494,7 +494,7 @@ void AdvancedEnvelopePanel::handleShapeEdit (const juce::String& shape)
     lastWrittenEnvIndex = index;
     lastWrittenMsegJson = packed;
     lastSyncedMsegJson = packed;
-    MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction transaction (processor, kUndoNames[index]);
+    const orlune::ui::SoundEdit edit (processor.getValueTreeState(), kUndoNames[index]);
     apvts.state.setProperty (property, packed, nullptr);
     if (onMsegChanged)
         onMsegChanged (index, shape);

@@ -29,14 +29,17 @@ float valueOf (const std::atomic<float>* value, float fallback = 0.0f)
     return value != nullptr ? value->load() : fallback;
 }
 
-// The AMP envelope is an MSEG only in the envelope play mode: true when it set it back.
-bool coerceAmpPlaybackModeToEnvelope (int envIndex, const AdvancedEnvelopePanel::ParamSet& params)
+// The AMP envelope is an MSEG only in the envelope play mode: true when it set it back. The
+// play mode follows the envelope mode: part of whatever step set that.
+bool coerceAmpPlaybackModeToEnvelope (juce::AudioProcessorValueTreeState& tree, int envIndex,
+                                      const AdvancedEnvelopePanel::ParamSet& params)
 {
     if (envIndex != 0 || params.playModeParameter == nullptr || params.modeSwitch == nullptr)
         return false;
     if (valueOf (params.modeSwitch) > 0.5f && valueOf (params.playMode) > 0.5f)
     {
-        params.playModeParameter->setValueNotifyingHost (0.0f);
+        orlune::ui::SoundEdit (tree, "Envelope Play Mode", orlune::ui::SoundEdit::Part{})
+            .setNormalised (params.playModeParameter, 0.0f);
         return true;
     }
     return false;
@@ -128,7 +131,7 @@ void AdvancedEnvelopePanel::setPage (bool secondPage)
     pageButtonAttachments.clear();
     pageComboAttachments.clear();
 
-    coerceAmpPlaybackModeToEnvelope (activeEnvIndex, params);
+    coerceAmpPlaybackModeToEnvelope (processor.getValueTreeState(), activeEnvIndex, params);
     repopulatePlaybackModeSelector (*playModeCombo, activeEnvIndex, displayMode);
     if (const auto* playMode = params.playMode; playMode != nullptr && playModeCombo->getNumItems() > 0)
     {
@@ -494,7 +497,7 @@ void AdvancedEnvelopePanel::setMode (bool msegMode)
         const auto& params = activeParams();
         if (msegMode)
         {
-            coerceAmpPlaybackModeToEnvelope (activeEnvIndex, params);
+            coerceAmpPlaybackModeToEnvelope (processor.getValueTreeState(), activeEnvIndex, params);
             display->setInteractivity (true);
             const auto* playMode = params.playMode;
             const bool lfo = playMode != nullptr && playMode->load() >= 0.5f;
@@ -623,7 +626,7 @@ void AdvancedEnvelopePanel::forEachEnvelopeControl (const std::function<void (Mo
 bool AdvancedEnvelopePanel::updateControlStatesMseg (float playMode)
 {
     const auto& params = activeParams();
-    if (coerceAmpPlaybackModeToEnvelope (activeEnvIndex, params))
+    if (coerceAmpPlaybackModeToEnvelope (processor.getValueTreeState(), activeEnvIndex, params))
         return true;
 
     const bool choosable = activeEnvIndex != 0;

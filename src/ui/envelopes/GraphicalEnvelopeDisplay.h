@@ -258,6 +258,10 @@ private:
     void applyBrush (int startIndex, int endIndex, ShapeType type);
     void dragSelectedPoints (const juce::MouseEvent& e);
     void dragRubberBand (const juce::MouseEvent& e);
+    // The end of a point drag in the locked view, which kept the time extent from before it:
+    // the extent becomes the shape's and the view fits it at the same time scale, as when the
+    // published shape is loaded again (an undo and a redo of the drag).
+    void takeTimeExtentOfShape();
 
     // Menu actions (GraphicalEnvelopeDisplayMenu.cpp).
     void stepThroughHistory (std::vector<juce::String>& from, std::vector<juce::String>& to);

@@ -368,6 +368,8 @@ void GraphicalEnvelopeDisplay::mouseUp (const juce::MouseEvent& e)
 
     if (dragMode != 0)
     {
+        if (dragMode == 1 && viewLocked)
+            takeTimeExtentOfShape();
         publish();
         resized();
     }
@@ -380,6 +382,13 @@ void GraphicalEnvelopeDisplay::mouseUp (const juce::MouseEvent& e)
     dragPointIndex = -1;
     dragSegmentIndex = -1;
     repaint();
+}
+
+void GraphicalEnvelopeDisplay::takeTimeExtentOfShape()
+{
+    const auto scale = visibleSpan / (timeExtent > 0.0f ? timeExtent : 1.0f);
+    timeExtent = points.empty() ? 1.0f : std::max ((float)points.back().time, 0.01f);
+    setMsegTimeScale (scale);
 }
 
 // ---- Double-click -------------------------------------------------------------------------------

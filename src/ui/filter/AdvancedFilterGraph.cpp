@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/filter/AdvancedFilterGraphResponseWorker.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 
 #include <cmath>
@@ -262,26 +263,26 @@ void AdvancedFilterGraph::mouseDown (const juce::MouseEvent& e)
         return;
 
     const auto [cutoffId, resonanceId] = dragIds (node);
-    if (auto* service = KeysealInteractionService::findFor (processor))
+    if (auto* adapter = KeysealGestureStart::adapterOf (&processor))
     {
-        auto& adapter = *service->gestureAdapter;
-        const int began = adapter.beginGesture (*this, juce::StringArray (cutoffId, resonanceId), keySealGestureName);
-        if (began == KeysealGestureAdapter::Blocked)
+        const auto began =
+            KeysealGestureStart::begin (adapter, *this, juce::StringArray (cutoffId, resonanceId), keySealGestureName);
+        if (began == KeysealGestureStart::Refused)
             return;
-        if (began == KeysealGestureAdapter::Began)
+        if (began == KeysealGestureStart::Locking)
         {
             draggingNode = node;
             cutoffParameter = valueTreeState.getParameter (cutoffId);
             resonanceParameter = valueTreeState.getParameter (resonanceId);
             if (cutoffParameter == nullptr || resonanceParameter == nullptr)
             {
-                adapter.cancelUserGesture();
+                adapter->cancelUserGesture();
                 draggingNode = none;
                 cutoffParameter = resonanceParameter = nullptr;
                 return;
             }
             // The frequency the node is drawn at for the lock's stored cutoff, by bisection.
-            const float target = juce::jlimit (20.0f, 20000.0f, adapter.getInitialNativeValue (cutoffId));
+            const float target = juce::jlimit (20.0f, 20000.0f, adapter->getInitialNativeValue (cutoffId));
             float lo = 20.0f, hi = 20000.0f;
             const float sLo = storedCutoffForVisualTarget (node, lo), sHi = storedCutoffForVisualTarget (node, hi);
             for (int step = 0; step < 28; ++step)
@@ -294,7 +295,7 @@ void AdvancedFilterGraph::mouseDown (const juce::MouseEvent& e)
                     hi = mid;
             }
             dragVisualHz = std::sqrt (lo * hi);
-            dragStartResonance = resonanceParameter->convertTo0to1 (adapter.getInitialNativeValue (resonanceId));
+            dragStartResonance = resonanceParameter->convertTo0to1 (adapter->getInitialNativeValue (resonanceId));
             mouseDownPosition = e.position;
             grabOffsetX = e.position.x - xForFrequency (dragVisualHz);
             keysealDrag = true;
@@ -313,8 +314,8 @@ void AdvancedFilterGraph::mouseDown (const juce::MouseEvent& e)
     if (cutoffParameter != nullptr && resonanceParameter != nullptr)
     {
         dragStartResonance = resonanceParameter->getValue();
-        cutoffParameter->beginChangeGesture();
-        resonanceParameter->beginChangeGesture();
+        dragEdit.emplace (valueTreeState, "Filter Node Drag",
+                          orlune::ui::SoundEdit::HostGestures{cutoffParameter, resonanceParameter});
     }
     else
         draggingNode = none;
@@ -345,8 +346,11 @@ void AdvancedFilterGraph::mouseDrag (const juce::MouseEvent& e)
         repaint();
         return;
     }
-    cutoffParameter->setValueNotifyingHost (cutoffParameter->convertTo0to1 (stored));
-    resonanceParameter->setValueNotifyingHost (resonance);
+    if (dragEdit)
+    {
+        dragEdit->setValue (cutoffParameter, stored);
+        dragEdit->setNormalised (resonanceParameter, resonance);
+    }
     staticDirty.store (true);
     repaint();
 }
@@ -359,10 +363,7 @@ void AdvancedFilterGraph::endDrag()
             service->gestureAdapter->endGesture();
         keysealDrag = false;
     }
-    else
-        for (auto* parameter : {cutoffParameter, resonanceParameter})
-            if (parameter != nullptr)
-                parameter->endChangeGesture();
+    dragEdit.reset();
     draggingNode = none;
     cutoffParameter = resonanceParameter = nullptr;
     repaint();

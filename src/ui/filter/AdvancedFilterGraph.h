@@ -5,11 +5,13 @@
 
 #include "dsp/voice/filters/DualFilterResponse.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/SoundEdit.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class MirewhelpAudioProcessor;
 struct FilterCoreColours;
@@ -170,6 +172,7 @@ public:
     float dragVisualHz = 20000.0f;
     juce::RangedAudioParameter* cutoffParameter = nullptr;
     juce::RangedAudioParameter* resonanceParameter = nullptr;
+    std::optional<orlune::ui::SoundEdit> dragEdit; // a plain node drag's, press to release
     OrluneUI::LayerImageCache backgroundCache;
 
 private:

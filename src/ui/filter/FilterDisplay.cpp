@@ -3,6 +3,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/filter/FilterCoreColours.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 
 #include <cmath>
@@ -67,11 +68,7 @@ FilterDisplay::~FilterDisplay()
         if (auto* service = KeysealInteractionService::findFor (processor);
             service != nullptr && service->gestureAdapter->getGestureOwner() == this)
             service->gestureAdapter->cancelUserGesture();
-    if (parameterGestureActive)
-    {
-        cutoffParameter->endChangeGesture();
-        resonanceParameter->endChangeGesture();
-    }
+    dragEdit.reset();
 }
 
 float FilterDisplay::frequencyToPosition (float frequencyHz) noexcept
@@ -209,25 +206,22 @@ void FilterDisplay::mouseDown (const juce::MouseEvent& e)
     if (e.getNumberOfClicks() > 1 || cutoffParameter == nullptr || resonanceParameter == nullptr)
         return;
 
-    if (auto* service = KeysealInteractionService::findFor (processor))
+    auto* adapter = KeysealGestureStart::adapterOf (&processor);
+    switch (KeysealGestureStart::begin (adapter, *this, juce::StringArray (cutoffId, resonanceId), keySealGestureName))
     {
-        auto& adapter = *service->gestureAdapter;
-        const int began = adapter.beginGesture (*this, juce::StringArray (cutoffId, resonanceId), keySealGestureName);
-        if (began == KeysealGestureAdapter::Blocked)
-            return;
-        if (began == KeysealGestureAdapter::Began)
-        {
-            dragStartX = frequencyToPosition (adapter.getInitialNativeValue (cutoffId));
-            dragStartResonance = resonanceParameter->convertTo0to1 (adapter.getInitialNativeValue (resonanceId));
+        case KeysealGestureStart::Refused: return;
+        case KeysealGestureStart::Locking:
+            dragStartX = frequencyToPosition (adapter->getInitialNativeValue (cutoffId));
+            dragStartResonance = resonanceParameter->convertTo0to1 (adapter->getInitialNativeValue (resonanceId));
             keySealGestureActive = true;
             return;
-        }
+        case KeysealGestureStart::Plain: break;
     }
 
     dragStartResonance = resonanceParameter->getValue();
     dragStartX = frequencyToPosition (cutoffParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, cutoffParameter->getValue())));
-    cutoffParameter->beginChangeGesture();
-    resonanceParameter->beginChangeGesture();
+    dragEdit.emplace (processor.getValueTreeState(), "Filter Drag",
+                      orlune::ui::SoundEdit::HostGestures{cutoffParameter, resonanceParameter});
     parameterGestureActive = true;
 }
 
@@ -252,8 +246,11 @@ void FilterDisplay::mouseDrag (const juce::MouseEvent& e)
         return;
     }
 
-    cutoffParameter->setValueNotifyingHost (cutoffValue);
-    resonanceParameter->setValueNotifyingHost (resonance);
+    if (dragEdit)
+    {
+        dragEdit->setNormalised (cutoffParameter, cutoffValue);
+        dragEdit->setNormalised (resonanceParameter, resonance);
+    }
 }
 
 void FilterDisplay::mouseUp (const juce::MouseEvent&)
@@ -267,8 +264,7 @@ void FilterDisplay::mouseUp (const juce::MouseEvent&)
     }
     else if (parameterGestureActive)
     {
-        cutoffParameter->endChangeGesture();
-        resonanceParameter->endChangeGesture();
+        dragEdit.reset();
         parameterGestureActive = false;
     }
 }

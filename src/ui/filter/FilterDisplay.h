@@ -2,11 +2,13 @@
 
 #include "processor/feeds/FilterResponseCalls.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/SoundEdit.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 #include "ui/foundation/ShowingTimer.h"
 
@@ -79,6 +81,7 @@ public:
     float dragStartResonance = 0.0f; // the normalised resonance at the press
     bool parameterGestureActive = false;
     bool keySealGestureActive = false;
+    std::optional<orlune::ui::SoundEdit> dragEdit; // the plain drag's, press to release
     int curveBuilds = 0; // times the curves were built
 
 private:

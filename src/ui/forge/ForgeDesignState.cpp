@@ -5,7 +5,6 @@
 #include "dsp/generators/IGenerator.h"
 #include "dsp/generators/OrluneForgePreset.h"
 #include "processor/PluginProcessor.h"
-#include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "ui/forge/ForgeZDomainRail.h"
 #include "ui/foundation/XY_PadComponent.h"
 
@@ -66,7 +65,7 @@ void ForgePanel::serializeCurrentStateToJSON (int targetMask)
 
     if (changed[0] || changed[1])
     {
-        MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction transaction (processor, "Dedav Edit");
+        const orlune::ui::SoundEdit edit (processor.getValueTreeState(), "Dedav Edit");
         for (int osc = 1; osc <= 2; ++osc)
         {
             if (!changed[osc - 1])

@@ -2,6 +2,7 @@
 #include "ui/forge/ForgePanel.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/foundation/SoundEdit.h"
 
 namespace
 {
@@ -34,11 +35,11 @@ bool ForgePanel::dispatchForgePresetToLiveOscillator (const ORLUNE::OrluneForgeP
     if (sendState == sending && signature == pendingSendSignature)
         return false;
 
-    processor.beginNonParameterUndoTransaction (reason);
+    orlune::ui::SoundEdit edit (processor.getValueTreeState(), reason);
     const auto id = processor.requestForgeWavetableUpdateFromPreset (preset, targetMask);
     if (id == 0)
     {
-        processor.cancelNonParameterUndoTransaction();
+        edit.cancel();
         return false;
     }
     pendingSendRequestId = id;
@@ -56,7 +57,6 @@ bool ForgePanel::dispatchForgePresetToLiveOscillator (const ORLUNE::OrluneForgeP
                         safe->reselectSentCorner();
                         safe->setSendState (sendFailed, failedShownMs);
                     });
-    processor.endNonParameterUndoTransaction();
     return true;
 }
 

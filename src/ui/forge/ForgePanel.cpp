@@ -181,6 +181,7 @@ ForgePanel::~ForgePanel()
         if (auto& adapter = *service->gestureAdapter;
             adapter.isGestureActive() && adapter.getGestureOwner() == zDomainRail.get())
             adapter.cancelUserGesture();
+    previewEdit.reset();
     processor.removeChangeListener (this);
     setLookAndFeel (nullptr);
 }

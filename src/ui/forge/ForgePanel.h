@@ -2,6 +2,7 @@
 
 #include "dsp/generators/OrluneForgePreset.h"
 #include "ui/foundation/DelayedCalls.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/foundation/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -289,7 +291,8 @@ private:
     void requestGenerateAndBlend();
     // Blends the current corner frames by the puck, finishes and shows the blend.
     void updateBlendBufferAndVisuals();
-    // Mirrors the Z preview (0..1) onto the target oscillators' wavetable position.
+    // Mirrors the Z preview (0..1) onto the target oscillators' wavetable position, in the
+    // linked rail drag's edit (an edit of its own outside one).
     void applyZPreviewToWtPosition (float z);
 
     // ---- Members -----------------------------------------------------------------------
@@ -315,6 +318,8 @@ private:
     // A Key Seal gesture of the Z preview: its lock gesture runs; Key Seal took the scrub.
     bool keysealPreviewGestureActive = false;
     bool keysealPreviewGestureClaimed = false;
+    // A Z preview drag with LINK WT on: one edit from its begin to its end.
+    std::optional<orlune::ui::SoundEdit> previewEdit;
     std::unique_ptr<ForgeVisualizerSlot> visualizerSlot;
 
 public:

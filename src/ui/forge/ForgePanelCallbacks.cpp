@@ -3,6 +3,7 @@
 #include "core/GlobalUiProps.h"
 #include "ui/forge/ForgeZDomainRail.h"
 #include "ui/foundation/XY_PadComponent.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
@@ -109,7 +110,11 @@ void ForgePanel::handlePreviewChanged (float position, int gesture)
     zPreview = limitToUnit (position);
     requestGenerateAndBlend();
     if (!zDomainRail->linkEnabled)
+    {
+        if (gesture == ForgeZDomainRail::PreviewEnd)
+            previewEdit.reset(); // the link went off during the drag
         return;
+    }
 
     auto* service = KeysealInteractionService::findFor (processor);
     switch (gesture)
@@ -118,6 +123,8 @@ void ForgePanel::handlePreviewChanged (float position, int gesture)
         {
             keysealPreviewGestureActive = false;
             keysealPreviewGestureClaimed = false;
+            // The whole drag is one step, its writes or its locks.
+            previewEdit.emplace (processor.getValueTreeState(), "Dedav WT Position");
             if (armedKeysealService (processor) == nullptr)
                 return;
             juce::StringArray ids;
@@ -127,10 +134,10 @@ void ForgePanel::handlePreviewChanged (float position, int gesture)
                 ids.add ("OSC2_WT_POSITION");
             if (ids.isEmpty())
                 return;
-            const auto result =
-                service->gestureAdapter->beginGesture (*zDomainRail, ids, "Key Seal Dedav WT Preview Gesture");
-            keysealPreviewGestureActive = result == KeysealGestureAdapter::Began;
-            keysealPreviewGestureClaimed = result != KeysealGestureAdapter::NotHandled;
+            const auto route =
+                KeysealGestureStart::begin (service->gestureAdapter.get(), *zDomainRail, ids, "Key Seal Dedav WT Preview Gesture");
+            keysealPreviewGestureActive = route == KeysealGestureStart::Locking;
+            keysealPreviewGestureClaimed = route != KeysealGestureStart::Plain;
             return;
         }
         case ForgeZDomainRail::PreviewMove:
@@ -153,6 +160,7 @@ void ForgePanel::handlePreviewChanged (float position, int gesture)
                 service->gestureAdapter->endGesture();
             keysealPreviewGestureActive = false;
             keysealPreviewGestureClaimed = false;
+            previewEdit.reset();
             return;
         default:
             return;

@@ -135,12 +135,16 @@ void ForgePanel::applyZPreviewToWtPosition (float z)
     const auto v = limitToUnit (z);
     const std::pair<const juce::ToggleButton*, const char*> targets[] = {{&osc1TargetButton, "OSC1_WT_POSITION"},
                                                                          {&osc2TargetButton, "OSC2_WT_POSITION"}};
+    std::optional<orlune::ui::SoundEdit> ownEdit;
+    if (!previewEdit)
+        ownEdit.emplace (processor.getValueTreeState(), "Dedav WT Position");
+    const auto& edit = previewEdit ? *previewEdit : *ownEdit;
     for (const auto& [toggle, parameterId] : targets)
     {
         if (!toggle->getToggleState())
             continue;
         if (auto* parameter = processor.getValueTreeState().getParameter (parameterId))
             if (std::abs (parameter->getValue() - v) > 1.0e-6f)
-                parameter->setValueNotifyingHost (v);
+                edit.setNormalised (parameter, v);
     }
 }

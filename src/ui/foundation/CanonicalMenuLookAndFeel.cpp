@@ -152,6 +152,7 @@ private:
         setColour (juce::PopupMenu::highlightedBackgroundColourId, colours.highlight);
         setColour (juce::PopupMenu::textColourId, colours.text);
         setColour (juce::PopupMenu::highlightedTextColourId, colours.highlightedText);
+        setColour (juce::PopupMenu::headerTextColourId, colours.accent);
     }
 
     Theme theme;

@@ -19,7 +19,9 @@ juce::LookAndFeel_V4& canonicalMenuLnF();
 
 // Re-themes the shared instance: the row's palette (its accent draws the stripe, tick bars
 // and headers) and the seven popup colours of the row's materials (menu fields 5 to 11),
-// including JUCE's four popup-menu colour ids. Open menus repaint on their next paint.
+// including JUCE's five popup-menu colour ids (the header text's is the accent, as in the
+// header's menu look; the standalone window's audio notice reads it). Open menus repaint on
+// their next paint.
 void rethemeCanonicalMenuLnF (const ThemeDescriptor& descriptor, const ThemeMaterials& materials);
 
 // Makes the shared instance JUCE's default look-and-feel and then empties JUCE's typeface

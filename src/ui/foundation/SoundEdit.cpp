@@ -4,6 +4,9 @@
 #include "processor/state/RouteSlotParameters.h"
 #include "processor/state/UndoHistory.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace orlune::ui
 {
 SoundEdit::SoundEdit (juce::AudioProcessorValueTreeState& tree, const juce::String& name)
@@ -12,6 +15,20 @@ SoundEdit::SoundEdit (juce::AudioProcessorValueTreeState& tree, const juce::Stri
 {
     if (processor != nullptr)
         processor->beginNonParameterUndoTransaction (name);
+}
+
+SoundEdit::SoundEdit (juce::AudioProcessorValueTreeState& tree, const juce::String& name, const HostGestures& gestures)
+    : SoundEdit (tree, name)
+{
+    for (auto* parameter : gestures)
+        holdGesture (parameter);
+}
+
+SoundEdit::SoundEdit (juce::AudioProcessorValueTreeState& tree, const juce::String&, Part)
+    : parameters (tree)
+    , processor (dynamic_cast<MirewhelpAudioProcessor*> (&tree.processor))
+    , open (false)
+{
 }
 
 SoundEdit::SoundEdit (juce::AudioProcessorValueTreeState& tree, const juce::String& name, Continuing continuing)
@@ -24,8 +41,47 @@ SoundEdit::SoundEdit (juce::AudioProcessorValueTreeState& tree, const juce::Stri
 
 SoundEdit::~SoundEdit()
 {
-    if (processor != nullptr)
+    releaseAllGestures();
+    if (open && processor != nullptr)
         processor->endNonParameterUndoTransaction();
+}
+
+void SoundEdit::holdGesture (juce::AudioProcessorParameter* parameter)
+{
+    if (parameter == nullptr || holdsGesture (parameter))
+        return;
+    heldGestures.push_back (parameter);
+    parameter->beginChangeGesture();
+}
+
+void SoundEdit::releaseGesture (juce::AudioProcessorParameter* parameter)
+{
+    const auto held = std::find (heldGestures.begin(), heldGestures.end(), parameter);
+    if (held == heldGestures.end())
+        return;
+    heldGestures.erase (held);
+    parameter->endChangeGesture();
+}
+
+bool SoundEdit::holdsGesture (const juce::AudioProcessorParameter* parameter) const
+{
+    return std::find (heldGestures.begin(), heldGestures.end(), parameter) != heldGestures.end();
+}
+
+void SoundEdit::releaseAllGestures()
+{
+    // Taken first: a host's end callback may look at the edit.
+    const auto held = std::exchange (heldGestures, {});
+    for (auto* parameter : held)
+        parameter->endChangeGesture();
+}
+
+void SoundEdit::cancel()
+{
+    releaseAllGestures();
+    if (open && processor != nullptr)
+        processor->cancelNonParameterUndoTransaction();
+    open = false;
 }
 
 std::uint64_t SoundEdit::currentGeneration (juce::AudioProcessorValueTreeState& tree)
@@ -59,10 +115,8 @@ void writeAsOneAction (juce::AudioProcessorValueTreeState& parameters, const juc
 {
     if (parameter == nullptr)
         return;
-    const SoundEdit edit (parameters, name);
-    parameter->beginChangeGesture();
+    const SoundEdit edit (parameters, name, SoundEdit::HostGestures{parameter});
     write (edit);
-    parameter->endChangeGesture();
 }
 } // namespace
 

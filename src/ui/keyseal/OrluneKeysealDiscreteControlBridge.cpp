@@ -2,6 +2,7 @@
 
 #include "keyseal/TargetRegistry.h"
 #include "keyseal/ValueCodec.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -37,7 +38,8 @@ int OrluneKeysealDiscreteControlBridge::begin (juce::Component& control, const j
         !definition->isDiscrete)
         return 0;
 
-    const int result = keyseal->gestureAdapter->beginGesture (control, juce::StringArray (parameterId), gestureName);
+    const int result =
+        KeysealGestureStart::begin (keyseal->gestureAdapter.get(), control, juce::StringArray (parameterId), gestureName);
     if (result == 0)
         return 0;
 

@@ -1,6 +1,7 @@
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
 
 #include "keyseal/ValueCodec.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/keyseal/OrluneKeysealDiscreteControlBridge.h"
 
@@ -88,7 +89,7 @@ void OrluneKeysealPlainSlider::mouseDown (const juce::MouseEvent& e)
     }
 
     auto& adapter = *service->gestureAdapter;
-    lastPressResult = adapter.beginGesture (*this, juce::StringArray (parameterId), gestureName);
+    lastPressResult = KeysealGestureStart::begin (&adapter, *this, juce::StringArray (parameterId), gestureName);
     if (lastPressResult == KeysealGestureAdapter::Began)
     {
         gestureState = 1;
@@ -171,7 +172,8 @@ void OrluneKeysealPlainSlider::writeDefaultInOwnGesture (KeysealInteractionServi
     auto& adapter = *service.gestureAdapter;
     const auto* target = parameter();
     if (target == nullptr ||
-        adapter.beginGesture (*this, juce::StringArray (parameterId), gestureName) != KeysealGestureAdapter::Began)
+        KeysealGestureStart::begin (&adapter, *this, juce::StringArray (parameterId), gestureName)
+            != KeysealGestureStart::Locking)
         return;
 
     gestureState = 1;
@@ -193,7 +195,7 @@ void OrluneKeysealPlainSlider::mouseWheelMove (const juce::MouseEvent& e, const 
     }
 
     auto& adapter = *service->gestureAdapter;
-    const int began = adapter.beginGesture (*this, juce::StringArray (parameterId), gestureName);
+    const int began = KeysealGestureStart::begin (&adapter, *this, juce::StringArray (parameterId), gestureName);
     if (began == KeysealGestureAdapter::NotHandled)
     {
         juce::Slider::mouseWheelMove (e, wheel);

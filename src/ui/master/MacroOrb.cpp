@@ -8,6 +8,7 @@
 #include "ui/foundation/OrluneMidiLearnMenu.h"
 #include "ui/foundation/OrluneReadouts.h"
 #include "ui/foundation/SoundEdit.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 
 #include <cmath>
@@ -37,6 +38,7 @@ MasterMacroOverlay::MacroOrb::~MacroOrb()
 {
     if (auto* adapter = keysealAdapter(); adapter != nullptr && ownsKeysealGesture (*adapter))
         adapter->cancelUserGesture();
+    valueEdit.reset();
     hideReadout();
     stopPolling();
     stopTimer();
@@ -55,8 +57,7 @@ juce::RangedAudioParameter* MasterMacroOverlay::MacroOrb::parameter() const
 
 KeysealGestureAdapter* MasterMacroOverlay::MacroOrb::keysealAdapter() const
 {
-    auto* service = KeysealInteractionService::findFor (processor);
-    return service != nullptr ? service->gestureAdapter.get() : nullptr;
+    return KeysealGestureStart::adapterOf (&processor);
 }
 
 bool MasterMacroOverlay::MacroOrb::ownsKeysealGesture (KeysealGestureAdapter& adapter) const
@@ -158,21 +159,18 @@ void MasterMacroOverlay::MacroOrb::mouseDown (const juce::MouseEvent& e)
     dragStartValue = macro.value;
 
     const auto id = parameterId();
-    if (auto* adapter = keysealAdapter())
+    auto* adapter = keysealAdapter();
+    const auto route = KeysealGestureStart::begin (adapter, *this, juce::StringArray (id), "Key Seal Macro Write");
+    if (route != KeysealGestureStart::Plain)
     {
-        const int result = adapter->beginGesture (*this, juce::StringArray (id), "Key Seal Macro Write");
-        if (result == KeysealGestureAdapter::Began || result == KeysealGestureAdapter::Blocked)
-        {
-            keysealGestureMode = result;
-            if (result == KeysealGestureAdapter::Began)
-                dragStartValue = adapter->getInitialNativeValue (id);
-            showNativeReadout (Trigger::press, true);
-            return;
-        }
+        keysealGestureMode = route;
+        if (route == KeysealGestureStart::Locking)
+            dragStartValue = adapter->getInitialNativeValue (id);
+        showNativeReadout (Trigger::press, true);
+        return;
     }
 
-    if (auto* p = parameter())
-        p->beginChangeGesture();
+    valueEdit.emplace (processor.getValueTreeState(), "Macro Value", orlune::ui::SoundEdit::HostGestures{parameter()});
     showNativeReadout (Trigger::press, true);
 }
 
@@ -198,8 +196,8 @@ void MasterMacroOverlay::MacroOrb::mouseDrag (const juce::MouseEvent& e)
     if (keysealGestureMode == 0)
     {
         // The timer takes the parameter's new value into the record.
-        if (auto* p = parameter())
-            p->setValueNotifyingHost (value);
+        if (valueEdit)
+            valueEdit->setNormalised (parameter(), value);
     }
     else if (keysealGestureMode == 1)
     {
@@ -227,10 +225,7 @@ void MasterMacroOverlay::MacroOrb::mouseUp (const juce::MouseEvent&)
                 macro.value = p->getValue();
             keysealGestureMode = 0;
         }
-        else if (p != nullptr)
-        {
-            p->endChangeGesture();
-        }
+        valueEdit.reset();
     }
     if (readout != nullptr)
     {
@@ -260,26 +255,20 @@ void MasterMacroOverlay::MacroOrb::mouseDoubleClick (const juce::MouseEvent& e)
         // The second press of the double click may have begun a gesture: it goes first.
         if (ownsKeysealGesture (*adapter))
             adapter->cancelUserGesture();
-        if (valueDragActive && keysealGestureMode == 0 && p != nullptr)
-            p->endChangeGesture();
+        valueEdit.reset();
         keysealGestureMode = 0;
         valueDragActive = false;
         // Non-zero: Key Seal handled it (a lock removed, or why not shown); the macro stays.
         if (adapter->removeSelectedLock (*this, parameterId()) != 0)
             return;
     }
-    else if (valueDragActive && p != nullptr)
+    else if (valueDragActive)
     {
-        p->endChangeGesture();
+        valueEdit.reset();
         valueDragActive = false;
     }
 
-    if (p != nullptr)
-    {
-        p->beginChangeGesture();
-        p->setValueNotifyingHost (0.0f);
-        p->endChangeGesture();
-    }
+    orlune::ui::writeNormalised (processor.getValueTreeState(), "Macro Reset", p, 0.0f);
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/SoundEdit.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
@@ -118,6 +120,7 @@ public:
         bool valueDragActive = false;
         bool sourceDragPending = false; // the badge was pressed: the next drag starts a source drag
         int keysealGestureMode = 0;     // of the value drag: 0 plain, 1 writing a lock, 2 refused
+        std::optional<orlune::ui::SoundEdit> valueEdit; // the plain value drag's, press to release
         float dragStartValue = 0.0f;
         juce::Point<float> mouseDownPosition;
         bool hovered = false;

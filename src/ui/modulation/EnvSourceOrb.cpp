@@ -1,6 +1,7 @@
 #include "ui/modulation/EnvSourceOrb.h"
 
 #include "ui/foundation/SoundEdit.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/HolographicPath.h"
 #include "ui/modulation/SourceOrbParameters.h"
@@ -43,10 +44,7 @@ juce::AudioParameterFloat* EnvSourceOrb::findTimeScale() const
 
 KeysealGestureAdapter* EnvSourceOrb::findAdapter() const
 {
-    if (processor == nullptr)
-        return nullptr;
-    auto* service = KeysealInteractionService::findFor (*processor);
-    return service != nullptr ? service->gestureAdapter.get() : nullptr;
+    return KeysealGestureStart::adapterOf (processor);
 }
 
 KeysealGestureAdapter* EnvSourceOrb::findOwnGesture() const
@@ -57,12 +55,7 @@ KeysealGestureAdapter* EnvSourceOrb::findOwnGesture() const
 
 void EnvSourceOrb::onMacroGestureBegin()
 {
-    keysealGestureMode = plainWrites;
-    if (auto* adapter = findAdapter())
-    {
-        const int result = adapter->beginGesture (*this, juce::StringArray (timeScaleParamId), kGestureName);
-        keysealGestureMode = result == 0 ? plainWrites : result == 1 ? keysealTakes : keysealRefused;
-    }
+    keysealGestureMode = KeysealGestureStart::begin (findAdapter(), *this, juce::StringArray (timeScaleParamId), kGestureName);
 }
 
 void EnvSourceOrb::onMacroChanged (float newValue)
@@ -76,8 +69,9 @@ void EnvSourceOrb::onMacroChanged (float newValue)
             adapter->updateNativeValue (timeScaleParamId, timeScale->convertFrom0to1 (newValue));
         return;
     }
+    // A plain write (no host gesture), in the ring's edit.
     if (timeScale != nullptr)
-        timeScale->setValueNotifyingHost (newValue);
+        orlune::ui::SoundEdit (valueTreeState, "MSEG Time Scale").setNormalised (timeScale, newValue);
 }
 
 void EnvSourceOrb::onMacroGestureEnd()

@@ -3,6 +3,7 @@
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/RouteSlotParameters.h"
+#include "ui/foundation/SoundEdit.h"
 
 namespace ORLUNE::UI
 {
@@ -16,13 +17,16 @@ int GrainModRoutePublisher::createGrainRoute (MirewhelpAudioProcessor& processor
 
     const auto route = orlune::state::findRouteSlotParameters (parameters, slot);
     auto state = parameters.state;
-    route.depth->setValueNotifyingHost (0.5f); // depth 0
-    state.setProperty (OrluneModRouting::makeRouteLanePropertyId (slot), -1, nullptr);
-    orlune::state::setOrRemoveProperty (state, OrluneModRouting::makeRouteParamIdPropertyId (slot), paramId);
-    orlune::state::setOrRemoveProperty (state, OrluneModRouting::makeRouteDisplayPropertyId (slot), displayName);
-    orlune::state::setChoiceIndex (route.source, juce::jlimit (0, OrluneModRouting::kNumModSources - 1, sourceId));
-    orlune::state::setChoiceIndex (route.destination, 0);
-    orlune::state::setChoiceIndex (route.grainDestination, juce::jmin (grainSelector, 18));
+    {
+        const orlune::ui::SoundEdit edit (parameters, "Add Modulation", orlune::ui::SoundEdit::Part{});
+        edit.setNormalised (route.depth, 0.5f); // depth 0
+        state.setProperty (OrluneModRouting::makeRouteLanePropertyId (slot), -1, nullptr);
+        orlune::state::setOrRemoveProperty (state, OrluneModRouting::makeRouteParamIdPropertyId (slot), paramId);
+        orlune::state::setOrRemoveProperty (state, OrluneModRouting::makeRouteDisplayPropertyId (slot), displayName);
+        edit.setChoiceIndex (route.source, juce::jlimit (0, OrluneModRouting::kNumModSources - 1, sourceId));
+        edit.setChoiceIndex (route.destination, 0);
+        edit.setChoiceIndex (route.grainDestination, juce::jmin (grainSelector, 18));
+    }
     processor.sendChangeMessage();
     return slot;
 }
@@ -31,7 +35,8 @@ void GrainModRoutePublisher::clearGrainSideband (MirewhelpAudioProcessor& proces
 {
     if (slotIndex < 0 || slotIndex >= 32)
         return;
-    orlune::state::setChoiceIndex (
-        orlune::state::findRouteSlotParameters (processor.getValueTreeState(), slotIndex).grainDestination, 0);
+    auto& parameters = processor.getValueTreeState();
+    orlune::ui::SoundEdit (parameters, "Clear Modulation", orlune::ui::SoundEdit::Part{})
+        .setChoiceIndex (orlune::state::findRouteSlotParameters (parameters, slotIndex).grainDestination, 0);
 }
 } // namespace ORLUNE::UI

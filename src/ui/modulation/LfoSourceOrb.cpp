@@ -71,15 +71,12 @@ bool LfoSourceOrb::isSynced() const
 
 void LfoSourceOrb::onMacroChanged (float newValue)
 {
+    // Plain writes (no host gesture), in the ring's edit.
+    const orlune::ui::SoundEdit edit (valueTreeState, "LFO Rate");
     if (isSynced())
-    {
-        if (auto* rateSync = findRateSync())
-            rateSync->setValueNotifyingHost (newValue);
-    }
-    else if (auto* rate = findRate())
-    {
-        rate->setValueNotifyingHost (newValue);
-    }
+        edit.setNormalised (findRateSync(), newValue);
+    else
+        edit.setNormalised (findRate(), newValue);
 }
 
 juce::Path LfoSourceOrb::makeShapePath (int shapeIndex, juce::Rectangle<float> area) const

@@ -5,6 +5,7 @@
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/RouteSlotParameters.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/modulation/OrluneEQLivingMatrixRouting.h"
 
 namespace ORLUNE::UI
@@ -12,7 +13,7 @@ namespace ORLUNE::UI
 namespace
 {
 using orlune::state::choiceIndex;
-using orlune::state::setChoiceIndex;
+using orlune::ui::SoundEdit;
 namespace Routing = OrluneEQLivingMatrixRouting;
 
 constexpr int kNumRouteSlots = 32;
@@ -51,7 +52,7 @@ struct RouteSnapshot
                 state.getProperty (keys.display)};
     }
 
-    void restore (const orlune::state::RouteSlotParameters& route, juce::ValueTree& state,
+    void restore (const SoundEdit& edit, const orlune::state::RouteSlotParameters& route, juce::ValueTree& state,
                   const SlotProperties& keys) const
     {
         for (const auto& [key, value] : {std::pair (keys.lane, lane), std::pair (keys.paramId, paramId),
@@ -62,16 +63,15 @@ struct RouteSnapshot
             else
                 state.setProperty (key, value, nullptr);
         }
-        setChoiceIndex (route.destination, destination);
-        setChoiceIndex (route.grainDestination, grain);
-        setChoiceIndex (route.source, source);
+        edit.setChoiceIndex (route.destination, destination);
+        edit.setChoiceIndex (route.grainDestination, grain);
+        edit.setChoiceIndex (route.source, source);
     }
 };
 
-void resetDepth (juce::RangedAudioParameter* depth)
+void resetDepth (const SoundEdit& edit, juce::RangedAudioParameter* depth)
 {
-    if (depth != nullptr)
-        depth->setValueNotifyingHost (0.0f); // -1, the parameter's default
+    edit.setNormalised (depth, 0.0f); // -1, the parameter's default
 }
 } // namespace
 
@@ -93,13 +93,14 @@ int OrluneEQModRoutePublisher::createRoute (MirewhelpAudioProcessor& processor, 
     if (sourceId <= 0 || sourceId >= route.source->choices.size() || eqSelector >= route.eqDestination->choices.size())
         return -1;
 
-    route.depth->setValueNotifyingHost (0.5f); // depth 0
+    const SoundEdit edit (parameters, "Add Modulation", SoundEdit::Part{});
+    edit.setNormalised (route.depth, 0.5f); // depth 0
     if (!applySelectionToSlot (processor, slot, eqSelector, instanceId, paramId, displayName))
     {
-        resetDepth (route.depth);
+        resetDepth (edit, route.depth);
         return -1;
     }
-    setChoiceIndex (route.source, sourceId);
+    edit.setChoiceIndex (route.source, sourceId);
 
     const auto check = Routing::classifySlot (parameters, slot);
     if (check.active && check.kind == SlotKind::OrluneEQLane && check.eqSelector == eqSelector &&
@@ -109,9 +110,9 @@ int OrluneEQModRoutePublisher::createRoute (MirewhelpAudioProcessor& processor, 
         return slot;
     }
 
-    setChoiceIndex (route.source, 0);
+    edit.setChoiceIndex (route.source, 0);
     rollbackFailedPublication (processor, slot);
-    resetDepth (route.depth);
+    resetDepth (edit, route.depth);
     processor.sendChangeMessage();
     return -1;
 }
@@ -136,12 +137,13 @@ bool OrluneEQModRoutePublisher::applySelectionToSlot (MirewhelpAudioProcessor& p
     const auto before = RouteSnapshot::take (route, state, keys);
     const float sourceValue = static_cast<const juce::AudioProcessorParameter*> (route.source)->getValue();
 
-    setChoiceIndex (route.source, 0);
-    setChoiceIndex (route.destination, 0);
-    setChoiceIndex (route.grainDestination, 0);
-    setChoiceIndex (route.eqDestination, 0);
+    const SoundEdit edit (parameters, "Mod EQ Destination", SoundEdit::Part{});
+    edit.setChoiceIndex (route.source, 0);
+    edit.setChoiceIndex (route.destination, 0);
+    edit.setChoiceIndex (route.grainDestination, 0);
+    edit.setChoiceIndex (route.eqDestination, 0);
     processor.clearOrluneEQRouteOwner (slotIndex);
-    setChoiceIndex (route.eqDestination, eqSelector);
+    edit.setChoiceIndex (route.eqDestination, eqSelector);
 
     const auto routeParamId = paramId.isNotEmpty() ? paramId : selection.laneParamId;
     const auto routeDisplay = displayName.isNotEmpty() ? displayName : selection.displayName;
@@ -171,13 +173,13 @@ bool OrluneEQModRoutePublisher::applySelectionToSlot (MirewhelpAudioProcessor& p
     if (!published)
     {
         rollbackFailedPublication (processor, slotIndex);
-        before.restore (route, state, keys);
+        before.restore (edit, route, state, keys);
         processor.sendChangeMessage();
         return false;
     }
 
     if (before.source > 0)
-        route.source->setValueNotifyingHost (sourceValue);
+        edit.setNormalised (route.source, sourceValue);
     processor.sendChangeMessage();
     return true;
 }
@@ -187,7 +189,8 @@ void OrluneEQModRoutePublisher::rollbackFailedPublication (MirewhelpAudioProcess
     if (!isSlot (slotIndex))
         return;
     auto& parameters = processor.getValueTreeState();
-    setChoiceIndex (orlune::state::findRouteSlotParameters (parameters, slotIndex).eqDestination, 0);
+    const SoundEdit edit (parameters, "Clear Modulation", SoundEdit::Part{});
+    edit.setChoiceIndex (orlune::state::findRouteSlotParameters (parameters, slotIndex).eqDestination, 0);
     processor.clearOrluneEQRouteOwner (slotIndex);
 
     auto state = parameters.state;
@@ -202,6 +205,7 @@ void OrluneEQModRoutePublisher::clearRoute (MirewhelpAudioProcessor& processor, 
         return;
     auto& parameters = processor.getValueTreeState();
     const auto route = orlune::state::findRouteSlotParameters (parameters, slotIndex);
+    const SoundEdit edit (parameters, "Clear Modulation", SoundEdit::Part{});
     clearSideband (processor, slotIndex);
 
     auto state = parameters.state;
@@ -215,8 +219,8 @@ void OrluneEQModRoutePublisher::clearRoute (MirewhelpAudioProcessor& processor, 
     }
     else
     {
-        setChoiceIndex (route.source, 0);
-        resetDepth (route.depth);
+        edit.setChoiceIndex (route.source, 0);
+        resetDepth (edit, route.depth);
         for (const auto& key : {keys.lane, keys.paramId, keys.display})
             state.removeProperty (key, nullptr);
     }
@@ -227,7 +231,9 @@ void OrluneEQModRoutePublisher::clearSideband (MirewhelpAudioProcessor& processo
 {
     if (!isSlot (slotIndex))
         return;
-    setChoiceIndex (orlune::state::findRouteSlotParameters (processor.getValueTreeState(), slotIndex).eqDestination, 0);
+    auto& parameters = processor.getValueTreeState();
+    const SoundEdit edit (parameters, "Clear Modulation", SoundEdit::Part{});
+    edit.setChoiceIndex (orlune::state::findRouteSlotParameters (parameters, slotIndex).eqDestination, 0);
     processor.clearOrluneEQRouteOwner (slotIndex);
 }
 } // namespace ORLUNE::UI

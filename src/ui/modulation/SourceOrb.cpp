@@ -47,7 +47,12 @@ SourceOrb::SourceOrb (juce::AudioProcessorValueTreeState& parameters, int id, ju
     setRepaintsOnMouseActivity (true);
 }
 
-SourceOrb::~SourceOrb() = default;
+SourceOrb::~SourceOrb()
+{
+    // A subclass's part is gone by now: only the edit is closed.
+    valueGestureActive = false;
+    valueEdit.reset();
+}
 
 SourceOrb::Geometry SourceOrb::getGeometry() const noexcept
 {
@@ -100,7 +105,7 @@ void SourceOrb::mouseDown (const juce::MouseEvent& e)
 {
     mouseDownPosition = e.position;
     gestureStartValue = value;
-    valueGestureActive = false;
+    endValueGesture();
     dragArmed = false;
 
     // JUCE on Linux counts only the right button as a popup click; Ctrl-click is one too.
@@ -116,6 +121,7 @@ void SourceOrb::mouseDown (const juce::MouseEvent& e)
     if (macroEnabled && isInCircle (e.position) && !inCentre)
     {
         valueGestureActive = true;
+        valueEdit.emplace (valueTreeState, label + " Value");
         onMacroGestureBegin();
         return;
     }
@@ -139,10 +145,16 @@ void SourceOrb::mouseDrag (const juce::MouseEvent& e)
 
 void SourceOrb::mouseUp (const juce::MouseEvent&)
 {
+    endValueGesture();
+    dragArmed = false;
+}
+
+void SourceOrb::endValueGesture()
+{
     if (valueGestureActive)
         onMacroGestureEnd();
     valueGestureActive = false;
-    dragArmed = false;
+    valueEdit.reset();
 }
 
 void SourceOrb::mouseDoubleClick (const juce::MouseEvent& e)
@@ -158,6 +170,7 @@ void SourceOrb::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhee
     if (!macroEnabled || !isInCircle (e.position))
         return;
     const auto newValue = value + wheel.deltaY * wheelStep;
+    const orlune::ui::SoundEdit notch (valueTreeState, label + " Value");
     onMacroGestureBegin();
     setValueFromGesture (newValue);
     onMacroGestureEnd();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/SoundEdit.h"
 #include "ui/modulation/SourceDetailRequest.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -7,13 +8,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // A small round control standing for one modulation source (an LFO, an envelope, velocity,
 // note, arpeggiator position, the mod wheel). Its centre is the source's drag handle: a left
 // press there moved more than 3 px starts a drag from the nearest DragAndDropContainer whose
 // description is the source id as a bare int var. Its ring shows and edits the orb's value
 // (a drag, 180 px for the whole range, or the wheel), which the subclass maps onto one of its
-// source's parameters; orbs without a value ignore the ring. A right click (or a Ctrl-click)
+// source's parameters; orbs without a value ignore the ring. Each ring drag (press to release)
+// and each wheel step is one edit of the sound, one undo step when the value moved; what the
+// subclass writes or locks during it belongs to that step. A right click (or a Ctrl-click)
 // opens the menu the subclass fills; a left double click asks the owner to open the source's
 // editor when the orb has a handler.
 //
@@ -42,7 +46,8 @@ public:
 
     // The value changed during a gesture (0..1).
     virtual void onMacroChanged (float newValue) = 0;
-    // A value gesture (a ring drag, or one wheel step) begins or ends.
+    // A value gesture (a ring drag, or one wheel step) begins or ends; both run inside the
+    // gesture's edit.
     virtual void onMacroGestureBegin() {}
     virtual void onMacroGestureEnd() {}
     // The centre picture of the standard style.
@@ -89,6 +94,8 @@ public:
     juce::String compactCaption;
     float gestureStartValue = 0.5f;
     juce::Point<float> mouseDownPosition;
+    // The ring drag's edit, open from the press to the release (or the orb's end).
+    std::optional<orlune::ui::SoundEdit> valueEdit;
 
 private:
     // Pixels of ring travel that span the whole value range, and the value one wheel unit moves.
@@ -97,6 +104,8 @@ private:
 
     void showContextMenu();
     void setValueFromGesture (float newValue);
+    // Ends a ring drag still open: the subclass's gesture end, then the edit.
+    void endValueGesture();
     void paintStandard (juce::Graphics&, const Geometry&, juce::Colour base);
     void paintCompact (juce::Graphics&, const Geometry&, juce::Colour base);
     void strokeValueArc (juce::Graphics&, const Geometry&, float thickness, juce::Colour) const;

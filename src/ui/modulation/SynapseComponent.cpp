@@ -5,6 +5,7 @@
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
 #include "ui/foundation/LegacyDarkForgeMaterial.h"
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/OrluneEQLivingMatrixRouting.h"
 #include "ui/modulation/SynapseThemeMaterials.h"
@@ -399,23 +400,17 @@ void SynapseComponent::sourceChanged()
     if (sourceParameter != nullptr)
         index = juce::jlimit (0, juce::jmax (0, numChoices - 1), index);
 
-    int keyseal = KeysealGestureAdapter::NotHandled;
-    if (processor != nullptr)
+    auto* adapter = KeysealGestureStart::adapterOf (processor);
+    const auto keyseal =
+        KeysealGestureStart::begin (adapter, *this, juce::StringArray (sourceParamId), "Key Seal Mod Source Write");
+    if (keyseal == KeysealGestureStart::Locking)
     {
-        if (auto* service = KeysealInteractionService::findFor (*processor))
-        {
-            auto& adapter = *service->gestureAdapter;
-            keyseal = adapter.beginGesture (*this, juce::StringArray (sourceParamId), "Key Seal Mod Source Write");
-            if (keyseal == KeysealGestureAdapter::Began)
-            {
-                adapter.updateDiscreteIndex (sourceParamId, index);
-                if (adapter.isGestureActive() && adapter.getGestureOwner() == this)
-                    adapter.endGesture();
-            }
-        }
+        adapter->updateDiscreteIndex (sourceParamId, index);
+        if (adapter->isGestureActive() && adapter->getGestureOwner() == this)
+            adapter->endGesture();
     }
 
-    if (keyseal != KeysealGestureAdapter::NotHandled)
+    if (keyseal != KeysealGestureStart::Plain)
     {
         // The note's lock took the choice; the box shows the slot's own source again.
         if (sourceParameter != nullptr)
@@ -423,12 +418,12 @@ void SynapseComponent::sourceChanged()
     }
     else if (sourceParameter != nullptr)
     {
-        const orlune::ui::SoundEdit edit (parameters, "Mod Source");
+        orlune::ui::SoundEdit edit (parameters, "Mod Source");
         if (index > 0)
             startEmptySlotAtDepthZero (edit);
-        sourceParameter->beginChangeGesture();
+        edit.holdGesture (sourceParameter);
         edit.setChoiceIndex (sourceParameter, index);
-        sourceParameter->endChangeGesture();
+        edit.releaseGesture (sourceParameter);
     }
 
     tracerPathDirty = true;

@@ -5,6 +5,7 @@
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
 #include "ui/foundation/MenuPresenter.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/OrluneEQLivingMatrixRouting.h"
 #include "ui/modulation/OrluneEQModRoutePublisher.h"
@@ -38,14 +39,12 @@ int SynapseComponent::writeDiscreteLocks (const juce::StringArray& ids,
                                           const std::vector<std::pair<juce::String, int>>& updates,
                                           const juce::String& gestureName)
 {
-    if (processor == nullptr)
-        return KeysealGestureAdapter::NotHandled;
-    auto* service = KeysealInteractionService::findFor (*processor);
+    auto* service = processor != nullptr ? KeysealInteractionService::findFor (*processor) : nullptr;
     if (service == nullptr)
-        return KeysealGestureAdapter::NotHandled;
+        return KeysealGestureStart::Plain;
     auto& adapter = *service->gestureAdapter;
-    const int result = adapter.beginGesture (*this, ids, gestureName);
-    if (result == KeysealGestureAdapter::Began)
+    const int result = KeysealGestureStart::begin (&adapter, *this, ids, gestureName);
+    if (result == KeysealGestureStart::Locking)
     {
         std::vector<KeysealGestureAdapter::DiscreteUpdate> discrete;
         for (const auto& [id, index] : updates)
@@ -54,7 +53,7 @@ int SynapseComponent::writeDiscreteLocks (const juce::StringArray& ids,
         if (adapter.isGestureActive() && adapter.getGestureOwner() == this)
             adapter.endGesture();
     }
-    if (result != KeysealGestureAdapter::NotHandled)
+    if (result != KeysealGestureStart::Plain)
         repaint();
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/foundation/MenuPresenter.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/OrluneEQLivingMatrixRouting.h"
 
@@ -52,25 +53,20 @@ void SynapseComponent::mouseDown (const juce::MouseEvent& event)
         return;
 
     depthDragActive = true;
-    if (processor != nullptr)
-        if (auto* service = KeysealInteractionService::findFor (*processor))
-        {
-            auto& adapter = *service->gestureAdapter;
-            const int result = adapter.beginGesture (*this, juce::StringArray (depthParamId), "Key Seal Mod Depth Write");
-            if (result == KeysealGestureAdapter::Began)
-            {
-                keysealGestureMode = 1;
-                currentDepth = adapter.getInitialNativeValue (depthParamId);
-                repaint();
-                return;
-            }
-            if (result == KeysealGestureAdapter::Blocked)
-            {
-                keysealGestureMode = 2;
-                repaint();
-                return;
-            }
-        }
+    auto* adapter = KeysealGestureStart::adapterOf (processor);
+    switch (KeysealGestureStart::begin (adapter, *this, juce::StringArray (depthParamId), "Key Seal Mod Depth Write"))
+    {
+        case KeysealGestureStart::Locking:
+            keysealGestureMode = 1;
+            currentDepth = adapter->getInitialNativeValue (depthParamId);
+            repaint();
+            return;
+        case KeysealGestureStart::Refused:
+            keysealGestureMode = 2;
+            repaint();
+            return;
+        case KeysealGestureStart::Plain: break;
+    }
     // A press alone sets the depth where it landed; the press and its drag are one step.
     depthEdit.emplace (parameters, "Mod Depth");
     setDepthFromDrag (event.position.x);

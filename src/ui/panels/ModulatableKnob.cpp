@@ -12,6 +12,7 @@
 #include "ui/foundation/OrluneParameterReadouts.h"
 #include "ui/foundation/OrluneReadouts.h"
 #include "ui/foundation/SoundEdit.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/GrainModRoutePublisher.h"
 #include "ui/modulation/ModulationManager.h"
@@ -89,6 +90,7 @@ ModulatableKnob::~ModulatableKnob()
     if (auto* service = findKeysealService(); service != nullptr && keySealGestureActive &&
                                               service->gestureAdapter->getGestureOwner() == this)
         service->gestureAdapter->cancelUserGesture();
+    dragEdit.reset();
     editor.modulationManager->removeChangeListener (this);
 }
 
@@ -438,7 +440,8 @@ void ModulatableKnob::mouseDown (const juce::MouseEvent& e)
         const auto& route = activeModulations[(size_t)grabbedHandle];
         if (auto* depth = processor().getValueTreeState().getParameter (route.depthParamId))
         {
-            depth->beginChangeGesture();
+            dragEdit.emplace (processor().getValueTreeState(), "Modulation Depth",
+                              orlune::ui::SoundEdit::HostGestures{depth});
             depthDragStart = getEndpointProportionForModulation (route, rawRouteDepth (route));
             activeReadoutKind = ActiveReadoutKind::DepthDrag;
             updateActiveNativeReadout (false);
@@ -452,8 +455,9 @@ void ModulatableKnob::mouseDown (const juce::MouseEvent& e)
     if (auto* service = findKeysealService(); service != nullptr && parameterId.isNotEmpty())
     {
         auto& adapter = *service->gestureAdapter;
-        const int began = adapter.beginGesture (*this, juce::StringArray (parameterId), "Key Seal Control Gesture");
-        if (began == KeysealGestureAdapter::Began)
+        const auto began =
+            KeysealGestureStart::begin (&adapter, *this, juce::StringArray (parameterId), "Key Seal Control Gesture");
+        if (began == KeysealGestureStart::Locking)
         {
             keySealGestureActive = true;
             keySealGestureValue = adapter.getInitialNativeValue (parameterId);
@@ -465,7 +469,7 @@ void ModulatableKnob::mouseDown (const juce::MouseEvent& e)
             repaint();
             return;
         }
-        if (began == KeysealGestureAdapter::Blocked)
+        if (began == KeysealGestureStart::Refused)
         {
             keySealPressBlocked = true; // Key Seal has said why next to the knob
             return;
@@ -492,8 +496,16 @@ void ModulatableKnob::startCutoffGesture (juce::RangedAudioParameter& cutoff)
     cutoffGestureStart = PerceptualCutoff::toPosition (hz);
     cutoffGestureActive = true;
     activeReadoutKind = ActiveReadoutKind::ValueDrag;
-    cutoff.beginChangeGesture();
+    dragEdit.emplace (processor().getValueTreeState(), "Cutoff", orlune::ui::SoundEdit::HostGestures{&cutoff});
     updateActiveNativeReadout (false);
+}
+
+void ModulatableKnob::writeInDrag (juce::AudioProcessorParameter* parameter, float normalised)
+{
+    if (dragEdit)
+        dragEdit->setNormalised (parameter, normalised);
+    else if (parameter != nullptr)
+        orlune::ui::SoundEdit (processor().getValueTreeState(), "Knob Drag").setNormalised (parameter, normalised);
 }
 
 void ModulatableKnob::mouseDrag (const juce::MouseEvent& e)
@@ -519,8 +531,7 @@ void ModulatableKnob::mouseDrag (const juce::MouseEvent& e)
         {
             const float fine = e.mods.isShiftDown() ? 0.25f : 1.0f;
             const float q = juce::jlimit (0.0f, 1.0f, upwardTravel (e) / 200.0f * fine + cutoffGestureStart);
-            cutoff->setValueNotifyingHost (
-                juce::jlimit (0.0f, 1.0f, cutoff->convertTo0to1 (PerceptualCutoff::toHz (q))));
+            writeInDrag (cutoff, juce::jlimit (0.0f, 1.0f, cutoff->convertTo0to1 (PerceptualCutoff::toHz (q))));
         }
         updateActiveNativeReadout (false);
         return;
@@ -583,16 +594,13 @@ void ModulatableKnob::mouseUp (const juce::MouseEvent& e)
     const bool depthDrag = grabbedHandle >= 0 && grabbedHandle < (int)activeModulations.size();
     if (depthDrag)
     {
-        const auto& route = activeModulations[(size_t)grabbedHandle];
-        if (auto* depth = processor().getValueTreeState().getParameter (route.depthParamId))
-            depth->endChangeGesture();
+        dragEdit.reset();
         updateActiveNativeReadout (true);
         grabbedHandle = -1;
     }
     else if (cutoffGestureActive)
     {
-        if (auto* cutoff = getGestureControlledParameter())
-            cutoff->endChangeGesture();
+        dragEdit.reset();
         updateActiveNativeReadout (true);
         cutoffGestureActive = false;
     }
@@ -638,8 +646,7 @@ void ModulatableKnob::dragDepthHandle (const juce::MouseEvent& e, const Modulati
         }
     }
 
-    if (auto* parameter = processor().getValueTreeState().getParameter (route.depthParamId))
-        parameter->setValueNotifyingHost ((depth + 1.0f) * 0.5f);
+    writeInDrag (processor().getValueTreeState().getParameter (route.depthParamId), (depth + 1.0f) * 0.5f);
     updateActiveNativeReadout (false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/SoundEdit.h"
 #include "ui/modulation/ModulationInfo.h"
 #include "ui/panels/ModulationAdornmentGeometry.h"
 #include "ui/panels/ModulationArcInfo.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 #include "ui/foundation/ShowingTimer.h"
 
@@ -231,6 +233,8 @@ public:
 
     bool cutoffGestureActive = false;
     float cutoffGestureStart = 0.0f; // perceptual cutoff position at mouse-down
+    // The depth handle's or the cutoff's drag: one edit from the press to the release.
+    std::optional<orlune::ui::SoundEdit> dragEdit;
 
     bool keySealGestureActive = false;
     bool keySealPressBlocked = false;    // Key Seal refused this press: its drag and release do nothing
@@ -304,6 +308,8 @@ private:
     // Drag travel since the press: dy upward from the press's whole-pixel y, dx rightward.
     static float upwardTravel (const juce::MouseEvent& e);
     void startCutoffGesture (juce::RangedAudioParameter& parameter);
+    // A write of the depth or cutoff drag, in its edit (or an edit of its own without one).
+    void writeInDrag (juce::AudioProcessorParameter* parameter, float normalised);
     void dragKeysealGesture (const juce::MouseEvent& e, KeysealInteractionService& service);
     void setDragHover (const SourceDetails& details, bool keepSourceWithoutInt);
     void clearDragHover();

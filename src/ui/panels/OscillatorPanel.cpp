@@ -443,15 +443,18 @@ void OscillatorPanel::writeEngine (int engine)
     auto* p = parameter (engineTypeParamId);
     if (p == nullptr)
         return;
-    p->beginChangeGesture();
+    const orlune::ui::SoundEdit edit (valueTreeState, "Oscillator Engine", orlune::ui::SoundEdit::HostGestures{p});
     if ((int)std::nearbyint (p->convertFrom0to1 (p->getValue())) != engine)
-        p->setValueNotifyingHost (p->convertTo0to1 ((float)engine));
-    p->endChangeGesture();
+        edit.setValue (p, (float)engine);
 }
 
 void OscillatorPanel::buttonClicked (juce::Button* button)
 {
     const int number = oscillatorNumber();
+    // Each engine button is one step, however many of the oscillator's settings it moves.
+    std::optional<orlune::ui::SoundEdit> engineSwitch;
+    if (button == &vaToggle || button == &wtToggle || button == &forgeToggle)
+        engineSwitch.emplace (valueTreeState, "Oscillator Engine");
     if (button == &vaToggle)
     {
         audioProcessor.clearGeneratedWavetableAssignmentForOsc (number);
@@ -488,6 +491,7 @@ void OscillatorPanel::buttonClicked (juce::Button* button)
 
 void OscillatorPanel::setCurrentEngineToSample()
 {
+    const orlune::ui::SoundEdit edit (valueTreeState, "Oscillator Engine");
     audioProcessor.clearGeneratedWavetableAssignmentForOsc (oscillatorNumber());
     writeInGesture (forgeModeParamId, 0.0f);
     if (dynamic_cast<juce::AudioParameterChoice*> (parameter (engineTypeParamId)) != nullptr)
@@ -498,6 +502,7 @@ void OscillatorPanel::setCurrentEngineToSample()
 
 void OscillatorPanel::setCurrentEngineToGrain()
 {
+    const orlune::ui::SoundEdit edit (valueTreeState, "Grainfield Enable");
     setCurrentEngineToSample();
     writeInGesture (grainFieldParamId, 1.0f);
     updateButtonStates();

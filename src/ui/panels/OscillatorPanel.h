@@ -3,6 +3,7 @@
 #include "ui/foundation/AccentMenuLookAndFeel.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/PanelBase.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/foundation/ThemeMaterials.h"
 #include "ui/keyseal/OrluneKeysealDiscreteComboBox.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 #include "ui/foundation/ShowingTimer.h"
 
@@ -404,9 +406,10 @@ public:
     std::unique_ptr<MandalaVisualizer> forgeMandala;
     std::unique_ptr<SampleHexWaveformComponent> sampleWaveform;
     // How the running marker and grain-position drags write: 0 the parameter (also idle), 1 a
-    // Key Seal lock, 2 nothing (Key Seal refused the gesture).
+    // Key Seal lock, 2 nothing (Key Seal refused the gesture); and the plain drags' edits.
     int sampleMarkerGestureMode = 0;
     int grainGestureMode = 0;
+    std::optional<orlune::ui::SoundEdit> markerEdit, grainEdit;
     juce::TextButton loadButton;
     std::unique_ptr<juce::FileChooser> fileChooser;
     juce::ToggleButton knobLabelsToggle;
@@ -449,7 +452,8 @@ private:
     juce::RangedAudioParameter* parameter (const juce::String& id) const;
     // One change gesture writing a normalised value (skipped for an unknown id).
     void writeInGesture (const juce::String& id, float normalised);
-    // One change gesture on the engine type, setting `engine` only when it differs.
+    // One change gesture on the engine type, setting `engine` only when it differs; part of
+    // the edit open around it.
     void writeEngine (int engine);
     void postEngineRefresh();
     void runEngineRefresh();

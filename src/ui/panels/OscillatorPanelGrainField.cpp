@@ -83,8 +83,11 @@ void OscillatorPanel::chooseClassicSample()
         updateControlVisibility();
         return refreshGrainFrontPanelState();
     }
-    setCurrentEngineToSample();
-    writeInGesture (grainFieldParamId, 0.0f);
+    {
+        const orlune::ui::SoundEdit edit (valueTreeState, "Grainfield Disable");
+        setCurrentEngineToSample();
+        writeInGesture (grainFieldParamId, 0.0f);
+    }
     updateButtonStates();
     updateControlVisibility();
 }
@@ -142,21 +145,21 @@ void OscillatorPanel::beginGrainPositionDrag()
 {
     if (sampleWaveform != nullptr)
         grainGestureMode = GrainPositionGesture::begin (audioProcessor, valueTreeState,
-                                                        grainParameterId (oscillatorNumber(), "POSITION"), *sampleWaveform);
+                                                        grainParameterId (oscillatorNumber(), "POSITION"), *sampleWaveform,
+                                                        grainEdit);
 }
 
 void OscillatorPanel::moveGrainPosition (float value)
 {
     if (sampleWaveform != nullptr)
         GrainPositionGesture::move (audioProcessor, valueTreeState, grainParameterId (oscillatorNumber(), "POSITION"),
-                                    grainGestureMode, value);
+                                    grainGestureMode, value, grainEdit);
 }
 
 void OscillatorPanel::endGrainPositionDrag()
 {
     if (sampleWaveform == nullptr)
         return;
-    GrainPositionGesture::end (audioProcessor, valueTreeState, grainParameterId (oscillatorNumber(), "POSITION"),
-                               grainGestureMode, sampleWaveform.get());
+    GrainPositionGesture::end (audioProcessor, grainGestureMode, sampleWaveform.get(), grainEdit);
     grainGestureMode = 0;
 }

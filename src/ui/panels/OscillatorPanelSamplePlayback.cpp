@@ -4,6 +4,7 @@
 #include "ui/panels/OscillatorPanel.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/keyseal/OrluneKeysealDiscreteControlBridge.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
@@ -26,12 +27,6 @@ juce::String markerSuffix (SampleHexWaveformComponent::MarkerKind kind)
         case Kind::none:
         default: return {};
     }
-}
-
-KeysealGestureAdapter* keysealAdapterOf (MirewhelpAudioProcessor& processor)
-{
-    auto* service = KeysealInteractionService::findFor (processor);
-    return service != nullptr ? service->gestureAdapter.get() : nullptr;
 }
 } // namespace
 
@@ -68,19 +63,13 @@ void OscillatorPanel::installSampleControlCallbacks()
 
 void OscillatorPanel::beginMarkerDrag (const juce::String& parameterId)
 {
-    if (auto* adapter = keysealAdapterOf (audioProcessor); adapter != nullptr && sampleWaveform != nullptr)
-    {
-        const int result =
-            adapter->beginGesture (*sampleWaveform, juce::StringArray (parameterId), "Key Seal Sample Marker");
-        if (result != KeysealGestureAdapter::NotHandled)
-        {
-            sampleMarkerGestureMode = result == KeysealGestureAdapter::Began ? 1 : 2;
-            return;
-        }
-    }
-    sampleMarkerGestureMode = 0;
-    if (auto* p = parameter (parameterId))
-        p->beginChangeGesture();
+    markerEdit.reset();
+    sampleMarkerGestureMode = sampleWaveform != nullptr
+                                  ? KeysealGestureStart::begin (audioProcessor, *sampleWaveform,
+                                                                juce::StringArray (parameterId), "Key Seal Sample Marker")
+                                  : KeysealGestureStart::Plain;
+    if (sampleMarkerGestureMode == KeysealGestureStart::Plain)
+        markerEdit.emplace (valueTreeState, "Sample Marker", orlune::ui::SoundEdit::HostGestures{parameter (parameterId)});
 }
 
 void OscillatorPanel::moveMarker (const juce::String& parameterId, float value)
@@ -90,7 +79,7 @@ void OscillatorPanel::moveMarker (const juce::String& parameterId, float value)
     value = juce::jlimit (0.0f, 1.0f, value);
     if (sampleMarkerGestureMode == 1)
     {
-        if (auto* adapter = keysealAdapterOf (audioProcessor))
+        if (auto* adapter = KeysealGestureStart::adapterOf (&audioProcessor))
             adapter->updateNativeValue (parameterId, value);
         return;
     }
@@ -98,19 +87,20 @@ void OscillatorPanel::moveMarker (const juce::String& parameterId, float value)
     {
         const float normalised = p->convertTo0to1 (value);
         if (std::abs (normalised - p->getValue()) >= markerWriteThreshold)
-            p->setValueNotifyingHost (normalised);
+        {
+            if (markerEdit)
+                markerEdit->setNormalised (p, normalised);
+            else
+                orlune::ui::SoundEdit (valueTreeState, "Sample Marker").setNormalised (p, normalised);
+        }
     }
     updateSampleFrontPanelState();
 }
 
-void OscillatorPanel::endMarkerDrag (const juce::String& parameterId)
+void OscillatorPanel::endMarkerDrag (const juce::String&)
 {
-    if (sampleMarkerGestureMode == 0)
-    {
-        if (auto* p = parameter (parameterId))
-            p->endChangeGesture();
-    }
-    else if (sampleMarkerGestureMode == 1)
+    markerEdit.reset();
+    if (sampleMarkerGestureMode == 1)
     {
         if (auto* adapter = OrluneKeysealDiscreteControlBridge::gestureRunningFor (&audioProcessor, sampleWaveform.get()))
             adapter->endGesture();
@@ -125,6 +115,8 @@ void OscillatorPanel::cancelCompactWaveformLock()
             adapter->cancelUserGesture();
     sampleMarkerGestureMode = 0;
     grainGestureMode = 0;
+    markerEdit.reset();
+    grainEdit.reset();
 }
 
 // ---- Discrete controls -----------------------------------------------------------------

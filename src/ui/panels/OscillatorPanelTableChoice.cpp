@@ -148,13 +148,8 @@ void OscillatorPanel::handleWavetableFileChosen (const juce::File& file)
     // The engine switch and the table choice are one undo step: the engine's gesture stays
     // open until the table is set.
     auto* engine = parameter (engineTypeParamId);
-    if (engine != nullptr)
-    {
-        engine->beginChangeGesture();
-        if ((int)std::nearbyint (engine->convertFrom0to1 (engine->getValue())) != tableChoiceWavetableEngine)
-            engine->setValueNotifyingHost (engine->convertTo0to1 ((float)tableChoiceWavetableEngine));
-    }
+    const orlune::ui::SoundEdit edit (valueTreeState, "Wavetable Choice", orlune::ui::SoundEdit::HostGestures{engine});
+    if (engine != nullptr && (int)std::nearbyint (engine->convertFrom0to1 (engine->getValue())) != tableChoiceWavetableEngine)
+        edit.setValue (engine, (float)tableChoiceWavetableEngine);
     audioProcessor.selectWavetableForOscFromUI (oscillatorNumber(), slot);
-    if (engine != nullptr)
-        engine->endChangeGesture();
 }

@@ -31,10 +31,20 @@ void GenomeParameterEditCoordinator::endActiveGesture (bool cancel)
                 service->gestureAdapter->endGesture();
         }
     }
-    else if (auto* parameter = apvts.getParameter (activeEdit->parameterId))
-    {
-        parameter->endChangeGesture();
-    }
+    parameterEdit.reset();
     activeEdit.reset();
+}
+
+void GenomeParameterEditCoordinator::beginParameterEdit (juce::AudioProcessorParameter* parameter)
+{
+    parameterEdit.emplace (apvts, "Performance Edit", orlune::ui::SoundEdit::HostGestures{parameter});
+}
+
+void GenomeParameterEditCoordinator::writeNormalised (juce::AudioProcessorParameter* parameter, float normalised)
+{
+    if (parameterEdit)
+        parameterEdit->setNormalised (parameter, normalised);
+    else
+        orlune::ui::SoundEdit (apvts, "Performance Edit").setNormalised (parameter, normalised);
 }
 } // namespace orlune::performance

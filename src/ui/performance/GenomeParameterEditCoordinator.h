@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/foundation/SoundEdit.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -14,8 +16,8 @@ class AudioProcessorValueTreeState;
 
 namespace orlune::performance
 {
-// Owns the one parameter edit the performance page runs on a rung: the parameter's change
-// gesture, or a Key Seal lock gesture while WRITE is on. Message thread.
+// Owns the one parameter edit the performance page runs on a rung: an edit holding the
+// parameter's change gesture, or a Key Seal lock gesture while WRITE is on. Message thread.
 class GenomeParameterEditCoordinator
 {
 public:
@@ -40,13 +42,18 @@ public:
     GenomeParameterEditCoordinator& operator= (const GenomeParameterEditCoordinator&) = delete;
 
     // Closes the running edit: a Key Seal gesture is cancelled or committed, a parameter's
-    // change gesture ended (either way). Nothing without an edit.
+    // edit closed with what it wrote (either way). Nothing without an edit.
     void endActiveGesture (bool cancel);
+    // Opens the edit of a plain rung drag on the parameter, holding its change gesture.
+    void beginParameterEdit (juce::AudioProcessorParameter* parameter);
+    // Writes the rung drag's value (normalised) in its edit, or as an edit of its own.
+    void writeNormalised (juce::AudioProcessorParameter* parameter, float normalised);
 
     bool hasActiveEdit() const noexcept { return activeEdit.has_value(); }
 
     MirewhelpAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& apvts;
     std::optional<ActiveEdit> activeEdit;
+    std::optional<orlune::ui::SoundEdit> parameterEdit; // a plain rung drag's
 };
 } // namespace orlune::performance

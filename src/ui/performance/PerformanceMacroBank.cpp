@@ -84,8 +84,7 @@ void PerformancePagePanel::beginMacroGesture (int macro)
             return;
         if (isMacro (pressedMacro))
         {
-            if (auto* open = macroParameters[(size_t)pressedMacro])
-                open->endChangeGesture();
+            macroEdit.reset();
             macroChangeGestureOpen = false;
             macroGestureActive[(size_t)pressedMacro] = 0;
             pressedMacro = -1;
@@ -93,7 +92,7 @@ void PerformancePagePanel::beginMacroGesture (int macro)
     }
     if (auto* parameter = macroParameters[(size_t)macro])
     {
-        parameter->beginChangeGesture();
+        macroEdit.emplace (processor.getValueTreeState(), "Macro Value", orlune::ui::SoundEdit::HostGestures{parameter});
         macroChangeGestureOpen = true;
     }
 }
@@ -110,7 +109,12 @@ void PerformancePagePanel::setMacroValueFromControl (int macro, float value)
     chromeInitialised = true;
     // The macros run over 0..1, so the value is both the normalised and the plain one.
     if (auto* parameter = macroParameters[index])
-        parameter->setValueNotifyingHost (v);
+    {
+        if (macroEdit)
+            macroEdit->setNormalised (parameter, v);
+        else
+            orlune::ui::SoundEdit (processor.getValueTreeState(), "Macro Value").setNormalised (parameter, v);
+    }
     // The renderer sees the new value at its next frame rather than the next tick.
     captureNow();
     repaint (macroArea (macro));
@@ -121,8 +125,7 @@ void PerformancePagePanel::endMacroGesture (int macro)
 {
     if (! isMacro (macro) || ! macroChangeGestureOpen)
         return;
-    if (auto* parameter = macroParameters[(size_t)macro])
-        parameter->endChangeGesture();
+    macroEdit.reset();
     macroChangeGestureOpen = false;
     macroGestureActive[(size_t)macro] = 0;
     if (pressedMacro == macro)

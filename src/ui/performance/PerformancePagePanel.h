@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/performance/GenomeCameraStage.h"
 #include "ui/performance/GenomeParameterEditCoordinator.h"
 #include "ui/performance/GenomePickFrame.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MirewhelpAudioProcessor;
 class OrluneNativeReadoutOverlay;
@@ -356,6 +358,7 @@ private:
     std::array<float, 8> macroDisplayValues{}, macroDragValues{};
     std::array<std::uint8_t, 8> macroGestureActive{}; // one per macro, set while the page sets it
     bool macroChangeGestureOpen = false;              // a macro parameter's change gesture is open
+    std::optional<orlune::ui::SoundEdit> macroEdit;   // and the edit holding it
     int pressedMacro = -1, hoveredMacro = -1;
     ButtonRole pressedButton = ButtonRole::None, hoveredButton = ButtonRole::None;
     // The chrome's pictures: what does not change at one size (vignettes, title card, the

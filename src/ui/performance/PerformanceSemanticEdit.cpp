@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/keyseal/KeysealGestureAdapter.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/performance/PerformancePagePanel.h"
 
@@ -176,17 +177,17 @@ bool PerformancePagePanel::startSemanticEdit()
         edit.stepCount = descriptor->choiceCount;
         edit.startNormalised = edit.currentNormalised = unitClamped (parameter->getValue());
 
-        int keySeal = KeysealGestureAdapter::NotHandled;
+        auto keySeal = KeysealGestureStart::Plain;
         auto* service = KeysealInteractionService::findFor (processor);
         auto* adapter = service != nullptr ? service->gestureAdapter.get() : nullptr;
         if (adapter != nullptr && service->writeState != KeysealInteractionService::Off)
-            keySeal = adapter->beginGesture (*this, juce::StringArray (edit.parameterId), keySealGestureName);
+            keySeal = KeysealGestureStart::begin (adapter, *this, juce::StringArray (edit.parameterId), keySealGestureName);
 
-        if (keySeal == KeysealGestureAdapter::Blocked)
+        if (keySeal == KeysealGestureStart::Refused)
         {
             keysealBlocked = true;
         }
-        else if (keySeal == KeysealGestureAdapter::Began)
+        else if (keySeal == KeysealGestureStart::Locking)
         {
             // The adapter takes a stepped rung it locks by index as that index.
             edit.keySealDiscrete = (edit.controlType == "stepped_enum" || edit.controlType == "toggle")
@@ -199,7 +200,7 @@ bool PerformancePagePanel::startSemanticEdit()
         }
         else
         {
-            parameter->beginChangeGesture();
+            editCoordinator.beginParameterEdit (parameter);
             editCoordinator.activeEdit = std::move (edit);
         }
     }
@@ -292,7 +293,7 @@ void PerformancePagePanel::applySemanticDrag (float delta)
     }
     else
     {
-        parameter->setValueNotifyingHost (w);
+        editCoordinator.writeNormalised (parameter, w);
     }
     activeEdit->currentNormalised = w;
 

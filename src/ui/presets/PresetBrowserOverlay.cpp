@@ -391,9 +391,8 @@ void PresetBrowserOverlay::refreshQueryResults()
         return;
     }
 
-    // An empty Factory list says so (a search or tags may have hidden every preset, or the
-    // library is missing); the other local sources show their header only.
-    presetList.setEmptyMessage (currentQuery.source == PresetSourceType::Factory ? factoryEmptyMessage : juce::String());
+    // An empty Factory list says why; the other local sources show their header only.
+    presetList.setEmptyMessage (currentQuery.source == PresetSourceType::Factory ? factoryEmptyMessage() : juce::String());
     auto rows = presetManager.getQueryEngine().query (currentQuery);
     const auto keepOnly = [&rows] (auto&& wanted)
     { rows.erase (std::remove_if (rows.begin(), rows.end(), [&wanted] (const PresetInfo& p) { return ! wanted (p); }), rows.end()); };
@@ -402,6 +401,14 @@ void PresetBrowserOverlay::refreshQueryResults()
     else if (currentQuery.source == PresetSourceType::Pack && currentPackId.isNotEmpty())
         keepOnly ([this] (const PresetInfo& p) { return p.packId == currentPackId; });
     presetList.setResults (std::move (rows));
+}
+
+juce::String PresetBrowserOverlay::factoryEmptyMessage() const
+{
+    const auto& entries = presetManager.getIndex().getEntries();
+    if (std::any_of (entries.begin(), entries.end(), [] (const PresetInfo& p) { return p.source == PresetSourceType::Factory; }))
+        return factoryFilteredMessage;
+    return "No factory presets were found in\n" + presetManager.getIndex().factoryDir.getFullPathName();
 }
 
 std::vector<PresetInfo> PresetBrowserOverlay::buildInstalledCommunityResults() const

@@ -211,9 +211,10 @@ public:
     PresetManager& presetManager;
     BrowserTopBar topBar;
     SourceTreePane sourceTree; // the editor selects the Community source on it
-    // What an empty Factory list shows.
-    static constexpr const char* factoryEmptyMessage =
-        "No factory presets to show.\nClear the search and tags, or reinstall ORLUNE to bring them back.";
+    // What an empty Factory list shows: that the search or the tags hide every factory preset,
+    // or, when the library holds none, the folder it was looked for in.
+    static constexpr const char* factoryFilteredMessage = "No factory preset matches. Clear the search and tags.";
+    juce::String factoryEmptyMessage() const;
     PresetListPane presetList;
     PresetDetailsPane detailsPane;
     OnlineCatalogListPane onlineList;

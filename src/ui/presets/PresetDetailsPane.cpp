@@ -129,6 +129,7 @@ void PresetDetailsPane::setPreset (const PresetInfo& newPreset)
     if (! isSamePresetFile (preset.stateFile, newPreset.stateFile))
         loadFailure.clear();
     preset = newPreset;
+    cleanShownTexts();
     if (! keepTyping)
         descriptionEditor.setText (sanitizeForDisplay (preset.description), false);
     starRating.setRating ((int) preset.rating);
@@ -149,6 +150,7 @@ void PresetDetailsPane::clearPreset()
     commitDescription();
 
     preset = {};
+    cleanShownTexts();
     loadFailure.clear();
     descriptionEditor.clear(); // clears its undo history too
     starRating.setRating (0);
@@ -483,10 +485,6 @@ void PresetDetailsPane::drawTitle (juce::Graphics& g)
 {
     const auto& m = compact ? compactMetrics : regularMetrics;
     const auto& p = activeBrowserPalette();
-    const auto name = sanitizeForDisplay (preset.name);
-    const auto author = sanitizeForDisplay (preset.author);
-    const auto packId = sanitizeForDisplay (preset.packId);
-
     if (! titleArea.isEmpty())
     {
         auto nameArea = titleArea;
@@ -502,23 +500,29 @@ void PresetDetailsPane::drawTitle (juce::Graphics& g)
             nameArea.removeFromRight (juce::jmin (nameArea.getWidth(), 4));
         }
         g.setColour (p.textPrimary);
-        g.setFont (OrluneFonts::forText (browserFont (m.titleFont, false, 0.05f), name));
-        g.drawFittedText (name, nameArea, juce::Justification::centredLeft, 1, 0.85f);
+        g.setFont (OrluneFonts::forText (browserFont (m.titleFont, false, 0.05f), shownName));
+        g.drawFittedText (shownName, nameArea, juce::Justification::centredLeft, 1, 0.85f);
     }
 
     if (! subtitleArea.isEmpty())
     {
-        auto line = author.toUpperCase();
-        if (packId.isNotEmpty() && ! packId.equalsIgnoreCase (author))
-        {
-            if (line.isNotEmpty())
-                line << "  |  ";
-            line << packId.toUpperCase();
-        }
-        line = sanitizeForDisplay (line);
         g.setColour (p.textSecondary);
-        g.setFont (OrluneFonts::forText (browserFont (m.subtitleFont, true, 0.12f), line));
-        g.drawFittedText (line, subtitleArea, juce::Justification::centredLeft, 1);
+        g.setFont (OrluneFonts::forText (browserFont (m.subtitleFont, true, 0.12f), shownSubtitle));
+        g.drawFittedText (shownSubtitle, subtitleArea, juce::Justification::centredLeft, 1);
+    }
+}
+
+void PresetDetailsPane::cleanShownTexts()
+{
+    shownName = sanitizeForDisplay (preset.name);
+    const auto author = sanitizeForDisplay (preset.author);
+    const auto packId = sanitizeForDisplay (preset.packId);
+    shownSubtitle = author.toUpperCase();
+    if (packId.isNotEmpty() && ! packId.equalsIgnoreCase (author))
+    {
+        if (shownSubtitle.isNotEmpty())
+            shownSubtitle << "  |  ";
+        shownSubtitle << packId.toUpperCase();
     }
 }
 

@@ -81,6 +81,10 @@ private:
     void drawTagPills (juce::Graphics&);
     void drawLoadFailure (juce::Graphics&);
     void reportMetadata();
+    // The title and the author and pack line of the shown preset, cleaned for drawing.
+    void cleanShownTexts();
+
+    juce::String shownName, shownSubtitle; // set with the shown preset, drawn by paint
 
     JUCE_DECLARE_NON_COPYABLE (PresetDetailsPane)
 };

@@ -8,23 +8,18 @@
 namespace GrainPositionGesture
 {
 Route begin (MirewhelpAudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
-             const juce::String& parameterId, juce::Component& control)
+             const juce::String& parameterId, juce::Component& control, std::optional<orlune::ui::SoundEdit>& edit)
 {
-    auto* service = KeysealInteractionService::findFor (processor);
-    const int result = service != nullptr ? service->gestureAdapter->beginGesture (control, juce::StringArray (parameterId),
-                                                                                  "Key Seal Grain Position")
-                                          : KeysealGestureAdapter::NotHandled;
-    if (result == KeysealGestureAdapter::NotHandled)
-    {
-        if (auto* position = parameters.getParameter (parameterId))
-            position->beginChangeGesture();
-        return Plain;
-    }
-    return result == KeysealGestureAdapter::Began ? Locking : Refused;
+    edit.reset();
+    const auto route =
+        KeysealGestureStart::begin (processor, control, juce::StringArray (parameterId), "Key Seal Grain Position");
+    if (route == Plain)
+        edit.emplace (parameters, "Grain Position", orlune::ui::SoundEdit::HostGestures{parameters.getParameter (parameterId)});
+    return route;
 }
 
 void move (MirewhelpAudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
-           const juce::String& parameterId, int route, float value)
+           const juce::String& parameterId, int route, float value, const std::optional<orlune::ui::SoundEdit>& edit)
 {
     if (route == Locking)
     {
@@ -33,23 +28,20 @@ void move (MirewhelpAudioProcessor& processor, juce::AudioProcessorValueTreeStat
     }
     else if (route == Plain)
     {
-        if (auto* position = parameters.getParameter (parameterId))
-            position->setValueNotifyingHost (position->convertTo0to1 (value));
+        auto* position = parameters.getParameter (parameterId);
+        if (edit)
+            edit->setValue (position, value);
+        else
+            orlune::ui::SoundEdit (parameters, "Grain Position").setValue (position, value);
     }
 }
 
-void end (MirewhelpAudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
-          const juce::String& parameterId, int route, const juce::Component* control)
+void end (MirewhelpAudioProcessor& processor, int route, const juce::Component* control,
+          std::optional<orlune::ui::SoundEdit>& edit)
 {
-    if (route == Plain)
-    {
-        if (auto* position = parameters.getParameter (parameterId))
-            position->endChangeGesture();
-    }
-    else if (route == Locking)
-    {
+    edit.reset();
+    if (route == Locking)
         if (auto* adapter = OrluneKeysealDiscreteControlBridge::gestureRunningFor (&processor, control))
             adapter->endGesture();
-    }
 }
 } // namespace GrainPositionGesture

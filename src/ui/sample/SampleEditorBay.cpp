@@ -410,6 +410,7 @@ void SampleEditorBay::cancelActiveGesture()
         if (auto* adapter = OrluneKeysealDiscreteControlBridge::gestureRunningFor (&processor, &grainFieldView))
             adapter->cancelUserGesture();
     grainGestureActive = 0;
+    grainEdit.reset();
     waveformEditor.cancelActiveGesture();
 }
 

@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/keyseal/OrluneKeysealDiscreteDropdown.h"
 #include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ModulatableKnob;
@@ -174,8 +176,9 @@ public:
     GrainFieldView grainFieldView; // the grain presentation's parts, hidden in the classic one
     GrainControlDeck grainDeck;
     // The route of the position drag begun in the grain field: 0 plain gesture (or none),
-    // 1 Key Seal lock gesture, 2 refused by Key Seal.
+    // 1 Key Seal lock gesture, 2 refused by Key Seal; and the plain drag's edit.
     int grainGestureActive = 0;
+    std::optional<orlune::ui::SoundEdit> grainEdit;
     orlune::samples::SampleSlotUIState slotState;
     std::shared_ptr<const ORLUNE::Sampling::SampleAsset> currentAsset;
     RailLookAndFeel railLookAndFeel;

@@ -58,14 +58,18 @@ void SampleEditorBay::setGrainMode (bool grain)
         auto* enable = state.getParameter (enableId);
         if (engine != nullptr && enable != nullptr)
         {
+            // The whole switch is one step: the Dedav flag, the engine and the grain field.
+            const orlune::ui::SoundEdit edit (state, grain ? "Grainfield Enable" : "Grainfield Disable");
             orlune::ui::writeNormalised (state, "Forge Mode",
                                          state.getParameter (slot == 2 ? "osc2_forge_mode" : "osc1_forge_mode"), 0.0f);
             // Both buttons leave the oscillator on the sample engine; the gesture is bracketed
             // even when it already is.
-            engine->beginChangeGesture();
-            if (engineIndex() != sampleEngine)
-                engine->setValueNotifyingHost (engine->convertTo0to1 ((float)sampleEngine));
-            engine->endChangeGesture();
+            {
+                const orlune::ui::SoundEdit engineEdit (state, "Oscillator Engine",
+                                                        orlune::ui::SoundEdit::HostGestures{engine});
+                if (engineIndex() != sampleEngine)
+                    engineEdit.setValue (engine, (float)sampleEngine);
+            }
             orlune::ui::writeNormalised (state, "Grainfield Enable", enable, grain ? 1.0f : 0.0f);
         }
     }
@@ -112,16 +116,17 @@ void SampleEditorBay::refreshGrainPresentation()
 
 void SampleEditorBay::beginGrainPositionGesture()
 {
-    grainGestureActive = GrainPositionGesture::begin (processor, state, grainParamId ("POSITION"), grainFieldView);
+    grainGestureActive =
+        GrainPositionGesture::begin (processor, state, grainParamId ("POSITION"), grainFieldView, grainEdit);
 }
 
 void SampleEditorBay::moveGrainPosition (float value)
 {
-    GrainPositionGesture::move (processor, state, grainParamId ("POSITION"), grainGestureActive, value);
+    GrainPositionGesture::move (processor, state, grainParamId ("POSITION"), grainGestureActive, value, grainEdit);
 }
 
 void SampleEditorBay::endGrainPositionGesture()
 {
-    GrainPositionGesture::end (processor, state, grainParamId ("POSITION"), grainGestureActive, &grainFieldView);
+    GrainPositionGesture::end (processor, grainGestureActive, &grainFieldView, grainEdit);
     grainGestureActive = 0;
 }

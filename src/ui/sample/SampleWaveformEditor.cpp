@@ -3,6 +3,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/sample/SampleFileDrop.h"
 #include "ui/sample/SampleViewWindow.h"
@@ -198,7 +199,12 @@ void SampleWaveformEditor::setMarkerValue (MarkerKind kind, float value)
     {
         const float normalised = parameter->convertTo0to1 (clamped);
         if (std::abs (parameter->getValue() - normalised) > 0.00002f)
-            parameter->setValueNotifyingHost (normalised);
+        {
+            if (markerEdit)
+                markerEdit->setNormalised (parameter, normalised);
+            else
+                orlune::ui::SoundEdit (parameters, "Sample Marker").setNormalised (parameter, normalised);
+        }
     }
 }
 
@@ -278,17 +284,15 @@ void SampleWaveformEditor::mouseDown (const juce::MouseEvent& e)
     const auto id = getParamIdForMarker (kind);
     if (id.isNotEmpty())
     {
-        int answer = KeysealGestureAdapter::NotHandled;
-        if (auto* service = KeysealInteractionService::findFor (processor))
-            answer = service->gestureAdapter->beginGesture (*this, juce::StringArray (id), "Key Seal Sample Marker");
-        if (answer == KeysealGestureAdapter::Began)
+        const auto answer = KeysealGestureStart::begin (processor, *this, juce::StringArray (id), "Key Seal Sample Marker");
+        if (answer == KeysealGestureStart::Locking)
             keySealGesture = KeySealLockGesture;
-        else if (answer != KeysealGestureAdapter::NotHandled)
+        else if (answer == KeysealGestureStart::Refused)
             keySealGesture = KeySealGestureRefused;
         else if (auto* parameter = parameters.getParameter (id))
         {
             gestureParameter = parameter;
-            parameter->beginChangeGesture();
+            markerEdit.emplace (parameters, "Sample Marker", orlune::ui::SoundEdit::HostGestures{parameter});
         }
     }
 
@@ -373,11 +377,8 @@ void SampleWaveformEditor::closeGestures (bool commitLocks)
                 commitLocks ? adapter.endGesture() : adapter.cancelUserGesture();
         }
     keySealGesture = NoKeySealGesture;
-    if (gestureParameter != nullptr)
-    {
-        gestureParameter->endChangeGesture();
-        gestureParameter = nullptr;
-    }
+    gestureParameter = nullptr;
+    markerEdit.reset();
 }
 
 void SampleWaveformEditor::hideReadoutNow()

@@ -2,6 +2,7 @@
 
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/sample/SamplePeakCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -142,6 +144,7 @@ private:
     bool dragging = false;
     float dragValue = 0.0f;
     juce::AudioProcessorParameter* gestureParameter = nullptr;
+    std::optional<orlune::ui::SoundEdit> markerEdit; // a plain marker drag's, holding its gesture
     KeySealGestureState keySealGesture = NoKeySealGesture;
     juce::Rectangle<float> waveformArea;
     std::vector<SamplePeakCache::PeakBin> peakScratch;

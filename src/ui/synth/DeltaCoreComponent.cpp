@@ -6,6 +6,7 @@
 #include "ui/foundation/MenuPresenter.h"
 #include "ui/foundation/OrluneMidiLearnMenu.h"
 #include "ui/foundation/SoundEdit.h"
+#include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/synth/DeltaSectionKnob.h"
@@ -74,11 +75,11 @@ int DeltaCoreComponent::WaveStepper::beginKeysealEdit()
     if (service == nullptr || !isDiscreteLockTarget (waveParameterId))
         return 0;
 
-    const int began =
-        service->gestureAdapter->beginGesture (*this, juce::StringArray (waveParameterId), "Key Seal Delta Wave");
-    if (began == KeysealGestureAdapter::NotHandled)
+    const auto began = KeysealGestureStart::begin (service->gestureAdapter.get(), *this,
+                                                   juce::StringArray (waveParameterId), "Key Seal Delta Wave");
+    if (began == KeysealGestureStart::Plain)
         return 0;
-    if (began == KeysealGestureAdapter::Began)
+    if (began == KeysealGestureStart::Locking)
     {
         keysealState = 1;
         keysealControl = this;

@@ -96,6 +96,7 @@ OrluneKeyboard::~OrluneKeyboard()
 {
     stopPolling();
     stopTimer();
+    expressionEdit.reset();
     processor.removeChangeListener (this);
 
     if (activeKeyIndex >= 0 && activeKeyIndex < numKeys)
@@ -301,7 +302,11 @@ void OrluneKeyboard::mouseDrag (const juce::MouseEvent& e)
         expressionValue = juce::jlimit (0.0f, 1.0f, (dragStartY - e.position.y) / expressionTravel + expressionBase);
         keys[(size_t)activeKeyIndex].expression = expressionValue;
         if (auto* macro = targetMacro(); macro != nullptr && std::abs (macro->getValue() - expressionValue) > 0.001f)
-            macro->setValueNotifyingHost (expressionValue);
+        {
+            if (!expressionEdit)
+                expressionEdit.emplace (processor.getValueTreeState(), "Keyboard Expression");
+            expressionEdit->setNormalised (macro, expressionValue);
+        }
     }
     repaint();
 }
@@ -332,6 +337,7 @@ void OrluneKeyboard::mouseUp (const juce::MouseEvent&)
         expressionBase = expressionValue; // the macro keeps the drag's last value
         repaint();
     }
+    expressionEdit.reset();
 }
 
 void OrluneKeyboard::mouseExit (const juce::MouseEvent& e)
@@ -383,7 +389,10 @@ void OrluneKeyboard::expressionTargetChosen (int result)
     expressionTargetMacro = target;
     juce::Component::SafePointer<OrluneKeyboard> safeThis (this);
     if (auto state = processor.getValueTreeState().state; state.isValid())
+    {
+        const orlune::ui::SoundEdit edit (processor.getValueTreeState(), "Keyboard Expression Target");
         state.setProperty (expressionTargetProperty, target, nullptr);
+    }
     if (safeThis == nullptr)
         return; // a listener of the state closed the editor
 

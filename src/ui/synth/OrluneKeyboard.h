@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/foundation/SoundEdit.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
 #include "ui/synth/KeyboardColours.h"
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
@@ -21,9 +23,10 @@ class OrlunePlainSliderReadoutAdapter;
 // one more MIDI source on channel 1: everything it plays goes to the processor's UI MIDI
 // queue for the next audio block. While a key is held, dragging up or down moves an
 // expression value 0..1 that can drive one of the eight macros (its target is a property of
-// the sound state). Its 16 ms tick lights what the engine plays: notes held from any source,
-// arpeggiator steps, and the held key breathing with the amplitude envelope; with none of that
-// it sleeps, and every frame of the window looks for a note or a step to light. With Key Seal
+// the sound state); what a press moves the macro by, up to its release, is one undo step, and
+// so is a choice of the target. Its 16 ms tick lights what the engine plays: notes held from any
+// source, arpeggiator steps, and the held key breathing with the amplitude envelope; with none of
+// that it sleeps, and every frame of the window looks for a note or a step to light. With Key Seal
 // WRITE armed (or the Key Seal page showing) a key click chooses the note to lock.
 // Message thread only.
 class OrluneKeyboard : public juce::Component, public OrluneUI::ShowingTimer, public juce::ChangeListener
@@ -120,6 +123,9 @@ public:
     float dragStartY = 0.0f;
     float expressionBase = 0.0f;
     float expressionValue = 0.0f;
+    // The edit of a press's expression drag: opened by its first write of the macro, closed
+    // at the release.
+    std::optional<orlune::ui::SoundEdit> expressionEdit;
     // The high-resolution millisecond clock of the arpeggiator lights and the Key Seal pulse;
     // tests replace it.
     std::function<double()> millisecondClock;

@@ -7,6 +7,7 @@
 #include "ui/filter/FilterPanel.h"
 #include "ui/foundation/HexagonalToggleLookAndFeel.h"
 #include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/modulation/LfoHubPanel.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/panels/OscillatorPanel.h"
@@ -266,10 +267,11 @@ void SynthPanel::applySyncRule()
     auto* sync = valueTreeState.getParameter ("OSC_SYNC");
     if (sync == nullptr)
         return;
-    // No selection counts as off, like the first mode.
+    // No selection counts as off, like the first mode. The switch follows the mode: it is
+    // part of the step of the mode's change.
     const float target = sync->convertTo0to1 (syncModeSelector.getSelectedItemIndex() > 0 ? 1.0f : 0.0f);
     if (std::abs (sync->getValue() - target) > 1.0e-6f)
-        sync->setValueNotifyingHost (target);
+        orlune::ui::SoundEdit (valueTreeState, "Oscillator Sync", orlune::ui::SoundEdit::Part{}).setNormalised (sync, target);
 }
 
 void SynthPanel::applyLabelsRule()

@@ -8,7 +8,6 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/fx/reverb/OrluneReverb.h"
 
-#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -280,42 +279,5 @@ TEST (FXInputGuard, EveryModuleTypeForgetsBadInput)
                 }
             }
         }
-    }
-}
-
-// The guard itself: NaN and the infinities become 0, finite values beyond the bound become the
-// bound with their sign, and every other finite value, subnormal ones included, passes bit for
-// bit.
-TEST (FXInputGuard, ZeroesNonFiniteAndBoundsHugeSamples)
-{
-    constexpr float bound = FXInputGuard::kLargestSample;
-    const std::pair<float, float> cases[] = {
-        {0.5f, 0.5f},
-        {-0.0f, -0.0f},
-        {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::denorm_min()},
-        {bound, bound},
-        {-bound, -bound},
-        {std::nextafter (bound, 0.0f), std::nextafter (bound, 0.0f)},
-        {std::nextafter (bound, 2.0f * bound), bound},
-        {1.0e8f, bound},
-        {-3.0e38f, -bound},
-        {std::numeric_limits<float>::max(), bound},
-        {-std::numeric_limits<float>::max(), -bound},
-        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
-        {-std::numeric_limits<float>::quiet_NaN(), 0.0f},
-        {std::numeric_limits<float>::signaling_NaN(), 0.0f},
-        {std::numeric_limits<float>::infinity(), 0.0f},
-        {-std::numeric_limits<float>::infinity(), 0.0f},
-    };
-    float samples[std::size (cases)];
-    for (size_t i = 0; i < std::size (cases); ++i)
-        samples[i] = cases[i].first;
-
-    FXInputGuard::sanitize (samples, std::size (samples));
-
-    for (size_t i = 0; i < std::size (cases); ++i)
-    {
-        EXPECT_EQ (std::bit_cast<uint32_t> (samples[i]), std::bit_cast<uint32_t> (cases[i].second))
-            << i << ": " << cases[i].first << " became " << samples[i];
     }
 }

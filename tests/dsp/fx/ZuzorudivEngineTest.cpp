@@ -302,6 +302,33 @@ TEST (ZuzorudivEngine, EditsTheRingCannotTakeWaitInOrderAndNoneIsDropped)
     expectMirrorMatchesChain (rack);
 }
 
+// JUCE's JACK device reports a lost server by stopping the processor from the JACK client's
+// thread. The edits still queued then wait for the message thread, the only other consumer of
+// the rings and the owner of the backlog, whose timer would otherwise race that thread.
+TEST (ZuzorudivEngine, AStopReportedFromAnotherThreadLeavesTheQueuedEditsToTheMessageThread)
+{
+    ZuzorudivEngine rack (makeRecordingModule);
+    const auto kept = rack.insertModuleAt (0, "EQ");
+    rack.prepareToPlay (kSpec);
+    rack.setAudioCallbackRunning (true);
+    const auto chorus = rack.insertModuleAt (1, "Chorus");
+    for (int i = 0; i < 70; ++i) // past the ring: the backlog takes the rest
+        rack.setModuleBypass (chorus, i % 2 == 0);
+    rack.removeModule (kept);
+    const int queued = rack.getQueuedCommandCount();
+    ASSERT_GT (rack.getBacklogCount(), 0);
+
+    std::thread device ([&rack] { rack.setAudioCallbackRunning (false); });
+    device.join();
+    EXPECT_EQ (rack.getQueuedCommandCount(), queued) << "the device's thread applied edits";
+    EXPECT_EQ (chainIds (rack), juce::StringArray (kept));
+
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return rack.getQueuedCommandCount() == 0; },
+                                                  (int) (orlune::test::wallClockLimit (2.0) * 1000)));
+    EXPECT_EQ (chainIds (rack), juce::StringArray (chorus));
+    expectMirrorMatchesChain (rack);
+}
+
 TEST (ZuzorudivEngine, MoveGivesTheSameOrderOnBothSides)
 {
     for (const bool audioRunning : { false, true })

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/SampleGuard.h"
 #include "dsp/generators/WavetableSet.h"
 #include "support/AllocationCounter.h"
 #include "support/AudioFileBytes.h"
@@ -190,6 +191,43 @@ TEST (WavetableSetLoading, FileLoadsFirstChannelAsWholeFrames)
     for (int f = 0; f < 4; ++f)
         for (int s = 0; s < N; s += 97)
             EXPECT_EQ (set.frames[(size_t)f][(size_t)s], audio.getSample (0, f * N + s));
+}
+
+// A damaged float file: the frames, which the visualisers, the atlas, the generators and the
+// raw fallback read as they are, hold no NaN, infinity or huge value; they pass the sample
+// loader's guard, and every other sample stays as the file holds it (2.5 and -7 included: no
+// normalisation).
+TEST (WavetableSetLoading, NonFiniteAndHugeSamplesLoadBounded)
+{
+    auto audio = rampAudio (1, 2 * N);
+    const std::pair<int, float> poisoned[] = {
+        {3, std::numeric_limits<float>::quiet_NaN()}, {700, std::numeric_limits<float>::infinity()},
+        {701, -std::numeric_limits<float>::infinity()}, {N + 5, 1.0e30f}, {N + 6, -1.0e30f},
+        {N + 7, 2.5f}, {N + 8, -7.0f},
+    };
+    for (const auto& [index, value] : poisoned)
+        audio.setSample (0, index, value);
+    juce::WavAudioFormat wav;
+    TempAudioFile temp (".wav");
+
+    WavetableSet set;
+    ASSERT_TRUE (set.loadFromFile (temp.write (encode (wav, audio, 32))));
+    ASSERT_EQ (set.frames.size(), 2u);
+    auto expected = audio;
+    orlune::SampleGuard::sanitize (expected);
+    for (int f = 0; f < 2; ++f)
+        for (int s = 0; s < N; ++s)
+        {
+            const float raw = set.frames[(size_t)f][(size_t)s];
+            ASSERT_TRUE (std::isfinite (raw)) << f << " " << s;
+            ASSERT_EQ (raw, expected.getSample (0, f * N + s)) << f << " " << s;
+        }
+    EXPECT_EQ (set.frames[1][5], orlune::SampleGuard::kLargestSample);
+    EXPECT_EQ (set.frames[1][6], -orlune::SampleGuard::kLargestSample);
+    EXPECT_EQ (set.frames[1][7], 2.5f);
+    EXPECT_EQ (set.frames[1][8], -7.0f);
+    EXPECT_EQ (set.frames[0][3], 0.0f);
+    EXPECT_TRUE (std::isfinite (set.getSample (0.0f, 1.0f, 440.0f, 44100.0f, 0)));
 }
 
 TEST (WavetableSetLoading, RefusesUnreadableAndShortFiles)

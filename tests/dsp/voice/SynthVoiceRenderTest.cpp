@@ -76,8 +76,9 @@ TEST (SynthVoiceRender, HeldA4WithEachEngine)
     }
 }
 
-// The voice is cut into chunks of 16 samples per render call; a MIDI event between two
-// calls restarts the chunking at the split, and an empty call renders nothing.
+// The voice is cut into chunks on a grid of 16 samples from the block's start; a render call
+// that a MIDI event starts between two grid lines begins with the chunk up to the next line,
+// so the split moves no later chunk, and an empty call renders nothing.
 TEST (SynthVoiceRender, ControlChunksFollowTheRenderCalls)
 {
     VoiceRig rig (48000.0, 64);
@@ -96,11 +97,13 @@ TEST (SynthVoiceRender, ControlChunksFollowTheRenderCalls)
     EXPECT_EQ (lengths(), (std::vector<int>{16, 16, 1}));
     EXPECT_EQ (voice->getChunkStates()[2].start, 32);
 
-    // A controller at sample 10 splits the next 33-sample block into calls of 10 and 23.
+    // A controller at sample 10 splits the next 33-sample block into calls of 10 and 23; the
+    // second call's chunks end at samples 16, 32 and 33 of the block.
     juce::MidiBuffer split;
     split.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 10);
     rig.render (33, split);
-    EXPECT_EQ (lengths(), (std::vector<int>{16, 7}));
+    EXPECT_EQ (lengths(), (std::vector<int>{6, 16, 1}));
+    EXPECT_EQ (voice->getChunkStates()[1].start, 6);
 
     juce::AudioBuffer<float> out (2, 8);
     out.clear();

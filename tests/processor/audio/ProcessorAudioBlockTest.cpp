@@ -495,3 +495,55 @@ TEST (ProcessorAudioBlock, SyncedMsegRunsUnderAPlayerPlayHead)
         processor.setPlayHead (nullptr);
     }
 }
+
+// An LFO in envelope mode restarted once the whole block had been played, so a note at sample
+// k of an n-sample block heard it n - k samples late, as late as the host's block was long.
+// Routed to the cutoff, with notes at samples 0, 1, 300 and 511, the sound in blocks of 512 is
+// the sound in blocks of 16, the arpeggiator off and on (the arpeggiator's own notes restart
+// it then). The arpeggiator takes the keys pressed in a block at the block's start, so its
+// notes are the same for both block sizes only while they press one key (on four channels).
+TEST (ProcessorAudioBlock, EnvelopeLfosRestartAtTheNoteWhateverTheBlockSize)
+{
+    constexpr int length = 24576;
+    constexpr int starts[] = { 0, 1, 300, 511 };
+    for (const bool arpeggiator : { false, true })
+    {
+        SCOPED_TRACE (arpeggiator ? "arpeggiator on" : "arpeggiator off");
+        juce::MidiBuffer notes;
+        for (int k = 0; k < 4; ++k)
+            notes.addEvent (arpeggiator ? juce::MidiMessage::noteOn (1 + k, 60, (juce::uint8)100)
+                                        : juce::MidiMessage::noteOn (1, 48 + 7 * k, (juce::uint8)100),
+                            starts[k]);
+        notes.addEvent (juce::MidiMessage::noteOff (1, arpeggiator ? 60 : 55), 9000);
+
+        std::vector<juce::AudioBuffer<float>> outputs;
+        for (const int blockSize : { 512, 16 })
+        {
+            MirewhelpAudioProcessor processor;
+            useAnalogueEngines (processor);
+            setRaw (processor, "FILTER1_CUTOFF", 300.0f);
+            setRaw (processor, "LFO1_SHAPE", 1.0f); // saw
+            setRaw (processor, "LFO1_RATE", 12.0f);
+            setRaw (processor, "LFO1_ENVELOPE", 1.0f);
+            setRaw (processor, "MOD1_SRC", 1.0f); // LFO1
+            setRaw (processor, "MOD1_DST", 8.0f); // Cutoff 1
+            setRaw (processor, "MOD1_DEPTH", 0.9f);
+            setRaw (processor, "ARP_ON", arpeggiator ? 1.0f : 0.0f);
+            setRaw (processor, "ARP_RATE_SYNC", 15.0f); // 1/32: a note every 3000 samples
+            processor.prepareToPlay (48000.0, 512);
+            outputs.push_back (render (processor, length, blockSize, notes));
+        }
+
+        const auto& whole = outputs[0];
+        const auto& small = outputs[1];
+        float peak = 0.0f, difference = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+            {
+                peak = std::max (peak, std::abs (whole.getSample (ch, i)));
+                difference = std::max (difference, std::abs (whole.getSample (ch, i) - small.getSample (ch, i)));
+            }
+        EXPECT_GT (peak, 0.01f);
+        EXPECT_LE (difference, peak * 1.0e-5f) << 20.0f * std::log10 (difference / peak) << " dB";
+    }
+}

@@ -204,3 +204,41 @@ TEST (GlobalModulation, LfoTraceFollowsShapeChanges)
     EXPECT_EQ (read.generation, steady + 1);
     EXPECT_EQ (read.value, trace.getLastValue());
 }
+
+// An LFO in envelope mode restarts at the very sample of each note-on the block plays (a note
+// of velocity 0 is none), so the note's voice reads it from its start; one that runs free
+// never restarts; a note after the block restarts it for the next one.
+TEST (GlobalModulation, EnvelopeLfosRestartAtTheNotesOwnSample)
+{
+    constexpr int n = 512;
+    GlobalModulation modulation;
+    modulation.prepare (48000.0);
+    ProcessorParams params;
+    params.lfos[0].rate = 40.0f;
+    params.lfos[0].shape = (int)LFO::Shape::Saw;
+    params.lfos[0].bipolar = false; // the output is the phase
+    params.lfos[0].envelopeMode = true;
+    params.lfos[1] = params.lfos[0];
+    params.lfos[1].envelopeMode = false;
+    juce::AudioBuffer<float> sources (GlobalModulation::kSourceChannels, n);
+
+    juce::MidiBuffer played;
+    played.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100), 0);
+    played.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8)0), 200);
+    played.addEvent (juce::MidiMessage::noteOn (1, 67, (juce::uint8)90), 300);
+    played.addEvent (juce::MidiMessage::noteOn (1, 72, (juce::uint8)90), n + 40);
+    modulation.renderSources (params, 120.0, sources, n, played);
+
+    const float step = 40.0f / 48000.0f;
+    const auto* envelope = sources.getReadPointer (0);
+    EXPECT_NEAR (envelope[0], step, 1.0e-6f);
+    EXPECT_NEAR (envelope[299], 300.0f * step, 1.0e-4f) << "velocity 0 restarts nothing";
+    EXPECT_NEAR (envelope[300], step, 1.0e-6f);
+    EXPECT_NEAR (envelope[n - 1], (float)(n - 300) * step, 1.0e-4f);
+    const auto* running = sources.getReadPointer (1);
+    EXPECT_NEAR (running[300] - running[299], step, 1.0e-5f);
+
+    modulation.renderSources (params, 120.0, sources, n, {});
+    EXPECT_NEAR (sources.getSample (0, 0), step, 1.0e-6f) << "the note after the block";
+    EXPECT_NEAR (sources.getSample (0, 99), 100.0f * step, 1.0e-4f);
+}

@@ -392,3 +392,36 @@ TEST (UndoHistory, AMarkFollowsStepsUndoAndRedoUntilAStepLeavesItBehind)
     EXPECT_FALSE (history.stepsSinceMark().has_value());
 }
 
+
+// A clear forgets both stacks; a gesture that was open records its step at its end, and no
+// later bracket continues a step from before the clear.
+TEST (UndoHistory, AClearForgetsEveryStepButNotTheEditInProgress)
+{
+    MirewhelpAudioProcessor processor;
+    auto& history = processor.soundState().undoHistory();
+    editNonParameter (processor, "First", 1);
+    editNonParameter (processor, "Second", 2);
+    history.undo();
+    ASSERT_TRUE (waitForStateLoadClear (processor));
+    ASSERT_FALSE (history.getUndoStack().empty());
+    ASSERT_FALSE (history.getRedoStack().empty());
+
+    const auto mark = history.getGeneration();
+    auto* parameter = processor.getValueTreeState().getParameter (knob);
+    const auto beforeGesture = processor.captureUndoSnapshot();
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (0.15f);
+    history.clear();
+    EXPECT_TRUE (history.getUndoStack().empty());
+    EXPECT_TRUE (history.getRedoStack().empty());
+
+    parameter->endChangeGesture();
+    processor.flushPendingUndoCommit();
+    EXPECT_EQ (keys (history.getUndoStack()), std::vector<juce::String>{beforeGesture.key});
+
+    const auto beforeReset = processor.captureUndoSnapshot();
+    history.beginContinuingNonParameter ("Reset", mark);
+    parameter->setValueNotifyingHost (0.45f);
+    processor.endNonParameterUndoTransaction();
+    EXPECT_EQ (keys (history.getUndoStack()), (std::vector<juce::String>{beforeGesture.key, beforeReset.key}));
+}

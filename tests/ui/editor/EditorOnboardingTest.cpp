@@ -10,7 +10,10 @@
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
 
+#include "presets/PresetFixtures.h"
+#include "presets/PresetManager.h"
 #include "support/MessagePump.h"
+#include "support/TempFolder.h"
 
 namespace
 {
@@ -329,6 +332,35 @@ TEST_F (EditorOnboardingTest, TheSynthTourLastStepOpensTheDedavPageOrTheManual)
         for (int i = 0; i < tour.getNumButtons(); ++i)
             EXPECT_NE (tour.getButton (i)->getButtonText(), "Read Synth manual");
     }
+}
+
+// A new user's own list is empty: "Browse presets" opens the browser on the factory library, with
+// its rows listed.
+TEST_F (EditorOnboardingTest, TheSynthTourBrowsePresetsOpensTheFactoryLibraryWithRows)
+{
+    orlune::test::TempFolder userLibrary;
+    auto& index = processor->getPresetManager().getIndex();
+    index.useLibraryFolders (userLibrary.get(), juce::File (ORLUNE_FACTORY_PRESETS_DIR));
+    ASSERT_TRUE (orlune::test::runFullScan (index, 60000));
+    ASSERT_FALSE (index.getEntries().empty()) << "the build's factory library";
+
+    const auto editor = editorWithSynthTour();
+    ASSERT_NE (card (*editor), nullptr);
+    auto& tour = *card (*editor);
+    click (tour, "Take the tour ->");
+    click (tour, "Next");
+    click (tour, "Next");
+    click (tour, "Browse presets");
+    auto& browser = *editor->presetBrowserOverlay;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return browser.isOpen(); }));
+    EXPECT_EQ (browser.currentQuery.source, orlune::PresetSourceType::Factory);
+    EXPECT_TRUE (browser.sourceTree.buttons[0]->getToggleState()) << "the Factory entry is on";
+    EXPECT_FALSE (browser.presetList.results.empty());
+    for (const auto& row : browser.presetList.results)
+        EXPECT_EQ (row.source, orlune::PresetSourceType::Factory) << row.name;
+    browser.hide();
+    index.useLibraryFolders (userLibrary.get());
+    ASSERT_TRUE (orlune::test::runFullScan (index));
 }
 
 TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawn)

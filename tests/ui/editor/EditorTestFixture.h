@@ -3,6 +3,7 @@
 #include "core/GlobalUiProps.h"
 #include "support/MessagePump.h"
 #include "processor/PluginProcessor.h"
+#include "processor/state/UndoHistory.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/support/HeadlessWindow.h"
 
@@ -18,7 +19,8 @@
 
 // Editors built as the app builds them (createEditor) over one processor per suite, which
 // outlives every editor as in the app. Each test starts from a sound state and UI settings
-// without the editor's interface keys.
+// without the editor's interface keys, and from an empty undo history: what an earlier test
+// recorded is no step of its.
 class EditorTestFixture : public ::testing::Test
 {
 protected:
@@ -33,6 +35,14 @@ protected:
         auto& settings = orlune::ui::getGlobalUiProps();
         for (const char* key : {"uiThemeKey", "uiScaleGlobal", "uiScaleToMonitor", "genomeStartupCamera"})
             settings.removeValue (key);
+        emptyHistory();
+    }
+
+    // Forgets every undo step, the one an earlier gesture still waits to record included.
+    static void emptyHistory()
+    {
+        processor->flushPendingUndoCommit();
+        processor->soundState().undoHistory().clear();
     }
 
     static juce::ValueTree uiState() { return processor->getValueTreeState().state; }

@@ -51,6 +51,7 @@ TEST (TourPictures, TheStoredPicturesAreTheRealPagesAsTheyDrawNow)
     for (const char* placeholder : {"(page", "Panel(", "OrluneKeyboard", "Placeholder", "placeholder"})
         EXPECT_FALSE (texts.contains (placeholder)) << placeholder;
     EXPECT_TRUE (texts.contains ("SYNTH") && texts.contains ("PARENTZOZBANK")) << "the pages' own texts were drawn";
+    EXPECT_TRUE (texts.contains ("ORLUNEFactory")) << "the preset browser's picture lists factory presets";
 
     std::vector<juce::Image> stored;
     for (const auto& picture : pictures)

@@ -1,6 +1,8 @@
 // Every user edit of the editor's pages, as a user makes it, is one undo step that Undo takes
 // back to the exact sound and Redo brings back; what changes nothing, and focus, selection
-// and menu switches, record none.
+// and menu switches, record none. Each test starts from an empty history.
+#include "core/MsegUtils.h"
+#include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "keyseal/TargetRegistry.h"
 #include "processor/state/UndoHistory.h"
@@ -9,7 +11,11 @@
 #include "ui/arp/HeliosArpComponent.h"
 #include "ui/arp/StepMatrixGeometry.h"
 #include "ui/editor/EditorTestFixture.h"
+#include "ui/envelopes/AdvancedEnvelopePanel.h"
+#include "ui/envelopes/GraphicalEnvelopeDisplay.h"
+#include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/filter/AdvancedFilterPanel.h"
+#include "ui/forge/ForgeZDomainRail.h"
 #include "ui/fx/dynamics/DynamicsVisualizer.h"
 #include "ui/fx/orluneeq/OrluneEQParameterResponse.h"
 #include "ui/fx/chorus/ZuzorudivChorusPanel.h"
@@ -28,10 +34,16 @@
 #include "ui/modulation/SynapseComponent.h"
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/panels/OscillatorPanel.h"
+#include "ui/sample/SampleEditorPanel.h"
+#include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/BareXServer.h"
+#include "ui/support/ForgePanelTestAccess.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RouteSlotEditing.h"
+#include "ui/synth/OrluneKeyboard.h"
+#include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +89,23 @@ public:
     {
         press (at, juce::ModifierKeys::rightButtonModifier);
         release (at);
+    }
+    // A move with no button held, and one notch of the wheel (0.08 of an orb's range up).
+    void move (juce::Point<float> at)
+    {
+        time += 20;
+        send (at, {});
+    }
+    void wheel (juce::Point<float> at, float deltaY)
+    {
+        time += 1000;
+        juce::MouseWheelDetails details;
+        details.deltaX = 0.0f;
+        details.deltaY = deltaY;
+        details.isReversed = false;
+        details.isSmooth = false;
+        details.isInertial = false;
+        window.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, time, details);
     }
     void doubleClick (juce::Point<float> at)
     {
@@ -165,7 +194,11 @@ public:
         filter,
         arp,
         rack,
-        keyseal
+        keyseal,
+        synth,
+        forge,
+        sampleEditor,
+        envelopes
     };
 
     struct Row
@@ -178,6 +211,9 @@ public:
 
     void show (Page page)
     {
+        // The sample editor floats over every page.
+        if (page != Page::sampleEditor)
+            closeSampleEditor();
         switch (page)
         {
             case Page::matrix: matrix(); break;
@@ -185,6 +221,10 @@ public:
             case Page::arp: stepMatrix(); break;
             case Page::rack: rack(); break;
             case Page::keyseal: keysealPage(); break;
+            case Page::synth: oscillator(); break;
+            case Page::forge: forge(); break;
+            case Page::sampleEditor: sampleBay(); break;
+            case Page::envelopes: ampEnvelope(); break;
         }
     }
 
@@ -221,12 +261,14 @@ public:
         keySeal.setSelectedNote (60);
         settle();
         processor->getStateInformation (baseline);
+        emptyHistory();
     }
 
     void TearDown() override
     {
         SynapseComponent::globalSynapseValuesEnabled = false;
         juce::PopupMenu::dismissAllActiveMenus();
+        closeSampleEditor();
         window.removeChildComponent (editor.get());
         editor.reset();
         processor->soundState().undoHistory().setDeferredCommitScheduler(std::make_unique<ManualCommitClock>());
@@ -249,6 +291,8 @@ public:
     }
 
     static juce::String soundKey() { return processor->captureUndoSnapshot().key; }
+    // A parameter set behind the history's back, as a row's preparation sets it.
+    static void set (const char* id, float value) { setParameter (id, value); }
     static std::vector<juce::String> stepKeys()
     {
         std::vector<juce::String> keys;
@@ -410,6 +454,115 @@ public:
         const float p = knob.getEndpointProportionForModulation (route, depth);
         return pointer.in (knob, knob.getModulationAdornmentGeometry().getPointOnRing (
                                      rotary.startAngleRadians + p * (rotary.endAngleRadians - rotary.startAngleRadians), index));
+    }
+
+    // A source orb of the filter page's dock, and a point of its ring.
+    SourceOrb& filterOrb (int sourceId)
+    {
+        for (auto* orb : filterPage().sourceOrbs)
+            if (orb->sourceId == sourceId)
+                return *orb;
+        throw std::runtime_error ("no orb of the source");
+    }
+    juce::Point<float> ringPoint (SourceOrb& orb)
+    {
+        const auto circle = orb.getGeometry().circle;
+        return pointer.in (orb, {circle.getCentreX(), circle.getY() + 0.11f * circle.getHeight()});
+    }
+
+    // The Dedav page's Z rail: a point of its track (0..1 along it) and its LINK WT switch.
+    ForgePanel& forge()
+    {
+        editor->showPanel ("Dedav");
+        return *editor->forgePanel;
+    }
+    ForgePanel::ForgeZDomainRail& rail() { return *ForgePanelTestAccess::zDomainRail (forge()); }
+    juce::Point<float> railPoint (float t)
+    {
+        auto& r = rail();
+        const auto track = r.trackBounds;
+        return pointer.in (r, {track.getX() + t * track.getWidth(), track.getCentreY()});
+    }
+    juce::Point<float> linkPoint() { return pointer.in (rail(), rail().linkBounds.getCentre()); }
+    // The rail links to oscillator 1 alone, its LINK WT as asked.
+    void linkRail (bool on)
+    {
+        rail().linkEnabled = on;
+        ForgePanelTestAccess::osc1TargetButton (forge()).setToggleState (true, juce::dontSendNotification);
+        ForgePanelTestAccess::osc2TargetButton (forge()).setToggleState (false, juce::dontSendNotification);
+    }
+
+    // The keyboard band: a point low on a playable white key, where no black key lies, and
+    // one just below the black keys on the same key.
+    OrluneKeyboard& keyboard() { return *editor->keyboard; }
+    std::pair<juce::Point<float>, juce::Point<float>> keyTravel()
+    {
+        auto& k = keyboard();
+        float blackBottom = 0.0f;
+        for (const auto& key : k.keys)
+            if (key.isBlack)
+                blackBottom = juce::jmax (blackBottom, key.hitBounds.getBottom());
+        for (const auto& key : k.keys)
+            if (!key.isBlack && key.inScale && key.noteNumber >= 60)
+            {
+                const auto x = key.hitBounds.getCentreX();
+                return {pointer.in (k, {x, key.hitBounds.getBottom() - 3.0f}), pointer.in (k, {x, blackBottom + 3.0f})};
+            }
+        throw std::runtime_error ("no playable white key");
+    }
+    // The keyboard's expression drives MACRO3.
+    void targetMacro3()
+    {
+        uiState().setProperty (OrluneKeyboard::expressionTargetProperty, 2, nullptr);
+        keyboard().loadExpressionTargetFromState();
+    }
+
+    // Oscillator 1 on the synth page, and the sample editor's first bay.
+    OscillatorPanel& oscillator()
+    {
+        editor->showPanel ("Synth");
+        return *editor->synthPanel->oscillatorPanels[0];
+    }
+    juce::Point<float> grainNanoButton()
+    {
+        auto& waveform = *oscillator().sampleWaveform;
+        const auto frame = waveform.getFrame();
+        return pointer.in (waveform, {(float)frame.rightX + 14.0f, (float)frame.topY + 9.0f});
+    }
+    void closeSampleEditor()
+    {
+        if (auto& panel = *editor->sampleEditorPanel; panel.isVisible() && panel.onClose)
+            panel.onClose();
+    }
+    SampleEditorBay& sampleBay()
+    {
+        if (!editor->sampleEditorPanel->isVisible())
+            editor->openSampleEditor (1);
+        return editor->sampleEditorPanel->bayA;
+    }
+
+    // The envelope editor's Amp Env, in MSEG mode, and where its last point is drawn.
+    AdvancedEnvelopePanel& ampEnvelope()
+    {
+        editor->showPanel ("WavetableTestPanel");
+        return *editor->envelopePage->envelopePanels[0];
+    }
+    GraphicalEnvelopeDisplay& ampDisplay() { return *ampEnvelope().display; }
+    juce::Point<float> lastMsegPoint()
+    {
+        auto& display = ampDisplay();
+        const auto& last = display.points.back();
+        return display.mapPointToXY (last.time, last.level);
+    }
+    // Drags the Amp Env's last point 54 px left (in the window's coordinates).
+    void dragLastMsegPoint()
+    {
+        const auto from = pointer.in (ampDisplay(), lastMsegPoint());
+        pointer.drag (from, from.translated (-54.0f, 0.0f));
+    }
+    static juce::String storedAmpShape()
+    {
+        return ORLUNE::MsegUtils::extract (uiState().getProperty ("AMP_MSEG_JSON").toString(), false);
     }
 
     void dragUp (juce::Point<float> from, float pixels) { pointer.drag (from, from.translated (0.0f, -pixels)); }
@@ -633,12 +786,242 @@ const C::Row kCensus[] = {
          c.editor->keysealService->selectNoteFromUi (60);
      },
      [] (C& c) { c.dragUp (c.pointer.centreOf (c.cutoffKnob()), -40.0f); }},
+
+    // Source orbs: the ring's value is an LFO's rate or the envelopes' MSEG time scale.
+    {"orb: LFO ring drag, free rate", C::Page::filter, 1, [] (C& c) { c.set ("LFO1_SYNC", 0.0f); },
+     [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (1)), 80.0f); }},
+    {"orb: LFO ring drag, synced rate", C::Page::filter, 1, [] (C& c) { c.set ("LFO1_SYNC", 1.0f); },
+     [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (1)), 80.0f); }},
+    {"orb: LFO wheel notch", C::Page::filter, 1, nullptr, [] (C& c) { c.pointer.wheel (c.ringPoint (c.filterOrb (2)), 1.0f); }},
+    {"orb: envelope ring drag", C::Page::filter, 1, nullptr, [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (5)), 60.0f); }},
+    {"orb: envelope wheel notch", C::Page::filter, 1, nullptr, [] (C& c) { c.pointer.wheel (c.ringPoint (c.filterOrb (6)), -1.0f); }},
+    {"orb: envelope ring drag with WRITE armed", C::Page::filter, 1,
+     [] (C& c)
+     {
+         c.set ("AMP_MODE_SWITCH", 1.0f); // the time scale matters to an MSEG only
+         c.editor->keysealService->toggleWrite (nullptr);
+         c.editor->keysealService->selectNoteFromUi (60);
+     },
+     [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (5)), 60.0f); }},
+    {"orb: a ring press without movement", C::Page::filter, 0, nullptr, [] (C& c) { c.pointer.click (c.ringPoint (c.filterOrb (1))); }},
+
+    // The Dedav page's Z rail: with LINK WT on, the preview is oscillator 1's table position.
+    {"dedav: Z rail drag with LINK WT and OSC 1 on", C::Page::forge, 1, [] (C& c) { c.linkRail (true); },
+     [] (C& c) { c.pointer.drag (c.railPoint (0.3f), c.railPoint (0.7f)); }},
+    {"dedav: LINK WT switched on", C::Page::forge, 1,
+     [] (C& c)
+     {
+         c.linkRail (false);
+         c.set ("OSC1_WT_POSITION", 0.1f);
+         c.rail().setPreview (0.6f);
+     },
+     [] (C& c) { c.pointer.click (c.linkPoint()); }},
+    {"dedav: a rail drag with LINK WT off", C::Page::forge, 0, [] (C& c) { c.linkRail (false); },
+     [] (C& c) { c.pointer.drag (c.railPoint (0.3f), c.railPoint (0.7f)); }},
+
+    // The keyboard band: a held key's drag drives the expression target.
+    {"keyboard: a key drag with an expression target", C::Page::matrix, 1, [] (C& c) { c.targetMacro3(); },
+     [] (C& c)
+     {
+         const auto [low, high] = c.keyTravel();
+         c.pointer.drag (low, high);
+     }},
+    {"keyboard: a key press without movement", C::Page::matrix, 0, [] (C& c) { c.targetMacro3(); },
+     [] (C& c) { c.pointer.click (c.keyTravel().first); }},
+    {"keyboard: the expression-target menu", C::Page::matrix, 1, nullptr,
+     [] (C& c)
+     {
+         RecordedMenus menus;
+         c.pointer.rightClick (c.keyTravel().first);
+         ASSERT_EQ (menus.menus.size(), 1u);
+         menus.menus[0].onResult (102); // "Macro 3"
+     }},
+
+    // Oscillator 1's engine buttons and the sample editor's switch: one step each.
+    {"oscillator: FORGE -> VA", C::Page::synth, 1,
+     [] (C& c)
+     {
+         c.set ("OSC1_ENGINE_TYPE", 1.0f);
+         c.set ("osc1_forge_mode", 1.0f);
+     },
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.oscillator().vaToggle)); }},
+    {"oscillator: GRAIN from FORGE", C::Page::synth, 1,
+     [] (C& c)
+     {
+         c.set ("osc1_forge_mode", 1.0f); // a sound that left Dedav's flag on
+         c.set ("OSC1_GRAINFIELD_ENABLE", 0.0f);
+     },
+     [] (C& c) { c.pointer.click (c.grainNanoButton()); }},
+    {"sample editor: GRAIN from a wavetable", C::Page::sampleEditor, 1,
+     [] (C& c)
+     {
+         c.set ("OSC1_ENGINE_TYPE", 1.0f);
+         c.set ("OSC1_GRAINFIELD_ENABLE", 0.0f);
+     },
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.sampleBay().grainButton)); }},
+
+    // The envelope editor.
+    {"envelope: an MSEG point drag", C::Page::envelopes, 1, [] (C& c) { c.set ("AMP_MODE_SWITCH", 1.0f); },
+     [] (C& c) { c.dragLastMsegPoint(); }},
 };
 
 TEST_F (UndoCensus, EveryEditIsOneStepThatUndoAndRedoRestoreExactly)
 {
     for (const auto& row : kCensus)
         check (row);
+}
+
+// An MSEG point drag, then an edit of another control: the first Undo takes back only that
+// edit, the second only the point.
+TEST_F (UndoCensus, EachUndoAfterAnMsegDragTakesBackOnlyItsOwnEdit)
+{
+    const struct
+    {
+        const char* name;
+        Page page;
+        std::function<void (UndoCensus&)> prepare, edit;
+        const char* parameter; // what the edit moves
+    } edits[] = {
+        {"an LFO orb ring drag", Page::filter, nullptr,
+         [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (1)), 80.0f); }, "LFO1_RATE"},
+        {"a Z rail drag", Page::forge, [] (C& c) { c.linkRail (true); },
+         [] (C& c) { c.pointer.drag (c.railPoint (0.2f), c.railPoint (0.8f)); }, "OSC1_WT_POSITION"},
+        {"a key expression drag", Page::matrix, [] (C& c) { c.targetMacro3(); },
+         [] (C& c)
+         {
+             const auto [low, high] = c.keyTravel();
+             c.pointer.drag (low, high);
+         },
+         "MACRO3"},
+    };
+    for (const auto& e : edits)
+    {
+        SCOPED_TRACE (e.name);
+        processor->setStateInformation (baseline.getData(), (int)baseline.getSize());
+        settle();
+        setParameter ("LFO1_SYNC", 0.0f);
+        setParameter ("AMP_MODE_SWITCH", 1.0f);
+        show (e.page);
+        if (e.prepare)
+            e.prepare (*this);
+        show (Page::envelopes);
+        settle();
+        const auto shapeBefore = storedAmpShape();
+        const auto valueBefore = valueOf (e.parameter);
+
+        dragLastMsegPoint();
+        settle();
+        const auto shapeAfter = storedAmpShape();
+        ASSERT_NE (shapeAfter, shapeBefore);
+        show (e.page);
+        settle();
+        e.edit (*this);
+        settle();
+        ASSERT_NE (valueOf (e.parameter), valueBefore);
+
+        processor->soundState().undoHistory().undo();
+        settle();
+        EXPECT_EQ (valueOf (e.parameter), valueBefore) << "the first undo takes back the edit";
+        EXPECT_EQ (storedAmpShape(), shapeAfter) << "and leaves the point";
+        processor->soundState().undoHistory().undo();
+        settle();
+        EXPECT_EQ (storedAmpShape(), shapeBefore) << "the second takes back the point";
+        EXPECT_EQ (valueOf (e.parameter), valueBefore);
+    }
+}
+
+// The step matrix without audio: what an undo or a load sets is what the next tick draws, and
+// a click then toggles the step it shows.
+TEST_F (UndoCensus, TheStepMatrixDrawsTheStepsAnUndoOrALoadSets)
+{
+    auto& matrix = stepMatrix();
+    ASSERT_NE (matrix.getController(), nullptr);
+    const auto cellColour = [&] (int step)
+    {
+        const StepMatrixGeometry g (matrix.getWidth(), matrix.getHeight(), 16);
+        const auto image = matrix.createComponentSnapshot (matrix.getLocalBounds());
+        return image.getPixelAt ((int)(g.columnLeft (step) + g.columnWidth / 2.0f), (int)(g.stepTop + g.stepHeight / 2.0f));
+    };
+    const auto isOn = [] (const char* id) { return parameter (id).getValue() >= 0.5f; };
+    const auto awayFromTheMatrix = [&] { pointer.move (pointer.in (*editor, {2.0f, 2.0f})); };
+
+    setParameter ("ARP_ON", 1.0f);
+    settle();
+    pointer.click (stepPoint (1, stepLaneMiddle));
+    pointer.click (stepPoint (3, stepLaneMiddle));
+    awayFromTheMatrix();
+    settle();
+    ASSERT_FALSE (isOn ("ARP_STEP_2"));
+    ASSERT_FALSE (isOn ("ARP_STEP_4"));
+    const auto on = cellColour (0), off = cellColour (1); // the click draws its step at once
+    ASSERT_NE (on, off);
+    ASSERT_EQ (cellColour (3), off);
+
+    for (int undo = 0; undo < 2; ++undo)
+    {
+        processor->soundState().undoHistory().undo();
+        settle();
+    }
+    ASSERT_TRUE (isOn ("ARP_STEP_2"));
+    ASSERT_TRUE (isOn ("ARP_STEP_4"));
+    matrix.timerCallback();
+    EXPECT_EQ (cellColour (1), on);
+    EXPECT_EQ (cellColour (3), on);
+    pointer.click (stepPoint (1, stepLaneMiddle));
+    awayFromTheMatrix();
+    settle();
+    EXPECT_FALSE (isOn ("ARP_STEP_2")) << "the click turns off the step drawn on";
+
+    // Another pattern loaded: steps 6 and 7 off, step 2 on.
+    setParameter ("ARP_STEP_2", 1.0f);
+    setParameter ("ARP_STEP_6", 0.0f);
+    setParameter ("ARP_STEP_7", 0.0f);
+    juce::MemoryBlock other;
+    processor->getStateInformation (other);
+    processor->setStateInformation (baseline.getData(), (int)baseline.getSize());
+    settle();
+    matrix.timerCallback();
+    ASSERT_EQ (cellColour (5), on);
+    processor->setStateInformation (other.getData(), (int)other.getSize());
+    settle();
+    matrix.timerCallback();
+    EXPECT_EQ (cellColour (5), off);
+    EXPECT_EQ (cellColour (6), off);
+    EXPECT_EQ (cellColour (1), on);
+    pointer.click (stepPoint (5, stepLaneMiddle));
+    settle();
+    EXPECT_TRUE (isOn ("ARP_STEP_6")) << "the click turns on the step drawn off";
+}
+
+// An MSEG point dragged in the locked view: Undo and Redo bring back the shape the drag left,
+// and its last point is drawn where the drag left it.
+TEST_F (UndoCensus, AnMsegPointDragKeepsItsShapeAndPlaceThroughUndoAndRedo)
+{
+    setParameter ("AMP_MODE_SWITCH", 1.0f);
+    show (Page::envelopes);
+    settle();
+    auto& display = ampDisplay();
+    ASSERT_TRUE (display.viewLocked);
+    const auto startTime = display.points.back().time;
+
+    // The panel's tick fits the view to the time scale after each step, as it runs on screen.
+    dragLastMsegPoint();
+    settle();
+    ampEnvelope().timerCallback();
+    const auto dragged = display.pointsToJson();
+    const auto draggedAt = lastMsegPoint();
+    ASSERT_LT (display.points.back().time, startTime - 0.05) << "the point moved";
+    EXPECT_EQ (juce::JSON::toString (juce::JSON::parse (storedAmpShape())), juce::JSON::toString (juce::JSON::parse (dragged)));
+
+    processor->soundState().undoHistory().undo();
+    settle();
+    ampEnvelope().timerCallback();
+    processor->soundState().undoHistory().redo();
+    settle();
+    ampEnvelope().timerCallback();
+    EXPECT_EQ (juce::JSON::toString (juce::JSON::parse (storedAmpShape())), juce::JSON::toString (juce::JSON::parse (dragged)))
+        << "the stored shape after Undo and Redo is the dragged one";
+    EXPECT_NEAR (lastMsegPoint().x, draggedAt.x, 1.0f) << "drawn where the drag left it";
 }
 
 // A gesture on a knob, then an edit that is not a gesture: each Undo takes back one of them,

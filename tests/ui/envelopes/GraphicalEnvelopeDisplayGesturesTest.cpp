@@ -110,6 +110,29 @@ TEST_F (DisplayGestures, DraggedTimesStopAtTheViewsLimits)
     }
 }
 
+// A point drag in the locked view keeps the view while it runs; its release fits the view to
+// the new shape at the same time scale, where a load of the published shape (an undo and a
+// redo of the drag) puts it.
+TEST_F (DisplayGestures, ALockedDragEndsInTheViewALoadOfItsShapeGives)
+{
+    loadThreePoints();
+    display.setMsegTimeScale (1.5f);
+    ASSERT_TRUE (display.viewLocked);
+    const auto start = atPoint (2);
+    dragPath (start, {start.translated (-60.0f, 0.0f)});
+    ASSERT_LT (display.points[2].time, 0.9);
+    ASSERT_EQ (published.size(), 1u);
+
+    Display loaded;
+    loaded.setInteractivity (true);
+    loaded.setSize (display.getWidth(), display.getHeight());
+    ASSERT_TRUE (loaded.loadFromJsonString (published.back()));
+    loaded.setMsegTimeScale (1.5f);
+    EXPECT_FLOAT_EQ (display.timeExtent, loaded.timeExtent);
+    EXPECT_FLOAT_EQ (display.visibleSpan, loaded.visibleSpan);
+    EXPECT_NEAR (atPoint (2).x, loaded.mapPointToXY (loaded.points[2].time, loaded.points[2].level).x, 0.5f);
+}
+
 TEST_F (DisplayGestures, APointDraggedPastItsNeighbourLeavesTheNeighbourIntact)
 {
     load ({{0.0, 0.0, 0.0f}, {0.3, 0.5, 0.0f}, {0.6, 0.2, 0.0f}, {1.0, 1.0, 0.0f}},

@@ -11,7 +11,9 @@
 #include <memory>
 
 // A control's one-write action through the shared write helpers: one undo step that Undo takes
-// back, inside one host gesture; joined to an edit already open; nothing for no change.
+// back, inside one host gesture; joined to an edit already open; nothing for no change. A
+// press-to-release edit holding host gestures, a refused edit cancelled, and an edit that is
+// part of another's action.
 namespace
 {
 using orlune::test::ui::GestureCount;
@@ -101,5 +103,84 @@ TEST_F (SoundEditWrites, JoinTheOpenEditAndRecordNothingForNoChange)
     orlune::ui::writeNormalised (tree(), "Link", &link, linkBefore);
     orlune::ui::writeNormalised (tree(), "Nothing", nullptr, 1.0f);
     EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), steps);
+}
+
+// An edit holding gestures: each parameter's gesture begins once, inside the step, and ends
+// at the release or at the close; all its writes are one step, recorded at the close.
+TEST_F (SoundEditWrites, AHeldEditIsOneStepInsideOneGesturePerParameter)
+{
+    auto& history = processor->soundState().undoHistory();
+    auto& link = parameter ("FILTER_LINK");
+    auto& routing = parameter ("FILTER_ROUTING");
+    const float linkBefore = link.getValue(), routingBefore = routing.getValue();
+    const auto steps = history.getUndoStack().size();
+    GestureCount linkGestures (link), routingGestures (routing);
+    {
+        orlune::ui::SoundEdit edit (tree(), "Drag", orlune::ui::SoundEdit::HostGestures{&link, nullptr, &link});
+        EXPECT_EQ (linkGestures.begins, 1) << "nulls and repeats are skipped";
+        edit.setNormalised (&link, 1.0f - linkBefore);
+        edit.holdGesture (&routing);
+        edit.holdGesture (&routing);
+        edit.setNormalised (&routing, 1.0f - routingBefore);
+        EXPECT_TRUE (edit.holdsGesture (&routing));
+        edit.releaseGesture (&routing);
+        EXPECT_FALSE (edit.holdsGesture (&routing));
+        EXPECT_TRUE (edit.holdsAnyGesture());
+        EXPECT_EQ (routingGestures.begins, 1);
+        EXPECT_EQ (routingGestures.ends, 1);
+        EXPECT_EQ (linkGestures.ends, 0) << "held until the close";
+        EXPECT_EQ (history.getUndoStack().size(), steps) << "no step before the close";
+    }
+    EXPECT_EQ (linkGestures.ends, 1);
+    ASSERT_EQ (history.getUndoStack().size(), steps + 1) << "one step, recorded at the close";
+    history.undo();
+    ASSERT_TRUE (settled());
+    EXPECT_FLOAT_EQ (link.getValue(), linkBefore);
+    EXPECT_FLOAT_EQ (routing.getValue(), routingBefore);
+}
+
+// A refused action cancels its edit: its gestures end and no step is recorded, also for the
+// edit it joined, whose close then records nothing either.
+TEST_F (SoundEditWrites, ACancelledEditRecordsNoStep)
+{
+    auto& history = processor->soundState().undoHistory();
+    auto& link = parameter ("FILTER_LINK");
+    const float before = link.getValue();
+    const auto steps = history.getUndoStack().size();
+    GestureCount gestures (link);
+    {
+        orlune::ui::SoundEdit outer (tree(), "Add");
+        orlune::ui::SoundEdit edit (tree(), "Refused", orlune::ui::SoundEdit::HostGestures{&link});
+        edit.setNormalised (&link, 1.0f - before);
+        edit.cancel();
+        EXPECT_EQ (gestures.ends, 1);
+        edit.setNormalised (&link, before); // the caller puts back what it changed
+    }
+    EXPECT_EQ (gestures.begins, 1);
+    EXPECT_EQ (gestures.ends, 1);
+    EXPECT_EQ (history.getUndoStack().size(), steps);
+    EXPECT_FLOAT_EQ (link.getValue(), before);
+}
+
+// A part of an action writes inside the edit open around it; on its own it records no step.
+TEST_F (SoundEditWrites, APartJoinsTheOpenEditAndRecordsNothingAlone)
+{
+    auto& history = processor->soundState().undoHistory();
+    auto& link = parameter ("FILTER_LINK");
+    const float before = link.getValue();
+    const auto steps = history.getUndoStack().size();
+    {
+        const orlune::ui::SoundEdit edit (tree(), "Action");
+        orlune::ui::SoundEdit (tree(), "Part", orlune::ui::SoundEdit::Part{}).setNormalised (&link, 1.0f - before);
+    }
+    ASSERT_EQ (history.getUndoStack().size(), steps + 1);
+    history.undo();
+    ASSERT_TRUE (settled());
+    EXPECT_FLOAT_EQ (link.getValue(), before);
+
+    orlune::ui::SoundEdit (tree(), "Part", orlune::ui::SoundEdit::Part{}).setNormalised (&link, 1.0f - before);
+    EXPECT_EQ (history.getUndoStack().size(), steps);
+    EXPECT_FLOAT_EQ (link.getValue(), 1.0f - before);
+    orlune::ui::SoundEdit (tree(), "Part", orlune::ui::SoundEdit::Part{}).setNormalised (&link, before);
 }
 } // namespace

@@ -296,3 +296,20 @@ TEST_F (HeaderMainMenuTest, TheLibraryListsFactoryAndUserPresetsOnly)
     ASSERT_TRUE (orlune::test::runFullScan (manager->getIndex()));
     EXPECT_EQ (lines ("User"), Lines{});
 }
+
+// The library the build ships fills Library -> Factory with one submenu per category, INIT alone
+// among the uncategorised.
+TEST_F (HeaderMainMenuTest, TheShippedFactoryLibraryFillsASubmenuPerCategory)
+{
+    manager->getIndex().useLibraryFolders (root.get(), juce::File (ORLUNE_FACTORY_PRESETS_DIR));
+    ASSERT_TRUE (orlune::test::runFullScan (manager->getIndex(), 60000));
+    EXPECT_EQ (lines ("Factory"), (Lines{"0 Arp", "0 Bass", "0 Drone", "0 FX", "0 Keys", "0 Lead", "0 Pad", "0 Pluck",
+                                        "0 Riser", "0 Stab", "0 Texture", "0 Uncategorized"}));
+    for (const char* category : {"Arp", "Bass", "Drone", "FX", "Keys", "Lead", "Pad", "Pluck", "Riser", "Stab", "Texture"})
+    {
+        const auto items = lines (juce::String ("Factory/") + category);
+        EXPECT_GE (items.size(), 4u) << category;
+        EXPECT_LE (items.size(), 7u) << category;
+    }
+    EXPECT_EQ (lines ("Factory/Uncategorized"), (Lines{"-1 INIT"}));
+}

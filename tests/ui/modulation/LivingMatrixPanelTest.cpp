@@ -15,6 +15,7 @@
 #include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/OpenMenus.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RouteSlotEditing.h"
 #include "ui/support/SyntheticMouseEvent.h"
@@ -334,6 +335,56 @@ TEST_F (MatrixPageTest, TheCableMenuOpensAtARightClickOnTheRowsOrTheMargin)
         const auto click = window.localPointToGlobal (at).roundToInt();
         EXPECT_EQ (shown.options.getTargetScreenArea(), juce::Rectangle<int> (click.x, click.y, 1, 1));
         EXPECT_EQ (orlune::test::ui::describe (shown.menu), std::vector<std::string>{"1 Show living cables"});
+    }
+}
+
+// The same right clicks with the editor's own presenter: a menu window opens at the click and
+// stays open, and its one item switches the cables. JUCE closes the menus of an application
+// without the input focus, which the test window (it has no native window) cannot take: a
+// native window of the test's own holds it, and the suite runs on a display of its own
+// (tests/ui/CMakeLists.txt), where no other test's window takes it away.
+class MatrixPageMenuChildProcess : public MatrixPageTest
+{
+protected:
+    // Gives the process the input focus through a 1 x 1 native window.
+    void takeTheFocus()
+    {
+        focusHolder.setBounds (0, 0, 1, 1);
+        focusHolder.addToDesktop (0);
+        focusHolder.setVisible (true);
+        auto* peer = focusHolder.getPeer();
+        ASSERT_NE (peer, nullptr);
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil (
+            [peer]
+            {
+                if (!peer->isFocused())
+                    peer->grabFocus();
+                return peer->isFocused() && juce::Process::isForegroundProcess();
+            }));
+    }
+
+    juce::Component focusHolder;
+};
+
+TEST_F (MatrixPageMenuChildProcess, TheCableMenuWindowOpensAtARightClickOnTheRowsOrTheMargin)
+{
+    takeTheFocus();
+    juce::int64 time = juce::Time::currentTimeMillis();
+    for (const juce::Point<float> at : {juce::Point<float> (600.0f, 200.0f), juce::Point<float> (4.0f, 300.0f)})
+    {
+        SCOPED_TRACE (at.toString());
+        for (const int held : {(int)juce::ModifierKeys::rightButtonModifier, 0})
+            window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                                                juce::ModifierKeys (held), juce::MouseInputSource::defaultPressure,
+                                                juce::MouseInputSource::defaultOrientation, time += 1000);
+        orlune::test::pumpPostedMessages();
+        const auto menus = orlune::test::ui::openMenus();
+        ASSERT_EQ (menus.size(), 1u);
+        const auto click = window.localPointToGlobal (at).roundToInt();
+        EXPECT_TRUE (menus[0].screenBounds.expanded (8).contains (click))
+            << menus[0].screenBounds.toString() << " against the click at " << click.toString();
+        EXPECT_EQ (menus[0].items, juce::StringArray ("Show living cables"));
+        orlune::test::ui::dismissMenus();
     }
 }
 

@@ -72,21 +72,49 @@ TEST (BrowserQueryRefresh, LocalSourcesListTheirOwnRows)
     EXPECT_EQ (listedNames (browser), (std::vector<juce::String> { "Lower" }));
 }
 
-// An empty Factory list says so; an empty User list shows only its header.
-TEST (BrowserQueryRefresh, AnEmptyFactoryListShowsItsLine)
+// An empty Factory list says why: a library without factory presets names the folder it was
+// looked for in; a search or tags that hide every factory preset say to clear them. Neither sends
+// the user to reinstall (a reinstall brings nothing back). An empty User list shows only its header.
+TEST (BrowserQueryRefresh, AnEmptyFactoryListSaysWhy)
 {
-    QueryRig rig;
-    auto& browser = *rig.browser;
-    chooseSource (browser, orlune::PresetSourceType::Factory);
-    browser.topBar.onSearchTextChanged ("nothing like it");
-    EXPECT_TRUE (browser.presetList.results.empty());
-    EXPECT_EQ (browser.presetList.emptyMessage, orlune::PresetBrowserOverlay::factoryEmptyMessage);
-    EXPECT_TRUE (orlune::test::ui::recordText (browser.presetList.getWidth(), browser.presetList.getHeight(),
-                                                [&] (juce::Graphics& g) { browser.presetList.paintEntireComponent (g, true); })
-                     .contains ("No factory presets to show."));
+    const auto drawnText = [] (orlune::PresetBrowserOverlay& browser)
+    {
+        return orlune::test::ui::recordText (browser.presetList.getWidth(), browser.presetList.getHeight(),
+                                             [&] (juce::Graphics& g) { browser.presetList.paintEntireComponent (g, true); })
+            .all();
+    };
+    {
+        SCOPED_TRACE ("no factory preset in the library");
+        QueryRig rig ({ "Presets/Mine.orlpreset" });
+        auto& browser = *rig.browser;
+        chooseSource (browser, orlune::PresetSourceType::Factory);
+        EXPECT_TRUE (browser.presetList.results.empty());
+        const auto folder = rig.manager->getIndex().factoryDir.getFullPathName();
+        EXPECT_EQ (browser.presetList.emptyMessage, "No factory presets were found in\n" + folder);
+        EXPECT_FALSE (browser.presetList.emptyMessage.containsIgnoreCase ("reinstall"));
+        EXPECT_TRUE (drawnText (browser).contains ("Nofactorypresets")) << "the line is drawn";
+    }
+    {
+        SCOPED_TRACE ("a search and tags that hide every factory preset");
+        QueryRig rig ({ "FactoryPresets/Fac.orlpreset" });
+        auto& browser = *rig.browser;
+        chooseSource (browser, orlune::PresetSourceType::Factory);
+        EXPECT_EQ (listedNames (browser), (std::vector<juce::String> { "Fac" }));
+        EXPECT_TRUE (drawnText (browser).contains ("Fac"));
+        browser.topBar.onSearchTextChanged ("nothing like it");
+        EXPECT_TRUE (browser.presetList.results.empty());
+        EXPECT_EQ (browser.presetList.emptyMessage, "No factory preset matches. Clear the search and tags.");
+        EXPECT_TRUE (drawnText (browser).contains ("Nofactorypresetmatches"));
+        browser.topBar.onSearchTextChanged ({});
+        orlune::TagSet bass;
+        bass.type = { "Bass" };
+        browser.topBar.onTagsChanged (bass);
+        EXPECT_TRUE (browser.presetList.results.empty());
+        EXPECT_EQ (browser.presetList.emptyMessage, "No factory preset matches. Clear the search and tags.");
 
-    chooseSource (browser, orlune::PresetSourceType::User);
-    EXPECT_TRUE (browser.presetList.emptyMessage.isEmpty());
+        chooseSource (browser, orlune::PresetSourceType::User);
+        EXPECT_TRUE (browser.presetList.emptyMessage.isEmpty());
+    }
 }
 
 TEST (BrowserQueryRefresh, InstalledRowsPassEveryTagAndSortByName)
@@ -320,4 +348,38 @@ TEST (BrowserPresetActions, AHeartThenARatingKeepsTheFavourite)
     const auto written = orlune::PresetStorage::loadMeta (rated.stateFile);
     EXPECT_TRUE (written.favorite);
     EXPECT_DOUBLE_EQ (written.rating, 4.0);
+}
+
+// Over the library the build ships, each of the twenty local chips switched on alone leaves at
+// least one factory preset listed, and only presets that carry its word.
+TEST (BrowserQueryRefresh, EachLocalChipAloneFindsAShippedFactoryPreset)
+{
+    QueryRig rig;
+    auto& index = rig.manager->getIndex();
+    index.useLibraryFolders (rig.library.get(), juce::File (ORLUNE_FACTORY_PRESETS_DIR));
+    ASSERT_TRUE (orlune::test::runFullScan (index, 60000));
+    auto& browser = *rig.browser;
+    chooseSource (browser, orlune::PresetSourceType::Factory);
+    const auto everything = browser.presetList.results.size();
+    ASSERT_GE (everything, 51u);
+
+    ASSERT_EQ (browser.topBar.chips.size(), 20);
+    for (auto* chip : browser.topBar.chips)
+    {
+        SCOPED_TRACE (chip->label.toStdString());
+        chip->triggerClick();
+        ASSERT_TRUE (orlune::test::pumpPostedMessages());
+        ASSERT_TRUE (chip->getToggleState());
+        const auto& rows = browser.presetList.results;
+        EXPECT_FALSE (rows.empty());
+        EXPECT_LT (rows.size(), everything) << "the chip filters";
+        for (const auto& row : rows)
+        {
+            const auto tags = row.tags.flattenAll();
+            EXPECT_TRUE (std::any_of (tags.begin(), tags.end(), [&] (const juce::String& t) { return t.equalsIgnoreCase (chip->label); }))
+                << row.name;
+        }
+        chip->triggerClick();
+        ASSERT_TRUE (orlune::test::pumpPostedMessages());
+    }
 }

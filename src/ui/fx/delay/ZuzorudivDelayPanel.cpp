@@ -6,6 +6,7 @@
 #include "processor/feeds/DelayTelemetryFeed.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/fx/shared/CardKnobs.h"
 #include "ui/fx/shared/RackColours.h"
 #include "ui/panels/ModulatableKnob.h"
@@ -51,12 +52,6 @@ void placeKnob (juce::Component& knob, juce::Label& label, int x, int y, int col
     }
     knob.setBounds (x, y, column - 8, height);
     label.setBounds (x, y + height, column - 8, 14);
-}
-
-// Sets the normalised value of a lane parameter from a plain value, notifying the host.
-void writePlain (juce::RangedAudioParameter& parameter, float plain)
-{
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plain));
 }
 } // namespace
 
@@ -154,21 +149,19 @@ void ZuzorudivDelayPanel::setTapTimeAndPan (int tapIndex, float time, float pan)
     if ((unsigned)tapIndex >= (unsigned)kNumTapParameters)
         return;
     const juce::String tap (tapIndex + 1);
+    // One tap edit: its time and its pan together.
+    const orlune::ui::SoundEdit edit (parameters, "Delay Tap");
     if (auto* parameter = parameters.getParameter (getResolvedParamID ("DELAY_TAP_TIME_" + tap)))
-    {
-        const float plain = parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, time));
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-    }
-    if (auto* parameter = parameters.getParameter (getResolvedParamID ("DELAY_TAP_PAN_" + tap)))
-        writePlain (*parameter, pan);
+        edit.setValue (parameter, parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, time)));
+    edit.setValue (parameters.getParameter (getResolvedParamID ("DELAY_TAP_PAN_" + tap)), pan);
 }
 
 void ZuzorudivDelayPanel::setTapLevel (int tapIndex, float level)
 {
     if ((unsigned)tapIndex >= (unsigned)kNumTapParameters)
         return;
-    if (auto* parameter = parameters.getParameter (getResolvedParamID ("DELAY_TAP_LEVEL_" + juce::String (tapIndex + 1))))
-        writePlain (*parameter, level);
+    orlune::ui::SoundEdit (parameters, "Delay Tap Level")
+        .setValue (parameters.getParameter (getResolvedParamID ("DELAY_TAP_LEVEL_" + juce::String (tapIndex + 1))), level);
 }
 
 void ZuzorudivDelayPanel::updateControlVisibility()

@@ -182,9 +182,7 @@ ZuzorudivDynamicsPanel::ZuzorudivDynamicsPanel (MirewhelpAudioProcessorEditor& o
 ZuzorudivDynamicsPanel::~ZuzorudivDynamicsPanel()
 {
     stopTimer();
-    for (auto* parameter : openGestures)
-        parameter->endChangeGesture();
-    openGestures.clear();
+    displayEdit.reset();
 }
 
 float ZuzorudivDynamicsPanel::readParameter (Param param) const
@@ -433,11 +431,22 @@ void ZuzorudivDynamicsPanel::setParameterFromVisualizer (const juce::String& glo
             parameter = parameters[(size_t)i];
     if (parameter == nullptr)
         return;
-    if (phase == DynamicsVisualizer::DragPhase::Begin && openGestures.insert (parameter).second)
-        parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    if (phase == DynamicsVisualizer::DragPhase::End && openGestures.erase (parameter) > 0)
-        parameter->endChangeGesture();
+    if (phase == DynamicsVisualizer::DragPhase::Begin)
+    {
+        if (!displayEdit)
+            displayEdit.emplace (valueTreeState, "Dynamics Display Drag");
+        displayEdit->holdGesture (parameter);
+    }
+    if (displayEdit)
+        displayEdit->setValue (parameter, value);
+    else
+        orlune::ui::SoundEdit (valueTreeState, "Dynamics Display Drag").setValue (parameter, value);
+    if (phase == DynamicsVisualizer::DragPhase::End && displayEdit && displayEdit->holdsGesture (parameter))
+    {
+        displayEdit->releaseGesture (parameter);
+        if (!displayEdit->holdsAnyGesture())
+            displayEdit.reset();
+    }
 }
 
 void ZuzorudivDynamicsPanel::refreshSystemChipTexts()

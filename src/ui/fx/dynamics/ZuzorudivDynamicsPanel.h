@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/foundation/PanelBase.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/fx/dynamics/DynamicsVisualizer.h"
 #include "ui/fx/dynamics/RirarSegmentedControl.h"
 #include "ui/fx/shared/ZuzorudivFXModuleBase.h"
@@ -9,7 +10,7 @@
 
 #include <array>
 #include <memory>
-#include <set>
+#include <optional>
 #include "ui/foundation/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
@@ -152,8 +153,9 @@ private:
     // The lane parameters and their raw values, resolved once; null where the lane has none.
     std::array<juce::RangedAudioParameter*, numParams> parameters {};
     std::array<std::atomic<float>*, numParams> rawValues {};
-    // Parameters a display drag began a gesture on and has not ended.
-    std::set<juce::RangedAudioParameter*> openGestures;
+    // A display drag's edit: open from its first parameter's begin to its last one's end,
+    // holding a host gesture on each parameter the drag began and has not ended.
+    std::optional<orlune::ui::SoundEdit> displayEdit;
     juce::Path scratch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuzorudivDynamicsPanel)

@@ -38,8 +38,13 @@ juce::RangedAudioParameter* OrluneEQGraph::bandParameter (int band, const char* 
 
 void OrluneEQGraph::setNativeValue (juce::RangedAudioParameter* parameter, float value)
 {
-    if (parameter != nullptr)
-        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (value)));
+    if (parameter == nullptr)
+        return;
+    const auto normalised = juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (value));
+    if (dragEdit)
+        dragEdit->setNormalised (parameter, normalised);
+    else
+        orlune::ui::SoundEdit (parameters, "EQ Node Drag").setNormalised (parameter, normalised);
 }
 
 void OrluneEQGraph::resized()
@@ -310,9 +315,7 @@ juce::Point<float> OrluneEQGraph::nodePosition (int band) const
 
 void OrluneEQGraph::endDragGestures()
 {
-    for (auto* parameter : {dragFrequencyParameter, dragVerticalParameter})
-        if (parameter != nullptr)
-            parameter->endChangeGesture();
+    dragEdit.reset();
 }
 
 void OrluneEQGraph::mouseDown (const juce::MouseEvent& event)
@@ -362,9 +365,8 @@ void OrluneEQGraph::mouseDown (const juce::MouseEvent& event)
                         ? dragVerticalParameter->convertFrom0to1 (dragVerticalParameter->getValue())
                         : 0.0f;
     dragStartQProportion = dragVerticalParameter != nullptr ? dragVerticalParameter->getValue() : 0.0f;
-    for (auto* parameter : {dragFrequencyParameter, dragVerticalParameter})
-        if (parameter != nullptr)
-            parameter->beginChangeGesture();
+    dragEdit.emplace (parameters, "EQ Node Drag",
+                      orlune::ui::SoundEdit::HostGestures{dragFrequencyParameter, dragVerticalParameter});
 }
 
 void OrluneEQGraph::mouseDrag (const juce::MouseEvent& event)

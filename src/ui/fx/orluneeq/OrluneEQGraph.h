@@ -3,6 +3,7 @@
 #include "dsp/fx/OrluneEQResponseSnapshot.h"
 #include "dsp/fx/OrluneEQSpectrumFrame.h"
 #include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/foundation/ThemeMaterials.h"
 #include "ui/fx/orluneeq/OrluneEQDisplay.h"
 #include "ui/fx/orluneeq/OrluneEQPlotCanvas.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Zuzorudiv
@@ -62,8 +64,9 @@ public:
     // Where band `band`'s node sits: its frequency, and its gain (shelves and peak) or the
     // live level there, kept inside the plot.
     juce::Point<float> nodePosition (int band) const;
-    // Sets a parameter to a value in its own units, with host notification; null is ignored.
-    static void setNativeValue (juce::RangedAudioParameter* parameter, float value);
+    // Sets a parameter to a value in its own units (limited to its range), with host
+    // notification, in the node drag's edit; null is ignored.
+    void setNativeValue (juce::RangedAudioParameter* parameter, float value);
     // The background, plot, grid and axis labels, which stay the same from one paint to the
     // next: paint copies them from a cached image.
     void paintStaticLayer (juce::Graphics&) const;
@@ -100,6 +103,7 @@ public:
     int draggedBand = -1;
     juce::RangedAudioParameter* dragFrequencyParameter = nullptr;
     juce::RangedAudioParameter* dragVerticalParameter = nullptr;
+    std::optional<orlune::ui::SoundEdit> dragEdit; // the node drag's, press to release
     bool verticalDragIsQ = false;
     juce::Point<float> dragStartPosition;
     double dragStartFrequency = 1.0;

@@ -6,9 +6,9 @@
 #include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
-#include "processor/state/ScopedNonParameterUndoTransaction.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/SoundEdit.h"
 #include "ui/foundation/ThemeManager.h"
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/fx/bay/ModuleBayStyle.h"
@@ -560,7 +560,7 @@ void ZuzorudivPanel::saveChainStateWithUndo (const juce::String& undoName)
         saveChainState();
         return;
     }
-    const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction step (editor.audioProcessor, undoName);
+    const orlune::ui::SoundEdit step (editor.audioProcessor.getValueTreeState(), undoName);
     saveChainState();
 }
 
@@ -571,7 +571,7 @@ void ZuzorudivPanel::createModuleAt (ModuleType type, int index)
     auto& processor = editor.audioProcessor;
     const int position = juce::jlimit (0, cards.size(), index);
     const juce::String typeName (getModuleTypeName (type));
-    processor.beginNonParameterUndoTransaction ("Zuzorudiv Add Module");
+    orlune::ui::SoundEdit step (processor.getValueTreeState(), "Zuzorudiv Add Module");
 
     // The sound state's chain first catches up with the rack (edits made elsewhere), so a new
     // dynamic EQ's owner is checked against the lanes the rack really uses.
@@ -580,14 +580,14 @@ void ZuzorudivPanel::createModuleAt (ModuleType type, int index)
     // A refused add records no step, also when the refusal left the state reordered.
     if (id.isEmpty())
     {
-        processor.cancelNonParameterUndoTransaction();
+        step.cancel();
         return;
     }
     const int lane = laneAt (position);
     if (type == OrluneEQ && !attachDynamicEqOwner (position, lane))
     {
         engine.removeModule (id);
-        processor.cancelNonParameterUndoTransaction();
+        step.cancel();
         return;
     }
 
@@ -600,7 +600,6 @@ void ZuzorudivPanel::createModuleAt (ModuleType type, int index)
     updateRackInteractivity();
     saveChainState();
     processor.focusZuzorudivModule (id, typeName);
-    processor.endNonParameterUndoTransaction();
 }
 
 bool ZuzorudivPanel::attachDynamicEqOwner (int position, int lane)
@@ -642,7 +641,7 @@ void ZuzorudivPanel::removeModule (FXModuleComponent* card)
     if (card == nullptr)
         return;
     auto& processor = editor.audioProcessor;
-    const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction step (processor, "Zuzorudiv Remove Module");
+    const orlune::ui::SoundEdit step (processor.getValueTreeState(), "Zuzorudiv Remove Module");
     if (processor.getZuzorudivEngine() != nullptr)
         processor.syncZuzorudivModuleStateTreeToEngine();
 
@@ -767,7 +766,7 @@ void ZuzorudivPanel::itemDropped (const SourceDetails& details)
         return;
 
     auto& processor = editor.audioProcessor;
-    const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction step (processor, "Zuzorudiv Reorder Module");
+    const orlune::ui::SoundEdit step (processor.getValueTreeState(), "Zuzorudiv Reorder Module");
     cards.move (source, juce::jmin (target, cards.size() - 1));
     engine.moveModule (source, target);
     layoutChainContainer (ChainLayoutMode::animated);

@@ -1,4 +1,4 @@
-#include "dsp/fx/FXInputGuard.h"
+#include "core/SampleGuard.h"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@
     #define ORLUNE_MINMAX_SELECTS
 #endif
 
-namespace FXInputGuard
+namespace orlune::SampleGuard
 {
 ORLUNE_MINMAX_SELECTS void sanitize (float* samples, size_t count) noexcept
 {
@@ -27,6 +27,12 @@ ORLUNE_MINMAX_SELECTS void sanitize (float* samples, size_t count) noexcept
         samples[i] = value;
     }
 }
-} // namespace FXInputGuard
+
+void sanitize (juce::AudioBuffer<float>& audio) noexcept
+{
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        sanitize (audio.getWritePointer (channel), (size_t) audio.getNumSamples());
+}
+} // namespace orlune::SampleGuard
 
 #undef ORLUNE_MINMAX_SELECTS
