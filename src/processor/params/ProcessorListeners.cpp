@@ -5,6 +5,8 @@
 
 #include "core/ParamIDs.h"
 #include "core/VoiceParameterIds.h"
+#include "processor/forge/ForgeTables.h"
+#include "processor/mutation/ZOZFlux.h"
 #include "processor/params/RouteSlotParameter.h"
 #include "processor/mutation/WavetableMutation.h"
 
