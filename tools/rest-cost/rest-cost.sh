@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The editor's CPU cost per page: starts the app under its own virtual display with a fresh
+# The editor's CPU cost per page: starts the app under its own virtual display (a 60 Hz one,
+# with-display.sh, where the dummy video driver is installed) with a fresh
 # settings folder and a JACK server on its dummy driver (the audio thread runs in real time
 # without a sound card), sizes the window to 1342 x 860, opens each header page with a click,
 # leaves the pointer still and reads the CPU time of the message thread (the process's main
@@ -12,7 +13,7 @@
 # PERF_DIR=<folder> also records each page's message thread with perf (call graphs) into
 # <folder>/<mode>.<page>.data, to see what paints: perf report -i <file> --children.
 # The app starts with JACK chosen in its audio settings and must join that server.
-# Needs xvfb, xdotool and jackd2 (make deps installs them).
+# Needs xvfb or the dummy video driver, xdotool and jackd2 (make deps installs them).
 set -euo pipefail
 
 app=$(realpath "$1")
@@ -38,7 +39,7 @@ if [ -z "${REST_COST_INNER:-}" ]; then
     for mode in $MODES; do
         for round in $(seq 1 "$ROUNDS"); do
             REST_COST_INNER=1 REST_COST_MODE=$mode REST_COST_OUT="$work/$mode.$round" REST_COST_WORK="$work/$mode.$round.d" \
-                xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$app"
+                "$here/with-display.sh" bash "$0" "$app"
         done
     done
     "$here/rest-cost-table.sh" "$work" $PAGES

@@ -3,6 +3,9 @@
 // again run again, its first frame up to date. At rest, what shows ticks only with work.
 #include "ui/editor/EditorTestFixture.h"
 #include "processor/midilearn/MidiLearnManager.h"
+#include "ui/envelopes/AdvancedEnvelopePanel.h"
+#include "ui/envelopes/GraphicalEnvelopeDisplay.h"
+#include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/foundation/ShowingTimer.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/synth/OrluneKeyboard.h"
@@ -157,7 +160,7 @@ TEST_F (EditorHiddenTimersTest, ANoteHeldBehindThePerformancePageLightsItsKeyInT
 TEST_F (EditorHiddenTimersTest, AtRestOnEveryPageNothingWithoutWorkTicks)
 {
     const char* const sleepers[] = {"ModulatableKnob", "MasterMacroOverlay::MacroOrb", "OrluneKeyboard",
-                                    "KeysealInteractionService"};
+                                    "KeysealInteractionService", "AdvancedEnvelopePanel"};
     for (const auto& page : editorPages())
     {
         SCOPED_TRACE (page.name);
@@ -188,5 +191,76 @@ TEST_F (EditorHiddenTimersTest, AtRestOnEveryPageNothingWithoutWorkTicks)
     knob->removeRoute (0);
     knob->timerCallback();
     EXPECT_FALSE (knob->isTimerRunning());
+}
+
+// The six envelope panels sleep at rest, shown or hidden, and what they follow wakes them: the
+// amplitude envelope's play mode set to an LFO is set back with every panel hidden, and a
+// stage time moved by automation reaches the synth page's envelope picture.
+TEST_F (EditorHiddenTimersTest, TheEnvelopePanelsSleepAtRestAndWakeForWhatTheyFollow)
+{
+    std::vector<AdvancedEnvelopePanel*> panels;
+    for (auto& panel : editor->envelopePage->envelopePanels)
+        panels.push_back (panel.get());
+    for (auto& panel : editor->synthPanel->envelopePanels)
+        panels.push_back (panel.get());
+    auto& tree = processor->getValueTreeState();
+    auto* modeSwitch = tree.getParameter ("AMP_MODE_SWITCH");
+    auto* playMode = tree.getParameter ("AMP_MSEG_PLAY_MODE");
+    ASSERT_NE (modeSwitch, nullptr);
+    ASSERT_NE (playMode, nullptr);
+    const auto asleep = [&panels]
+    {
+        for (const auto* panel : panels)
+            if (panel->isTimerRunning())
+                return false;
+        return true;
+    };
+    // The test's window has no vertical blank: its frames are asked by hand, 100 a second.
+    const auto framesFor = [] (int ms)
+    {
+        for (int t = 0; t < ms; t += 10)
+        {
+            OrluneUI::ShowingTimer::pollForWorkNow();
+            orlune::test::pumpMessagesFor (10);
+        }
+    };
+    const auto framesUntil = [] (const std::function<bool()>& done)
+    {
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            OrluneUI::ShowingTimer::pollForWorkNow();
+            orlune::test::pumpMessagesFor (10);
+            if (done())
+                return true;
+        }
+        return false;
+    };
+
+    editor->setPage (3); // FX: no envelope panel shows
+    framesFor (300);
+    EXPECT_TRUE (asleep());
+    modeSwitch->setValueNotifyingHost (1.0f);
+    playMode->setValueNotifyingHost (1.0f);
+    EXPECT_TRUE (framesUntil ([playMode] { return playMode->getValue() < 0.5f; }))
+        << "the amplitude envelope plays as an envelope only";
+    modeSwitch->setValueNotifyingHost (0.0f);
+    framesFor (300);
+    EXPECT_TRUE (asleep());
+
+    editor->setPage (0);
+    framesFor (300);
+    EXPECT_TRUE (asleep()) << "shown, with nothing moving";
+    auto& compact = *editor->synthPanel->envelopePanels[0];
+    const auto attackId = compact.activeParams().dahdsrIds[1];
+    auto* attack = tree.getParameter (attackId);
+    ASSERT_NE (attack, nullptr);
+    const auto before = attack->getValue();
+    attack->setValueNotifyingHost (before > 0.5f ? 0.2f : 0.8f);
+    const auto* raw = tree.getRawParameterValue (attackId);
+    EXPECT_TRUE (framesUntil ([&] { return compact.display->dahdsrAttack == raw->load(); }))
+        << attackId << " is drawn";
+    framesFor (300);
+    EXPECT_TRUE (asleep());
+    attack->setValueNotifyingHost (before);
 }
 } // namespace
