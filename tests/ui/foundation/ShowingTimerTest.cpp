@@ -3,6 +3,7 @@
 // frame of its window, when work arrives.
 #include "ui/foundation/ShowingTimer.h"
 #include "support/MessagePump.h"
+#include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +252,7 @@ TEST (ShowingTimerTest, APollingTimerSleepsWithoutWorkAndTicksAtOnceWhenItArrive
 TEST (ShowingTimerTest, TheFramesOfARealWindowPollAndSayWhenTheyBeginAndStop)
 {
     // A window of the display: its frames (the vertical blank) run the poll.
+    orlune::test::ui::ignoreXErrorsOnABareServer();
     juce::Component window;
     window.setBounds (0, 0, 100, 100);
     Poller poller;
