@@ -71,7 +71,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     heliosController = std::make_unique<HeliosController>();
 
     forgeState = std::make_unique<ORLUNE::ForgeTables> (ORLUNE::ForgeTables::Host{
-        apvts, wavetableSetsMutex, synth, *this, [this] { publishVisualizerWavetables(); }});
+        apvts, wavetableSetsMutex, synth, *this, [this] { publishVisualizerWavetables(); }, [this] { wakeTimer(); }});
     mutationState = std::make_unique<ORLUNE::WavetableMutation> (
         ORLUNE::WavetableMutation::Host{apvts, wavetableSetsMutex, *this, wavetableLibrary->getRealtimeSlots(), *forgeState,
                                         wavetableTableParameters, [this] { updateVoiceWavetableAssignments(); }});

@@ -225,6 +225,18 @@ public:
     void requestParameterPush() noexcept { audioBlock.parameterPushRequested.store (true); }
 
     //==============================================================================
+    // The 16 ms timer (params/ProcessorListeners.cpp) runs while it has work: a Dedav or ZOZ-flux
+    // render queued, running or finished, ZOZ flux to poll, or a change that a thread other than
+    // the message thread only noted for it (host automation). Those notes come unannounced, so
+    // the timer sleeps only while something on the message thread looks for them often enough
+    // (the editor, on every frame of its window) and wakes it: setTimerWorkWatched.
+    bool timerHasWork() const; // any thread; takes the render queues' lock
+    // Starts the timer when it is not running; on the message thread only (elsewhere nothing).
+    void wakeTimer();
+    // Message thread. Unwatched (at construction, and when the watcher goes), the timer never sleeps.
+    void setTimerWorkWatched (bool watched);
+
+    //==============================================================================
     // Key Seal (keyseal/KeySealWiring.h): the lock controller and the runtime it publishes.
     KeySealWiring& keySealWiring() noexcept { return keySeal; }
     ORLUNE::KeySeal::Controller& getKeySealController() noexcept override { return keySeal.getController(); }
@@ -263,6 +275,7 @@ private:
     void followWavetableChoice (int oscIndex, float newValue);
     void followWavetableChanges (uint32_t changes);
     void timerCallback() override;
+    bool timerWorkWatched = false;
     void updateParamsFromAPVTS() noexcept;
 
     // One audio block of at most the prepared block size (audio/ProcessorAudioBlock.cpp).

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The editor's CPU cost per page: starts the app under its own virtual display with a fresh
+# The editor's CPU cost per page: starts the app under its own virtual display (a 60 Hz one,
+# with-display.sh, where the dummy video driver is installed) with a fresh
 # settings folder and a JACK server on its dummy driver (the audio thread runs in real time
 # without a sound card), sizes the window to 1342 x 860, opens each header page with a click,
 # leaves the pointer still and reads the CPU time of the message thread (the process's main
@@ -11,7 +12,8 @@
 # usage: rest-cost.sh APP            (ROUNDS=3 PAGE_SECONDS=8 SETTLE=3 PAGES="SYNTH FORGE ..." MODES="rest chord")
 # PERF_DIR=<folder> also records each page's message thread with perf (call graphs) into
 # <folder>/<mode>.<page>.data, to see what paints: perf report -i <file> --children.
-# Needs xvfb, xdotool and jackd2 (make deps installs them).
+# The app starts with JACK chosen in its audio settings and must join that server.
+# Needs xvfb or the dummy video driver, xdotool and jackd2 (make deps installs them).
 set -euo pipefail
 
 app=$(realpath "$1")
@@ -23,7 +25,7 @@ MODES=${MODES:-"rest chord"}
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${REST_COST_INNER:-}" ]; then
-    for tool in xvfb-run xdotool jackd; do
+    for tool in xvfb-run xdotool jackd jack_lsp; do
         command -v "$tool" >/dev/null || { echo "rest-cost: $tool missing (make deps installs it)" >&2; exit 2; }
     done
     if [ -n "${PERF_DIR:-}" ]; then
@@ -37,7 +39,7 @@ if [ -z "${REST_COST_INNER:-}" ]; then
     for mode in $MODES; do
         for round in $(seq 1 "$ROUNDS"); do
             REST_COST_INNER=1 REST_COST_MODE=$mode REST_COST_OUT="$work/$mode.$round" REST_COST_WORK="$work/$mode.$round.d" \
-                xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$app"
+                "$here/with-display.sh" bash "$0" "$app"
         done
     done
     "$here/rest-cost-table.sh" "$work" $PAGES
@@ -63,6 +65,20 @@ cleanup() {
 trap cleanup EXIT INT TERM
 sleep 1
 
+# The audio settings the app starts with: JACK, as the app saves them once a user picked it
+# (tests/app/check-jack-client.sh writes the same). Without them the app opens the system's
+# default device type, ALSA on a machine with a sound card, and the figures would be ALSA's.
+cat >"$XDG_CONFIG_HOME/ORLUNE.settings" <<'SETTINGS'
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName=""
+                 audioDeviceRate="48000.0" audioDeviceBufferSize="512"/>
+  </VALUE>
+</PROPERTIES>
+SETTINGS
+
 if [ "$mode" = chord ]; then export ORLUNE_DEV_HOLD_NOTES="60,64,67,71"; fi
 "$app" >"$REST_COST_WORK/app.log" 2>&1 &
 app_pid=$!
@@ -74,6 +90,13 @@ for _ in $(seq 1 120); do
     sleep 0.5
 done
 [ -n "$win" ] || { echo "rest-cost: no window" >&2; exit 1; }
+# Measured through the JACK server of its own, or not at all.
+joined=""
+for _ in $(seq 1 20); do
+    if jack_lsp 2>/dev/null | grep -q '^ORLUNE:'; then joined=1; break; fi
+    sleep 0.5
+done
+[ -n "$joined" ] || { echo "rest-cost: the app did not join the JACK server" >&2; tail -n 20 "$REST_COST_WORK/app.log" >&2; exit 1; }
 sleep 4
 xdotool windowmove "$win" 0 0
 xdotool windowsize "$win" 1342 860

@@ -319,6 +319,13 @@ void ZuzorudivEngine::timerCallback()
     }
     cleanupPendingDeletion();
     feedBacklog();
+    if (! hasCleanupWork())
+        stopTimer();
+}
+
+bool ZuzorudivEngine::hasCleanupWork() const noexcept
+{
+    return getQueuedCommandCount() > 0 || retireFifo.getNumReady() > 0;
 }
 
 //==============================================================================
@@ -354,6 +361,8 @@ void ZuzorudivEngine::pushCommand (EngineCommand& command)
 
     if (! audioCallbackRunning.load())
         settleWithoutAudio();
+    if (hasCleanupWork() && ! isTimerRunning())
+        startTimer (kCleanupIntervalMs);
 }
 
 bool ZuzorudivEngine::writeToRing (EngineCommand& command)

@@ -125,6 +125,11 @@ public:
 
     // Edits queued for the audio thread: in the ring plus in the backlog.
     int getQueuedCommandCount() const noexcept;
+    // Whether the 33 ms timer has anything to do: edits queued (a removal comes back as a
+    // module to destroy) or modules in the return ring. The timer runs exactly while it has:
+    // every edit starts it, and a tick that leaves nothing stops it. Message thread only.
+    bool hasCleanupWork() const noexcept;
+    bool isCleanupTimerRunning() const noexcept { return isTimerRunning(); }
     // Of those, the edits still waiting for room in the ring. Message thread only.
     int getBacklogCount() const noexcept { return (int) backlog.size(); }
 

@@ -72,6 +72,8 @@ public:
     bool followParameter (const juce::String& parameterID);
     // The changes followParameter noted off the message thread (the processor's timer).
     void followPendingChanges();
+    // Whether followParameter noted a change off the message thread that waits. Any thread.
+    bool hasPendingChanges() const noexcept { return pendingMsegParameterChanges.load() != 0; }
     // A "..._MSEG_JSON" property of the state root (true when it was one).
     bool followProperty (const juce::ValueTree& tree, const juce::Identifier& property);
 

@@ -100,6 +100,8 @@ int ForgeTables::requestForgeWavetableUpdateFromPreset (const OrluneForgePreset&
 
     forgeJobQueues.queueForgeJob (std::move (job));
     forgeGenerationThread->notify();
+    if (host.jobQueued)
+        host.jobQueued();
     return requestId;
 }
 
@@ -251,6 +253,8 @@ void ForgeTables::queueZOZFluxJob (ZOZFluxJob job)
 {
     forgeJobQueues.queueZOZFluxJob (std::move (job));
     forgeGenerationThread->notify();
+    if (host.jobQueued)
+        host.jobQueued();
 }
 
 void ForgeTables::clearZOZFluxJobsOf (int osc)

@@ -26,7 +26,8 @@ class ForgeTables
 public:
     // What the tables need of the processor that holds them. The lock guards the tables (it is
     // the processor's lock over every oscillator table, which the voice assignment holds while
-    // it reads them); `tablesChanged` runs after a table was installed.
+    // it reads them); `tablesChanged` runs after a table was installed, `jobQueued` after a
+    // render was queued for the worker (on the thread that queued it).
     struct Host
     {
         juce::AudioProcessorValueTreeState& apvts;
@@ -34,6 +35,7 @@ public:
         juce::Synthesiser& synth;
         juce::ChangeBroadcaster& changes;
         std::function<void()> tablesChanged;
+        std::function<void()> jobQueued;
     };
 
     explicit ForgeTables (Host host);

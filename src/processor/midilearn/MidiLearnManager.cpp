@@ -167,7 +167,8 @@ MidiLearnManager::MidiLearnManager (juce::AudioProcessorValueTreeState& paramete
     osc1GrainfieldEnable = parameters.getRawParameterValue ("OSC1_GRAINFIELD_ENABLE");
     osc2GrainfieldEnable = parameters.getRawParameterValue ("OSC2_GRAINFIELD_ENABLE");
 
-    startTimer (8);
+    // Nothing is bound or armed yet: the timer starts with the first learn or session map.
+    followWork();
 }
 
 MidiLearnManager::~MidiLearnManager()
@@ -292,12 +293,16 @@ void MidiLearnManager::resequence (Slot& slot, uint32_t key) noexcept
 
 void MidiLearnManager::publishControllerIndex()
 {
+    int bound = 0;
     controllerIndex->rebuild (
-        [this] (int i)
+        [this, &bound] (int i)
         {
             const auto& slot = slots[(size_t)i];
-            return slot.capability == OrluneMidiLearn::notLearnable ? kUnboundKey : keyOf (slot.bindingWord.load());
+            const auto key = slot.capability == OrluneMidiLearn::notLearnable ? kUnboundKey : keyOf (slot.bindingWord.load());
+            bound += key != kUnboundKey ? 1 : 0;
+            return key;
         });
+    boundSlotCount = bound;
 }
 
 void MidiLearnManager::closeGesture (Slot& slot)
@@ -321,6 +326,23 @@ void MidiLearnManager::clearLearnWords() noexcept
     armedLearn.store (0);
     pendingCapture.store (0);
     lastAcceptedCapture.store (0);
+}
+
+bool MidiLearnManager::timerHasWork() const noexcept
+{
+    const auto capture = pendingCapture.load();
+    return boundSlotCount > 0 || armedLearn.load() != 0 || armedRequest.load() != 0 ||
+           (capture != 0 && capture != lastAcceptedCapture.load()) || visitsPending.load() || openGestureCount > 0;
+}
+
+void MidiLearnManager::followWork()
+{
+    if (stopping.load())
+        return;
+    if (!timerHasWork())
+        stopTimer();
+    else if (!isTimerRunning())
+        startTimer (8);
 }
 
 uint32_t MidiLearnManager::nextArmToken() noexcept
@@ -363,6 +385,7 @@ bool MidiLearnManager::arm (const juce::String& parameterId)
             const auto word = makeLearn ((uint32_t)index, nextArmToken());
             armedLearn.store (word);
             armedRequest.store (word);
+            followWork();
         });
 }
 
@@ -388,6 +411,7 @@ bool MidiLearnManager::remove (const juce::String& parameterId)
                 armedLearn.store (0);
                 armedRequest.store (0);
             }
+            followWork();
             return true;
         });
 }
@@ -399,6 +423,7 @@ void MidiLearnManager::cancel()
         {
             armedLearn.store (0);
             armedRequest.store (0);
+            followWork();
         });
 }
 
@@ -486,15 +511,14 @@ bool MidiLearnManager::tickHasWork() const noexcept
 void MidiLearnManager::timerCallback()
 {
     // Most ticks find nothing: no capture, no recorded value, no gesture to close.
-    if (!tickHasWork())
-        return;
-
-    whileInFlight (
-        [this]
-        {
-            acceptPendingLearnCapture();
-            applyRecordedValues();
-        });
+    if (tickHasWork())
+        whileInFlight (
+            [this]
+            {
+                acceptPendingLearnCapture();
+                applyRecordedValues();
+            });
+    followWork();
 }
 
 void MidiLearnManager::applyRecordedValues()
@@ -659,6 +683,7 @@ void MidiLearnManager::startNewBindingGeneration()
     // Every slot keeps its key, so the controller index stays as it is.
     for (int i = 0; i < slotCount; ++i)
         resequence (slots[(size_t)i], keyOf (slots[(size_t)i].bindingWord.load()));
+    followWork();
 }
 
 void MidiLearnManager::applySessionMapNoCallbacks (const juce::ValueTree& map)
@@ -698,7 +723,10 @@ void MidiLearnManager::applySessionMapNoCallbacks (const juce::ValueTree& map)
             recordValue (slots[(size_t)i], slots[(size_t)i].bindingWord.load(), (uint32_t)pendingValues[(size_t)i]);
 
     if (!pendingLearn.isValid())
+    {
+        followWork();
         return;
+    }
 
     const auto index = findSlot (pendingLearn.getProperty (parameterIdProperty).toString());
     const int channel = pendingLearn.getProperty (channelProperty, 0);
@@ -706,7 +734,10 @@ void MidiLearnManager::applySessionMapNoCallbacks (const juce::ValueTree& map)
     const auto value = juce::jlimit (0, 127, (int)pendingLearn.getProperty (value7Property, 0));
     if (index < 0 || channel < 1 || channel > 16 || cc < 0 || cc >= kControllerLimit
         || !isSlotStructurallyAvailable (index))
+    {
+        followWork();
         return;
+    }
 
     const auto token = nextArmToken();
     const auto armed = makeLearn ((uint32_t)index, token);
@@ -714,6 +745,7 @@ void MidiLearnManager::applySessionMapNoCallbacks (const juce::ValueTree& map)
     armedRequest.store (0);
     lastAcceptedCapture.store (0);
     pendingCapture.store (makeCapture ((uint32_t)value, keyFor (channel, cc), (uint32_t)index, token));
+    followWork();
 }
 
 void MidiLearnManager::appendSessionMapEntries (juce::ValueTree& map) const

@@ -17,7 +17,9 @@
 // user arms a parameter; the audio block captures the next controller message and records
 // every bound controller's value in lock-free 64-bit words; this manager's 8 ms
 // message-thread timer turns a capture into a binding and recorded values into parameter
-// changes inside host gestures that close 250 ms after the last value. Bindings and a learn
+// changes inside host gestures that close 250 ms after the last value; with no binding, no
+// learn armed or captured and no gesture open it has nothing to follow, and the timer stops
+// until a learn is armed or a binding comes back with a session map. Bindings and a learn
 // in progress travel in the session blob's "MidiLearnMap" and are settled by the
 // state-authority transactions through the MidiLearnStateParticipant interface.
 //
@@ -67,6 +69,10 @@ public:
     // tick with nothing to do reads a few words and returns.
     void timerCallback() override;
     void acceptPendingLearnCapture();
+    // Whether the timer has anything to follow: a bound slot (the audio thread may record its
+    // controller at any time), a learn armed or a capture not yet looked at, a value to apply
+    // or a gesture to close. The timer runs exactly while this holds (message thread).
+    bool timerHasWork() const noexcept;
 
     // Stops the manager for good: the first call stops the timer, waits for running
     // operations and ends every open gesture on the message thread; later calls do nothing.
@@ -134,6 +140,8 @@ private:
     // Whether the tick has anything to do: a capture to look at, a recorded value, an open gesture.
     bool tickHasWork() const noexcept;
     void clearLearnWords() noexcept;
+    // Starts the 8 ms timer when it has work and stops it when it has none (not once stopping).
+    void followWork();
     uint32_t nextArmToken() noexcept;
     void waitForInFlightToDrain();
     void closeAllGesturesHere();
@@ -150,6 +158,8 @@ private:
     // The slots with an open gesture, one bit each, and how many (message thread only).
     std::unique_ptr<uint64_t[]> openGestureWords;
     int openGestureCount = 0;
+    // Learnable slots bound to a controller, counted on every publication of the index.
+    int boundSlotCount = 0;
     int wordCount = 0;
     bool ready = false;
     const std::atomic<float>* osc1EngineType = nullptr;

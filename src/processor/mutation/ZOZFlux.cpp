@@ -262,6 +262,14 @@ void ZOZFlux::pollBothOscillators()
     pollZOZFluxForOsc (2, now);
 }
 
+bool ZOZFlux::needsPolling() const noexcept
+{
+    for (size_t k = 0; k < parameters.size(); ++k)
+        if (rawOr (parameters[k].enable, 0.0f) > 0.5f || zozFluxActive[k].load())
+            return true;
+    return false;
+}
+
 void ZOZFlux::setMillisecondClock (std::function<uint32_t()> clock)
 {
     millisecondClock = clock ? std::move (clock) : [] { return juce::Time::getMillisecondCounter(); };

@@ -74,6 +74,9 @@ public:
     void pollZOZFluxForOsc (int osc, uint32_t nowMs);
     // The timer's poll of both oscillators at the millisecond clock's time.
     void pollBothOscillators();
+    // Whether the poll has anything to do: ZOZ flux switched on for an oscillator, or still
+    // active on one where it was switched off (the next poll clears it). Any thread.
+    bool needsPolling() const noexcept;
     // Installs a mutation the worker finished.
     void installZOZFluxResult (ZOZFluxJob& job);
 

@@ -5,6 +5,8 @@
 
 #include "core/ParamIDs.h"
 #include "core/VoiceParameterIds.h"
+#include "processor/forge/ForgeTables.h"
+#include "processor/mutation/ZOZFlux.h"
 #include "processor/params/RouteSlotParameter.h"
 #include "processor/mutation/WavetableMutation.h"
 
@@ -42,8 +44,13 @@ void MirewhelpAudioProcessor::initialiseRouteSlotIds()
 
 void MirewhelpAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (writeRouteSlotParameter (parameterID, newValue) || envelopes.followParameter (parameterID))
+    if (writeRouteSlotParameter (parameterID, newValue))
         return;
+    if (envelopes.followParameter (parameterID))
+        return;
+    // ZOZ flux switched on is polled by the timer from now on; switched off, cleared by it.
+    if (parameterID.endsWith ("_DNAFLUX_ENABLE"))
+        wakeTimer();
 
     uint32_t change = 0;
     if (parameterID == ParamIDs::OSC1_WT_TABLE)
@@ -81,6 +88,34 @@ void MirewhelpAudioProcessor::timerCallback()
     if (const auto changes = listenerRecords.pendingWavetableChanges.exchange (0); changes != 0)
         followWavetableChanges (changes);
     envelopes.followPendingChanges();
+
+    if (timerWorkWatched && !timerHasWork())
+        stopTimer();
+}
+
+bool MirewhelpAudioProcessor::timerHasWork() const
+{
+    const auto jobs = forgeState->getForgeJobCounts();
+    return jobs.pendingForge > 0 || jobs.completedForge > 0 || jobs.pendingZOZFlux > 0 || jobs.completedZOZFlux > 0 ||
+           jobs.workerBusy || zozFluxState->needsPolling() || listenerRecords.pendingWavetableChanges.load() != 0 ||
+           envelopes.hasPendingChanges();
+}
+
+void MirewhelpAudioProcessor::wakeTimer()
+{
+    // Off the message thread (a host's automation may come on its audio thread) nothing may
+    // lock: the work waits for the watcher's next look, or for the timer that never sleeps
+    // while nobody watches.
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager != nullptr && messageManager->isThisTheMessageThread() && !isTimerRunning())
+        startTimer (16);
+}
+
+void MirewhelpAudioProcessor::setTimerWorkWatched (bool watched)
+{
+    timerWorkWatched = watched;
+    if (!watched)
+        wakeTimer();
 }
 
 // The wavetable work of table, Dedav-mode and engine changes (PendingWavetableChange bits):

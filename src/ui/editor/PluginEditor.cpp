@@ -11,6 +11,7 @@
 #include "ui/arp/HeliosMiniPanel.h"
 #include "ui/editor/InterfaceScale.h"
 #include "ui/editor/OnboardingCard.h"
+#include "ui/editor/ProcessorTimerWatch.h"
 #include "ui/editor/VelmiraSurfacePreference.h"
 #include "ui/foundation/RepaintBarrier.h"
 #include "ui/envelopes/WavetableTestPanel.h"
@@ -136,6 +137,7 @@ MirewhelpAudioProcessorEditor::MirewhelpAudioProcessorEditor (MirewhelpAudioProc
 
     keysealService = std::make_unique<KeysealInteractionService> (owner, *this);
     keysealService->onStateChanged = [this] { refreshFromKeysealService(); };
+    processorTimerWatch = std::make_unique<ProcessorTimerWatch> (*this, owner);
 
     const auto startUpThemeKey = resolveStartUpThemeKey (uiState());
     lookAndFeel = std::make_unique<CustomLookAndFeel> (ThemeID::emberNight);

@@ -21,6 +21,7 @@ class CustomLookAndFeel;
 class ModulationManager;
 class EditorModSourceProvider;
 class KeysealInteractionService;
+class ProcessorTimerWatch;
 class HeaderPanel;
 class MasterReactorPanel;
 class SynthPanel;
@@ -218,6 +219,7 @@ public:
     std::unique_ptr<ModulationManager> modulationManager;
     std::unique_ptr<EditorModSourceProvider> modSourceProvider; // the matrix rows' source traces
     std::unique_ptr<KeysealInteractionService> keysealService;
+    std::unique_ptr<ProcessorTimerWatch> processorTimerWatch; // lets the processor's timer sleep
     std::unique_ptr<HeaderPanel> headerPanel;
     // The update status strip; only when the processor has an update coordinator.
     std::unique_ptr<plinkhaus::updater::UpdaterPresenter> updaterPresenter;

@@ -151,6 +151,7 @@ AdvancedEnvelopePanel::AdvancedEnvelopePanel (MirewhelpAudioProcessor& owner, Mi
 AdvancedEnvelopePanel::~AdvancedEnvelopePanel()
 {
     processor.removeChangeListener (this);
+    stopPolling();
     stopTimer();
     pageSliderAttachments.clear();
     pageComboAttachments.clear();
@@ -259,7 +260,9 @@ void AdvancedEnvelopePanel::commonInit()
         };
     }
 
-    startTimer (timerIntervalMs);
+    // The first frame of the window the panel comes into ticks once, and the ticks go on
+    // while something they follow moves.
+    startPolling (timerIntervalMs, true);
 }
 
 void AdvancedEnvelopePanel::buildControls (EnvelopeControlSet& set, int envIndex)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/foundation/PanelBase.h"
+#include "ui/foundation/ShowingTimer.h"
 #include "ui/foundation/ThemePalette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,12 +30,15 @@ struct ThemeDescriptor;
 //
 // Each envelope keeps two shapes, one played as an envelope and one looped as an LFO, stored
 // together in the sound state's "<ENV>_MSEG_JSON" property; the editor holds the one of the
-// current play mode. A 33 ms timer follows the mode, play mode and the voices' playhead; the
+// current play mode. A 33 ms timer follows the mode, play mode and the voices' playhead while
+// any of them moves; once a tick leaves everything as those values want it, the timer sleeps,
+// and every frame of the editor's window (shown or not: the amplitude envelope's play mode is
+// set back even on a hidden page) compares what the tick reads with what it read last. The
 // processor's change messages (restores, undo, redo, finished edits) reload the shown shape.
 // Construction (controls and actions) is AdvancedEnvelopePanel.cpp, pages, modes and state
 // sync AdvancedEnvelopePanelSync.cpp, layout, painting and theme
 // AdvancedEnvelopePanelLayout.cpp. Message thread only.
-class AdvancedEnvelopePanel : public PanelBase, public juce::Timer, public juce::ChangeListener
+class AdvancedEnvelopePanel : public PanelBase, public OrluneUI::ShowingTimer, public juce::ChangeListener
 {
 public:
     static constexpr int kParameterCount = 13;
@@ -195,7 +199,34 @@ public:
     ComboBoxAttachments pageComboAttachments;
     ButtonAttachments pageButtonAttachments;
 
+protected:
+    // Whether what the tick reads moved since the tick after which it slept, or the pictures
+    // wait for the panel to show: a few atomic loads.
+    bool workArrived() override;
+    // Hidden, the ticks go on as the frames' polls (the underlying timer would only wait).
+    void stoppedShowing() override;
+
 private:
+    // What one tick reads: the active page's thirteen parameters as their values stand, the
+    // host's tempo, the page, and, while the playhead may show, the active envelope's level and
+    // time. A tick whose inputs are those of the tick that settled changes nothing.
+    struct TickInputs
+    {
+        std::array<float, 11> values{};
+        float level = 0.0f;
+        double tempo = 0.0, elapsed = 0.0;
+        bool secondPage = false, msegMode = false;
+        bool operator== (const TickInputs&) const = default;
+    };
+    TickInputs tickInputs() const;
+    // One tick's work; false when it left a step for the next tick (a mode change settling).
+    bool followInputs (bool showing);
+    // After a tick: sleeps when everything follows its inputs, else ticks on.
+    void sleepIfSettled (const TickInputs& before, bool ranThrough, bool showing);
+    // Lets the next frame wake the tick: a change made on the message thread that it follows.
+    void wakeTicks() { settledInputs.reset(); }
+    std::optional<TickInputs> settledInputs; // what the tick read when it last went to sleep
+    bool picturesBehind = false;             // a tick ran while hidden and left the pictures
     void commonInit();
     void buildControls (EnvelopeControlSet& set, int envIndex);
     void initCompactControls();

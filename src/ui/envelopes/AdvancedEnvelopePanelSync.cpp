@@ -105,6 +105,7 @@ void AdvancedEnvelopePanel::setPage (bool secondPage)
 {
     saveViewport();
     showingSecondPage = secondPage;
+    wakeTicks();
     activeEnvIndex = secondPage ? envIndexB : envIndexA;
     pointKnobsAt (secondPage && isPaired ? controlsB : controlsA);
     setAllEnvelopeControlsVisible (false);
@@ -295,6 +296,7 @@ void AdvancedEnvelopePanel::changeListenerCallback (juce::ChangeBroadcaster* sou
 {
     if (source != &processor || display == nullptr)
         return;
+    wakeTicks();
     reloadFromState();
 }
 
@@ -492,6 +494,7 @@ void AdvancedEnvelopePanel::setMode (bool msegMode)
 {
     msegModeActive = msegMode;
     modeChangePending = true;
+    wakeTicks();
     if (display != nullptr)
     {
         const auto& params = activeParams();
@@ -772,10 +775,80 @@ void AdvancedEnvelopePanel::updatePlayhead()
     d.repaint (playheadColumn());
 }
 
+AdvancedEnvelopePanel::TickInputs AdvancedEnvelopePanel::tickInputs() const
+{
+    TickInputs in;
+    const auto& params = activeParams();
+    size_t i = 0;
+    for (const auto* value : params.dahdsr)
+        in.values[i++] = valueOf (value);
+    for (const auto* value : {params.modeSwitch, params.playMode, params.timeScale, params.releaseTime})
+        in.values[i++] = valueOf (value);
+    in.tempo = processor.getHostTempo();
+    in.secondPage = showingSecondPage;
+    in.msegMode = msegModeActive;
+    // The playhead follows the voices only on an MSEG played as an envelope, and only on screen.
+    if (msegModeActive && valueOf (params.playMode) <= 0.5f && hasMsegProperty (activeEnvIndex)
+        && OrluneUI::isShowingOnScreen (*this))
+    {
+        const auto levels = processor.getGlobalModulation().getDisplayEnvelopes (1);
+        const float values[] = {levels.amp, levels.filter, levels.mod1, levels.mod2};
+        in.level = values[activeEnvIndex];
+        in.elapsed = processor.getGlobalModulation().getEnvelopeElapsedSeconds (activeEnvIndex);
+    }
+    return in;
+}
+
+bool AdvancedEnvelopePanel::workArrived()
+{
+    if (display == nullptr)
+        return false;
+    return !settledInputs || *settledInputs != tickInputs() || (picturesBehind && OrluneUI::isShowingOnScreen (*this));
+}
+
+void AdvancedEnvelopePanel::stoppedShowing()
+{
+    settledInputs.reset();
+    stopTimer();
+}
+
 void AdvancedEnvelopePanel::timerCallback()
 {
     if (display == nullptr)
         return;
+    const auto before = tickInputs();
+    const bool showing = OrluneUI::isShowingOnScreen (*this);
+    const bool ranThrough = followInputs (showing);
+    sleepIfSettled (before, ranThrough, showing);
+}
+
+void AdvancedEnvelopePanel::sleepIfSettled (const TickInputs& before, bool ranThrough, bool showing)
+{
+    picturesBehind = !showing;
+    // The playhead fading out still moves; a standing one (or none) does not.
+    const auto& d = *display;
+    const bool playheadStands = !showing || !(d.playheadAlpha > 0.0f && d.playheadAlpha < 1.0f);
+    // The tick's own writes (the amplitude envelope's play mode set back) count as a change.
+    if (ranThrough && playheadStands && tickInputs() == before)
+    {
+        settledInputs = before;
+        stopTimer();
+    }
+    else if (!showing)
+    {
+        // Hidden, the timer does not run: the next frame asks again, and ticks.
+        settledInputs.reset();
+        stopTimer();
+    }
+    else if (!isTimerRunning())
+    {
+        settledInputs.reset();
+        startTimer (timerIntervalMs);
+    }
+}
+
+bool AdvancedEnvelopePanel::followInputs (bool showing)
+{
     const auto& params = activeParams();
     const float p = valueOf (params.playMode);
     const bool lfo = p > 0.5f;
@@ -784,7 +857,7 @@ void AdvancedEnvelopePanel::timerCallback()
     if (msegModeActive)
     {
         if (updateControlStatesMseg (p))
-            return;
+            return false;
     }
     else
     {
@@ -794,18 +867,17 @@ void AdvancedEnvelopePanel::timerCallback()
     if (modeChangePending)
     {
         modeChangePending = false;
-        return;
+        return false;
     }
 
     const bool m = valueOf (params.modeSwitch) > 0.5f;
     if (m != msegModeActive)
     {
         setMode (m);
-        return;
+        return false;
     }
 
     // Pictures only while the panel is on screen; the first tick that shows it catches up.
-    const bool showing = OrluneUI::isShowingOnScreen (*this);
     if (!msegModeActive)
     {
         if (showing)
@@ -813,7 +885,7 @@ void AdvancedEnvelopePanel::timerCallback()
             updateDahdsrDisplay();
             clearPlayhead();
         }
-        return;
+        return true;
     }
 
     if (params.playMode != nullptr && p >= 0.5f)
@@ -830,9 +902,10 @@ void AdvancedEnvelopePanel::timerCallback()
     }
 
     if (!showing)
-        return;
+        return true;
     if (lfo)
         clearPlayhead();
     else
         updatePlayhead();
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "ui/forge/ForgePanel.h"
 
 #include "core/GlobalUiProps.h"
+#include "processor/PluginProcessor.h"
 #include "ui/forge/ForgeZDomainRail.h"
 #include "ui/foundation/XY_PadComponent.h"
 #include "ui/keyseal/KeysealGestureStart.h"

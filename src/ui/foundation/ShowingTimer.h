@@ -21,6 +21,14 @@ namespace OrluneUI
 // when the window was minimised or restored where the window system reports it on a move or
 // resize. Ticks that must skip work while a window is minimised still ask isShowingOnScreen.
 //
+// A timer whose work can arrive without anything on the message thread telling it (a note
+// from a MIDI keyboard, sound reaching the meters) polls for it instead of ticking idle: while
+// it is not wanted and its component shows, every frame of the component's window (the
+// window's vertical blank, on which its repaints are drawn) asks `workArrived`, and on true
+// the timer starts and ticks at once, so the frame drawn then already shows the work. Its
+// tick stops it again once the work is done. One frame clock serves every such timer of a
+// window, so the polling wakes the message thread no more than the window's own frames do.
+//
 // Derived from juce::Timer privately, so a juce::Timer& to it (which would start the underlying
 // timer behind its back) does not compile. Message thread.
 class ShowingTimer : private juce::Timer, private juce::ComponentListener
@@ -47,12 +55,29 @@ public:
     // Every live ShowingTimer, for tests that look at which ones tick.
     static void forEach (const std::function<void (const ShowingTimer&)>& visit);
 
+    // Polls for work while the timer is not wanted (see above); when work arrives the timer
+    // starts at `intervalMs`. Polling goes on, across starts and stops, until stopPolling.
+    // `evenWhileHidden` polls on every frame of the component's window whether it shows or not
+    // (for work that is not the component's picture).
+    void startPolling (int intervalMs, bool evenWhileHidden = false);
+    void stopPolling();
+    bool isPolling() const noexcept { return pollIntervalMs > 0; }
+    // Asks every polling timer that is not wanted and whose component shows, as a frame of its
+    // window does.
+    static void pollForWorkNow();
+
     using juce::Timer::timerCallback;
 
 protected:
     // Called when the timer stops because the owner no longer shows (not when the owner goes),
     // for a tick that also withdraws something while hidden.
     virtual void stoppedShowing() {}
+    // Asked by the frame poll while polling: whether there is work for a tick now. Cheap (a few
+    // atomic loads), and changes nothing.
+    virtual bool workArrived() { return false; }
+    // While polling: the component came into a window, whose frames now ask this timer (true),
+    // or left every window, or polling stopped (false). Not called from the destructor.
+    virtual void pollingFramesChanged (bool /*asked*/) {}
 
 private:
     void componentVisibilityChanged (juce::Component&) override;
@@ -71,6 +96,14 @@ private:
     bool watchingShown = false;
     int wantedIntervalMs = 0;
     juce::Array<juce::Component*> watchedParents;
+
+    // The frame poll: the windows whose frames ask the polling timers, and the asking.
+    class FramePoll;
+    int pollIntervalMs = 0;
+    bool pollWhileHidden = false;
+    bool pollFramesAsk = false; // what pollingFramesChanged last said
+    // Starts the timer and ticks once when it is not wanted, its component shows and work arrived.
+    void wakeIfWorkArrived();
 
     ShowingTimer* previousLive = nullptr;
     ShowingTimer* nextLive = nullptr;

@@ -29,7 +29,8 @@ int clampNote (int note) noexcept
 
 KeysealInteractionService::KeysealInteractionService (MirewhelpAudioProcessor& owner,
                                                       MirewhelpAudioProcessorEditor& hostEditor)
-    : processor (owner)
+    : ShowingTimer (hostEditor)
+    , processor (owner)
     , editor (hostEditor)
     , gestureAdapter (std::make_unique<KeysealGestureAdapter> (*this, owner.getKeySealController()))
     , readoutOverlay (std::make_unique<OrluneNativeReadoutOverlay>())
@@ -37,11 +38,12 @@ KeysealInteractionService::KeysealInteractionService (MirewhelpAudioProcessor& o
     serviceRegistry().emplace_back (&processor, this);
     takeSeenCounters();
     refreshCaches (true);
-    startTimer (timerIntervalMs);
+    startPolling (timerIntervalMs);
 }
 
 KeysealInteractionService::~KeysealInteractionService()
 {
+    stopPolling();
     stopTimer();
     if (gestureAdapter->isGestureActive())
         gestureAdapter->cancelUserGesture();
@@ -241,16 +243,22 @@ void KeysealInteractionService::timerCallback()
         }
     }
 
-    const auto played = processor.getPlayedNoteCount();
-    if (played == seenPlayedNoteCount)
-        return;
-    seenPlayedNoteCount = played;
-    if (writeState == Off && !pageActive)
-        return;
+    if (const auto played = processor.getPlayedNoteCount(); played != seenPlayedNoteCount)
+    {
+        seenPlayedNoteCount = played;
+        if (writeState != Off || pageActive)
+            if (const int note = processor.getLastPlayedNote(); note >= 0 && note <= 127)
+                chooseNote (note);
+    }
 
-    const int note = processor.getLastPlayedNote();
-    if (note >= 0 && note <= 127)
-        chooseNote (note);
+    if (!timerHasWork())
+        stopTimer();
+}
+
+bool KeysealInteractionService::timerHasWork() const
+{
+    return processor.getStateAuthorityGeneration() != seenStateAuthorityGeneration ||
+           processor.getPlayedNoteCount() != seenPlayedNoteCount;
 }
 
 void KeysealInteractionService::selectNoteFromUi (int note)

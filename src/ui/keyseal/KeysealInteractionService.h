@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keyseal/TargetDefinition.h"
+#include "ui/foundation/ShowingTimer.h"
 #include "ui/keyseal/KeysealGestureAdapter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,8 +24,9 @@ class OrluneNativeReadoutOverlay;
 //
 // A 16 ms timer watches the processor: a note-on selects its note, and a state-authority
 // transaction (preset load, undo, redo, host restore, prompt-to-patch preview) drops any lock
-// work in progress and leaves WRITE. Message thread only.
-class KeysealInteractionService : public juce::Timer
+// work in progress and leaves WRITE. It sleeps while neither came, each frame of the editor's
+// window looking at the two counters, and ticks once for each change. Message thread only.
+class KeysealInteractionService : public OrluneUI::ShowingTimer
 {
 public:
     static constexpr int numTargets = 296; // the lockable Key Seal targets
@@ -151,10 +153,15 @@ public:
     // Adopts the pending note as the selected one (WRITE on: NoteSelected). False when none.
     bool adoptPendingNote();
 
-    // Every 16 ms: a state-authority transaction since the last tick drops the lock work and
-    // leaves WRITE; a note played since then selects it (while WRITE is on or the page shows).
-    // Two atomic loads when nothing happened.
+    // Every 16 ms while a counter moved: a state-authority transaction since the last tick
+    // drops the lock work and leaves WRITE; a note played since then selects it (while WRITE is
+    // on or the page shows).
     void timerCallback() override;
+    // Whether a note was played or a transaction ran since the last tick: two atomic loads.
+    bool timerHasWork() const;
+
+protected:
+    bool workArrived() override { return timerHasWork(); }
 
 private:
     void arm();

@@ -31,7 +31,7 @@ MasterMacroOverlay::MacroOrb::MacroOrb (Macro& record, int macroIndex, Mirewhelp
     nameLabel.setColour (juce::Label::textWhenEditingColourId, juce::Colours::white);
     nameLabel.setInterceptsMouseClicks (false, false);
     addChildComponent (nameLabel);
-    startTimer (timerIntervalMs);
+    startPolling (timerIntervalMs);
 }
 
 MasterMacroOverlay::MacroOrb::~MacroOrb()
@@ -40,6 +40,7 @@ MasterMacroOverlay::MacroOrb::~MacroOrb()
         adapter->cancelUserGesture();
     valueEdit.reset();
     hideReadout();
+    stopPolling();
     stopTimer();
     readout.reset();
 }
@@ -479,4 +480,22 @@ void MasterMacroOverlay::MacroOrb::timerCallback()
 
     if (midiLearnWaiting || midiAssignedUntilMs > 0.0 || valueDragActive || (hovered && !overBadge))
         showNativeReadout (Trigger::press, true);
+
+    if (!timerHasWork())
+        stopTimer();
+}
+
+bool MasterMacroOverlay::MacroOrb::timerHasWork() const
+{
+    const auto* p = parameter();
+    const bool recordBehind = p != nullptr && std::abs (p->getValue() - macro.value) > 0.0001f;
+    const float badgeTarget = overBadge ? 1.0f : 0.0f;
+    return recordBehind || std::abs (macro.value - displayedValue) > 0.001f || pressFlash > 0.001f ||
+           std::abs (badgeTarget - badgeHover) > 0.01f || midiLearnWaiting || midiAssignedUntilMs > 0.0 ||
+           valueDragActive || (hovered && !overBadge);
+}
+
+bool MasterMacroOverlay::MacroOrb::workArrived()
+{
+    return !owner.performanceRuntimeSuspended && timerHasWork();
 }

@@ -83,7 +83,14 @@ public:
         void mouseDoubleClick (const juce::MouseEvent&) override;
         void paint (juce::Graphics&) override;
         void resized() override;
+        // Every 16 ms while it has work (timerHasWork): follows the parameter, eases the arc,
+        // the flash and the badge, advances a MIDI learn and refreshes the readout.
         void timerCallback() override;
+        // Whether a tick would change anything: the parameter off the record, the arc, flash or
+        // badge still easing, a learn waiting or its result showing, a drag, or the pointer on
+        // the face. Without, the orb sleeps, and every frame of its window asks this again (the
+        // parameter also moves unannounced: automation, MIDI, undo, a preset).
+        bool timerHasWork() const;
 
         // Shows, refreshes or hides the orb's floating readout: the MIDI-learn lines while a
         // learn waits or was just captured, else the name and the value in percent.
@@ -126,6 +133,10 @@ public:
         int learnedCc = -1;     // its controller, -1 when none
         juce::uint32 learnBaselineSequence = 0; // the binding's sequence when the learn was armed
         double midiAssignedUntilMs = 0.0;       // readout clock time "MIDI ASSIGNED" shows until; 0 off
+
+    protected:
+        // Not while the performance page suspends the strip.
+        bool workArrived() override;
 
     private:
         juce::RangedAudioParameter* parameter() const;

@@ -98,7 +98,7 @@ MasterReactorPanel::MasterReactorPanel (ProcessorFeeds owner, juce::AudioProcess
     menuLookAndFeel.loadTheme (registry().front());
     // The meter's background covers the whole panel.
     setOpaque (true);
-    startTimer (timerIntervalMs);
+    startPolling (timerIntervalMs);
 }
 
 MasterReactorPanel::~MasterReactorPanel()
@@ -107,6 +107,7 @@ MasterReactorPanel::~MasterReactorPanel()
     masterLabel.setLookAndFeel (nullptr);
     macroExpandButton.setLookAndFeel (nullptr);
     shieldButton.setLookAndFeel (nullptr);
+    stopPolling();
     stopTimer();
 }
 
@@ -224,6 +225,25 @@ void MasterReactorPanel::timerCallback()
                 repaint (meterColumnArea ((int)channel));
     shownSegments = segments;
     repaintHudChange();
+
+    if (!timerHasWork())
+        stopTimer();
+}
+
+bool MasterReactorPanel::timerHasWork() const
+{
+    if (payload == HyperFluxCore || mouseInside)
+        return true;
+    if (shieldLevel != (shieldClosed ? 1.0f : 0.0f))
+        return true;
+    const auto reading = readMeters ? readMeters() : MeterReading{};
+    if (reading.clipped && !clipLatched)
+        return true;
+    for (size_t channel = 0; channel < 2; ++channel)
+        if (reading.rmsDb[channel] >= kMeterFloorDb || displayLevelDb[channel] != kSilenceDb ||
+            reading.peakDb[channel] != peakDb[channel])
+            return true;
+    return false;
 }
 
 //==============================================================================

@@ -31,8 +31,10 @@ class VisualizerFeedCalls;
 //
 // Its 16 ms timer reads the meters (atomics published by the audio block), feeds the swarm,
 // moves the shield and repaints only what changed: a meter column whose lit segments differ,
-// the readout when its text or place changes, and everything while the shield moves. The
-// editor stops the timer while the performance page covers the editor. Message thread only.
+// the readout when its text or place changes, and everything while the shield moves. In
+// silence, with the shield at rest, the meter shown and the pointer away, it sleeps, and every
+// frame of the window reads the meters for sound. It stops while the performance page covers
+// the editor. Message thread only.
 class MasterReactorPanel : public PanelBase, public OrluneUI::ShowingTimer
 {
 public:
@@ -119,6 +121,10 @@ public:
     void resized() override;
     // One tick: swarm feed, meters, fall ballistics, shield, and the repaints they need.
     void timerCallback() override;
+    // Whether a tick would change anything: sound on the meters or a level still falling, a
+    // new clip or peak reading, the shield moving, the swarm showing, or the pointer over the
+    // panel (its readout follows the knob and the peak).
+    bool timerHasWork() const;
 
     // Closes the shield; 300 ms later shows `payload` behind it (hosting the swarm for the
     // Hyper-Flux Core) and opens the shield again. The switch waiting is dropped with the panel.
@@ -205,6 +211,9 @@ public:
     float interfaceScale = 1.0f; // mirror of the editor's interface scale
     bool scaleToMonitor = false; // mirror of the editor's scale-to-monitor mode
     juce::String currentThemeKey;
+
+protected:
+    bool workArrived() override { return timerHasWork(); }
 
 private:
     struct ShieldPlate

@@ -324,8 +324,7 @@ void ModulatableKnob::handleMenuResult (int result)
             learnedBindingSerial = processor().getMidiLearnBindingInfo (parameterId).bindingSequence;
             learnedHoldUntilMs = 0.0;
             activeReadoutKind = ActiveReadoutKind::MidiLearn;
-            if (OrluneUI::isShowingOnScreen (*this))
-                startTimer (timerIntervalMs);
+            wakeTimer();
             updateActiveNativeReadout (true);
             repaint();
         }
@@ -407,6 +406,7 @@ void ModulatableKnob::updateHoveredHandle (juce::Point<float> position)
 //==============================================================================
 void ModulatableKnob::mouseDown (const juce::MouseEvent& e)
 {
+    wakeTimer();
     if (e.mods.isRightButtonDown() || e.mods.isCtrlDown())
     {
         hideReadout();
@@ -500,6 +500,7 @@ void ModulatableKnob::writeInDrag (juce::AudioProcessorParameter* parameter, flo
 
 void ModulatableKnob::mouseDrag (const juce::MouseEvent& e)
 {
+    wakeTimer();
     if (keySealPressBlocked)
         return;
     if (keySealGestureActive)
@@ -658,6 +659,7 @@ void ModulatableKnob::mouseDoubleClick (const juce::MouseEvent& e)
 
 void ModulatableKnob::mouseMove (const juce::MouseEvent& e)
 {
+    wakeTimer();
     const auto position = pointerPosition();
     updateHoveredHandle (position);
 
@@ -733,15 +735,11 @@ void ModulatableKnob::mouseExit (const juce::MouseEvent&)
 
 void ModulatableKnob::parentHierarchyChanged()
 {
+    // The timer follows showing by itself; its work stays wanted under a hidden page.
     if (OrluneUI::isShowingOnScreen (*this))
-    {
-        startTimer (timerIntervalMs);
-    }
+        wakeTimer();
     else
-    {
         hideReadout();
-        stopTimer();
-    }
 }
 
 void ModulatableKnob::resized()
@@ -768,6 +766,7 @@ void ModulatableKnob::setDragHover (const SourceDetails& details, bool keepSourc
     else if (!keepSourceWithoutInt)
         dragHoverSourceId = 0;
     dragHoverPosition = details.localPosition.toFloat();
+    wakeTimer();
     activeReadoutKind = ActiveReadoutKind::DropPreview;
     updateActiveNativeReadout (false);
     repaint();
@@ -817,8 +816,7 @@ void ModulatableKnob::takeRoutesFromManager()
 {
     const auto before = activeModulations;
     refreshActiveModulationCache();
-    if (!activeModulations.empty() && OrluneUI::isShowingOnScreen (*this))
-        startTimer (timerIntervalMs);
+    wakeTimer();
     if (activeModulations != before)
         repaint();
 }
@@ -874,6 +872,22 @@ void ModulatableKnob::timerCallback()
     // The rings follow their sources' live values: a repaint when one of them moved.
     if (hasRoutes && isVisible() && liveValuesMoved())
         repaint();
+
+    if (!timerHasWork())
+        stopTimer();
+}
+
+bool ModulatableKnob::timerHasWork() const
+{
+    return !activeModulations.empty() || midiLearnArmed || activeReadoutKind == ActiveReadoutKind::MidiLearn ||
+           activeReadoutOwnerStorage() == this || grabbedHandle >= 0 || cutoffGestureActive || dragHoverActive ||
+           isMouseOverOrDragging();
+}
+
+void ModulatableKnob::wakeTimer()
+{
+    if (!isTimerRunning() && timerHasWork())
+        startTimer (timerIntervalMs);
 }
 
 bool ModulatableKnob::liveValuesMoved()

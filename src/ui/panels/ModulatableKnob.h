@@ -201,9 +201,13 @@ public:
     // The ModulationManager's change: takes the routes again; repaints when they changed.
     // The knob's own route edits take them the same way at once.
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    // Every 33 ms while showing (stopped under a hidden page): the MIDI-learn watch,
-    // the hovered handle and a repaint while routes exist.
+    // Every 33 ms while showing (stopped under a hidden page) and while it has work: the
+    // MIDI-learn watch, the hovered handle, the readout and a repaint while routes exist.
     void timerCallback() override;
+    // Whether a tick has anything to follow: routes, a MIDI learn or its result, the pointer, a
+    // gesture, a drop hovering or the readout this knob shows. Without, a tick changes nothing,
+    // so the timer sleeps until one of them comes.
+    bool timerHasWork() const;
 
     MirewhelpAudioProcessorEditor& editor;
     const int destinationId;
@@ -263,6 +267,8 @@ private:
     void hideReadout();
     // The knob that owns the floating readout, if any.
     static juce::Component::SafePointer<ModulatableKnob>& activeReadoutOwnerStorage();
+    // Starts the timer when work came and it is not running yet.
+    void wakeTimer();
 
     // Route drawing and readouts share these.
     static bool isPlainRoute (const ModulationInfo& route) noexcept; // neither a grain nor an EQ field route

@@ -89,11 +89,12 @@ OrluneKeyboard::OrluneKeyboard (MirewhelpAudioProcessor& owner)
         arpStepOn[(size_t)step] = parameters.getRawParameterValue ("ARP_STEP_" + juce::String (step + 1));
 
     processor.addChangeListener (this);
-    startTimer (timerIntervalMs);
+    startPolling (timerIntervalMs);
 }
 
 OrluneKeyboard::~OrluneKeyboard()
 {
+    stopPolling();
     stopTimer();
     expressionEdit.reset();
     processor.removeChangeListener (this);
@@ -181,6 +182,7 @@ void OrluneKeyboard::pressKey (int index, juce::Point<float> position)
     triggerNoteOn (key.noteNumber);
     key.pressGlow = 1.0f;
     key.expression = expressionValue;
+    wakeTimer();
 }
 
 //==============================================================================
@@ -217,6 +219,7 @@ void OrluneKeyboard::mouseDown (const juce::MouseEvent& e)
         {
             // Chooses the note to lock without playing it.
             key.pressGlow = 0.15f;
+            wakeTimer();
             repaint();
             return;
         }
@@ -225,6 +228,7 @@ void OrluneKeyboard::mouseDown (const juce::MouseEvent& e)
     if (!key.inScale)
     {
         key.pressGlow = 0.15f;
+        wakeTimer();
         repaint();
         return;
     }
@@ -477,20 +481,12 @@ void OrluneKeyboard::timerCallback()
         }
     }
 
-    const auto& arpeggiator = processor.getHeliosController();
     const double now = millisecondClock();
     for (int step = 0; step < HeliosController::kNumSteps; ++step)
     {
-        const auto* on = arpStepOn[(size_t)step];
-        if (on == nullptr || on->load() < 0.5f)
-            continue;
-        const double fired = arpeggiator.getLastTriggerTimeOfStep (step);
-        const int note = arpeggiator.getLastNoteOfStep (step);
-        if (fired <= 0.0 || now - fired > arpLightMs || note < lowestNote || note >= lowestNote + numKeys)
-            continue;
-        if (auto& key = keys[(size_t)(note - lowestNote)]; key.inScale)
+        if (const int lit = keyLitByArpStep (step, now); lit >= 0)
         {
-            key.arpGlow = 1.0f;
+            keys[(size_t)lit].arpGlow = 1.0f;
             changed = true;
         }
     }
@@ -513,8 +509,48 @@ void OrluneKeyboard::timerCallback()
         return;
     }
     if (!changed)
+    {
+        if (!timerHasWork())
+            stopTimer();
         return;
+    }
     for (size_t k = 0; k < keys.size(); ++k)
         if (lookOf (keys[k]) != before[k])
             repaint (paintArea (keys[k]).getSmallestIntegerContainer());
+}
+
+bool OrluneKeyboard::timerHasWork() const
+{
+    if (activeKeyIndex >= 0 || (keysealService != nullptr && keysealService->writeState == KeysealInteractionService::Armed))
+        return true;
+    const auto& telemetry = processor.getPerformanceTelemetry();
+    for (const auto& key : keys)
+        if (key.pressGlow > 0.0f || key.arpGlow > 0.0f || key.heldGlow > 0.0f || telemetry.isNoteHeld (key.noteNumber))
+            return true;
+
+    const double now = millisecondClock();
+    for (int step = 0; step < HeliosController::kNumSteps; ++step)
+        if (keyLitByArpStep (step, now) >= 0)
+            return true;
+    return false;
+}
+
+int OrluneKeyboard::keyLitByArpStep (int step, double now) const
+{
+    const auto* on = arpStepOn[(size_t)step];
+    if (on == nullptr || on->load() < 0.5f)
+        return -1;
+    const auto& arpeggiator = processor.getHeliosController();
+    const double fired = arpeggiator.getLastTriggerTimeOfStep (step);
+    const int note = arpeggiator.getLastNoteOfStep (step);
+    if (fired <= 0.0 || now - fired > arpLightMs || note < lowestNote || note >= lowestNote + numKeys)
+        return -1;
+    const int index = note - lowestNote;
+    return keys[(size_t)index].inScale ? index : -1;
+}
+
+void OrluneKeyboard::wakeTimer()
+{
+    if (!isTimerRunning())
+        startTimer (timerIntervalMs);
 }

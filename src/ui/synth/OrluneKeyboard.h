@@ -24,8 +24,9 @@ class OrlunePlainSliderReadoutAdapter;
 // queue for the next audio block. While a key is held, dragging up or down moves an
 // expression value 0..1 that can drive one of the eight macros (its target is a property of
 // the sound state); what a press moves the macro by, up to its release, is one undo step, and
-// so is a choice of the target. Its 16 ms tick lights what the engine plays: notes held from any source,
-// arpeggiator steps, and the held key breathing with the amplitude envelope. With Key Seal
+// so is a choice of the target. Its 16 ms tick lights what the engine plays: notes held from any
+// source, arpeggiator steps, and the held key breathing with the amplitude envelope; with none of
+// that it sleeps, and every frame of the window looks for a note or a step to light. With Key Seal
 // WRITE armed (or the Key Seal page showing) a key click chooses the note to lock.
 // Message thread only.
 class OrluneKeyboard : public juce::Component, public OrluneUI::ShowingTimer, public juce::ChangeListener
@@ -78,8 +79,11 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     // The animation tick: flashes fade, held notes and arpeggiator steps light their keys,
     // the held key follows the amplitude envelope. Repaints only while something moves or
-    // WRITE waits for a note.
+    // WRITE waits for a note, and stops once nothing is left to follow.
     void timerCallback() override;
+    // Whether a tick would change anything: a glow still fading, a note held (from any source),
+    // an arpeggiator step lighting its key, a key pressed here, or WRITE waiting for a note.
+    bool timerHasWork() const;
 
     // The target from the sound state: -1 (off) or 0..7, -1 without a valid state.
     void loadExpressionTargetFromState();
@@ -126,7 +130,14 @@ public:
     // tests replace it.
     std::function<double()> millisecondClock;
 
+protected:
+    bool workArrived() override { return timerHasWork(); }
+
 private:
+    void wakeTimer();
+    // The key the step lights at `now` (it is on and fired its note, in the scale and on the
+    // keyboard, at most arpLightMs ago), or -1.
+    int keyLitByArpStep (int step, double now) const;
     void pressKey (int index, juce::Point<float> position);
     void releaseActiveKey();
     void selectKeysealNote (int note);

@@ -505,9 +505,14 @@ TEST (ZuzorudivEngine, RemovedModulesAreDeletedByTheTimerAfterTheNextBlock)
         rack.prepareToPlay (kSpec);
         rack.setAudioCallbackRunning (true);
 
+        BlockRunner (rack).run();
+        EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ! rack.isCleanupTimerRunning(); }, 2000))
+            << "nothing queued, nothing to destroy: the timer sleeps";
+
         rack.removeModule (id);
         EXPECT_EQ (rack.getMirrorCount(), 0);
         EXPECT_EQ (RecordingModule::liveInstances, before + 1);
+        EXPECT_TRUE (rack.isCleanupTimerRunning()) << "the removal woke it";
 
         BlockRunner (rack).run();
         EXPECT_EQ (RecordingModule::liveInstances, before + 1); // waits in the return ring
@@ -515,6 +520,8 @@ TEST (ZuzorudivEngine, RemovedModulesAreDeletedByTheTimerAfterTheNextBlock)
         EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return RecordingModule::liveInstances == before; }))
             << "the cleanup timer frees what the return ring holds";
         EXPECT_EQ (RecordingModule::liveInstances, before);
+        EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ! rack.isCleanupTimerRunning(); }, 2000))
+            << "and sleeps again";
 
         // Modules left in slots, in the return ring and in queued commands die with the rack.
         rack.insertModuleAt (0, "EQ");

@@ -345,6 +345,39 @@ TEST (MidiLearn, ATickInterruptedByATransactionLeavesTheRestForTheNextTick)
     EXPECT_GE (gestures2.begins, 1);
 }
 
+// The 8 ms timer runs exactly while there is something to follow: a binding (whose controller
+// the audio thread may record at any time), a learn armed or captured, or a gesture to close.
+TEST (MidiLearn, TheTimerRunsOnlyWhileABindingALearnOrAGestureGivesItWork)
+{
+    LearnFixture f;
+    auto& manager = f.manager();
+    EXPECT_FALSE (manager.isTimerRunning()) << "nothing bound, nothing armed";
+
+    ASSERT_TRUE (f.processor.armMidiLearnForParameter ("OSC1_LEVEL"));
+    EXPECT_TRUE (manager.isTimerRunning()) << "armed";
+    f.processor.cancelMidiLearn();
+    EXPECT_FALSE (manager.isTimerRunning()) << "cancelled";
+
+    f.learn ("OSC1_LEVEL", 1, 7, 40);
+    EXPECT_TRUE (manager.isTimerRunning()) << "bound";
+    f.send ({cc (1, 7, 90)});
+    f.tickAt (f.now + 8);
+    ASSERT_TRUE (f.processor.removeMidiLearnForParameter ("OSC1_LEVEL")); // closes the open gesture
+    EXPECT_FALSE (manager.isTimerRunning()) << "unbound, the gesture closed";
+
+    // A restored map brings bindings back, and the timer with them; an empty one stops it.
+    f.learn ("OSC2_LEVEL", 2, 9);
+    const auto blob = sessionBlob (f.processor);
+    ASSERT_TRUE (f.processor.removeMidiLearnForParameter ("OSC2_LEVEL"));
+    EXPECT_FALSE (manager.isTimerRunning());
+    hostRestore (f.processor, blob);
+    EXPECT_TRUE (waitForStateLoadClear (f.processor));
+    EXPECT_TRUE (f.processor.getMidiLearnBindingInfo ("OSC2_LEVEL").bound);
+    EXPECT_TRUE (manager.isTimerRunning()) << "restored binding";
+    manager.applySessionMapNoCallbacks (juce::ValueTree ("MidiLearnMap"));
+    EXPECT_FALSE (manager.isTimerRunning()) << "a map without bindings";
+}
+
 TEST (MidiLearn, SessionBlobEndsWithTheMapAndRestoresBindingsAndAPendingLearn)
 {
     LearnFixture f;

@@ -256,8 +256,9 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
         EXPECT_FALSE (editor->masterMacroOverlay->performanceRuntimeSuspended);
         for (const auto& orb : editor->masterMacroOverlay->orbs)
             EXPECT_EQ (orb->getTimerInterval(), 16);
-        EXPECT_EQ (editor->keyboard->getTimerInterval(), OrluneKeyboard::timerIntervalMs);
-        EXPECT_EQ (editor->masterReactorPanel->getTimerInterval(), MasterReactorPanel::timerIntervalMs);
+        // With nothing to show these two sleep, their frames looking for a note and for sound.
+        EXPECT_TRUE (editor->keyboard->isPolling());
+        EXPECT_TRUE (editor->masterReactorPanel->isPolling());
     }
 
     // After a visit from page 3, page 0's panels take their grain interest back on their own

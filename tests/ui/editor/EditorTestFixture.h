@@ -115,8 +115,9 @@ protected:
         OpenEditorTestFixture::TearDown();
     }
 
-    // The class of `c`, for failure messages.
-    static std::string classNameOf (const juce::Component& c)
+    // The class of `c` (a component, a timer), for failure messages.
+    template <typename Polymorphic>
+    static std::string classNameOf (const Polymorphic& c)
     {
         int status = 0;
         char* demangled = abi::__cxa_demangle (typeid (c).name(), nullptr, nullptr, &status);

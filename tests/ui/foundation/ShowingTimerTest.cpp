@@ -1,12 +1,16 @@
 // A ShowingTimer ticks only while its component shows in a window, and catches up at once when
-// the component shows again.
+// the component shows again. One that polls sleeps without work and starts at once, on a
+// frame of its window, when work arrives.
 #include "ui/foundation/ShowingTimer.h"
+#include "support/MessagePump.h"
+#include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -24,6 +28,24 @@ struct Helper : public OrluneUI::ShowingTimer
     explicit Helper (juce::Component& owner) : ShowingTimer (owner) {}
     void timerCallback() override { ++ticks; }
     int ticks = 0;
+};
+
+// Polls for `work`; its tick does a step of it and stops once none is left.
+struct Poller : public juce::Component, public OrluneUI::ShowingTimer
+{
+    bool workArrived() override { return work > 0; }
+    void timerCallback() override
+    {
+        ++ticks;
+        if (work > 0)
+            --work;
+        if (work == 0)
+            stopTimer();
+    }
+    void pollingFramesChanged (bool asked) override { framesAsk.push_back (asked); }
+    int work = 0;
+    int ticks = 0;
+    std::vector<bool> framesAsk;
 };
 
 // window > page > panel > ticker
@@ -185,5 +207,73 @@ TEST (ShowingTimerTest, ListsEveryLiveTimer)
         EXPECT_EQ (count(), before + 3);
     }
     EXPECT_EQ (count(), before);
+}
+} // namespace
+
+namespace
+{
+TEST (ShowingTimerTest, APollingTimerSleepsWithoutWorkAndTicksAtOnceWhenItArrives)
+{
+    Fixture f;
+    Poller poller;
+    f.panel.addAndMakeVisible (poller);
+    poller.startPolling (16);
+    EXPECT_TRUE (poller.isPolling());
+    EXPECT_FALSE (poller.isTimerRunning());
+    OrluneUI::ShowingTimer::pollForWorkNow();
+    EXPECT_EQ (poller.ticks, 0) << "no work, no tick";
+
+    poller.work = 3;
+    OrluneUI::ShowingTimer::pollForWorkNow();
+    EXPECT_EQ (poller.ticks, 1) << "the frame that finds the work ticks";
+    EXPECT_TRUE (poller.isTicking());
+    EXPECT_EQ (poller.getTimerInterval(), 16);
+    OrluneUI::ShowingTimer::pollForWorkNow();
+    EXPECT_EQ (poller.ticks, 1) << "a running timer is not asked";
+    poller.timerCallback();
+    poller.timerCallback();
+    EXPECT_FALSE (poller.isTimerRunning()) << "its tick stopped it once the work was done";
+
+    // Hidden, it is not asked; shown again with work waiting, it ticks at once.
+    f.page.setVisible (false);
+    poller.work = 1;
+    OrluneUI::ShowingTimer::pollForWorkNow();
+    EXPECT_EQ (poller.ticks, 3);
+    f.page.setVisible (true);
+    EXPECT_EQ (poller.ticks, 4);
+
+    poller.stopPolling();
+    poller.work = 1;
+    OrluneUI::ShowingTimer::pollForWorkNow();
+    EXPECT_EQ (poller.ticks, 4);
+    f.panel.removeChildComponent (&poller);
+}
+
+TEST (ShowingTimerTest, TheFramesOfARealWindowPollAndSayWhenTheyBeginAndStop)
+{
+    // A window of the display: its frames (the vertical blank) run the poll.
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    juce::Component window;
+    window.setBounds (0, 0, 100, 100);
+    Poller poller;
+    poller.setBounds (0, 0, 10, 10);
+    window.addAndMakeVisible (poller);
+    poller.startPolling (16, true);
+    EXPECT_TRUE (poller.framesAsk.empty()) << "in no window yet";
+
+    window.addToDesktop (0);
+    window.setVisible (true);
+    ASSERT_EQ (poller.framesAsk, std::vector<bool> ({true}));
+    poller.work = 1;
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return poller.ticks == 1; }, 5000));
+
+    // Polled even while hidden, as it asked.
+    poller.setVisible (false);
+    poller.work = 1;
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return poller.ticks == 2; }, 5000));
+
+    window.removeChildComponent (&poller);
+    EXPECT_EQ (poller.framesAsk, std::vector<bool> ({true, false}));
+    window.removeFromDesktop();
 }
 } // namespace

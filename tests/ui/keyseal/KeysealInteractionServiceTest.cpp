@@ -3,6 +3,7 @@
 #include "presets/PresetManager.h"
 #include "processor/midilearn/MidiLearnManager.h"
 #include "ui/keyseal/KeysealPanel.h"
+#include "ui/support/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -276,5 +277,44 @@ TEST_F (KeysealServiceTest, VisualStatesReportTheLockOfTheSelectedNote)
     service->disarm();
     ASSERT_TRUE (service->getTargetVisualState ("OSC1_SAMPLE_START", state));
     EXPECT_FALSE (state.eligible) << "asked without a note";
+}
+
+// The service sleeps until a note is played or a transaction runs; the editor's frame that finds
+// either ticks it at once, and it sleeps again after that one tick: a note played with WRITE on
+// is selected, a preset load leaves WRITE and the lock caches show the loaded sound.
+TEST_F (KeysealServiceTest, ItSleepsUntilANoteOrATransactionAndTheFrameThatFindsItTicks)
+{
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, editor->getWidth(), editor->getHeight());
+    window.addAndMakeVisible (*editor);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    const auto frame = [] { OrluneUI::ShowingTimer::pollForWorkNow(); };
+
+    frame();
+    EXPECT_FALSE (service->isTimerRunning());
+    playNote (50);
+    EXPECT_TRUE (service->timerHasWork());
+    frame();
+    EXPECT_FALSE (service->isTimerRunning()) << "one tick took it";
+    EXPECT_EQ (service->selectedNote, -1) << "WRITE off: the note selects nothing";
+
+    service->toggleWrite (nullptr);
+    playNote (52);
+    frame();
+    EXPECT_EQ (service->selectedNote, 52);
+    EXPECT_FALSE (service->isTimerRunning());
+
+    // A lock on note 52, then a preset load: the frame takes the transaction.
+    ASSERT_EQ (service->gestureAdapter->beginGesture (control, {"OSC1_LEVEL"}, {}), Adapter::Began);
+    ASSERT_TRUE (service->gestureAdapter->updateNativeValue ("OSC1_LEVEL", 0.9f));
+    service->gestureAdapter->endGesture();
+    ASSERT_TRUE (service->notesWithLocks[52]);
+    processor->getPresetManager().loadInitPreset();
+    frame();
+    EXPECT_EQ (service->writeState, Service::Off);
+    EXPECT_FALSE (service->notesWithLocks[52]) << "the caches show the loaded sound";
+    EXPECT_FALSE (service->isTimerRunning());
+    window.removeChildComponent (editor.get());
 }
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "support/MessagePump.h"
 #include "ui/support/GlyphRecorder.h"
+#include "ui/support/HeadlessWindow.h"
 #include "ui/support/ManualReadoutClock.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/RecordedMenus.h"
@@ -145,7 +146,7 @@ TEST_F (MasterMacroOverlayTest, TakesNamesAndValuesFromTheSoundAndWritesMissingN
         EXPECT_EQ (strip.orbs[(size_t)i]->nameLabel.getText(), expected);
         EXPECT_FALSE (strip.orbs[(size_t)i]->nameLabel.isVisible()) << "the name editor waits hidden";
         EXPECT_TRUE (strip.orbs[(size_t)i]->isVisible());
-        EXPECT_TRUE (strip.orbs[(size_t)i]->isTimerRunning());
+        EXPECT_FALSE (strip.orbs[(size_t)i]->isTimerRunning()) << "at its parameter's value it has nothing to follow";
         EXPECT_FLOAT_EQ (strip.macros[(size_t)i].value, i == 1 ? 1.0f : 0.0f);
         EXPECT_FLOAT_EQ (strip.orbs[(size_t)i]->displayedValue, i == 1 ? 1.0f : 0.0f);
     }
@@ -808,5 +809,81 @@ TEST_F (MacroStripPainting, LegacyValuesShowTheTruncatedPercentWhileHovered)
     }
     strip->setLookAndFeel (nullptr);
     orb.valueDragActive = false;
+}
+
+//==============================================================================
+// An orb sleeps while its macro stands, and the frame that finds the parameter moved (by
+// automation, a learned MIDI controller or an undo, which writes it without telling anyone)
+// wakes it: frame by frame it shows what an orb ticking on every frame shows, and it sleeps
+// again once its arc has settled.
+TEST_F (MasterMacroOverlayTest, ASleepingOrbShowsEveryFrameAsOneThatNeverSleeps)
+{
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 320, 665);
+    MasterMacroOverlay sleeping (*processor);
+    auto ticking = makeStrip(); // ticked by hand on every frame
+    for (auto& orb : ticking->orbs)
+        orb->stopPolling();
+    sleeping.setBounds (0, 0, 154, 665);
+    ticking->setTopLeftPosition (160, 0);
+    window.addAndMakeVisible (sleeping);
+    window.addAndMakeVisible (*ticking);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto& orb = *sleeping.orbs[0];
+    auto& twin = *ticking->orbs[0];
+    const auto frames = [&] (const char* what)
+    {
+        SCOPED_TRACE (what);
+        int awake = 0;
+        for (int frame = 0; frame < 120; ++frame)
+        {
+            // A frame: the sleeping orb's poll (which ticks it at once when it finds work) or
+            // its tick; the twin's tick.
+            if (orb.isTimerRunning())
+            {
+                ++awake;
+                orb.timerCallback();
+            }
+            else
+            {
+                OrluneUI::ShowingTimer::pollForWorkNow();
+            }
+            twin.timerCallback();
+            ASSERT_EQ (orb.displayedValue, twin.displayedValue) << frame;
+            ASSERT_TRUE (orlune::test::ui::sameImages (orlune::test::ui::paintToImage (orb),
+                                                       orlune::test::ui::paintToImage (twin)))
+                << frame;
+        }
+        EXPECT_GT (awake, 10) << "it followed the parameter";
+        EXPECT_FALSE (orb.isTimerRunning()) << "and sleeps once settled";
+    };
+    ASSERT_FALSE (orb.isTimerRunning());
+
+    macro (1).setValueNotifyingHost (0.8f); // automation
+    frames ("automation");
+
+    // A learned controller, applied by the MIDI-learn manager's tick.
+    auto& learn = *processor->getMidiLearnManager();
+    ASSERT_TRUE (processor->armMidiLearnForParameter ("MACRO1"));
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, 10), 0);
+    learn.processMidi (midi);
+    learn.timerCallback();
+    frames ("MIDI");
+    EXPECT_NEAR (orb.displayedValue, 10.0f / 127.0f, 0.002f);
+
+    // Undo of a gesture on the parameter (the controller's gesture closed first: it is a step
+    // of its own).
+    processor->removeMidiLearnForParameter ("MACRO1");
+    processor->flushPendingUndoCommit();
+    macro (1).beginChangeGesture();
+    macro (1).setValueNotifyingHost (0.5f);
+    macro (1).endChangeGesture();
+    processor->flushPendingUndoCommit();
+    frames ("edit");
+    processor->soundState().undoHistory().undo();
+    EXPECT_NEAR (macro (1).getValue(), 10.0f / 127.0f, 0.002f);
+    frames ("undo");
 }
 } // namespace orlune::test::macrostrip

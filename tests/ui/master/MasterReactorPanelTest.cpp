@@ -3,6 +3,7 @@
 
 #include "support/MessagePump.h"
 #include "ui/support/GlyphRecorder.h"
+#include "ui/support/HeadlessWindow.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -49,7 +50,7 @@ TEST_F (MasterReactorPanelTest, MeterFallsTwoDecibelsPerTickAndLightsFromMinusSi
 {
     orlune::test::ui::MasterReactorRig rig (*processor);
     auto& panel = *rig.panel;
-    EXPECT_EQ (rig.timerRanFromConstruction, MasterReactorPanel::timerIntervalMs);
+    EXPECT_TRUE (rig.pollsFromConstruction) << "its frames read the meters for sound";
 
     rig.feed (-10.0f, -100.0f);
     rig.tick();
@@ -474,4 +475,67 @@ TEST_F (MasterReactorPanelTest, WordmarkShowsOnTheClosingShieldAboveSixTenths)
     EXPECT_TRUE (drawn (0.7f));
     EXPECT_FALSE (drawn (0.6f));
     EXPECT_FALSE (drawn (0.0f));
+}
+
+// In silence, the shield at rest and the pointer away, the meters sleep, and the frame that
+// reads sound wakes them: frame by frame they show what meters ticking on every frame show,
+// fall after the sound two decibels a tick, and sleep again once dark.
+TEST_F (MasterReactorPanelTest, SleepingMetersShowEveryFrameAsMetersThatNeverSleep)
+{
+    orlune::test::ui::MasterReactorRig sleeping (*processor), ticking (*processor);
+    for (auto* rig : {&sleeping, &ticking})
+        rig->openShieldAtRest();
+    sleeping.panel->startPolling (MasterReactorPanel::timerIntervalMs);
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 200, 822);
+    window.addAndMakeVisible (sleeping.host);
+    window.addAndMakeVisible (ticking.host);
+    ticking.host.setTopLeftPosition (100, 0);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    auto& panel = *sleeping.panel;
+    int awakeFrames = 0;
+    const auto frame = [&]
+    {
+        if (panel.isTimerRunning())
+        {
+            ++awakeFrames;
+            panel.timerCallback();
+        }
+        else
+        {
+            OrluneUI::ShowingTimer::pollForWorkNow();
+        }
+        ticking.tick();
+        return orlune::test::ui::sameImages (orlune::test::ui::paintToImage (panel),
+                                             orlune::test::ui::paintToImage (*ticking.panel));
+    };
+    const auto feedBoth = [&] (float rms, float peak, bool clipped = false)
+    {
+        sleeping.feed (rms, peak, clipped);
+        ticking.feed (rms, peak, clipped);
+    };
+
+    for (int f = 0; f < 5; ++f)
+        ASSERT_TRUE (frame()) << f;
+    EXPECT_FALSE (panel.isTimerRunning()) << "silence";
+
+    feedBoth (-12.0f, -6.0f);
+    ASSERT_TRUE (frame());
+    EXPECT_EQ (panel.displayLevelDb[0], -12.0f) << "the frame that read the sound shows it";
+    for (int f = 0; f < 10; ++f)
+        ASSERT_TRUE (frame()) << f;
+    feedBoth (-3.0f, -0.5f, true); // a clip
+    for (int f = 0; f < 5; ++f)
+        ASSERT_TRUE (frame()) << f;
+    EXPECT_TRUE (panel.clipLatched);
+
+    feedBoth (-100.0f, -100.0f);
+    for (int f = 0; f < 60; ++f)
+        ASSERT_TRUE (frame()) << f;
+    EXPECT_GT (awakeFrames, 40) << "the level fell tick by tick";
+    EXPECT_FALSE (panel.isTimerRunning()) << "asleep once dark, the clip light latched";
+    EXPECT_EQ (panel.displayLevelDb[0], -100.0f);
+    window.removeAllChildren();
 }

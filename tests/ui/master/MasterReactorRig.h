@@ -19,7 +19,8 @@ inline const ThemeDescriptor& masterReactorTheme (const char* key)
 }
 
 // A 90 x 822 master section inside a host themed with a registry row, reading its meters from
-// `reading` and counting the clip clears it asks for. Its timer is stopped: tests tick by hand.
+// `reading` and counting the clip clears it asks for. Its timer and its polling are stopped:
+// tests tick by hand.
 struct MasterReactorRig
 {
     explicit MasterReactorRig (MirewhelpAudioProcessor& processor, const ThemeDescriptor& row = registry().front())
@@ -29,7 +30,8 @@ struct MasterReactorRig
         host.setSize (90, 822);
         panel =
             std::make_unique<MasterReactorPanel> (processor, processor.getValueTreeState(), sliders, boxes, buttons);
-        timerRanFromConstruction = panel->getTimerInterval();
+        pollsFromConstruction = panel->isPolling();
+        panel->stopPolling();
         panel->stopTimer();
         panel->readMeters = [this] { return reading; };
         panel->clearMeterClip = [this] { ++clipClears; };
@@ -75,7 +77,7 @@ struct MasterReactorRig
     std::unique_ptr<MasterReactorPanel> panel;
     MasterReactorPanel::MeterReading reading;
     int clipClears = 0;
-    int timerRanFromConstruction = 0;
+    bool pollsFromConstruction = false;
 };
 
 // The item of the menu or one of its sub-menus with this text, or null.

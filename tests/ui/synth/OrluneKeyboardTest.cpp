@@ -1,5 +1,7 @@
 #include "dsp/arpeggiator/HeliosController.h"
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/support/HeadlessWindow.h"
+#include "ui/support/UiTestSupport.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RepaintTally.h"
@@ -423,4 +425,65 @@ TEST_F (KeyboardTest, ArpeggiatorStepsLightTheirNoteFor260Milliseconds)
         EXPECT_EQ (key.arpGlow, c.lit ? 1.0f : 0.0f);
     }
     parameter ("ARP_STEP_" + juce::String (step + 1)).setValueNotifyingHost (1.0f);
+}
+
+// With no note to light the keyboard sleeps, and the frame that finds a note played on a MIDI
+// keyboard (or an arpeggiator step) wakes it: frame by frame it shows what a keyboard ticking
+// on every frame shows, lights the note in the frame that found it, fades it after the
+// release and sleeps again once every key is dark.
+TEST_F (KeyboardTest, ASleepingKeyboardShowsEveryFrameAsOneThatNeverSleeps)
+{
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 1060, 230);
+    auto ticking = makeKeyboard(); // ticked by hand on every frame
+    ticking->stopPolling();
+    // Long after any arpeggiator step an earlier test played.
+    for (auto* k : {keyboard.get(), ticking.get()})
+        k->millisecondClock = [] { return 1.0e12; };
+    ticking->setTopLeftPosition (0, 116);
+    window.addAndMakeVisible (*keyboard);
+    window.addAndMakeVisible (*ticking);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    int awakeFrames = 0;
+    const auto frame = [&]
+    {
+        // The sleeping keyboard's poll, which ticks it at once when it finds a note, or its tick.
+        if (keyboard->isTimerRunning())
+        {
+            ++awakeFrames;
+            keyboard->timerCallback();
+        }
+        else
+        {
+            OrluneUI::ShowingTimer::pollForWorkNow();
+        }
+        ticking->timerCallback();
+        return orlune::test::ui::sameImages (orlune::test::ui::paintToImage (*keyboard),
+                                             orlune::test::ui::paintToImage (*ticking));
+    };
+    const auto noteLit = [this] { return keyboard->keys[64 - OrluneKeyboard::lowestNote].heldGlow == 1.0f; };
+
+    for (int f = 0; f < 5; ++f)
+        ASSERT_TRUE (frame()) << f;
+    EXPECT_FALSE (keyboard->isTimerRunning()) << "nothing to light";
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (2, 64, (juce::uint8)100), 0);
+    render (midi);
+    ASSERT_TRUE (frame());
+    EXPECT_TRUE (noteLit()) << "the frame that found the note lights it";
+    EXPECT_TRUE (keyboard->isTimerRunning());
+    for (int f = 0; f < 10; ++f)
+        ASSERT_TRUE (frame()) << f;
+
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOff (2, 64), 0);
+    render (midi);
+    for (int f = 0; f < 120; ++f)
+        ASSERT_TRUE (frame()) << f;
+    EXPECT_GT (awakeFrames, 60) << "the key faded on the tick";
+    EXPECT_FALSE (keyboard->isTimerRunning()) << "asleep once dark";
+    EXPECT_EQ (keyboard->keys[64 - OrluneKeyboard::lowestNote].heldGlow, 0.0f);
 }
