@@ -134,6 +134,12 @@ public:
         OrluneUI::paintPopupMenuSectionHeader (g, area, sectionName, theme.accent, headerFont);
     }
 
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                    int& idealWidth, int& idealHeight) override
+    {
+        OrluneUI::popupMenuRowSize (rowFont, text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+    }
+
     juce::Font getPopupMenuFont() override { return rowFont; }
 
 private:
