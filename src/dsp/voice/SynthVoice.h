@@ -437,6 +437,7 @@ private:
     double currentFrequencyHz = 440.0;
     bool glideSourceValid = false;
     uint32_t soundLoadsHeard = 0; // the host's sound load count at this voice's last note start
+    bool playedANote = false;
     float glideSourcePitch = 0.0f;
     float glideRate = 0.0f;
     LinearSmoother glidePitch;
