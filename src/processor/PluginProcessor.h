@@ -295,6 +295,7 @@ private:
     float getPitchWheelPosition() const noexcept override { return performanceTelemetry.getPitchBend(); }
     float getModWheelValue() const noexcept override { return performanceTelemetry.getModWheel(); }
     int32_t getFilterSettingsVersion() const noexcept override;
+    uint32_t getSoundLoadCount() const noexcept override { return sound.getSoundLoads(); }
     int32_t getCutoffEnvLawVersion() const noexcept override { return sound.getCutoffEnvLawVersion(); }
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept override { return audioBlock.msegHostPosition; }
 

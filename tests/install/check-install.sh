@@ -8,7 +8,8 @@
 #      <folder><prefix>, also for a prefix with a space in it; `make uninstall` with the same
 #      settings takes exactly those away again and leaves other files beside them alone.
 #   2. `make package` gives a Debian package of the same files under /usr, depending on the
-#      libraries the app needs at run time (each named once), with a maintainer's address, a
+#      libraries the app needs at run time (each named once), recommending the JACK library and
+#      faces for the letters the embedded fonts lack (CJK among them), with a maintainer's address, a
 #      copyright file in Debian's machine-readable form that carries the licences of JUCE and of
 #      both embedded fonts, and a changelog; lintian, where it is installed, finds no error.
 #   3. As root (or with password-less sudo): `dpkg -i` installs that package and `dpkg -r`
@@ -213,6 +214,8 @@ twice=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | LC_ALL=
 ! grep -qi jack <<<"$depends" || fail "the package requires JACK: $depends"
 recommends=$(dpkg-deb -f "$deb" Recommends)
 grep -q 'libjack' <<<"$recommends" || fail "the package does not recommend the JACK client library"
+grep -q '\bfonts-wqy-microhei\b' <<<"$recommends" || fail "the package does not recommend a face with CJK letters: $recommends"
+! grep -q 'fonts-' <<<"$depends" || fail "the package requires a font package rather than recommending it: $depends"
 ! grep -q 'xdg-utils' <<<"$depends, $recommends" || fail "the package asks for more than a suggestion of xdg-utils"
 [ "$(dpkg-deb -f "$deb" Suggests)" = "xdg-utils" ] || fail "the package does not suggest xdg-utils: $(dpkg-deb -f "$deb" Suggests)"
 dpkg-deb -f "$deb" Maintainer | grep -qE '^[^<]*[^< ] <[^<>@ ]+@[^<>@ ]+>$' \

@@ -118,8 +118,7 @@ TEST_F (FactoryLibraryTest, EveryShippedPresetScansAsFactoryLoadsAndPlaysAHeldNo
         juce::String error;
         ASSERT_TRUE (load (preset, error)) << error;
         EXPECT_EQ (manager().getCurrentPresetName(), preset.name);
-        // The first note after the load, as a user plays it: its filter starts where the last
-        // sound's ended.
+        // The first note after the load, as a user plays it.
         const auto heard = factory::measure (factory::play (*processor, factory::heldNotes ({48}, 3.0, 0.5), true));
         EXPECT_TRUE (heard.finite);
         EXPECT_GE (heard.peakDb, -30.0f);
@@ -396,5 +395,102 @@ TEST_F (FactoryLibraryTest, EachSoundIsOfItsCategoryAtTheLibrarysLevelAndNoTwoAr
         std::cout << "closest: " << pairs[k].second << " " << pairs[k].first << "\n";
 }
 
+namespace
+{
+constexpr int kBlock = factory::kAuditionBlock;
 
+int blocksIn (double seconds)
+{
+    return (int)(seconds * factory::kAuditionRate / kBlock);
+}
 
+// Plays one note held for `holdSeconds` into a take of `takeSeconds`, then runs on, unrecorded,
+// until the output has been silent for half a second (20 s at most), so the next note finds
+// the same voice free.
+juce::AudioBuffer<float> playAlone (MirewhelpAudioProcessor& processor, int note, double holdSeconds,
+                                    double takeSeconds)
+{
+    const int holdBlocks = blocksIn (holdSeconds), takeBlocks = blocksIn (takeSeconds);
+    juce::AudioBuffer<float> take (2, takeBlocks * kBlock), buffer (2, kBlock);
+    take.clear();
+    juce::MidiBuffer midi;
+    int quietBlocks = 0;
+    for (int b = 0; b < takeBlocks || (quietBlocks < blocksIn (0.5) && b < blocksIn (20.0)); ++b)
+    {
+        midi.clear();
+        if (b == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+        if (b == holdBlocks)
+            midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        if (b < takeBlocks)
+            for (int c = 0; c < 2; ++c)
+                take.copyFrom (c, b * kBlock, buffer, c, 0, kBlock);
+        quietBlocks = b > holdBlocks && buffer.getMagnitude (0, kBlock) < 1.0e-5f ? quietBlocks + 1 : 0;
+    }
+    return take;
+}
+
+// Runs the processor with no note for a while.
+void rest (MirewhelpAudioProcessor& processor, double seconds)
+{
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    juce::MidiBuffer none;
+    for (int b = 0; b < blocksIn (seconds); ++b)
+    {
+        buffer.clear();
+        processor.processBlock (buffer, none);
+    }
+}
+
+// The difference of two takes over [from, to) seconds, in dB against the second's level.
+float differenceDb (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, double from, double to)
+{
+    const int start = (int)(from * factory::kAuditionRate);
+    const int end = std::min ((int)(to * factory::kAuditionRate), b.getNumSamples());
+    double difference = 0.0, level = 1.0e-20;
+    for (int c = 0; c < 2; ++c)
+        for (int i = start; i < end; ++i)
+        {
+            const double d = (double)a.getSample (c, i) - b.getSample (c, i);
+            difference += d * d;
+            level += (double)b.getSample (c, i) * b.getSample (c, i);
+        }
+    return (float)(10.0 * std::log10 (std::max (difference, 1.0e-20) / level));
+}
+} // namespace
+
+// A sound starts as itself whatever was played before it: the first note after a load is the
+// note the sound plays again, sample for sample (the same seeds, sounds without free-running
+// modulation), not a note whose filter glides down from the last sound's cutoff for 50 ms.
+// The load is followed by a second of silence, as a user takes to reach the keys.
+TEST_F (FactoryLibraryTest, TheFirstNoteAfterALoadIsTheSoundsOwnWhateverPlayedBefore)
+{
+    for (const auto* before : {"INIT", "Round Sub"})
+        for (const auto* sound : {"Glass Pluck", "Digital Pluck", "Laser Zap"})
+        {
+            SCOPED_TRACE (std::string (before) + " then " + sound);
+            const auto* previous = find (before);
+            const auto* loaded = find (sound);
+            ASSERT_TRUE (previous != nullptr && loaded != nullptr);
+            juce::String error;
+            processor->prepareToPlay (factory::kAuditionRate, factory::kAuditionBlock);
+            ASSERT_TRUE (load (*previous, error)) << error;
+            playAlone (*processor, 60, 0.3, 0.3);
+            ASSERT_TRUE (load (*loaded, error)) << error;
+            rest (*processor, 1.0);
+
+            juce::AudioBuffer<float> first, again;
+            {
+                const orlune::test::SeededSystemRandom seeded (99);
+                first = playAlone (*processor, 60, 0.6, 0.8);
+            }
+            {
+                const orlune::test::SeededSystemRandom seeded (99);
+                again = playAlone (*processor, 60, 0.6, 0.8);
+            }
+            EXPECT_LT (differenceDb (first, again, 0.0, 0.06), -60.0f) << "the attack";
+            EXPECT_LT (differenceDb (first, again, 0.06, 0.5), -60.0f) << "the rest";
+        }
+}

@@ -64,13 +64,13 @@ float peakDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer
 }
 } // namespace
 
-// The voices' oscillators run on from one note to the next, so both processors go through the
-// same playback: a note with the default sound, then the changed sound prepared afresh.
+// Both processors play their first note, from voices that never played: a voice that played
+// the sound before a load starts its next note at the loaded sound's values, one whose sound
+// was changed by setting parameters glides there from where it was.
 TEST (PresetRoundTrip, ASavedPresetLoadedAfterTheInitPatchPlaysLikeItsParametersSetDirectly)
 {
     MirewhelpAudioProcessor direct;
     direct.prepareToPlay (sampleRate, blockSize);
-    renderNote (direct);
     setChangedParameters (direct);
     direct.releaseResources();
     direct.prepareToPlay (sampleRate, blockSize);
@@ -80,7 +80,6 @@ TEST (PresetRoundTrip, ASavedPresetLoadedAfterTheInitPatchPlaysLikeItsParameters
     MirewhelpAudioProcessor processor;
     auto& manager = processor.getPresetManager();
     processor.prepareToPlay (sampleRate, blockSize);
-    renderNote (processor);
     setChangedParameters (processor);
 
     juce::File savedFile;

@@ -39,10 +39,10 @@ struct Take
 
 // Plays the processor's live sound. Prepares it for playback first; the sound's Dedav tables
 // must have been rendered already (waitForSound). Unless `asFirstNotes`, the performance's notes
-// are struck briefly and let go first (not part of the take): a voice's filter glides from
-// where its last note ended, so the first notes after another sound was loaded start from that
-// sound's filter; the take is then what this sound plays from its second note on, and two
-// takes of one sound match (but for free-running LFOs and random sources).
+// are struck briefly and let go first (not part of the take): a voice's smoothers and filter
+// glide from where its last note of the sound ended, so the take is what this sound plays from
+// its second note on, and two takes of one sound match (but for free-running LFOs and random
+// sources).
 Take play (MirewhelpAudioProcessor& processor, const Performance& performance, bool asFirstNotes = false);
 
 // Runs the message loop until the processor's Dedav renders of the loaded sound are installed

@@ -110,7 +110,7 @@ const std::vector<Recipe>& recipeBook()
              p.filter (1, "LP24 Ladder", 300.0f, 0.4f).set ("KEYTRACK", 0.3f);
              p.amp (0.003f, 0.3f, 1.0f, 0.12f).set ("VOICES", 1.0f);
              p.lfoSynced (1, "Sine", "1/8").route ("LFO1", "Cutoff 1", 0.45f).route ("LFO1", "WT Pos 1", 0.5f);
-             p.fx ("Distortion", {{"DIST_ALGO", 2.0f}, {"DIST_DRIVE", 12.0f}, {"DIST_MIX", 0.5f}});
+             p.fx ("Distortion", {{"DIST_ALGO", 2.0f}, {"DIST_DRIVE", 12.0f}, {"DIST_MIX", 0.45f}});
              p.macro (1, "WOBBLE", 0.0f, {{"LFO1 Rate", 0.5f}, {"WT Pos 1", 0.5f}});
              p.macro (2, "GRIT", 0.0f, {{"Mx Dist Mix", 0.8f}, {"Drive 1", 0.6f}});
          }},

@@ -142,6 +142,18 @@ void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::Synthe
 
     latchEnvelopes();
 
+    // The voice's first note since a sound was loaded starts as that sound, not where the
+    // voice's last note of the sound before left its smoothers and filter glides. A voice that
+    // never played has no sound before: it starts from its prepared state, as ever.
+    const uint32_t loads = host != nullptr ? host->getSoundLoadCount() : 0u;
+    if (loads != soundLoadsHeard) [[unlikely]]
+    {
+        soundLoadsHeard = loads;
+        if (playedANote)
+            startAtSoundValues();
+    }
+    playedANote = true;
+
     const bool anyMseg = std::any_of (envelopeUsesMseg.begin(), envelopeUsesMseg.end(), [] (bool b) { return b; });
     if (anyMseg && host != nullptr)
         updateMsegHostSync (host->getHostPosition());

@@ -292,6 +292,12 @@ private:
     // previous chunk's sets no smoother and no envelope again (controlsMoved false). A chunk
     // whose read sources equal the previous chunk's skips the matrix: its output cannot differ.
     const ModTargets& updateSmoothers (int startSample, int numSamples) noexcept;
+    // The smoothers' targets for the matrix output `t` (the sound's own values where t is 0).
+    void setSmootherTargets (const ModTargets& t) noexcept;
+    // A note's start at the sound's unmodulated values: every smoother there at once, and the
+    // filters started at the values they give with cleared memory. The note's first control
+    // update moves on from there as any update does.
+    void startAtSoundValues() noexcept;
     void updateTimbralParameters() noexcept;
     void updateEnvelopeParameters (const ModTargets& targets) noexcept;
     ModSources buildSources (int startSample, int numSamples) noexcept;
@@ -346,6 +352,8 @@ private:
 
     // Rate domain (SynthVoiceRateDomain.cpp).
     std::array<LinearSmoother*, 35> fiveMsSmoothers() noexcept;
+    // The filter's cutoff, resonance and drive of both slots and the balance (5 ms ramps).
+    std::array<LinearSmoother*, 7> filterSmoothers() noexcept;
     // Moves envelopes, glide and the 5 ms smoothers to the host rate; a held note carries on.
     void syncControlRate() noexcept;
 
@@ -428,6 +436,8 @@ private:
     float modWheel = 0.0f;
     double currentFrequencyHz = 440.0;
     bool glideSourceValid = false;
+    uint32_t soundLoadsHeard = 0; // the host's sound load count at this voice's last note start
+    bool playedANote = false;
     float glideSourcePitch = 0.0f;
     float glideRate = 0.0f;
     LinearSmoother glidePitch;

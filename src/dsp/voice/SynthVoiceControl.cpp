@@ -90,24 +90,9 @@ float modulatedCutoff (float cutoff, float modulation) noexcept
 }
 } // namespace
 
-const ModTargets& SynthVoice::updateSmoothers (int startSample, int numSamples) noexcept
+// Inlined into the control update, whose every chunk sets the targets.
+[[gnu::always_inline]] inline void SynthVoice::setSmootherTargets (const ModTargets& t) noexcept
 {
-    // The note's locks and the routes only change between render calls: the block render
-    // refreshes the locks and builds the matrix once before the first chunk.
-    const ModSources sources = buildSources (startSample, numSamples);
-    if (lastTargetsValid && ModSources::sameValues (sources, lastSources, matrixSourcesRead))
-    {
-        controlsMoved = false;
-        return lastTargets;
-    }
-    lastSources = sources;
-    const ModTargets t = voiceMatrix.apply (sources);
-    controlsMoved = !lastTargetsValid || std::memcmp (&t, &lastTargets, sizeof (t)) != 0;
-    if (!controlsMoved)
-        return lastTargets;
-    lastTargets = t;
-    lastTargetsValid = true;
-
     const auto& p = *params;
     for (size_t s = 0; s < 2; ++s)
     {
@@ -170,7 +155,46 @@ const ModTargets& SynthVoice::updateSmoothers (int startSample, int numSamples) 
     smoothedFmDtoB.setTarget (fmDepth (lockResolved (targets.fmDepthDToB, p.fmDepthDToB) + t.fmDtoB));
 
     phaseFilterSweep = {t.phaseFilter1Sweep, t.phaseFilter2Sweep};
+}
+
+const ModTargets& SynthVoice::updateSmoothers (int startSample, int numSamples) noexcept
+{
+    // The note's locks and the routes only change between render calls: the block render
+    // refreshes the locks and builds the matrix once before the first chunk.
+    const ModSources sources = buildSources (startSample, numSamples);
+    if (lastTargetsValid && ModSources::sameValues (sources, lastSources, matrixSourcesRead))
+    {
+        controlsMoved = false;
+        return lastTargets;
+    }
+    lastSources = sources;
+    const ModTargets t = voiceMatrix.apply (sources);
+    controlsMoved = !lastTargetsValid || std::memcmp (&t, &lastTargets, sizeof (t)) != 0;
+    if (!controlsMoved)
+        return lastTargets;
+    lastTargets = t;
+    lastTargetsValid = true;
+
+    setSmootherTargets (t);
     return lastTargets;
+}
+
+void SynthVoice::startAtSoundValues() noexcept
+{
+    refreshFilterBases();
+    updateFilterTypes();
+    setSmootherTargets (ModTargets{});
+    for (auto* smoother : fiveMsSmoothers())
+        smoother->jumpToTarget();
+    for (auto* smoother : filterSmoothers())
+        smoother->jumpToTarget();
+    smoothedPan.jumpToTarget();
+
+    FilterChunkState start;
+    fillFilterChunkState (start, 0, 0);
+    start.envValue = 0.0f; // every envelope starts its note from 0
+    start.frequencyHz = (float)juce::MidiMessage::getMidiNoteInHertz (currentNote);
+    dualFilter.startAt (start, filterBlockSettings());
 }
 
 ModSources SynthVoice::buildSources (int startSample, int numSamples) noexcept

@@ -23,9 +23,7 @@ void SynthVoice::prepare (double sampleRate, int blockSize, int numChannels)
 
     smoothedPan.setRampLength ((int)std::floor (0.03 * sampleRate));
     smoothedPan.jumpToTarget();
-    for (auto* filterSmoother :
-         {&smoothedFilter1Cutoff, &smoothedFilter1Resonance, &smoothedFilter1Drive, &smoothedFilter2Cutoff,
-          &smoothedFilter2Resonance, &smoothedFilter2Drive, &smoothedFilterBalance})
+    for (auto* filterSmoother : filterSmoothers())
     {
         filterSmoother->setRampLength ((int)std::floor (0.005 * sampleRate));
         filterSmoother->jumpToTarget();
@@ -40,6 +38,12 @@ void SynthVoice::prepare (double sampleRate, int blockSize, int numChannels)
     granular2.prepare (sampleRate);
     lastOscBOutput = 0.0f;
     refreshMsegShapes();
+}
+
+std::array<LinearSmoother*, 7> SynthVoice::filterSmoothers() noexcept
+{
+    return {&smoothedFilter1Cutoff,    &smoothedFilter1Resonance, &smoothedFilter1Drive, &smoothedFilter2Cutoff,
+            &smoothedFilter2Resonance, &smoothedFilter2Drive,     &smoothedFilterBalance};
 }
 
 std::array<LinearSmoother*, 35> SynthVoice::fiveMsSmoothers() noexcept

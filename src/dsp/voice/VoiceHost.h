@@ -31,6 +31,11 @@ public:
     // Raised whenever filter settings change by a parameter push or a state restore.
     virtual int32_t getFilterSettingsVersion() const noexcept = 0;
 
+    // Raised by every restore of a whole sound (a preset load, a host restore). A voice's
+    // first note after it starts at the new sound's values instead of gliding from where the
+    // voice's last note of the sound before ended.
+    virtual uint32_t getSoundLoadCount() const noexcept = 0;
+
     // The cutoff-envelope law of the sound: below 2 selects the legacy law.
     virtual int32_t getCutoffEnvLawVersion() const noexcept = 0;
 

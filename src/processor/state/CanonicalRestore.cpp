@@ -156,6 +156,7 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     {
         apvts.state.removeProperty (orlune::state::loadedHadLaneParamsProperty, nullptr);
         voiceParameterPush->advanceFilterSettingsVersion();
+        sound.noteSoundLoaded();
         sound.endLoadAfterQueuedNotifications();
     };
     const auto fail = [&] (CanonicalRestoreStage stage, juce::String message)

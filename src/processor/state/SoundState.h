@@ -65,6 +65,11 @@ public:
     void markLoadStarted() noexcept { loadInProgress.store (true); }
     void endLoadAfterQueuedNotifications();
 
+    // Raised once by every restore as it ends (the voices' first notes after it start at the
+    // restored sound's values). Any thread.
+    std::uint32_t getSoundLoads() const noexcept { return soundLoads.load(); }
+    void noteSoundLoaded() noexcept { soundLoads.fetch_add (1); }
+
     // The last canonical restore's stage and message. Any thread.
     void setRestoreDiagnostics (CanonicalRestoreStage stage, juce::String message);
     CanonicalRestoreDiagnostics getLastRestoreDiagnostics() const;
@@ -102,6 +107,7 @@ private:
     MidiLearnStateParticipant* midiLearn = nullptr;
     std::atomic<std::uint64_t> generation{1};
     std::atomic<bool> loadInProgress{false};
+    std::atomic<std::uint32_t> soundLoads{0};
     std::unique_ptr<DeferredStateLoadClear> deferredLoadClear;
     mutable std::mutex diagnosticsLock;
     CanonicalRestoreDiagnostics diagnostics;

@@ -135,6 +135,12 @@ public:
                                                findColour (juce::PopupMenu::backgroundColourId));
     }
 
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                    int& idealWidth, int& idealHeight) override
+    {
+        OrluneUI::popupMenuRowSize (rowFont, text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+    }
+
     juce::Font getPopupMenuFont() override { return rowFont; }
 
 private:

@@ -90,6 +90,12 @@ void CustomLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juc
                                            sectionHeaderFont, findColour (juce::PopupMenu::backgroundColourId));
 }
 
+void CustomLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
+                                                   int standardMenuItemHeight, int& idealWidth, int& idealHeight)
+{
+    OrluneUI::popupMenuRowSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+}
+
 juce::Font CustomLookAndFeel::getPopupMenuFont()
 {
     return popupFont;

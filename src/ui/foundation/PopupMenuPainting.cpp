@@ -82,6 +82,19 @@ void paintAccentMenuRow (juce::Graphics& g, const juce::Rectangle<int>& area, bo
     }
 }
 
+void popupMenuRowSize (const juce::Font& font, const juce::String& text, bool isSeparator, int standardHeight,
+                       int& width, int& height)
+{
+    if (isSeparator)
+    {
+        width = 50;
+        height = standardHeight > 0 ? standardHeight / 2 : 10;
+        return;
+    }
+    height = standardHeight > 0 ? standardHeight : juce::roundToInt (font.getHeight() * 1.3f);
+    width = OrluneFonts::forText (font, text).getStringWidth (text) + height * 2;
+}
+
 void accentMenuRowSize (const juce::Font& font, const juce::String& text, bool isSeparator, int standardHeight,
                         int& width, int& height)
 {
@@ -91,7 +104,8 @@ void accentMenuRowSize (const juce::Font& font, const juce::String& text, bool i
         height = juce::jmax (4, standardHeight / 2);
         return;
     }
-    width = juce::jlimit (88, 360, juce::roundToInt (font.getStringWidthFloat (text)) + 54);
+    const auto drawn = OrluneFonts::forText (font, text);
+    width = juce::jlimit (88, 360, juce::roundToInt (drawn.getStringWidthFloat (text)) + 54);
     height = juce::jmax (20, standardHeight);
 }
 

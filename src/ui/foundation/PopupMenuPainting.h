@@ -48,8 +48,17 @@ struct AccentMenuRowStyle
 void paintAccentMenuRow (juce::Graphics&, const juce::Rectangle<int>& area, bool highlighted, bool ticked,
                          bool hasSubMenu, const juce::String& text, const AccentMenuRowStyle&);
 
+// A row's size as JUCE's menus size one: a separator 50 wide and half the standard height (10
+// without one); any other row its text's width plus twice its height, which is the standard
+// height or 1.3 times the font's. The text is measured as the rows draw it, in the font at its
+// own height and in the face that draws it (OrluneFonts::forText), so a name in letters the font
+// lacks gets the room its fallback letters take.
+void popupMenuRowSize (const juce::Font&, const juce::String& text, bool isSeparator, int standardHeight, int& width,
+                       int& height);
+
 // A row's size in an accent-strip menu: a separator 50 wide and half the standard height,
-// at least 4; any other row its text's width plus 54, within 88 .. 360, and at least 20 high.
+// at least 4; any other row its text's width (in the face that draws it) plus 54, within
+// 88 .. 360, and at least 20 high.
 void accentMenuRowSize (const juce::Font&, const juce::String& text, bool isSeparator, int standardHeight,
                         int& width, int& height);
 

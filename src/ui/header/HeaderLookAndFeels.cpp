@@ -33,6 +33,13 @@ juce::Font HeaderPanel::OrluneMenuLookAndFeel::getPopupMenuFont()
     return rowFont;
 }
 
+void HeaderPanel::OrluneMenuLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
+                                                                    int standardMenuItemHeight, int& idealWidth,
+                                                                    int& idealHeight)
+{
+    OrluneUI::popupMenuRowSize (rowFont, text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+}
+
 void HeaderPanel::OrluneMenuLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     OrluneUI::paintPopupMenuPanel (g, width, height, findColour (juce::PopupMenu::backgroundColourId),

@@ -74,6 +74,8 @@ public:
                                 const juce::Colour* textColour) override;
         void drawPopupMenuSectionHeader (juce::Graphics&, const juce::Rectangle<int>& area,
                                          const juce::String& sectionName) override;
+        void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                        int& idealWidth, int& idealHeight) override;
         juce::Font getPopupMenuFont() override;
         juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
 

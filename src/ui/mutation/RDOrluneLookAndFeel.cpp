@@ -1,6 +1,7 @@
 #include "ui/mutation/RDOrluneLookAndFeel.h"
 
 #include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/PopupMenuPainting.h"
 #include "ui/mutation/RDLocalPalette.h"
 
 namespace
@@ -117,10 +118,7 @@ void RDOrluneLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rect
     }
 
     const auto textColour = !isActive ? p.menuTextInactive : (isHighlighted ? p.menuHighlightText : p.menuText);
-    g.setColour (textColour);
-    g.setFont (getPopupMenuFont());
-    g.drawFittedText (text, x + 10, y + 2, juce::jmax (area.getWidth() - 20, 0), h4,
-                      juce::Justification::centredLeft, 1);
+    OrluneUI::paintPopupMenuRowText (g, area, text, textColour, getPopupMenuFont());
 
     if (isTicked)
     {
@@ -137,6 +135,12 @@ void RDOrluneLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rect
         g.setColour (withAlphaByte (textColour, 0xd9));
         g.fillPath (arrow);
     }
+}
+
+void RDOrluneLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
+                                                     int standardMenuItemHeight, int& idealWidth, int& idealHeight)
+{
+    OrluneUI::popupMenuRowSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
 }
 
 juce::Font RDOrluneLookAndFeel::getPopupMenuFont()

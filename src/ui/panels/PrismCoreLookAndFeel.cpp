@@ -306,6 +306,12 @@ void PrismCoreLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const 
                                            OrluneFonts::regular (13.0f, 0.08f), findColour (juce::PopupMenu::backgroundColourId));
 }
 
+void PrismCoreLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
+                                                      int standardMenuItemHeight, int& idealWidth, int& idealHeight)
+{
+    OrluneUI::popupMenuRowSize (getPopupMenuFont(), text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+}
+
 juce::Font PrismCoreLookAndFeel::getPopupMenuFont()
 {
     return OrluneFonts::regular (16.0f);

@@ -144,6 +144,7 @@ public:
     float getPitchWheelPosition() const noexcept override { return pitchWheelPosition; }
     float getModWheelValue() const noexcept override { return modWheelValue; }
     int32_t getFilterSettingsVersion() const noexcept override { return parameters.push.getFilterSettingsVersion(); }
+    uint32_t getSoundLoadCount() const noexcept override { return soundLoads; }
     int32_t getCutoffEnvLawVersion() const noexcept override { return 2; }
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept override { return hostPosition; }
 
@@ -167,6 +168,7 @@ public:
     std::array<std::shared_ptr<const ORLUNE::Envelopes::PointBuffer>, 4> msegSets;
     float pitchWheelPosition = 0.5f;
     float modWheelValue = 0.0f;
+    uint32_t soundLoads = 0; // raise it to play as after a sound was loaded
     juce::AudioPlayHead::CurrentPositionInfo hostPosition;
 };
 

@@ -66,6 +66,18 @@ void DualFilter::reset()
     silenced = { false, false };
 }
 
+void DualFilter::startAt (const Chunk& chunk, const BlockSettings& settings) noexcept
+{
+    setChunkParams (chunk, settings);
+    for (size_t slot = 0; slot < static_cast<size_t> (numSlots); ++slot)
+    {
+        const auto& v = values[slot];
+        filters[slot]->setParams (v.cutoff, v.resonance, v.drive, v.character, chunk.frequencyHz);
+        filters[slot]->reset();
+    }
+    silenced = {false, false};
+}
+
 void DualFilter::setType (int slot, int type) noexcept
 {
     jassert (slot == 0 || slot == 1);

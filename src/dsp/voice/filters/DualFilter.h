@@ -80,6 +80,11 @@ public:
     // Clears the filter memory of both slots' models.
     void reset();
 
+    // Takes the chunk's values as setParams does and starts both slots' models at them with
+    // cleared memory, so their own glides (the ladder's 50 ms) start there and not at the
+    // values they had last. Never allocates.
+    void startAt (const Chunk& chunk, const BlockSettings& settings) noexcept;
+
     // Selects the filter type of slot 0 (A) or 1 (B); a type outside 0..12 selects 0. The same
     // type keeps the slot's state, a new one starts from cleared state. Never allocates.
     void setType (int slot, int type) noexcept;
