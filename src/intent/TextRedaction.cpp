@@ -96,7 +96,10 @@ int digitCount (const juce::String& word)
 // as their ASCII characters, lower-cased: what the link and address tests read.
 juce::String asciiFoldedLowerCase (const juce::String& word)
 {
-    juce::String folded;
+    // Gathered as code points and made a string once: a juce::String grown one character at a
+    // time measures itself at every append, which took minutes for a word a megabyte long.
+    std::vector<juce::juce_wchar> folded;
+    folded.reserve ((size_t) word.length() + 1);
     for (auto p = word.getCharPointer(); !p.isEmpty();)
     {
         auto c = p.getAndAdvance();
@@ -104,9 +107,10 @@ juce::String asciiFoldedLowerCase (const juce::String& word)
             c -= 0xfee0;
         else if (c == 0x3002 || c == 0xff61)
             c = '.';
-        folded += c;
+        folded.push_back (c);
     }
-    return folded.toLowerCase();
+    folded.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (folded.data())).toLowerCase();
 }
 
 // The written-out forms of "." and "@" inside a word: "example[.]com", "me(at)x(dot)io".

@@ -198,6 +198,7 @@ TEST (PromptToIntentLocal, BadInputGivesACompleteSpec)
         std::string ("dark\0pad", 8), // an embedded zero ends the text
         "\xe2\x80\x83pad\xc2\xa0",    // Unicode spaces: separators, not trimmed
     };
+    const auto started = juce::Time::getMillisecondCounterHiRes();
     for (const auto& bytes : prompts)
     {
         SCOPED_TRACE (bytes.substr (0, 24));
@@ -205,6 +206,8 @@ TEST (PromptToIntentLocal, BadInputGivesACompleteSpec)
         expectCompleteSpec (parse (prompt));
         IntentLexicon::suggestSeedMode (prompt);
     }
+    // About 2 s here on a quiet machine; a text handled in quadratic time took over 90 s.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 30000.0) << "the megabyte prompts take linear time";
     EXPECT_EQ (parse (fromBytes ("pad \xc3\x28 lead")).soundType, SoundType::pad);
     // A malformed lead byte must not swallow the separator after it and hide a link.
     EXPECT_EQ (parse (fromBytes ("23\xc3 https://x")).redactedPrompt,
