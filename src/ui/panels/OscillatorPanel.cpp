@@ -703,6 +703,12 @@ void OscillatorPanel::stoppedShowing()
     ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, false);
 }
 
+void OscillatorPanel::setDisplayClock (std::function<double()> clock)
+{
+    if (orreryHost != nullptr)
+        orreryHost->setClock (std::move (clock));
+}
+
 void OscillatorPanel::setAnimationsRunning (bool running)
 {
     if (orreryHost != nullptr)

@@ -18,6 +18,7 @@
 #include "ui/mutation/RD_Panel.h"
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/mutation/RDOrluneLookAndFeel.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/foundation/OrluneReadouts.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
 #include "ui/keyseal/KeysealPanel.h"
@@ -576,7 +577,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                                  {
                                      auto& oscillator = *e.synthPanel->oscillatorPanels[0];
                                      return std::pair (oscillator.buildSampleSlotMenu(),
-                                                       (juce::LookAndFeel*)&oscillator.wavetableMenuLookAndFeel);
+                                                       (juce::LookAndFeel*)&OscillatorPanelTestAccess::wavetableMenuLookAndFeel (oscillator));
                                  }));
     scenes.push_back (menuScene ("menu-themed-box",
                                  [] (Editor& e)
@@ -605,7 +606,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [&holder] (Editor& e) -> juce::Component*
                        {
                            holder.deleteAllChildren();
-                           auto* tip = new TooltipPicture (e.synthPanel->oscillatorPanels[0]->levelKnob->getTooltip(),
+                           auto* tip = new TooltipPicture (OscillatorPanelTestAccess::levelKnob (*e.synthPanel->oscillatorPanels[0])->getTooltip(),
                                                            *e.lookAndFeel);
                            holder.addAndMakeVisible (tip);
                            return tip;
