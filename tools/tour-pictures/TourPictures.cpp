@@ -4,6 +4,7 @@
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/foundation/ShowingTimer.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/XY_PadComponent.h"
@@ -37,10 +38,15 @@ constexpr const char* firstRunTheme = "orlune.foundry_steel";
 // Lets fades, deferred layouts and first ticks finish.
 void settle (int milliseconds = 400)
 {
+    // The editor is drawn without a window, so no window's frames ask the sleeping panels
+    // whether they have work: each pass here does, as a frame would.
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
     while (juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        OrluneUI::ShowingTimer::pollForWorkNow();
         if (!juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (2);
+    }
 }
 
 juce::Image cut (const juce::Image& picture, juce::Rectangle<int> area)
