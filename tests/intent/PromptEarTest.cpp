@@ -288,6 +288,16 @@ TEST_F (EnvelopeEarTest, SlowAndLongWordsShapeEveryCandidate)
                        const auto h = test::listen (processor());
                        return Verdict{h.secondsToReach (0.9) >= 0.2, envelopeOf (h)};
                    });
+    // Strings whose recipe swells in: the attack words speak at once. Averaged over four notes:
+    // a detuned stack's random start phases make one note's level wander by a few dB for a
+    // second, whatever the envelope does.
+    expectCreates ({"strings with a fast attack", "strings with a quick attack", "strings with an instant attack"},
+                   "speaking at once: 90 % of the peak within 60 ms",
+                   [] (const intent::OrluneCandidate&)
+                   {
+                       const auto h = test::listen (processor(), 4);
+                       return Verdict{h.secondsToReach (0.9) <= 0.06, envelopeOf (h)};
+                   });
     expectCreates ({"keys with a long release", "bell with long tail", "pad with long release",
                     "pluck with a longer release", "piano with a slower release"},
                    "ringing on: 40 dB under the held note no sooner than 1 s after the note-off",

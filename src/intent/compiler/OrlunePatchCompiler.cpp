@@ -243,8 +243,14 @@ void OrlunePatchCompiler::applyEnvelopeWords (juce::ValueTree& state, const Orlu
         }
     // The time words around "attack", "release" or "tail": "a slower attack", "with a fast
     // release", "a longer tail".
-    if (!swell && promptMovesTime (spec, "attack") == TimeDirection::longer)
-        bound ("ATTACK", 0.45f, true, "slower attack");
+    if (!swell)
+    {
+        const auto attack = promptMovesTime (spec, "attack");
+        if (attack == TimeDirection::longer)
+            bound ("ATTACK", 0.45f, true, "slower attack");
+        else if (attack == TimeDirection::shorter)
+            bound ("ATTACK", 0.005f, false, "faster attack");
+    }
     bool ring = false;
     for (const auto* words : {"long tail", "long release"})
         if (promptContainsPhrase (spec, words))

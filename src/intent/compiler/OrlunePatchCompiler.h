@@ -104,6 +104,7 @@ public:
                                const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     // Named envelope words of a new sound, over whatever body it got: "slow attack" (or a soft,
     // gentle or long one, a swell, a fade in, "a slower attack") swells in over 0.45 s or more,
+    // "a fast attack" (quick, instant, shorter ...) speaks within 5 ms,
     // "long tail", "long release" and "a longer release" ring on for 2.4 s or more after the
     // key is let go, "short release" or "a faster release" stop within 0.12 s. Values already
     // beyond these stay.
