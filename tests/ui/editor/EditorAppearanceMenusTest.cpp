@@ -3,6 +3,7 @@
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/PerformancePagePanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 
 namespace
 {
@@ -25,7 +26,7 @@ TEST_F (EditorAppearanceMenusTest, HeaderAndMasterChoicesEndInTheEditorsOperatio
     EXPECT_FALSE (header.isScaleToMonitorEnabled());
 
     // A fixed scale from the header leaves scale-to-monitor mode first.
-    editor->setScaleToMonitorMode (true);
+    PluginEditorTestAccess::setScaleToMonitorMode (*editor, true);
     ASSERT_TRUE (master.scaleToMonitor);
     header.onUiScaleSelected (1.5f);
     EXPECT_FALSE (editor->scaleToMonitorMode);

@@ -6,6 +6,7 @@
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/FeatureHelpCallout.h"
 #include "ui/editor/OnboardingCard.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
@@ -26,6 +27,7 @@
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 #include "support/TempFolder.h"
 #include "ui/performance/PerformancePagePanel.h"
@@ -187,12 +189,12 @@ void settle()
 
 void returnToSynthPage (Editor& e)
 {
-    e.closePerformancePage();
-    e.hideIntentPanel();
+    PluginEditorTestAccess::closePerformancePage (e);
+    PluginEditorTestAccess::hideIntentPanel (e);
     if (e.presetBrowserOverlay != nullptr && e.presetBrowserOverlay->isVisible())
         e.presetBrowserOverlay->hide();
     e.dismissFeatureHelp();
-    e.closeAdvancedFilter();
+    PluginEditorTestAccess::closeAdvancedFilter (e);
     e.setPage (1); // a page change closes a tour card
     e.setPage (0);
     settle();
@@ -472,7 +474,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        {},
                        {"0.50s", "1.00s"},
                        [] (Editor& e) { e.audioProcessor.clearSampleForOsc (1); }});
-    scenes.push_back ({"filter", [] (Editor& e) { e.openAdvancedFilter(); }, {}});
+    scenes.push_back ({"filter", [] (Editor& e) { PluginEditorTestAccess::openAdvancedFilter (e); }, {}});
     scenes.push_back ({"browser",
                        [] (Editor& e)
                        {
@@ -502,8 +504,8 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                                        settings.setValue ("velmiraParticipationEnabled", true);
                                        settings.setValue ("velmiraWelcomeSeen", true);
                                    }
-                                   e.setVelmiraMediumPanelPreference (medium);
-                                   e.showIntentPanel();
+                                   PluginEditorTestAccess::setVelmiraMediumPanelPreference (e, medium);
+                                   PluginEditorTestAccess::showIntentPanel (e);
                                    e.intentPanel->refreshVelmiraParticipationState();
                                    settle();
                                },
@@ -514,13 +516,13 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                                    auto& settings = orlune::ui::getGlobalUiProps();
                                    for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen"})
                                        settings.removeValue (key);
-                                   e.hideIntentPanel();
+                                   PluginEditorTestAccess::hideIntentPanel (e);
                                    e.intentPanel->refreshVelmiraParticipationState();
                                }});
     scenes.push_back ({"performance",
                        [] (Editor& e)
                        {
-                           e.openPerformancePage();
+                           PluginEditorTestAccess::openPerformancePage (e);
                            settle();
                            // The region picker open over the macro banks.
                            auto& page = *e.performancePage;
@@ -539,7 +541,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
     scenes.push_back ({"tour-card",
                        [] (Editor& e)
                        {
-                           e.showSynthOnboarding (true);
+                           PluginEditorTestAccess::showSynthOnboarding (e, true);
                            settle();
                        },
                        {}});
@@ -575,8 +577,10 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                                  [] (Editor& e)
                                  {
                                      auto& oscillator = *e.synthPanel->oscillatorPanels[0];
-                                     return std::pair (oscillator.buildSampleSlotMenu(),
-                                                       (juce::LookAndFeel*)&oscillator.wavetableMenuLookAndFeel);
+                                     return std::pair (
+                                         OscillatorPanelTestAccess::buildSampleSlotMenu (oscillator),
+                                         (juce::LookAndFeel*)&OscillatorPanelTestAccess::wavetableMenuLookAndFeel (
+                                             oscillator));
                                  }));
     scenes.push_back (menuScene ("menu-themed-box",
                                  [] (Editor& e)
@@ -605,8 +609,9 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [&holder] (Editor& e) -> juce::Component*
                        {
                            holder.deleteAllChildren();
-                           auto* tip = new TooltipPicture (e.synthPanel->oscillatorPanels[0]->levelKnob->getTooltip(),
-                                                           *e.lookAndFeel);
+                           auto* tip = new TooltipPicture (
+                               OscillatorPanelTestAccess::levelKnob (*e.synthPanel->oscillatorPanels[0])->getTooltip(),
+                               *e.lookAndFeel);
                            holder.addAndMakeVisible (tip);
                            return tip;
                        }});
@@ -804,7 +809,7 @@ TEST_F (ContrastRows, TheDisabledAutoIsDimmedOnceAndStillSeen)
 // label cut at the segment's edge.
 TEST_F (ContrastRows, TheGenomeStripDrawsWholeLabels)
 {
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     settle();
     auto& page = *editor->performancePage;
     PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (page);
@@ -827,5 +832,5 @@ TEST_F (ContrastRows, TheGenomeStripDrawsWholeLabels)
         EXPECT_TRUE (whole) << segment.label << " drew " << drawn << " in " << segment.bounds.getWidth();
     }
     EXPECT_GT (labelled, 0);
-    editor->closePerformancePage();
+    PluginEditorTestAccess::closePerformancePage (*editor);
 }

@@ -13,6 +13,7 @@
 #include "ui/modulation/LivingMatrixPanel.h"
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/sample/SampleEditorPanel.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
@@ -207,7 +208,7 @@ TEST_F (EditorHelpTest, PageSwitchesAndOverlaysFadeTheCard)
     const Case cases[] = {
         {"page switch", [] (Editor& e) { e.setPage (2); }},
         {"sample editor", [] (Editor& e) { e.openSampleEditor (1); }},
-        {"filter view", [] (Editor& e) { e.openAdvancedFilter(); }},
+        {"filter view", [] (Editor& e) { PluginEditorTestAccess::openAdvancedFilter (e); }},
     };
     for (const auto& c : cases)
     {

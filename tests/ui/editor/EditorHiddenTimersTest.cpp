@@ -3,6 +3,7 @@
 // again run again, its first frame up to date.
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/foundation/ShowingTimer.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -50,14 +51,14 @@ TEST_F (EditorHiddenTimersTest, OnlyTheTimersOfWhatShowsRun)
     const PageCase pages[] = {
         {"SYNTH", [] (auto& e) { e.setPage (0); }},
         {"SAMPLE", [] (auto& e) { e.openSampleEditor (1); }},
-        {"FILTER", [] (auto& e) { e.openAdvancedFilter(); }},
+        {"FILTER", [] (auto& e) { PluginEditorTestAccess::openAdvancedFilter (e); }},
         {"MATRIX", [] (auto& e) { e.setPage (1); }},
         {"ARP", [] (auto& e) { e.setPage (2); }},
         {"FX", [] (auto& e) { e.setPage (3); }},
         {"GLOBAL", [] (auto& e) { e.setPage (4); }},
         {"FORGE", [] (auto& e) { e.setPage (5); }},
         {"KEY SEAL", [] (auto& e) { e.setPage (6); }},
-        {"performance page", [] (auto& e) { e.openPerformancePage(); }},
+        {"performance page", [] (auto& e) { PluginEditorTestAccess::openPerformancePage (e); }},
         {"SYNTH again", [] (auto& e) { e.setPage (0); }},
     };
     const juce::Component* synthPage = editor->synthPanel.get();
@@ -92,10 +93,10 @@ TEST_F (EditorHiddenTimersTest, ANoteHeldBehindThePerformancePageLightsItsKeyInT
     const auto snapshot = [&keyboard] { return keyboard.createComponentSnapshot (keyboard.getLocalBounds()); };
     const auto before = snapshot();
 
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     ASSERT_FALSE (keyboard.isTicking());
     playBlock (juce::MidiMessage::noteOn (2, 70, (juce::uint8)100)); // from outside the keyboard
-    editor->closePerformancePage(); // no message loop in between: only what showing it ran
+    PluginEditorTestAccess::closePerformancePage (*editor); // no message loop in between: only what showing it ran
     ASSERT_TRUE (keyboard.isTicking());
 
     const auto shown = snapshot();

@@ -3,6 +3,7 @@
 #include "ui/header/HeaderPanel.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 
 #include "support/MessagePump.h"
@@ -33,7 +34,7 @@ TEST_F (EditorMacroDockTest, ClosingKeepsTheWindowWideUntilTheDockHasSlidOut)
     EXPECT_FALSE ((bool)uiState()["uiMacroOpen"]);
     EXPECT_TRUE (editor->isTimerRunning());
 
-    editor->toggleMacroDock(); // ignored while the dock moves
+    PluginEditorTestAccess::toggleMacroDock (*editor); // ignored while the dock moves
     EXPECT_EQ (editor->macroDockPhase, 3);
     EXPECT_FALSE ((bool)uiState()["uiMacroOpen"]);
 
@@ -63,13 +64,13 @@ TEST_F (EditorMacroDockTest, OpeningWidensTheWindowFirstAndSettlesOnTheSixtyFift
         editor->setUiScale (scale);
         ASSERT_EQ (editor->getWidth(), juce::roundToInt (1170 * scale));
 
-        editor->toggleMacroDock();
+        PluginEditorTestAccess::toggleMacroDock (*editor);
         EXPECT_EQ (editor->getBounds(),
                    juce::Rectangle<int> (0, 0, juce::roundToInt (1340 * scale), juce::roundToInt (832 * scale)));
         EXPECT_EQ (editor->macroDockPhase, 1);
         EXPECT_TRUE ((bool)uiState()["uiMacroOpen"]);
 
-        editor->toggleMacroDock(); // ignored while the dock moves
+        PluginEditorTestAccess::toggleMacroDock (*editor); // ignored while the dock moves
         EXPECT_EQ (editor->macroDockPhase, 1);
         EXPECT_TRUE (editor->macroDockOpen);
 

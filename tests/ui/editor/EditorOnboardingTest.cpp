@@ -7,6 +7,7 @@
 #include "ui/support/BareXServer.h"
 #include "ui/support/FakeUrlOpener.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -157,7 +158,7 @@ TEST_F (EditorOnboardingTest, AHiddenEditorRetriesFortyTimesAndShowingItLaterSho
     EXPECT_EQ (card (*editor), nullptr);
 
     for (int i = 0; i < 5; ++i)
-        editor->scheduleInitialOnboardingAttempt ("visibility_changed", 0);
+        PluginEditorTestAccess::scheduleInitialOnboardingAttempt (*editor, "visibility_changed", 0);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return editor->initialOnboardingAttempts >= 41; }));
     pumpMessagesFor (300);
     EXPECT_EQ (editor->initialOnboardingAttempts, 41) << "five triggers in a row make one attempt";
@@ -273,8 +274,8 @@ TEST_F (EditorOnboardingTest, TheEditorClosesToursItsOwnWayWithoutRecordingThem)
     }
 
     // The generation counter wraps past 0.
-    EXPECT_EQ (Editor::nextOnboardingGeneration (4294967295u), 1u);
-    EXPECT_EQ (Editor::nextOnboardingGeneration (7u), 8u);
+    EXPECT_EQ (PluginEditorTestAccess::nextOnboardingGeneration (4294967295u), 1u);
+    EXPECT_EQ (PluginEditorTestAccess::nextOnboardingGeneration (7u), 8u);
 }
 
 TEST_F (EditorOnboardingTest, TheSynthTourLastStepOpensTheDedavPageOrTheManual)
@@ -323,7 +324,7 @@ TEST_F (EditorOnboardingTest, TheSynthTourLastStepOpensTheDedavPageOrTheManual)
         const auto editor = makeEditor();
         editor->synthManualUrl = "http://manual.test/synth";
         show (*editor);
-        editor->showSynthOnboarding (true);
+        PluginEditorTestAccess::showSynthOnboarding (*editor, true);
         ASSERT_NE (card (*editor), nullptr);
         auto& tour = *card (*editor);
         click (tour, "Take the tour ->");
@@ -376,9 +377,9 @@ TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawnWithItsPictureAtTwoThir
     {
         editor->setPage (page);
         if (page == 0)
-            editor->showSynthOnboarding (true);
+            PluginEditorTestAccess::showSynthOnboarding (*editor, true);
         else
-            editor->showForgeTour (true);
+            PluginEditorTestAccess::showForgeTour (*editor, true);
         ASSERT_NE (card (*editor), nullptr);
         auto& tour = *card (*editor);
         for (int step = 0; step < tour.getNumSteps(); ++step)

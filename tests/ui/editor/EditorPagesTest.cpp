@@ -26,6 +26,7 @@
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/ListenerCensus.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/SmallParameterTree.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
@@ -312,7 +313,7 @@ TEST_F (EditorPagesTest, OverlaysOpenOnTheSynthPageAndLightTheirButton)
 
     // The filter view over the popup ends the bays' gestures and hides it.
     const int cancelledBefore = popup.bayA.cancelledGestures;
-    editor->openAdvancedFilter();
+    PluginEditorTestAccess::openAdvancedFilter (*editor);
     EXPECT_FALSE (popup.isVisible());
     EXPECT_FALSE (popup.isTimerRunning());
     EXPECT_EQ (popup.bayA.cancelledGestures, cancelledBefore + 1);
@@ -365,7 +366,7 @@ TEST_F (EditorPagesTest, FilterGraphRunsOnlyWhileTheViewShowsOnScreen)
     window.setVisible (true);
     ASSERT_TRUE (editor->isShowing());
 
-    editor->openAdvancedFilter();
+    PluginEditorTestAccess::openAdvancedFilter (*editor);
     EXPECT_TRUE (editor->advancedFilterPanel->graph.isRuntimeActive());
     editor->setPage (2);
     EXPECT_FALSE (editor->advancedFilterPanel->graph.isRuntimeActive());

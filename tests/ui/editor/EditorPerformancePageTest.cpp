@@ -31,6 +31,7 @@
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/PerformancePagePanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
@@ -126,7 +127,7 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     editor->onboardingGeneration = 5;
     editor->openSampleEditor (1);
     ASSERT_TRUE (editor->sampleEditorPanel->isVisible());
-    editor->toggleMacroDock();
+    PluginEditorTestAccess::toggleMacroDock (*editor);
     for (int tick = 0; tick < 4; ++tick)
         editor->timerCallback();
     ASSERT_EQ (editor->macroDockPhase, 3);
@@ -182,7 +183,7 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     // mode left running.
     const auto sequence = PerformancePagePanelTestAccess::telemetryFrame (page).sequence;
     processor->getValueTreeState().state.setProperty ("uiPresetName", " Night Bloom ", nullptr);
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     processor->getValueTreeState().state.removeProperty ("uiPresetName", nullptr);
     EXPECT_EQ (PerformancePagePanelTestAccess::telemetryFrame (page).sequence, sequence + 1);
     EXPECT_EQ (PerformancePagePanelTestAccess::presetName (page), "Night Bloom");
@@ -218,16 +219,16 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
         {"mutation page", [] (Editor& e) { e.setPage (EditorPage::mutation); }, EditorPage::mutation, nullptr},
         {"envelope page", [] (Editor& e) { e.setPage (EditorPage::envelopes); }, EditorPage::envelopes, nullptr},
         {"Key Seal page", [] (Editor& e) { e.setPage (EditorPage::keySeal); }, EditorPage::keySeal, nullptr},
-        {"filter view", [] (Editor& e) { e.openAdvancedFilter(); }, 0, &header.synthButton},
+        {"filter view", [] (Editor& e) { PluginEditorTestAccess::openAdvancedFilter (e); }, 0, &header.synthButton},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         editor->setPage (0);
         c.before (*editor);
-        editor->openPerformancePage();
+        PluginEditorTestAccess::openPerformancePage (*editor);
         EXPECT_FALSE (editor->advancedFilterViewOpen);
-        editor->closePerformancePage();
+        PluginEditorTestAccess::closePerformancePage (*editor);
 
         EXPECT_FALSE (editor->performancePageOpen);
         EXPECT_FALSE (editor->performancePage->isVisible());
@@ -263,8 +264,8 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
     // After a visit from page 3, page 0's panels take their grain interest back on their own
     // next tick.
     editor->setPage (3);
-    editor->openPerformancePage();
-    editor->closePerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
+    PluginEditorTestAccess::closePerformancePage (*editor);
     editor->setPage (0);
     EXPECT_EQ (oscillator (*editor, 0).getTimerInterval(), 33);
     EXPECT_EQ (editor->livingMatrixPanel->synapses.front()->getTimerInterval(), 16);
@@ -284,11 +285,11 @@ TEST_F (EditorPerformancePageTest, ClosingAfterOpeningDuringADockCollapseFitsThe
         const auto wide = juce::roundToInt (1340 * scale);
         const auto height = juce::roundToInt (832 * scale);
 
-        editor->toggleMacroDock();
+        PluginEditorTestAccess::toggleMacroDock (*editor);
         editor->timerCallback();
-        editor->openPerformancePage();
+        PluginEditorTestAccess::openPerformancePage (*editor);
         EXPECT_EQ (editor->getWidth(), wide) << "opening keeps the size";
-        editor->closePerformancePage();
+        PluginEditorTestAccess::closePerformancePage (*editor);
 
         const auto narrow = juce::roundToInt (1170 * scale);
         EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, narrow, height));
@@ -314,8 +315,8 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     auto& medium = *editor->intentMediumPanel;
     auto& page = *editor->performancePage;
 
-    editor->openPerformancePage();
-    EXPECT_EQ (editor->getIntentRailDefaultLocalBounds().getX(), 390);
+    PluginEditorTestAccess::openPerformancePage (*editor);
+    EXPECT_EQ (PluginEditorTestAccess::getIntentRailDefaultLocalBounds (*editor).getX(), 390);
 
     const juce::KeyPress ctrlI ('i', juce::ModifierKeys::ctrlModifier, 0);
     EXPECT_TRUE (editor->keyPressed (ctrlI));
@@ -350,7 +351,7 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     }
 
     // Switching surfaces while floating keeps the rail floating where it was.
-    editor->setVelmiraMediumPanelPreference (true);
+    PluginEditorTestAccess::setVelmiraMediumPanelPreference (*editor, true);
     EXPECT_TRUE (settings().getBoolValue ("velmiraMediumPanelEnabled", false));
     EXPECT_FALSE (mini.isVisible());
     EXPECT_FALSE (mini.isOnDesktop());
@@ -400,7 +401,7 @@ TEST_F (EditorPerformancePageTest, KeysTypedIntoTheFloatingRailReachTheEditor)
         return peer != nullptr && peer->handleKeyPress (key);
     };
 
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     editor->performancePage->onOpenPromptRail();
     ASSERT_TRUE (medium.isOnDesktop());
     EXPECT_TRUE (typeIntoRail (ctrlI));
@@ -456,13 +457,13 @@ TEST_F (EditorPerformancePageTest, EscapeAndCtrlIHideEitherFloatingSurfaceFromIt
         settings().setValue ("velmiraWelcomeSeen", sharing);
         const auto editor = makeShownEditor();
         ASSERT_NE (editor, nullptr);
-        editor->openPerformancePage();
+        PluginEditorTestAccess::openPerformancePage (*editor);
         auto& page = *editor->performancePage;
         ASSERT_EQ (OrluneDevIntentPanelTestAccess::participationEnabled (*editor->intentPanel), sharing);
 
         for (const bool medium : {false, true})
         {
-            editor->setVelmiraMediumPanelPreference (medium);
+            PluginEditorTestAccess::setVelmiraMediumPanelPreference (*editor, medium);
             ASSERT_EQ (editor->velmiraMediumPanelPreferred, medium);
             juce::Component& surface = medium ? (juce::Component&) *editor->intentMediumPanel : *editor->intentPanel;
             auto& prompt = medium ? editor->intentMediumPanel->promptEditor : OrluneDevIntentPanelTestAccess::promptEditor (*editor->intentPanel);
@@ -510,7 +511,7 @@ TEST_F (EditorPerformancePageTest, EscapeAndCtrlIHideEitherFloatingSurfaceFromIt
                     << "the window kept the focus";
             }
         }
-        editor->closePerformancePage();
+        PluginEditorTestAccess::closePerformancePage (*editor);
         window.removeChildComponent (editor.get());
     }
 }
@@ -526,7 +527,7 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     page.onBrowsePresets();
     EXPECT_FALSE (browser.isVisible());
 
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     // A macro dragged on the page when the browser opens: its gesture ends once.
     int gestureEnds = 0;
     struct GestureEnds final : juce::AudioProcessorParameter::Listener
@@ -580,7 +581,7 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
         EXPECT_FALSE (component->isVisible()) << component->getName();
 
     // A browser opened normally only loses its backdrop flag when it hides.
-    editor->closePerformancePage();
+    PluginEditorTestAccess::closePerformancePage (*editor);
     browser.show();
     browser.setPerformanceBackdrop (true);
     sequence = PerformancePagePanelTestAccess::telemetryFrame (page).sequence;
@@ -599,7 +600,7 @@ TEST_F (EditorPerformancePageTest, TheSampleEditorOpenedOnPageZeroClosesThePageF
 {
     const auto editor = makeShownEditor();
     ASSERT_NE (editor, nullptr);
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
 
     editor->openSampleEditor (2);
 
@@ -622,9 +623,9 @@ TEST_F (EditorPerformancePageTest, AfterALoadWithThePageClosedItShowsTheLoadedMa
 
     // The page has shown Macro 2 at 80 %.
     setParameter ("MACRO2", 0.8f);
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return percent() == "80%"; }));
-    editor->closePerformancePage();
+    PluginEditorTestAccess::closePerformancePage (*editor);
 
     // With the page closed, a sound whose Macro 2 is at 0 loads.
     orlune::test::TempFolder folder;
@@ -635,10 +636,10 @@ TEST_F (EditorPerformancePageTest, AfterALoadWithThePageClosedItShowsTheLoadedMa
     ASSERT_TRUE (manager.tryLoadPreset (entry, manager.getCurrentSlot(), nullptr));
     ASSERT_EQ (processor->getValueTreeState().getRawParameterValue ("MACRO2")->load(), 0.0f);
 
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     EXPECT_EQ (percent(), "0%") << "on opening";
     orlune::test::pumpMessagesFor (12 * PerformancePagePanel::tickMs);
     EXPECT_EQ (percent(), "0%") << "once the easing has run";
     EXPECT_EQ (shown[1], 0.0f);
-    editor->closePerformancePage();
+    PluginEditorTestAccess::closePerformancePage (*editor);
 }

@@ -11,6 +11,7 @@
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST_F (EditorPresetActionsTest, TheSaveDialogSavesOnlyANamedSaveAndTheSaveRefre
     ASSERT_NE (editor, nullptr);
     auto& header = *editor->headerPanel;
 
-    editor->openNormalPresetSaveDialogFromVelmira();
+    PluginEditorTestAccess::openNormalPresetSaveDialogFromVelmira (*editor);
     auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getName(), "Save Preset");
@@ -131,12 +132,12 @@ TEST_F (EditorPresetActionsTest, TheSaveDialogSavesOnlyANamedSaveAndTheSaveRefre
 
     for (const auto& [result, name] : {std::pair (0, juce::String ("Cancelled Name")), std::pair (1, juce::String ("   "))})
     {
-        editor->finishPresetSaveDialog (result, name);
+        PluginEditorTestAccess::finishPresetSaveDialog (*editor, result, name);
         EXPECT_EQ (currentName(), before) << name;
         EXPECT_EQ (header.presetSelectorUpdates, updates) << name;
     }
 
-    editor->finishPresetSaveDialog (1, "  Dialog Saved Sound ");
+    PluginEditorTestAccess::finishPresetSaveDialog (*editor, 1, "  Dialog Saved Sound ");
     EXPECT_EQ (currentName(), "Dialog Saved Sound");
     EXPECT_EQ (header.presetSelectorUpdates, updates + 1);
 }
@@ -161,7 +162,7 @@ TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
         if (fromHeader)
             header.savePresetButton.triggerClick();
         else
-            editor->openNormalPresetSaveDialogFromVelmira();
+            PluginEditorTestAccess::openNormalPresetSaveDialogFromVelmira (*editor);
         ASSERT_TRUE (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
         auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
         ASSERT_NE (dialog, nullptr);

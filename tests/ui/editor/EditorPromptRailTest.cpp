@@ -8,6 +8,7 @@
 #include "ui/presets/BrowserFadeSupport.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/SyntheticMouseEvent.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST_F (EditorPromptRailTest, TheEnvironmentChoosesTheSurfaceForTheRunAndTheSwit
     ScopedEnvironmentVariable variable (kPreferenceVariable, "off");
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    editor->setVelmiraMediumPanelPreference (true);
+    PluginEditorTestAccess::setVelmiraMediumPanelPreference (*editor, true);
     EXPECT_TRUE (editor->velmiraMediumPanelPreferred);
     EXPECT_TRUE (settings().getBoolValue ("velmiraMediumPanelEnabled", false));
     EXPECT_EQ (juce::SystemStats::getEnvironmentVariable (kPreferenceVariable, {}), "off");
@@ -88,8 +89,9 @@ TEST_F (EditorPromptRailTest, TheRailSitsAtItsDefaultPlaceAndIsPulledBackInsideO
     auto& mini = *editor->intentPanel;
 
     // Mini, details collapsed, ready, feedback closed: 270 high, x below the anchor 690.
-    EXPECT_EQ (editor->getIntentRailDefaultLocalBounds(), juce::Rectangle<int> (666, 214, 480, 270));
-    editor->showIntentPanel();
+    EXPECT_EQ (PluginEditorTestAccess::getIntentRailDefaultLocalBounds (*editor),
+               juce::Rectangle<int> (666, 214, 480, 270));
+    PluginEditorTestAccess::showIntentPanel (*editor);
     EXPECT_TRUE (mini.isVisible());
     EXPECT_EQ (mini.getBounds(), juce::Rectangle<int> (666, 214, 480, 270));
 
@@ -107,11 +109,12 @@ TEST_F (EditorPromptRailTest, TheRailSitsAtItsDefaultPlaceAndIsPulledBackInsideO
     EXPECT_EQ (mini.getBounds().getHeight(), 472);
 
     // Medium with details expanded: 832 - 704 - 96 = 32 is raised to 56.
-    editor->setVelmiraMediumPanelPreference (true);
+    PluginEditorTestAccess::setVelmiraMediumPanelPreference (*editor, true);
     auto& medium = *editor->intentMediumPanel;
     EXPECT_TRUE (medium.detailsExpanded);
-    EXPECT_EQ (editor->getActiveVelmiraPreferredHeight(), 704);
-    EXPECT_EQ (editor->getIntentRailDefaultLocalBounds(), juce::Rectangle<int> (546, 56, 600, 704));
+    EXPECT_EQ (PluginEditorTestAccess::getActiveVelmiraPreferredHeight (*editor), 704);
+    EXPECT_EQ (PluginEditorTestAccess::getIntentRailDefaultLocalBounds (*editor),
+               juce::Rectangle<int> (546, 56, 600, 704));
     EXPECT_TRUE (medium.isVisible());
     EXPECT_FALSE (mini.isVisible());
     EXPECT_EQ (OrluneDevIntentPanelTestAccess::feedbackButton (mini).getParentComponent(), &medium) << "the feedback controls move along";
@@ -132,7 +135,7 @@ TEST_F (EditorPromptRailTest, TheMediumCardsAnswersGrowTheRailOnceTheSurfaceIsRe
     ASSERT_TRUE (editor->velmiraMediumPanelPreferred);
     auto& medium = *editor->intentMediumPanel;
     auto& card = medium.notReadyCard;
-    editor->showIntentPanel();
+    PluginEditorTestAccess::showIntentPanel (*editor);
     EXPECT_EQ (medium.getHeight(), 520);
     ASSERT_TRUE (card.isVisible());
     EXPECT_EQ (card.answerButton.getButtonText(), "Re-enable Velmira");
@@ -155,7 +158,7 @@ TEST_F (EditorPromptRailTest, DraggingTheRailIsClampedAndRecordedUntilItOpensAga
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
     auto& mini = *editor->intentPanel;
-    editor->showIntentPanel();
+    PluginEditorTestAccess::showIntentPanel (*editor);
     EXPECT_FALSE (editor->intentRailUserMoved);
 
     // Pressed in the header band, then dragged far up and left: held 8 pixels inside.
@@ -167,8 +170,8 @@ TEST_F (EditorPromptRailTest, DraggingTheRailIsClampedAndRecordedUntilItOpensAga
     EXPECT_EQ (mini.getPosition(), juce::Point<int> (8, 8));
     EXPECT_TRUE (editor->intentRailUserMoved);
 
-    editor->hideIntentPanel();
-    editor->showIntentPanel();
+    PluginEditorTestAccess::hideIntentPanel (*editor);
+    PluginEditorTestAccess::showIntentPanel (*editor);
     EXPECT_FALSE (editor->intentRailUserMoved) << "opening the rail starts a fresh record";
 }
 
@@ -177,10 +180,10 @@ TEST_F (EditorPromptRailTest, OpeningTheRailFadesAVisibleBrowserOut)
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
     auto& browser = *editor->presetBrowserOverlay;
-    editor->togglePresetBrowser();
+    PluginEditorTestAccess::togglePresetBrowser (*editor);
     ASSERT_TRUE (browser.isVisible());
 
-    editor->showIntentPanel();
+    PluginEditorTestAccess::showIntentPanel (*editor);
     EXPECT_FALSE (browser.isOpen());
     finishBrowserFade (browser);
     EXPECT_FALSE (browser.isVisible());
@@ -196,7 +199,7 @@ TEST_F (EditorPromptRailTest, EscapeStepsBackThroughTheGestureWriteAndTheRail)
     const juce::KeyPress escape (juce::KeyPress::escapeKey);
     const juce::KeyPress shiftEscape (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0);
 
-    editor->showIntentPanel();
+    PluginEditorTestAccess::showIntentPanel (*editor);
     keyseal.toggleWrite (nullptr);
     keyseal.writeState = KeysealInteractionService::Capturing;
 
@@ -208,7 +211,7 @@ TEST_F (EditorPromptRailTest, EscapeStepsBackThroughTheGestureWriteAndTheRail)
     EXPECT_TRUE (editor->keyPressed (shiftEscape));
     EXPECT_EQ (keyseal.writeState, KeysealInteractionService::Armed);
     EXPECT_FALSE (medium.isVisible());
-    editor->showIntentPanel();
+    PluginEditorTestAccess::showIntentPanel (*editor);
 
     EXPECT_TRUE (editor->keyPressed (escape));
     EXPECT_EQ (keyseal.writeState, KeysealInteractionService::Off);

@@ -13,6 +13,7 @@
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/DeltaCoreComponent.h"
 #include "ui/synth/SynthPanel.h"
 #include "ui/foundation/CustomLookAndFeel.h"
@@ -114,7 +115,7 @@ struct PageCase
 const PageCase pageCases[] = {
     {"SYNTH", [] (auto& e) { e.setPage (0); }},
     {"SAMPLE", [] (auto& e) { e.openSampleEditor (1); }},
-    {"FILTER", [] (auto& e) { e.openAdvancedFilter(); }},
+    {"FILTER", [] (auto& e) { PluginEditorTestAccess::openAdvancedFilter (e); }},
     {"MATRIX", [] (auto& e) { e.setPage (1); }},
     {"ARP", [] (auto& e) { e.setPage (2); }},
     {"FX", [] (auto& e) { e.setPage (3); }},

@@ -4,6 +4,7 @@
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/support/HeadlessWindow.h"
 #include "support/MessagePump.h"
+#include "ui/support/PluginEditorTestAccess.h"
 
 #include <cmath>
 #include <limits>
@@ -152,7 +153,7 @@ TEST_F (EditorScaleTest, ScaleToMonitorModeStartsAtTheStoredScaleAndOffChangesNo
     // The fit on a real screen is checked with the app under Xvfb (see the closing note):
     // a window put on the display from the test binary ends it with an X error.
     const auto size = editor->getBounds();
-    editor->setScaleToMonitorMode (false);
+    PluginEditorTestAccess::setScaleToMonitorMode (*editor, false);
     EXPECT_FALSE (editor->scaleToMonitorMode);
     EXPECT_FALSE (editor->masterReactorPanel->scaleToMonitor);
     EXPECT_TRUE (settings().containsKey ("uiScaleToMonitor"));

@@ -16,6 +16,7 @@
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/support/ForgePanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -132,7 +133,7 @@ TEST_F (EditorThemeTest, AppliesResolvedKeysAndFallsBackToTheDefaultRowWithoutPe
     {
         SCOPED_TRACE (c.id);
         editor->applyThemeByKey ("orlune.plum_shadow", Reason::UserChoice, false);
-        editor->applyThemeByLegacyId ((ThemeID)c.id, Reason::ByThemeId, true);
+        PluginEditorTestAccess::applyThemeByLegacyId (*editor, (ThemeID)c.id, Reason::ByThemeId, true);
         EXPECT_EQ (editor->currentThemeKey(), c.applied);
         EXPECT_EQ (settings().getValue ("uiThemeKey"), c.applied);
     }

@@ -41,6 +41,7 @@
 #include "ui/support/ForgePanelTestAccess.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RouteSlotEditing.h"
 #include "ui/synth/OrluneKeyboard.h"
@@ -365,7 +366,7 @@ public:
     AdvancedFilterPanel& filterPage()
     {
         if (!editor->advancedFilterPanel->isShowing())
-            editor->openAdvancedFilter();
+            PluginEditorTestAccess::openAdvancedFilter (*editor);
         return *editor->advancedFilterPanel;
     }
     ModulatableKnob& cutoffKnob() { return *filterPage().filterACutoffKnob; }

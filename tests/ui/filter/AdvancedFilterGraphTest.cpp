@@ -9,6 +9,7 @@
 #include "ui/foundation/ThemeManager.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/SyntheticMouseEvent.h"
 #include "ui/support/UiTestSupport.h"
@@ -390,7 +391,7 @@ TEST_F (AdvancedFilterGraphTest, TheEditorRunsThePagesGraphOnlyWhileItShows)
     EXPECT_EQ (pageGraph.getBounds(), AdvancedFilterPanel::kAnalysis);
     pageGraph.analyzerEnabled = true;
 
-    editor->openAdvancedFilter();
+    PluginEditorTestAccess::openAdvancedFilter (*editor);
     EXPECT_TRUE (pageGraph.isRuntimeActive());
     EXPECT_TRUE (pageGraph.isTimerRunning());
     EXPECT_TRUE (processor->getFilterAnalyzer().isActive());

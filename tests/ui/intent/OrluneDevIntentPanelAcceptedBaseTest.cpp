@@ -6,6 +6,7 @@
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/PerformancePagePanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 // The sound a candidate left as Current stays "Candidate N is Current" until someone edits it:
@@ -92,7 +93,7 @@ protected:
 
 TEST_F (OrluneDevIntentPanelAcceptedBaseTest, AnAcceptOverThePerformancePageStaysCurrentThroughPageActivity)
 {
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     auto& page = *editor->performancePage;
     auto& panel = *editor->intentPanel;
     panel.notifyVelmiraSurfaceVisibility (true);
@@ -116,11 +117,12 @@ TEST_F (OrluneDevIntentPanelAcceptedBaseTest, AnAcceptOverThePerformancePageStay
     const std::function<void()> activity[] = {
         [] { orlune::test::runMessageLoopFor (50); },
         [&] { pressRungWithoutChange (page, "FILTER1_RESONANCE"); },
-        [&] {
+        [&]
+        {
             playNote();
             PerformancePagePanelTestAccess::timerCallback (page);
         },
-        [&] { editor->openPerformancePage(); },
+        [&] { PluginEditorTestAccess::openPerformancePage (*editor); },
     };
     for (int tick = 0; tick < 3; ++tick)
         for (const auto& act : activity)

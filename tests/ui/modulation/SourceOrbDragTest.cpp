@@ -5,6 +5,7 @@
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/SmallParameterTree.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F (SourceOrbDragEditorTest, AnOrbDroppedOnAKnobMakesARoute)
     window.addAndMakeVisible (*editor);
     window.addToDesktop (0);
     window.setVisible (true);
-    editor->openAdvancedFilter();
+    PluginEditorTestAccess::openAdvancedFilter (*editor);
     auto& page = *editor->advancedFilterPanel;
     ASSERT_TRUE (page.isShowing());
 

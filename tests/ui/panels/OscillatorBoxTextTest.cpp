@@ -19,7 +19,8 @@ class OscillatorBoxText : public OpenEditorTestFixture
 
 TEST_F (OscillatorBoxText, TheFaceTextFitsTheLightInnerField)
 {
-    editor->applyThemeByKey ("orlune.paper_lantern", MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
+    editor->applyThemeByKey ("orlune.paper_lantern", MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice,
+                             false);
     auto& oscillator = *editor->synthPanel->oscillatorPanels[0];
     juce::ComboBox* const boxes[] = {&OscillatorPanelTestAccess::wavetableSelector (oscillator),
                                      OscillatorPanelTestAccess::sampleSlotDropdown (oscillator).get()};

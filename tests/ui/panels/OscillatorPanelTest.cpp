@@ -156,10 +156,10 @@ TEST_F (OscillatorPanelTest, BindsEachOscillatorsControlsToItsOwnParameters)
     EXPECT_EQ (OscillatorPanelTestAccess::waveformSelector (one).getItemText (3), "Triangle");
     EXPECT_EQ (OscillatorPanelTestAccess::waveformSelector (one).getItemId (3), 4);
 
-    EXPECT_EQ (OscillatorPanel::semitoneText (7.0), "+7 st");
-    EXPECT_EQ (OscillatorPanel::semitoneText (1.5), "+2 st");
-    EXPECT_EQ (OscillatorPanel::semitoneText (0.0), "0 st");
-    EXPECT_EQ (OscillatorPanel::semitoneText (-12.0), "-12 st");
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneText (7.0), "+7 st");
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneText (1.5), "+2 st");
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneText (0.0), "0 st");
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneText (-12.0), "-12 st");
     EXPECT_EQ (OscillatorPanelTestAccess::grainPositionKnob (one)->getTextFromValue (0.375), "37.5%");
     EXPECT_EQ (OscillatorPanelTestAccess::grainPositionKnob (one)->getTextFromValue (1.0), "100.0%");
 
@@ -212,7 +212,7 @@ TEST_F (OscillatorPanelTest, EngineBayWritesTheEngineAndShowsItsControls)
     EXPECT_EQ (oscPanelVisibleSet (p), "sample slot start load") << "the switch to samples refreshes at once";
     EXPECT_EQ (OscillatorPanelTestAccess::loadButton (p).getTooltip(), "Load Sample");
     EXPECT_FALSE (OscillatorPanelTestAccess::sampleWaveform (p)->isGrainMode());
-    p.setCurrentEngineToGrain();
+    OscillatorPanelTestAccess::setCurrentEngineToGrain (p);
     EXPECT_EQ (oscPanelVisibleSet (p), "sample slot grain load");
     EXPECT_TRUE (OscillatorPanelTestAccess::sampleWaveform (p)->isGrainMode());
     EXPECT_TRUE (OscillatorPanelTestAccess::sampleWaveform (p)->grainView.isVisible());

@@ -210,16 +210,16 @@ TEST (OscillatorGrainSteps, SnapshotDefaultsAndButtonSteps)
     view.position = view.spray = view.sizeMs = view.scanRate = view.coherence = view.anchor = -7.0f;
     view.direction = 2;
     view.freeze = true;
-    OscillatorPanel::readGrainSnapshot (tree.parameters, 1, view);
+    OscillatorPanelTestAccess::readGrainSnapshot (tree.parameters, 1, view);
     EXPECT_EQ (std::vector<float> ({view.position, view.spray, view.sizeMs, view.scanRate, view.coherence, view.anchor}),
                std::vector<float> ({0.5f, 0.08f, 90.0f, 0.0f, 0.72f, 0.0f}));
     EXPECT_EQ (view.direction, 0);
     EXPECT_FALSE (view.freeze);
 
     for (auto [raw, next] : {std::pair<float, int>{0.0f, 1}, {1.4f, 2}, {2.0f, 3}, {3.0f, 0}, {2.5f, 0}, {-1.0f, 1}, {9.0f, 0}})
-        EXPECT_EQ (OscillatorPanel::nextGrainDirection (raw), next) << raw;
+        EXPECT_EQ (OscillatorPanelTestAccess::nextGrainDirection (raw), next) << raw;
     for (auto [raw, next] : {std::pair<float, float>{0.0f, 1.0f}, {0.5f, 1.0f}, {0.51f, 0.0f}, {1.0f, 0.0f}})
-        EXPECT_EQ (OscillatorPanel::nextGrainFreeze (raw), next) << raw;
+        EXPECT_EQ (OscillatorPanelTestAccess::nextGrainFreeze (raw), next) << raw;
 }
 
 TEST_F (OscillatorSampleControlsTest, GrainFeedFollowsTheEngineTheScreenAndTheVoices)
@@ -391,7 +391,7 @@ TEST_F (OscillatorSampleControlsTest, GrainPositionDragWritesOneGestureALockOrNo
     EXPECT_EQ (w.grainView.position, 0.8f);
     setParameter ("OSC1_ENGINE_TYPE", 2.0f);
     setParameter ("OSC1_GRAINFIELD_ENABLE", 1.0f);
-    panel (0).refreshGrainFrontPanelState();
+    OscillatorPanelTestAccess::refreshGrainFrontPanelState (panel (0));
     EXPECT_NEAR (w.grainView.position, 0.3f, 1.0e-6f);
     EXPECT_EQ (position.starts, 1);
 }
@@ -473,7 +473,7 @@ TEST_F (OscillatorGrainGalleryTest, GrainFieldFrontPanelInTheFirstAndNinthThemes
         SCOPED_TRACE (rows[row].key);
         editor->applyThemeByKey (rows[row].key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         p.updateSampleFrontPanelState();
-        p.refreshGrainFrontPanelState();
+        OscillatorPanelTestAccess::refreshGrainFrontPanelState (p);
         ASSERT_TRUE (OscillatorPanelTestAccess::sampleWaveform (p)->grainView.telemetryValid);
         EXPECT_EQ (OscillatorPanelTestAccess::sampleWaveform (p)->grainView.telemetry.grainCount, 12);
 

@@ -259,15 +259,16 @@ TEST_F (OscillatorUnisonPanelTest, BubbleShowsOnlyRightAfterAUsersChangeAndTakes
 
     // Its text is the theme's bright text, or the look's label colour without an editor.
     const auto materials = buildMaterialsForDescriptor (*ThemeManager::findThemeByKey (editor->currentThemeKey()));
-    EXPECT_EQ (p.bubbleTextColour (editor.get()), materials.shell.textPrimary.withAlpha ((juce::uint8)0xD9));
-    EXPECT_EQ (p.bubbleTextColour (nullptr),
+    EXPECT_EQ (OscillatorPanelTestAccess::bubbleTextColour (p, editor.get()),
+               materials.shell.textPrimary.withAlpha ((juce::uint8)0xD9));
+    EXPECT_EQ (OscillatorPanelTestAccess::bubbleTextColour (p, nullptr),
                p.getLookAndFeel().findColour (juce::Label::textColourId).withAlpha ((juce::uint8)0xD9));
     strip.lastInteractionMs = now;
-    p.showUnisonModeBubble (nullptr);
+    OscillatorPanelTestAccess::showUnisonModeBubble (p, nullptr);
     EXPECT_TRUE (OscillatorPanelTestAccess::unisonModeBubble (p)->isVisible()) << "shows without an editor too";
     strip.setVoiceCount (7.0f);
     strip.setValue (1.0, juce::dontSendNotification);
-    p.showUnisonModeBubble (editor.get());
+    OscillatorPanelTestAccess::showUnisonModeBubble (p, editor.get());
     const auto bubble = orlune::test::ui::paintToImage (*OscillatorPanelTestAccess::unisonModeBubble (p));
     orlune::test::ui::writeToGallery (bubble, "osc-strip-bubble.png");
     EXPECT_LT (orlune::test::ui::nearestDistance (bubble, bubble.getBounds(), strip.modeColours[1]), 40)

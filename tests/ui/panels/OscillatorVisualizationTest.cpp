@@ -289,7 +289,7 @@ TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGes
     settle();
     setParameter ("VISUALIZATION_MODE", 5.0f);
     orlune::test::ui::GestureCount gestures (parameter ("VISUALIZATION_MODE"));
-    two.applyVisualizationMenuSelection (16);
+    OscillatorPanelTestAccess::applyVisualizationMenuSelection (two, 16);
     EXPECT_EQ (gestures.begins, 1);
     EXPECT_EQ (mode(), 3);
     EXPECT_TRUE (atlasKey());
@@ -301,7 +301,7 @@ TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGes
                "Select Visualization Mode. Current: Atlas WT. Atlas WT is active in premium host mode. Camera=Auto. "
                "Option+Click toggles ATLAS isometric QA view.");
     // Orrery Viz while the atlas is on switches it off without a gesture.
-    two.applyVisualizationMenuSelection (13);
+    OscillatorPanelTestAccess::applyVisualizationMenuSelection (two, 13);
     EXPECT_EQ (gestures.begins, 1);
     EXPECT_FALSE (atlasKey());
     EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (two).getButtonText(), "OR");

@@ -6,6 +6,7 @@
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/DeltaSectionFixture.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -175,11 +176,11 @@ TEST_F (DeltaThemeTest, ThePerformancePagePausesTheSectionsTimers)
     ASSERT_TRUE (core->isTimerRunning());
     ASSERT_TRUE (routing->isTimerRunning());
 
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     EXPECT_FALSE (core->isTimerRunning());
     EXPECT_FALSE (routing->isTimerRunning());
 
-    editor->closePerformancePage();
+    PluginEditorTestAccess::closePerformancePage (*editor);
     EXPECT_TRUE (core->isTimerRunning());
     EXPECT_TRUE (routing->isTimerRunning());
     EXPECT_EQ (core->getTimerInterval(), 33);

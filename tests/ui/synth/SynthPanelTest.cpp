@@ -562,7 +562,8 @@ struct SynthPageFirstPanelWatch : juce::ComponentListener
     void componentBeingDeleted (juce::Component& component) override
     {
         auto& first = static_cast<OscillatorPanel&> (component);
-        bothShutDown = first.isShutDown() && other != nullptr && other->isShutDown();
+        bothShutDown = OscillatorPanelTestAccess::isShutDown (first) && other != nullptr &&
+                       OscillatorPanelTestAccess::isShutDown (*other);
         seen = true;
     }
     juce::Component::SafePointer<OscillatorPanel> other;
@@ -603,7 +604,7 @@ TEST_F (SynthPanelTest, TeardownShutsTheOscillatorPanelsDownFirst)
     auto& second = *page->oscillatorPanels[1];
     second.shutdown();
     second.shutdown();
-    EXPECT_TRUE (second.isShutDown());
+    EXPECT_TRUE (OscillatorPanelTestAccess::isShutDown (second));
     EXPECT_FALSE (second.isTimerRunning());
     EXPECT_TRUE (page->oscillatorPanels[0]->isTimerRunning());
     destroy (page);
