@@ -135,10 +135,30 @@ public:
     // The key of the theme applied now.
     const juce::String& currentThemeKey() const { return activeThemeKey; }
 
+    // The processor the editor shows, for the panels it builds.
+    MirewhelpAudioProcessor& getProcessor() const noexcept { return audioProcessor; }
+    // The editor's look-and-feel, shared by its panels.
+    CustomLookAndFeel* getCustomLookAndFeel() const noexcept { return lookAndFeel.get(); }
+    // The modulation routes the knobs draw and edit; null only while the editor builds or goes.
+    ModulationManager* getModulationManager() const noexcept { return modulationManager.get(); }
+    HeaderPanel* getHeaderPanel() const noexcept { return headerPanel.get(); }
+    // The component of a page number; null for a number without a page.
+    juce::Component* getPageComponent (int page) const noexcept
+    {
+        return page >= 0 && page < (int)pages.size() ? pages[(size_t)page] : nullptr;
+    }
+    // The pages and overlays the tour pictures draw.
+    SynthPanel* getSynthPanel() const noexcept { return synthPanel.get(); }
+    ForgePanel* getForgePanel() const noexcept { return forgePanel.get(); }
+    MasterMacroOverlay* getMasterMacroOverlay() const noexcept { return masterMacroOverlay.get(); }
+    orlune::PresetBrowserOverlay* getPresetBrowserOverlay() const noexcept { return presetBrowserOverlay.get(); }
+
+private:
+    friend struct PluginEditorTestAccess;
+
     // Tells the user of a failure: a warning box with the title and the message, centred on
     // the editor, that does not hold up the message loop. Tests put a recorder in its place.
     std::function<void (const juce::String& title, const juce::String& message)> showWarning;
-
     MirewhelpAudioProcessor& audioProcessor;
     std::unique_ptr<CustomLookAndFeel> lookAndFeel;
     juce::String activeThemeKey;
@@ -224,9 +244,6 @@ public:
     // The manual pages the tours' last steps link to; an address that is not "https:" shows
     // no button.
     juce::String synthManualUrl, forgeManualUrl;
-
-private:
-    friend struct PluginEditorTestAccess;
 
     // The compact arpeggiator strip's request: page 2 with only the ARP button lit.
     void openArpeggiatorPage();

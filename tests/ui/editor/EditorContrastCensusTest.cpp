@@ -191,8 +191,9 @@ void returnToSynthPage (Editor& e)
 {
     PluginEditorTestAccess::closePerformancePage (e);
     PluginEditorTestAccess::hideIntentPanel (e);
-    if (e.presetBrowserOverlay != nullptr && e.presetBrowserOverlay->isVisible())
-        e.presetBrowserOverlay->hide();
+    if (PluginEditorTestAccess::presetBrowserOverlay (e) != nullptr &&
+        PluginEditorTestAccess::presetBrowserOverlay (e)->isVisible())
+        PluginEditorTestAccess::presetBrowserOverlay (e)->hide();
     e.dismissFeatureHelp();
     PluginEditorTestAccess::closeAdvancedFilter (e);
     e.setPage (1); // a page change closes a tour card
@@ -203,7 +204,7 @@ void returnToSynthPage (Editor& e)
 // The FX rack with one card of every type, the second one bypassed.
 void fillRack (Editor& e)
 {
-    auto& rack = *e.rdPanel2->rackPanel;
+    auto& rack = *PluginEditorTestAccess::rdPanel2 (e)->rackPanel;
     if (rack.cards.size() > 1)
         return;
     for (auto type : {Zuzorudiv::Distortion, Zuzorudiv::EQ, Zuzorudiv::Delay, Zuzorudiv::Reverb, Zuzorudiv::Chorus,
@@ -402,7 +403,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [] (Editor& e)
                        {
                            OrluneReadouts::modeStorage() = OrluneReadouts::legacy;
-                           auto& strip = *e.masterMacroOverlay;
+                           auto& strip = *PluginEditorTestAccess::masterMacroOverlay (e);
                            strip.legacyDynamicValues = true;
                            strip.orbs[0]->valueDragActive = true;
                            strip.orbs[0]->repaint();
@@ -412,8 +413,8 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [] (Editor& e)
                        {
                            OrluneReadouts::modeStorage() = OrluneReadouts::native;
-                           e.masterMacroOverlay->legacyDynamicValues = false;
-                           e.masterMacroOverlay->orbs[0]->valueDragActive = false;
+                           PluginEditorTestAccess::masterMacroOverlay (e)->legacyDynamicValues = false;
+                           PluginEditorTestAccess::masterMacroOverlay (e)->orbs[0]->valueDragActive = false;
                        }});
 
     // The FX page at each scroll position of its chain, so every card type shows.
@@ -423,7 +424,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                            {
                                e.setPage (3);
                                fillRack (e);
-                               auto& rack = *e.rdPanel2->rackPanel;
+                               auto& rack = *PluginEditorTestAccess::rdPanel2 (e)->rackPanel;
                                rack.layoutChainContainer (Zuzorudiv::ZuzorudivPanel::ChainLayoutMode::immediate);
                                auto& viewport = rack.chainViewport;
                                const auto& content = *viewport.getViewedComponent();
@@ -437,14 +438,14 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                            [tab] (Editor& e)
                            {
                                e.setPage (4);
-                               e.globalPanel->lfoHub->selectPage (tab);
+                               PluginEditorTestAccess::globalPanel (e)->lfoHub->selectPage (tab);
                            },
                            {}});
     scenes.push_back ({"mutation-zoz",
                        [] (Editor& e)
                        {
                            e.showPanel ("RD");
-                           auto& zoz = e.rdPanel->lane (0).zozButton;
+                           auto& zoz = PluginEditorTestAccess::rdPanel (e)->lane (0).zozButton;
                            if (!zoz.getToggleState())
                                zoz.triggerClick();
                            settle();
@@ -454,7 +455,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [] (Editor& e)
                        {
                            e.showPanel ("RD");
-                           auto& zoz = e.rdPanel->lane (0).zozButton;
+                           auto& zoz = PluginEditorTestAccess::rdPanel (e)->lane (0).zozButton;
                            if (zoz.getToggleState())
                                zoz.triggerClick();
                            settle();
@@ -465,20 +466,24 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
     scenes.push_back ({"sample-editor",
                        [] (Editor& e)
                        {
-                           e.audioProcessor.loadSampleForOsc (1, generatedSample());
+                           PluginEditorTestAccess::audioProcessor (e).loadSampleForOsc (1, generatedSample());
                            orlune::test::pumpMessagesUntil (
-                               [&e] { return e.audioProcessor.getSampleSlotUIState (1).status != MirewhelpAudioProcessor::SampleSlotUIState::Loading; });
+                               [&e]
+                               {
+                                   return PluginEditorTestAccess::audioProcessor (e).getSampleSlotUIState (1).status !=
+                                          MirewhelpAudioProcessor::SampleSlotUIState::Loading;
+                               });
                            e.openSampleEditor (1);
                            settle();
                        },
                        {},
                        {"0.50s", "1.00s"},
-                       [] (Editor& e) { e.audioProcessor.clearSampleForOsc (1); }});
+                       [] (Editor& e) { PluginEditorTestAccess::audioProcessor (e).clearSampleForOsc (1); }});
     scenes.push_back ({"filter", [] (Editor& e) { PluginEditorTestAccess::openAdvancedFilter (e); }, {}});
     scenes.push_back ({"browser",
                        [] (Editor& e)
                        {
-                           auto& browser = *e.presetBrowserOverlay;
+                           auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (e);
                            browser.show();
                            settle();
                            orlune::PresetInfo fine, broken;
@@ -506,7 +511,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                                    }
                                    PluginEditorTestAccess::setVelmiraMediumPanelPreference (e, medium);
                                    PluginEditorTestAccess::showIntentPanel (e);
-                                   e.intentPanel->refreshVelmiraParticipationState();
+                                   PluginEditorTestAccess::intentPanel (e)->refreshVelmiraParticipationState();
                                    settle();
                                },
                                {},
@@ -517,7 +522,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                                    for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen"})
                                        settings.removeValue (key);
                                    PluginEditorTestAccess::hideIntentPanel (e);
-                                   e.intentPanel->refreshVelmiraParticipationState();
+                                   PluginEditorTestAccess::intentPanel (e)->refreshVelmiraParticipationState();
                                }});
     scenes.push_back ({"performance",
                        [] (Editor& e)
@@ -525,7 +530,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                            PluginEditorTestAccess::openPerformancePage (e);
                            settle();
                            // The region picker open over the macro banks.
-                           auto& page = *e.performancePage;
+                           auto& page = *PluginEditorTestAccess::performancePage (e);
                            PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (page);
                            PerformancePagePanelTestAccess::genomePickerOpen (page) = !PerformancePagePanelTestAccess::genomePickerEntries (page).empty();
                        },
@@ -534,7 +539,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [] (Editor& e)
                        {
                            e.setPage (4);
-                           e.presentFeatureHelp ("help.lfo", *e.globalPanel, {});
+                           e.presentFeatureHelp ("help.lfo", *PluginEditorTestAccess::globalPanel (e), {});
                            settle();
                        },
                        {}});
@@ -546,12 +551,13 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        },
                        {}});
     for (const bool themed : {true, false})
-        scenes.push_back ({themed ? "menu-themed" : "menu-default",
-                           [] (Editor&) {},
+        scenes.push_back ({themed ? "menu-themed" : "menu-default", [] (Editor&) {},
                            [themed, &holder] (Editor& e) -> juce::Component*
                            {
-                               auto* look = themed ? static_cast<juce::LookAndFeel*> (e.lookAndFeel.get())
-                                                   : &OrluneUI::canonicalMenuLnF();
+                               auto* look =
+                                   themed
+                                       ? static_cast<juce::LookAndFeel*> (PluginEditorTestAccess::lookAndFeel (e).get())
+                                       : &OrluneUI::canonicalMenuLnF();
                                return showMenu (holder, rowsOfEveryKind(), look);
                            }});
 
@@ -565,18 +571,23 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                          return look != nullptr ? showMenu (holder, menu, look) : nullptr;
                      }};
     };
-    scenes.push_back (menuScene ("menu-header", [] (Editor& e)
-                                 { return std::pair (e.headerPanel->createQuickMenu(), (juce::LookAndFeel*)&e.headerPanel->menuLookAndFeel); }));
+    scenes.push_back (menuScene ("menu-header",
+                                 [] (Editor& e)
+                                 {
+                                     return std::pair (
+                                         PluginEditorTestAccess::headerPanel (e)->createQuickMenu(),
+                                         (juce::LookAndFeel*)&PluginEditorTestAccess::headerPanel (e)->menuLookAndFeel);
+                                 }));
     scenes.push_back (menuScene ("menu-master",
                                  [] (Editor& e)
                                  {
-                                     auto& master = *e.masterReactorPanel;
+                                     auto& master = *PluginEditorTestAccess::masterReactorPanel (e);
                                      return std::pair (master.buildSettingsMenu(), (juce::LookAndFeel*)&master.menuLookAndFeel);
                                  }));
     scenes.push_back (menuScene ("menu-oscillator",
                                  [] (Editor& e)
                                  {
-                                     auto& oscillator = *e.synthPanel->oscillatorPanels[0];
+                                     auto& oscillator = *PluginEditorTestAccess::synthPanel (e)->oscillatorPanels[0];
                                      return std::pair (
                                          OscillatorPanelTestAccess::buildSampleSlotMenu (oscillator),
                                          (juce::LookAndFeel*)&OscillatorPanelTestAccess::wavetableMenuLookAndFeel (
@@ -585,23 +596,27 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
     scenes.push_back (menuScene ("menu-themed-box",
                                  [] (Editor& e)
                                  {
-                                     auto* themed = static_cast<juce::LookAndFeel*> (e.lookAndFeel.get());
-                                     return comboMenu (*e.synthPanel, [themed] (juce::LookAndFeel& look) { return &look == themed; });
+                                     auto* themed = static_cast<juce::LookAndFeel*> (
+                                         PluginEditorTestAccess::lookAndFeel (e).get());
+                                     return comboMenu (*PluginEditorTestAccess::synthPanel (e),
+                                                       [themed] (juce::LookAndFeel& look) { return &look == themed; });
                                  }));
     // The Prism core's mode boxes open in the look of its dropdowns.
-    scenes.push_back (menuScene ("menu-prism",
-                                 [] (Editor& e) { return comboMenu<PrismCoreComponent::PrismDropdownLookAndFeel> (*e.synthPanel); }));
+    scenes.push_back (menuScene (
+        "menu-prism", [] (Editor& e)
+        { return comboMenu<PrismCoreComponent::PrismDropdownLookAndFeel> (*PluginEditorTestAccess::synthPanel (e)); }));
     scenes.push_back (menuScene ("menu-mutation",
                                  [] (Editor& e)
                                  {
                                      e.showPanel ("RD");
-                                     return comboMenu<RDOrluneLookAndFeel> (*e.rdPanel);
+                                     return comboMenu<RDOrluneLookAndFeel> (*PluginEditorTestAccess::rdPanel (e));
                                  }));
     // A menu that sets no look of its own opens in the default one: the envelope's.
     scenes.push_back (menuScene ("menu-default-envelope",
                                  [] (Editor& e)
                                  {
-                                     auto& display = *e.synthPanel->envelopePanels[0]->display;
+                                     auto& display =
+                                         *PluginEditorTestAccess::synthPanel (e)->envelopePanels[0]->display;
                                      return std::pair (display.buildContextMenu (false), &juce::LookAndFeel::getDefaultLookAndFeel());
                                  }));
     // A tooltip as the editor's look draws one, with a control's own text.
@@ -609,9 +624,11 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [&holder] (Editor& e) -> juce::Component*
                        {
                            holder.deleteAllChildren();
-                           auto* tip = new TooltipPicture (
-                               OscillatorPanelTestAccess::levelKnob (*e.synthPanel->oscillatorPanels[0])->getTooltip(),
-                               *e.lookAndFeel);
+                           auto* tip =
+                               new TooltipPicture (OscillatorPanelTestAccess::levelKnob (
+                                                       *PluginEditorTestAccess::synthPanel (e)->oscillatorPanels[0])
+                                                       ->getTooltip(),
+                                                   *PluginEditorTestAccess::lookAndFeel (e));
                            holder.addAndMakeVisible (tip);
                            return tip;
                        }});
@@ -786,8 +803,8 @@ TEST_F (ContrastRows, TheDisabledAutoIsDimmedOnceAndStillSeen)
         SCOPED_TRACE (theme);
         editor->applyThemeByKey (theme, Editor::ThemeApplyReason::UserChoice, false);
         editor->showPanel ("RD");
-        auto& zoz = editor->rdPanel->lane (0).zozButton;
-        auto& button = editor->rdPanel->lane (0).autoButton;
+        auto& zoz = PluginEditorTestAccess::rdPanel (*editor)->lane (0).zozButton;
+        auto& button = PluginEditorTestAccess::rdPanel (*editor)->lane (0).autoButton;
         if (zoz.getToggleState())
             zoz.triggerClick();
         settle();
@@ -811,7 +828,7 @@ TEST_F (ContrastRows, TheGenomeStripDrawsWholeLabels)
 {
     PluginEditorTestAccess::openPerformancePage (*editor);
     settle();
-    auto& page = *editor->performancePage;
+    auto& page = *PluginEditorTestAccess::performancePage (*editor);
     PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (page);
     const auto& segments = PerformancePagePanelTestAccess::genomeMapSegments (page);
     ASSERT_FALSE (segments.empty());

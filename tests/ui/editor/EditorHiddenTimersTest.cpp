@@ -61,8 +61,8 @@ TEST_F (EditorHiddenTimersTest, OnlyTheTimersOfWhatShowsRun)
         {"performance page", [] (auto& e) { PluginEditorTestAccess::openPerformancePage (e); }},
         {"SYNTH again", [] (auto& e) { e.setPage (0); }},
     };
-    const juce::Component* synthPage = editor->synthPanel.get();
-    const juce::Component* globalPage = editor->pages[4];
+    const juce::Component* synthPage = PluginEditorTestAccess::synthPanel (*editor).get();
+    const juce::Component* globalPage = PluginEditorTestAccess::pages (*editor)[4];
     for (const auto& page : pages)
     {
         SCOPED_TRACE (page.name);
@@ -75,7 +75,8 @@ TEST_F (EditorHiddenTimersTest, OnlyTheTimersOfWhatShowsRun)
         else
             EXPECT_EQ (onSynth.tickingUnder, 0);
         EXPECT_EQ (census (globalPage).tickingUnder > 0, globalPage->isShowing()) << "the LFO modules";
-        EXPECT_EQ (census (editor->keyboard.get()).tickingUnder > 0, !editor->performancePageOpen);
+        EXPECT_EQ (census (PluginEditorTestAccess::keyboard (*editor).get()).tickingUnder > 0,
+                   !PluginEditorTestAccess::performancePageOpen (*editor));
     }
 }
 
@@ -89,7 +90,7 @@ TEST_F (EditorHiddenTimersTest, ANoteHeldBehindThePerformancePageLightsItsKeyInT
         midi.addEvent (message, 0);
         processor->processBlock (audio, midi);
     };
-    auto& keyboard = *editor->keyboard;
+    auto& keyboard = *PluginEditorTestAccess::keyboard (*editor);
     const auto snapshot = [&keyboard] { return keyboard.createComponentSnapshot (keyboard.getLocalBounds()); };
     const auto before = snapshot();
 

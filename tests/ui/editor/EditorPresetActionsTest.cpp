@@ -44,8 +44,8 @@ TEST_F (EditorPresetActionsTest, TheBrowserSlotTogglesByWhetherTheBrowserIsOpenA
 {
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& header = *editor->headerPanel;
-    auto& browser = *editor->presetBrowserOverlay;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
+    auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (*editor);
     ASSERT_TRUE (header.onBrowserToggle);
     ASSERT_TRUE (header.onOpenCommunityPresets);
 
@@ -81,7 +81,7 @@ TEST_F (EditorPresetActionsTest, TheBrowserPreviewsReachTheProcessorsEngine)
 {
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& browser = *editor->presetBrowserOverlay;
+    auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (*editor);
     ASSERT_TRUE (browser.onPreviewRequest && browser.onPreviewStop && browser.onPreviewSnapshot);
 
     browser.onPreviewRequest (" https://previews.test/a.mp3 ");
@@ -102,8 +102,8 @@ TEST_F (EditorPresetActionsTest, ManualItemsAreOfferedOnlyForAConfiguredAddress)
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
     // The default build configures no manual address.
-    EXPECT_FALSE (editor->headerPanel->onOpenSynthManual);
-    EXPECT_FALSE (editor->headerPanel->onOpenForgeManual);
+    EXPECT_FALSE (PluginEditorTestAccess::headerPanel (*editor)->onOpenSynthManual);
+    EXPECT_FALSE (PluginEditorTestAccess::headerPanel (*editor)->onOpenForgeManual);
 }
 
 TEST_F (EditorPresetActionsTest, TheSaveDialogSavesOnlyANamedSaveAndTheSaveRefreshesTheSelector)
@@ -111,7 +111,7 @@ TEST_F (EditorPresetActionsTest, TheSaveDialogSavesOnlyANamedSaveAndTheSaveRefre
     orlune::test::ui::ignoreXErrorsOnABareServer(); // the dialog is a window of its own
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& header = *editor->headerPanel;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
 
     PluginEditorTestAccess::openNormalPresetSaveDialogFromVelmira (*editor);
     auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
@@ -149,11 +149,11 @@ TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
     orlune::test::ui::ignoreXErrorsOnABareServer(); // the dialogs are windows of their own
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& header = *editor->headerPanel;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
     auto& index = processor->getPresetManager().getIndex();
     const auto userFolderBefore = index.userDir;
     std::vector<std::pair<juce::String, juce::String>> alerts;
-    editor->showWarning = [&alerts] (const juce::String& title, const juce::String& message)
+    PluginEditorTestAccess::showWarning (*editor) = [&alerts] (const juce::String& title, const juce::String& message)
     { alerts.emplace_back (title, message); };
 
     // The two dialogs: Save with a typed name.
@@ -215,7 +215,7 @@ TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
     // The browser's overwrite of a preset whose file has gone.
     {
         SCOPED_TRACE ("overwrite of a file that is gone");
-        auto& browser = *editor->presetBrowserOverlay;
+        auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (*editor);
         browser.showOverwriteBox = [] (const juce::MessageBoxOptions&, std::function<void (int)> answer) { answer (1); };
         orlune::PresetInfo gone;
         gone.name = "Gone";
@@ -259,7 +259,7 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
         masterLevel->setValueNotifyingHost (0.5f);
         auto editor = makeEditor();
         ASSERT_NE (editor, nullptr);
-        auto& panel = *editor->intentPanel;
+        auto& panel = *PluginEditorTestAccess::intentPanel (*editor);
         OrluneDevIntentPanelTestAccess::featureFlags (panel).dataLogEnabled = true; // a generation has run
         panel.refreshVelmiraParticipationState();
         OrluneDevIntentPanelTestAccess::acceptedCapture (panel) = {processor->getValueTreeState().copyState(), "cand-2", "Warm pad", "warm pad",

@@ -161,7 +161,8 @@ TEST_F (AdvancedFilterGraphTest, DraggingANodeWritesItsCutoffAndResonance)
 
 TEST_F (AdvancedFilterGraphTest, KeySealDragsWriteLocksOnly)
 {
-    auto& adapter = orlune::test::ui::RecordingGestureAdapter::installOn (*editor->keysealService);
+    auto& adapter =
+        orlune::test::ui::RecordingGestureAdapter::installOn (*PluginEditorTestAccess::keysealService (*editor));
     adapter.beginAnswer = KeysealGestureAdapter::Began;
     adapter.initialValue = 1000.0f;
     ASSERT_TRUE (activateUntilShown());
@@ -387,7 +388,7 @@ TEST_F (AdvancedFilterGraphTest, TheEditorRunsThePagesGraphOnlyWhileItShows)
     window.addAndMakeVisible (*editor);
     window.addToDesktop (0);
     window.setVisible (true);
-    auto& pageGraph = editor->advancedFilterPanel->graph;
+    auto& pageGraph = PluginEditorTestAccess::advancedFilterPanel (*editor)->graph;
     EXPECT_EQ (pageGraph.getBounds(), AdvancedFilterPanel::kAnalysis);
     pageGraph.analyzerEnabled = true;
 

@@ -34,8 +34,8 @@ protected:
 
     void TearDown() override
     {
-        if (editor != nullptr && editor->intentPanel != nullptr)
-            endPanelSession (*editor->intentPanel, *processor, initialState);
+        if (editor != nullptr && PluginEditorTestAccess::intentPanel (*editor) != nullptr)
+            endPanelSession (*PluginEditorTestAccess::intentPanel (*editor), *processor, initialState);
         editor.reset();
     }
 
@@ -94,8 +94,8 @@ protected:
 TEST_F (OrluneDevIntentPanelAcceptedBaseTest, AnAcceptOverThePerformancePageStaysCurrentThroughPageActivity)
 {
     PluginEditorTestAccess::openPerformancePage (*editor);
-    auto& page = *editor->performancePage;
-    auto& panel = *editor->intentPanel;
+    auto& page = *PluginEditorTestAccess::performancePage (*editor);
+    auto& panel = *PluginEditorTestAccess::intentPanel (*editor);
     panel.notifyVelmiraSurfaceVisibility (true);
     panel.refreshVelmiraParticipationState();
 

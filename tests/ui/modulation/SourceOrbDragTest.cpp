@@ -135,7 +135,7 @@ TEST_F (SourceOrbDragEditorTest, AnOrbDroppedOnAKnobMakesARoute)
     window.addToDesktop (0);
     window.setVisible (true);
     PluginEditorTestAccess::openAdvancedFilter (*editor);
-    auto& page = *editor->advancedFilterPanel;
+    auto& page = *PluginEditorTestAccess::advancedFilterPanel (*editor);
     ASSERT_TRUE (page.isShowing());
 
     const auto routeFromLfo1 = []

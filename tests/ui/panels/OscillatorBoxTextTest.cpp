@@ -6,6 +6,7 @@
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/support/ContrastCensus.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST_F (OscillatorBoxText, TheFaceTextFitsTheLightInnerField)
 {
     editor->applyThemeByKey ("orlune.paper_lantern", MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice,
                              false);
-    auto& oscillator = *editor->synthPanel->oscillatorPanels[0];
+    auto& oscillator = *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[0];
     juce::ComboBox* const boxes[] = {&OscillatorPanelTestAccess::wavetableSelector (oscillator),
                                      OscillatorPanelTestAccess::sampleSlotDropdown (oscillator).get()};
     for (auto* box : boxes)

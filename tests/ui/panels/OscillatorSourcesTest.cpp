@@ -24,6 +24,7 @@
 #include "ui/support/FakeUrlOpener.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/PopupMenuPicture.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/UiTestSupport.h"
@@ -155,7 +156,10 @@ protected:
         orlune::ui::dialogPresenter() = savedDialogs;
     }
 
-    OscillatorPanel& panel (int index) { return *editor->synthPanel->oscillatorPanels[(size_t)index]; }
+    OscillatorPanel& panel (int index)
+    {
+        return *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[(size_t)index];
+    }
     static void settle() { ASSERT_TRUE (orlune::test::pumpPostedMessages()); }
     static int engineOf (int osc) { return juce::roundToInt (valueOf (osc == 1 ? "OSC1_ENGINE_TYPE" : "OSC2_ENGINE_TYPE")); }
 
@@ -731,7 +735,8 @@ TEST_F (OscillatorSourcesTest, GallerySourceMenusInTheFirstAndNinthThemes)
         juce::Image sheet (juce::Image::ARGB, 470, height, true);
         {
             juce::Graphics g (sheet);
-            g.fillAll (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+            g.fillAll (
+                PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId));
             g.drawImageAt (orlune::test::ui::paintToImage (tablePicture), 0, 0);
             g.drawImageAt (orlune::test::ui::paintToImage (slotPicture), 240, 0);
             g.drawImageAt (orlune::test::ui::paintToImage (*OscillatorPanelTestAccess::sampleSlotDropdown (p)), 0,

@@ -10,6 +10,7 @@
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/GestureCount.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
@@ -59,7 +60,10 @@ protected:
             p->setSize (230, 380);
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
     }
-    OscillatorPanel& panel (int index) { return *editor->synthPanel->oscillatorPanels[(size_t)index]; }
+    OscillatorPanel& panel (int index)
+    {
+        return *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[(size_t)index];
+    }
 };
 } // namespace
 
@@ -313,7 +317,8 @@ TEST_F (OscillatorUnisonPanelTest, StripWritesItsOwnModeAndFollowsVoicesAndPrese
     // A panel built on mode 4 with one voice starts there and keeps no timer past a tick.
     setParameter ("OSC2_UNISON_MODE", 4.0f);
     auto built = makeEditor();
-    auto& fresh = OscillatorPanelTestAccess::unisonModeStrip (*built->synthPanel->oscillatorPanels[1]);
+    auto& fresh =
+        OscillatorPanelTestAccess::unisonModeStrip (*PluginEditorTestAccess::synthPanel (*built)->oscillatorPanels[1]);
     EXPECT_EQ (fresh.displayedPosition, 4.0f);
     EXPECT_EQ (fresh.glideStepsLeft, 0);
     fresh.timerCallback();

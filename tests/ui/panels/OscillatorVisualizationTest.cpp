@@ -14,6 +14,7 @@
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/GestureCount.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
@@ -54,7 +55,10 @@ protected:
         setParameter ("VISUALIZATION_MODE", 0.0f);
         setParameter ("OSC2_ENGINE_TYPE", 0.0f);
     }
-    OscillatorPanel& panel (int index) { return *editor->synthPanel->oscillatorPanels[(size_t)index]; }
+    OscillatorPanel& panel (int index)
+    {
+        return *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[(size_t)index];
+    }
     static void settle() { ASSERT_TRUE (orlune::test::pumpPostedMessages()); }
     static int mode() { return (int)valueOf ("VISUALIZATION_MODE"); }
     static bool atlasKey() { return (bool)processor->getValueTreeState().state.getProperty ("ui.atlasPrototypeEnabled", false); }

@@ -113,7 +113,7 @@ TEST_F (DeltaThemeTest, TheSectionsFollowTheEditorsThemeKey)
             EXPECT_EQ (&knob->getLookAndFeel(), &editor->getLookAndFeel());
     }
 
-    editor->activeThemeKey = "orlune.no_such_theme";
+    PluginEditorTestAccess::activeThemeKey (*editor) = "orlune.no_such_theme";
     for (auto& section : sections)
     {
         SCOPED_TRACE (section.name);
@@ -171,8 +171,8 @@ TEST_F (DeltaThemeTest, TheTimersCarryAThemeChangeToTheSections)
 TEST_F (DeltaThemeTest, ThePerformancePagePausesTheSectionsTimers)
 {
     makeBoth();
-    editor->synthPanel->addAndMakeVisible (*core);
-    editor->synthPanel->addAndMakeVisible (*routing);
+    PluginEditorTestAccess::synthPanel (*editor)->addAndMakeVisible (*core);
+    PluginEditorTestAccess::synthPanel (*editor)->addAndMakeVisible (*routing);
     ASSERT_TRUE (core->isTimerRunning());
     ASSERT_TRUE (routing->isTimerRunning());
 
@@ -186,8 +186,8 @@ TEST_F (DeltaThemeTest, ThePerformancePagePausesTheSectionsTimers)
     EXPECT_EQ (core->getTimerInterval(), 33);
     EXPECT_EQ (routing->getTimerInterval(), 200);
 
-    editor->synthPanel->removeChildComponent (core.get());
-    editor->synthPanel->removeChildComponent (routing.get());
+    PluginEditorTestAccess::synthPanel (*editor)->removeChildComponent (core.get());
+    PluginEditorTestAccess::synthPanel (*editor)->removeChildComponent (routing.get());
 }
 
 // The owners' order of destruction, run from inside the message loop's timer round while
@@ -202,8 +202,8 @@ TEST_F (DeltaThemeTest, DeletingTheEditorMidTickLeavesNothingRunning)
         if (editor == nullptr)
             editor = makeEditor();
         makeBoth();
-        editor->synthPanel->addAndMakeVisible (*core);
-        editor->synthPanel->addAndMakeVisible (*routing);
+        PluginEditorTestAccess::synthPanel (*editor)->addAndMakeVisible (*core);
+        PluginEditorTestAccess::synthPanel (*editor)->addAndMakeVisible (*routing);
         orlune::test::pumpMessagesFor (60 + 70 * round); // a few ticks
 
         struct Teardown final : juce::Timer
