@@ -165,23 +165,24 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
     const auto add = [&pictures] (const char* name, juce::Image image)
     { pictures.push_back ({name, std::move (image)}); };
 
-    const auto frame = editor->lookAndFeel->findColour (juce::Slider::thumbColourId).withAlpha ((juce::uint8)0x99);
+    const auto frame =
+        editor->getCustomLookAndFeel()->findColour (juce::Slider::thumbColourId).withAlpha ((juce::uint8)0x99);
 
     // The Synth tour: the page's top band from the oscillators to the macros, its oscillators
     // around the Delta router, the four shaping sections and the preset browser over the page.
     editor->setPage (0);
-    auto& page = *editor->synthPanel;
+    auto& page = *editor->getSynthPanel();
     // The router's glow and the oscillator displays move with the clock: at a fixed moment,
     // every drawing is alike.
     const auto still = [] { return 0.0; };
     page.deltaCore->clock = still;
     page.deltaRouting->clock = still;
     for (auto& oscillator : page.oscillatorPanels)
-        oscillator->setDisplayClock (still);
+        oscillator->setVisualizerClock (still);
     settle();
     const auto synth = painter (*editor, 1.0f);
     const auto oscillators = areaOf (*editor, page.oscillatorGroup);
-    const auto macros = areaOf (*editor, *editor->masterMacroOverlay);
+    const auto macros = areaOf (*editor, *editor->getMasterMacroOverlay());
     add ("synth_overview.png",
          sideBySide ({cut (synth, juce::Rectangle<int>::leftTopRightBottom (
                                       oscillators.getX(), oscillators.getY(),
@@ -205,7 +206,7 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
     index.startFullScan();
     for (int wait = 0; wait < 100 && index.getEntries().empty(); ++wait)
         settle (50);
-    auto& browser = *editor->presetBrowserOverlay;
+    auto& browser = *editor->getPresetBrowserOverlay();
     browser.sourceTree.selectSource (orlune::PresetSourceType::Factory, "FactoryCore", juce::dontSendNotification);
     browser.show();
     settle();
@@ -219,7 +220,7 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
     // The Dedav tour: a band across the page's three columns, its parent bank, the incubator
     // (the puck's pad and the Z domain rail under it) and the inspector down to the send row.
     editor->setPage (5);
-    auto& forge = *editor->forgePanel;
+    auto& forge = *editor->getForgePanel();
     // The petals turn with the clock.
     for (auto* preview : childrenOfType<MandalaVisualizer> (forge)) // the corner previews
         preview->setClock (still);

@@ -115,103 +115,51 @@ public:
     // "Global", "Dedav", "RD", "R&D", "RD_Panel", "R&D Panel", "WavetableTestPanel"); other
     // names do nothing.
     void showPanel (const juce::String& name);
-    // The compact arpeggiator strip's request: page 2 with only the ARP button lit.
-    void openArpeggiatorPage();
-
-    // The header's Genome button: the performance page replaces the whole interface. Closes
-    // a tour card, the filter view and the sample editor, settles the macro dock, stops the
-    // hidden panels' timers, visualizers and grain interest, and keeps everything else hidden
-    // until the page closes; the window keeps its size. When the page is open already, it
-    // is only refreshed and brought to the front.
-    void openPerformancePage();
-    // Brings back the page, the header with its lit page button, the master section, the
-    // keyboard and the dock strips, restarts every timer opening stopped (whether its panel
-    // shows or not) and sizes the window to the dock. Does nothing while the page is closed.
-    void closePerformancePage();
-    // While the performance page is open: hides every other panel and shows the page.
-    void applyPerformanceModeVisibilityGuard();
-    // The performance page's browse request: the preset browser over the suspended page,
-    // which comes back with keyboard focus when the browser hides.
-    void openBrowserOverPerformancePage();
-
-    // The prompt-to-patch rail: the medium surface when it is preferred, else the mini one.
-    // Over the performance page the surface floats as its own always-on-top window; hiding
-    // it puts it back into the editor.
-    void showIntentPanel();
-    void hideIntentPanel();
-    void openIntentFromPerformance();
-    // The header's Velmira button and Ctrl+I: hides a visible surface, else shows one.
-    void toggleIntentPanel();
-    // The surfaces' switch: changes the surface in place (floating stays floating) and
-    // stores the choice as "velmiraMediumPanelEnabled" in the UI settings.
-    void setVelmiraMediumPanelPreference (bool preferred);
-    // Places the active surface, at its default position with `resetPosition` (or while it
-    // has no size), else where it is, kept inside its clamp area.
-    void layoutIntentRail (bool resetPosition);
-    int getActiveVelmiraPreferredHeight() const;
-    // The rail's default rectangle in contentRoot coordinates; empty without a surface.
-    juce::Rectangle<int> getIntentRailDefaultLocalBounds() const;
-    // Where the rail must stay: the editor's screen area for a floating surface, else the
-    // editor's full area in contentRoot coordinates.
-    juce::Rectangle<int> getIntentRailClampAreaForCurrentHost() const;
 
     // Shows the sample editor popup over the synth page on `slot` (clamped to 1..2): closes
     // the filter view, switches to page 0 and lights only SAMPLE.
     void openSampleEditor (int slot);
-    // Shows the dual filter view in place of the synth page: closes the sample editor popup
-    // (ending its bays' gestures), switches to page 0 and lights only FILTER. The view's graph
-    // runs only while the editor is on screen.
-    void openAdvancedFilter();
-    // Hides the filter view and stops its graph; on page 0 the synth page shows again with
-    // only SYNTH lit.
-    void closeAdvancedFilter();
-    // The Key Seal page's jump from a lock to the control of its target (a parameter id):
-    // the synth page, the sample editor on the oscillator's slot or the filter view. True
-    // when that control now shows; false for a target without a control to jump to.
-    bool jumpToKeysealControl (const juce::String& parameterId);
 
-    // Sets the interface scale (clamped to 0.5..2.0; NaN counts as 1), sizes the window and
-    // stores the scale as "uiScale" in the sound state and "uiScaleGlobal" in the UI settings.
-    void setUiScale (float scale);
-    // The master section's "Expand Macro Matrix": opens or closes the macro dock and stores the
-    // choice as "uiMacroOpen" in the sound state. Opening widens the window at once; closing
-    // narrows it once the dock has slid out. Ignored while the dock is moving.
-    void toggleMacroDock();
     // Fits the window to the display it lies most on, with 80 pixels to spare, then moves the
     // window inside that display's user area when the growth took it past an edge; does
     // nothing while the editor is not on screen or no display is known.
     void scaleToMonitor();
-    // The "Scale to Monitor Size" switch: stored as "uiScaleToMonitor" in the UI settings;
-    // switching it on fits the window at once, switching it off changes no size.
-    void setScaleToMonitorMode (bool on);
 
+    // Sets the interface scale (clamped to 0.5..2.0; NaN counts as 1), sizes the window and
+    // stores the scale as "uiScale" in the sound state and "uiScaleGlobal" in the UI settings.
+    void setUiScale (float scale);
     // Applies the theme of `key` (trimmed; empty means the default row) to the editor's
     // look-and-feel, the shared menu look and every panel that keeps its own theme, then
     // repaints. A key that names no base theme applies the default row, says so on stderr and
     // is never persisted; with `persist` a resolved key is stored as "uiThemeKey".
     void applyThemeByKey (const juce::String& key, ThemeApplyReason reason, bool persist);
-    // Applies the first base theme with this id (the default row when there is none).
-    void applyThemeByLegacyId (ThemeID id, ThemeApplyReason reason, bool persist);
     // The key of the theme applied now.
     const juce::String& currentThemeKey() const { return activeThemeKey; }
 
-    // The header's browser button: hides a shown (or showing) preset browser, else shows it.
-    void togglePresetBrowser();
-    // "Open Community Presets...": the browser in front on the community catalog.
-    void openCommunityPresets();
-    // The prompt-to-patch surfaces' save: the "Save Preset" dialog with the current preset's
-    // name; Save with a name that is not blank saves it as a user preset, Cancel, Escape or a
-    // blank name save nothing.
-    void openNormalPresetSaveDialogFromVelmira();
-    // The dialog's end: `result` 1 is Save.
-    void finishPresetSaveDialog (int result, const juce::String& name);
+    // The processor the editor shows, for the panels it builds.
+    MirewhelpAudioProcessor& getProcessor() const noexcept { return audioProcessor; }
+    // The editor's look-and-feel, shared by its panels.
+    CustomLookAndFeel* getCustomLookAndFeel() const noexcept { return lookAndFeel.get(); }
+    // The modulation routes the knobs draw and edit; null only while the editor builds or goes.
+    ModulationManager* getModulationManager() const noexcept { return modulationManager.get(); }
+    HeaderPanel* getHeaderPanel() const noexcept { return headerPanel.get(); }
+    // The component of a page number; null for a number without a page.
+    juce::Component* getPageComponent (int page) const noexcept
+    {
+        return page >= 0 && page < (int)pages.size() ? pages[(size_t)page] : nullptr;
+    }
+    // The pages and overlays the tour pictures draw.
+    SynthPanel* getSynthPanel() const noexcept { return synthPanel.get(); }
+    ForgePanel* getForgePanel() const noexcept { return forgePanel.get(); }
+    MasterMacroOverlay* getMasterMacroOverlay() const noexcept { return masterMacroOverlay.get(); }
+    orlune::PresetBrowserOverlay* getPresetBrowserOverlay() const noexcept { return presetBrowserOverlay.get(); }
+
+private:
+    friend struct PluginEditorTestAccess;
+
     // Tells the user of a failure: a warning box with the title and the message, centred on
     // the editor, that does not hold up the message loop. Tests put a recorder in its place.
     std::function<void (const juce::String& title, const juce::String& message)> showWarning;
-    // A rail rectangle moved inside the rail's clamp area, 8 pixels from its edges (at least 40
-    // pixels across and the top 32 stay inside a small area); its size is kept.
-    juce::Rectangle<int> clampIntentRailBounds (juce::Rectangle<int> bounds) const;
-
     MirewhelpAudioProcessor& audioProcessor;
     std::unique_ptr<CustomLookAndFeel> lookAndFeel;
     juce::String activeThemeKey;
@@ -299,28 +247,123 @@ public:
     // no button.
     juce::String synthManualUrl, forgeManualUrl;
 
+    // The compact arpeggiator strip's request: page 2 with only the ARP button lit.
+    void openArpeggiatorPage();
+
+    // The header's Genome button: the performance page replaces the whole interface. Closes
+    // a tour card, the filter view and the sample editor, settles the macro dock, stops the
+    // hidden panels' timers, visualizers and grain interest, and keeps everything else hidden
+    // until the page closes; the window keeps its size. When the page is open already, it
+    // is only refreshed and brought to the front.
+    void openPerformancePage();
+
+    // Brings back the page, the header with its lit page button, the master section, the
+    // keyboard and the dock strips, restarts every timer opening stopped (whether its panel
+    // shows or not) and sizes the window to the dock. Does nothing while the page is closed.
+    void closePerformancePage();
+
+    // While the performance page is open: hides every other panel and shows the page.
+    void applyPerformanceModeVisibilityGuard();
+
+    // The performance page's browse request: the preset browser over the suspended page,
+    // which comes back with keyboard focus when the browser hides.
+    void openBrowserOverPerformancePage();
+
+    // The prompt-to-patch rail: the medium surface when it is preferred, else the mini one.
+    // Over the performance page the surface floats as its own always-on-top window; hiding
+    // it puts it back into the editor.
+    void showIntentPanel();
+    void hideIntentPanel();
+    void openIntentFromPerformance();
+
+    // The header's Velmira button and Ctrl+I: hides a visible surface, else shows one.
+    void toggleIntentPanel();
+
+    // The surfaces' switch: changes the surface in place (floating stays floating) and
+    // stores the choice as "velmiraMediumPanelEnabled" in the UI settings.
+    void setVelmiraMediumPanelPreference (bool preferred);
+
+    // Places the active surface, at its default position with `resetPosition` (or while it
+    // has no size), else where it is, kept inside its clamp area.
+    void layoutIntentRail (bool resetPosition);
+    int getActiveVelmiraPreferredHeight() const;
+
+    // The rail's default rectangle in contentRoot coordinates; empty without a surface.
+    juce::Rectangle<int> getIntentRailDefaultLocalBounds() const;
+
+    // Where the rail must stay: the editor's screen area for a floating surface, else the
+    // editor's full area in contentRoot coordinates.
+    juce::Rectangle<int> getIntentRailClampAreaForCurrentHost() const;
+
+    // Shows the dual filter view in place of the synth page: closes the sample editor popup
+    // (ending its bays' gestures), switches to page 0 and lights only FILTER. The view's graph
+    // runs only while the editor is on screen.
+    void openAdvancedFilter();
+
+    // Hides the filter view and stops its graph; on page 0 the synth page shows again with
+    // only SYNTH lit.
+    void closeAdvancedFilter();
+
+    // The Key Seal page's jump from a lock to the control of its target (a parameter id):
+    // the synth page, the sample editor on the oscillator's slot or the filter view. True
+    // when that control now shows; false for a target without a control to jump to.
+    bool jumpToKeysealControl (const juce::String& parameterId);
+
+    // The master section's "Expand Macro Matrix": opens or closes the macro dock and stores the
+    // choice as "uiMacroOpen" in the sound state. Opening widens the window at once; closing
+    // narrows it once the dock has slid out. Ignored while the dock is moving.
+    void toggleMacroDock();
+
+    // The "Scale to Monitor Size" switch: stored as "uiScaleToMonitor" in the UI settings;
+    // switching it on fits the window at once, switching it off changes no size.
+    void setScaleToMonitorMode (bool on);
+
+    // Applies the first base theme with this id (the default row when there is none).
+    void applyThemeByLegacyId (ThemeID id, ThemeApplyReason reason, bool persist);
+
+    // The header's browser button: hides a shown (or showing) preset browser, else shows it.
+    void togglePresetBrowser();
+
+    // "Open Community Presets...": the browser in front on the community catalog.
+    void openCommunityPresets();
+
+    // The prompt-to-patch surfaces' save: the "Save Preset" dialog with the current preset's
+    // name; Save with a name that is not blank saves it as a user preset, Cancel, Escape or a
+    // blank name save nothing.
+    void openNormalPresetSaveDialogFromVelmira();
+
+    // The dialog's end: `result` 1 is Save.
+    void finishPresetSaveDialog (int result, const juce::String& name);
+
+    // A rail rectangle moved inside the rail's clamp area, 8 pixels from its edges (at least 40
+    // pixels across and the top 32 stay inside a small area); its size is kept.
+    juce::Rectangle<int> clampIntentRailBounds (juce::Rectangle<int> bounds) const;
+
     // Guided tours. The first run shows the welcome card once the editor is really on
     // screen; the Synth and Dedav pages offer their tours on their first visits. `force`
     // marks a user's request, which bypasses "onboarding.enabled.v1" and the seen flags.
     // The attempt runs after `delayMs`; triggers while one is pending merge into it.
     void scheduleInitialOnboardingAttempt (const juce::String& reason, int delayMs);
+
     // The synth tour, when the welcome card was seen and the synth tour not yet.
     void maybeShowSynthFirstRunCard();
+
     // Records a card as seen: the key set true in the UI settings, saved at once.
     void markOnboardingKeyConsumed (const juce::String& key);
     void showWelcomeOnboarding (bool force);
     void showSynthOnboarding (bool force);
     void showForgeTour (bool force);
+
     // The header menu's tour items: a replay shows the page and its tour (not recorded as
     // seen); a reset closes an open card and clears the tour's seen flags.
     void replaySynthTour();
     void replayForgeTour();
     void resetSynthTour();
     void resetForgeTour();
+
     // One step of the tour generation: 4294967295 is followed by 1.
     static std::uint32_t nextOnboardingGeneration (std::uint32_t generation);
 
-private:
     juce::ValueTree uiState() const;
     void rethemePanels (const ThemeDescriptor& row);
     void connectMasterSectionSlots();

@@ -54,12 +54,13 @@ int characterSegmentAt (juce::Rectangle<int> area, int x)
 }
 } // namespace
 
-AdvancedFilterPanel::AdvancedFilterPanel (MirewhelpAudioProcessorEditor& owner, juce::AudioProcessorValueTreeState& state)
+AdvancedFilterPanel::AdvancedFilterPanel (MirewhelpAudioProcessorEditor& owner,
+                                          juce::AudioProcessorValueTreeState& state)
     : editor (owner)
     , apvts (state)
-    , graph (owner.audioProcessor, state)
+    , graph (owner.getProcessor(), state)
 {
-    auto& processor = editor.audioProcessor;
+    auto& processor = editor.getProcessor();
     setWantsKeyboardFocus (true);
     setSize (1060, 670);
     addAndMakeVisible (graph);

@@ -30,7 +30,7 @@ GlobalPanel::GlobalPanel (MirewhelpAudioProcessor& owner, MirewhelpAudioProcesso
     helpHotspot = std::make_unique<FeatureHelpHotspot> ("help.global", juce::String());
     addChildComponent (*helpHotspot);
 
-    const auto* theme = ThemeManager::findThemeByKey (editor.activeThemeKey);
+    const auto* theme = ThemeManager::findThemeByKey (editor.currentThemeKey());
     applyThemeDescriptor (theme != nullptr ? *theme : registry().front());
 }
 

@@ -99,7 +99,7 @@ LfoModulePanel::LfoModulePanel (juce::AudioProcessor& owner, MirewhelpAudioProce
 
     rateKnob = std::make_unique<ModulatableKnob> (editor, kFirstRateDestination + index, -1, juce::String(),
                                                   juce::String(), 0);
-    rateKnob->setLookAndFeel (editor.lookAndFeel.get());
+    rateKnob->setLookAndFeel (editor.getCustomLookAndFeel());
     setupRotarySlider (*rateKnob, rateLabel, "Rate", true, rateId.toRawUTF8());
     rateKnob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     rateLabel.setFont (juce::Font (OrluneFonts::typefaceName, 12.0f, juce::Font::plain));

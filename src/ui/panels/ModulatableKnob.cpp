@@ -65,11 +65,11 @@ ModulatableKnob::ModulatableKnob (MirewhelpAudioProcessorEditor& editorToUse, in
     , grainDestination (juce::jlimit (0, kMaxGrainSelector, grain))
     , displayName (std::move (displayNameToUse))
 {
-    jassert (editor.modulationManager != nullptr);
+    jassert (editor.getModulationManager() != nullptr);
     applyPopupDisplaySetting();
-    editor.modulationManager->addChangeListener (this);
+    editor.getModulationManager()->addChangeListener (this);
     setParameterTarget (std::move (parameterIdToUse), {});
-    changeListenerCallback (editor.modulationManager.get());
+    changeListenerCallback (editor.getModulationManager());
 }
 
 ModulatableKnob::~ModulatableKnob()
@@ -81,17 +81,17 @@ ModulatableKnob::~ModulatableKnob()
                                               service->gestureAdapter->getGestureOwner() == this)
         service->gestureAdapter->cancelUserGesture();
     dragEdit.reset();
-    editor.modulationManager->removeChangeListener (this);
+    editor.getModulationManager()->removeChangeListener (this);
 }
 
 MirewhelpAudioProcessor& ModulatableKnob::processor() const
 {
-    return editor.audioProcessor;
+    return editor.getProcessor();
 }
 
 KeysealInteractionService* ModulatableKnob::findKeysealService() const
 {
-    return KeysealInteractionService::findFor (editor.audioProcessor);
+    return KeysealInteractionService::findFor (editor.getProcessor());
 }
 
 void ModulatableKnob::setParameterTarget (juce::String newParameterId, juce::String newDisplayName)
@@ -127,7 +127,7 @@ void ModulatableKnob::setOrluneEQModulationTarget (int selector, juce::String in
 //==============================================================================
 void ModulatableKnob::refreshActiveModulationCache()
 {
-    const auto& manager = *editor.modulationManager;
+    const auto& manager = *editor.getModulationManager();
     const auto lookUp = [&manager] (const auto& map, const auto& key) -> const std::vector<ModulationInfo>&
     {
         const auto found = map.find (key);
@@ -238,7 +238,7 @@ bool ModulatableKnob::publishRoute (int sourceId)
         orlune::ui::presentWarning (kPublishFailedTitle, kPublishFailedMessage);
         return false;
     }
-    editor.modulationManager->rebuildNowForUi();
+    editor.getModulationManager()->rebuildNowForUi();
     takeRoutesFromManager();
     return true;
 }
@@ -265,7 +265,7 @@ void ModulatableKnob::removeRoute (int index)
             processor().clearModulationRoute (route.slotIndex);
         }
     }
-    editor.modulationManager->rebuildNowForUi();
+    editor.getModulationManager()->rebuildNowForUi();
     takeRoutesFromManager();
 }
 
@@ -806,7 +806,7 @@ void ModulatableKnob::itemDropped (const SourceDetails& details)
 //==============================================================================
 void ModulatableKnob::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source != editor.modulationManager.get())
+    if (source != editor.getModulationManager())
         return;
 
     takeRoutesFromManager();

@@ -60,7 +60,7 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
                                   PanelBase::SliderAttachments& sliders, PanelBase::ComboBoxAttachments& comboBoxes,
                                   PanelBase::ButtonAttachments& buttons, ParameterIds ids)
     : PanelBase (parameters, sliders, comboBoxes, buttons)
-    , audioProcessor (owner.audioProcessor)
+    , audioProcessor (owner.getProcessor())
     , sampleSlotCalls (audioProcessor)
     , catalogCalls (audioProcessor)
     , generatedTableCalls (audioProcessor)
@@ -144,11 +144,11 @@ OscillatorPanel::OscillatorPanel (MirewhelpAudioProcessorEditor& owner, juce::Au
     openMutationPage = [safeEditor]
     {
         auto* e = safeEditor.getComponent();
-        if (e == nullptr || (int)e->pages.size() <= EditorPage::mutation || e->pages[EditorPage::mutation] == nullptr)
+        if (e == nullptr || e->getPageComponent (EditorPage::mutation) == nullptr)
             return;
         e->setPage (EditorPage::mutation);
-        if (e->headerPanel != nullptr)
-            e->headerPanel->setActivePage (EditorPage::none);
+        if (e->getHeaderPanel() != nullptr)
+            e->getHeaderPanel()->setActivePage (EditorPage::none);
     };
     const int number = oscillatorNumber();
     openSampleBay = [safeEditor, number]
@@ -703,10 +703,10 @@ void OscillatorPanel::stoppedShowing()
     ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, false);
 }
 
-void OscillatorPanel::setDisplayClock (std::function<double()> clock)
+void OscillatorPanel::setVisualizerClock (const std::function<double()>& clock)
 {
     if (orreryHost != nullptr)
-        orreryHost->setClock (std::move (clock));
+        orreryHost->setClock (clock);
 }
 
 void OscillatorPanel::setAnimationsRunning (bool running)

@@ -240,7 +240,6 @@ public:
     // Stops the timer and removes every listener, so nothing reaches the panel any more;
     // refreshes already posted find the panel shut down. Only the first call does anything.
     void shutdown();
-    bool isShutDown() const noexcept { return shutDown; }
 
     // A popup click (right button or Ctrl) opens the oscillator's context menu; popup clicks
     // from the compact sample waveform are its own.
@@ -251,51 +250,13 @@ public:
 
     // Re-themes the chrome, the selectors' look and the displays for a theme row.
     void applyThemeDescriptor (const ThemeDescriptor& descriptor);
-    void applyEngineChromeMaterials (const OrluneUI::ThemeMaterials& materials);
 
-    // The engine as the panel reads it: the raw value truncated, 0 VA, 2 sample, else
-    // wavetable; the flags count above 0.5.
-    int currentEngine() const;
-    bool forgeFlagOn() const;
-    bool grainFlagOn() const;
-
-    // Switches to the sample engine (Dedav off) and refreshes at once.
-    void setCurrentEngineToSample();
-    // The same, then the grain field on.
-    void setCurrentEngineToGrain();
+    // Lights the engine toggle of the engine and Dedav flag the panel reads.
     void updateButtonStates();
-    void updateControlVisibility();
-    void updateLabelVisibility();
-    // Whether the event lies on a visible display or visualizer of the stack.
-    bool isEventInsideVisualizerArea (const juce::MouseEvent&) const;
-
-    // The context menu: the visual options and the unison modes of this oscillator. On a
-    // sample oscillator a click on a shown display asks for the slot menu instead.
-    void showOscillatorContextMenu (const juce::MouseEvent&);
-    void applyContextMenuResult (int result, const juce::String& modeParameterId);
-    // The unison mode strip's tooltip for a mode, and the bubble a user's change shows.
-    void refreshUnisonStripTooltip (int index);
-    void showUnisonModeBubble();
-    // The same with the editor the bubble takes its text colour from (none: the look's label
-    // colour).
-    void showUnisonModeBubble (const MirewhelpAudioProcessorEditor* reachableEditor);
-    juce::Colour bubbleTextColour (const MirewhelpAudioProcessorEditor* reachableEditor) const;
 
     // One refresh tick's feed: the oscillator's waveform to its engine display, its telemetry
     // to the overlay, the atlas, the orrery host and the compass or hyper core of the mode.
     void feedVisualizers();
-
-    // The visualization mode menu beside the toggle, and what a choice of it does.
-    void showVisualizationModeMenu();
-    void applyVisualizationMenuSelection (int itemId);
-    // Wavetable, Dedav or sample: the atlas can be asked for (the adapter decides whether it
-    // shows).
-    bool isAtlasSelectableInCurrentHostContext() const;
-    // Stores the atlas switch in the sound state (both panels follow) and applies it here.
-    void setAtlasPrototypeEnabled (bool);
-    void applyAtlasPrototypeEnabledLocal (bool);
-    void refreshAdvancedVisTogglePresentation();
-    void refreshAdvancedVisToggleTooltip();
 
     int oscillatorNumber() const noexcept { return oscIndex + 1; }
 
@@ -303,12 +264,6 @@ public:
     // Rebuilds the recipe box from the Dedav library and the table box from the catalog, and
     // sets lastWavetableSelectionId.
     void updateWavetableChoices();
-    // Shows `text` in the closed box in place of the selected item's text (the selection
-    // stays); an empty text shows the item's own again.
-    static void applyCleanWavetableDisplayText (juce::ComboBox& box, const juce::String& text);
-    // The user-wavetable chooser's result: registers the WAV file in the catalog (once per
-    // path) and selects it, switching a VA oscillator to WT in the same undo step.
-    void handleWavetableFileChosen (const juce::File& file);
 
     // ---- Sample slot (OscillatorPanelSampleSlot.cpp) ----
     // Slot commands, shared by the dropdown, the popup menu and handleSampleSlotCommand.
@@ -326,11 +281,106 @@ public:
     };
     // Mirrors the processor's slot into the compact waveform, the dropdown and its tooltip.
     void updateSampleFrontPanelState();
-    // The slot commands as a popup menu anchored at the dropdown.
-    void showSampleSlotMenu();
+
+    // Runs or pauses the page's animations (the orrery host, the unison strip and the overlay);
+    // the editor pauses them while something covers the synth page.
+    void setAnimationsRunning (bool running);
+    // The clock the orrery host's motion reads from now on; the tour pictures draw at a fixed
+    // moment.
+    void setVisualizerClock (const std::function<double()>& clock);
+
+private:
+    friend struct OscillatorPanelTestAccess;
+
+    bool isShutDown() const noexcept { return shutDown; }
+
+    // Switches to the sample engine (Dedav off), refreshes at once, then turns the grain field on.
+    void setCurrentEngineToGrain();
+
+    // The bubble a user's change of the unison mode shows.
+    void showUnisonModeBubble();
+    // The same with the editor the bubble takes its text colour from (none: the look's label
+    // colour).
+    void showUnisonModeBubble (const MirewhelpAudioProcessorEditor* reachableEditor);
+    juce::Colour bubbleTextColour (const MirewhelpAudioProcessorEditor* reachableEditor) const;
+
+    // What a choice of the visualization mode menu does.
+    void applyVisualizationMenuSelection (int itemId);
+
+    // The user-wavetable chooser's result: registers the WAV file in the catalog (once per
+    // path) and selects it, switching a VA oscillator to WT in the same undo step.
+    void handleWavetableFileChosen (const juce::File& file);
+
+    // The slot commands as menu items, for the popup menu.
     juce::PopupMenu buildSampleSlotMenu();
+
     // Runs one command; `path` is the slot's source path when the command was offered.
     void handleSampleSlotCommand (int command, const juce::String& path);
+
+    // ---- Grain field front panel (OscillatorPanelGrainField.cpp) ----
+    // Registers the panel's telemetry interest (showing and playing the grain field) and,
+    // while the grain field plays, feeds the grain view the sample, the voices' combined
+    // telemetry and the grain parameters.
+    void refreshGrainFrontPanelState();
+
+    // The grain parameters of the oscillator into the view, clamped to their ranges; a
+    // parameter the tree lacks gives its default.
+    static void readGrainSnapshot (const juce::AudioProcessorValueTreeState& parameters, int oscillator,
+                                   GrainFieldView& view);
+
+    // The direction after a raw value (taken to the nearest integer, within 0..3), and the
+    // freeze value a click writes.
+    static int nextGrainDirection (float raw);
+    static float nextGrainFreeze (float raw);
+
+    // The semitone knob's value text: "+7 st", "0 st", "-12 st".
+    static juce::String semitoneText (double value);
+
+    void applyEngineChromeMaterials (const OrluneUI::ThemeMaterials& materials);
+
+    // The engine as the panel reads it: the raw value truncated, 0 VA, 2 sample, else
+    // wavetable; the flags count above 0.5.
+    int currentEngine() const;
+    bool forgeFlagOn() const;
+    bool grainFlagOn() const;
+
+    // Switches to the sample engine (Dedav off) and refreshes at once.
+    void setCurrentEngineToSample();
+
+    void updateControlVisibility();
+    void updateLabelVisibility();
+
+    // Whether the event lies on a visible display or visualizer of the stack.
+    bool isEventInsideVisualizerArea (const juce::MouseEvent&) const;
+
+    // The context menu: the visual options and the unison modes of this oscillator. On a
+    // sample oscillator a click on a shown display asks for the slot menu instead.
+    void showOscillatorContextMenu (const juce::MouseEvent&);
+    void applyContextMenuResult (int result, const juce::String& modeParameterId);
+
+    // The unison mode strip's tooltip for a mode.
+    void refreshUnisonStripTooltip (int index);
+
+    // The visualization mode menu beside the toggle.
+    void showVisualizationModeMenu();
+
+    // Wavetable, Dedav or sample: the atlas can be asked for (the adapter decides whether it
+    // shows).
+    bool isAtlasSelectableInCurrentHostContext() const;
+
+    // Stores the atlas switch in the sound state (both panels follow) and applies it here.
+    void setAtlasPrototypeEnabled (bool);
+    void applyAtlasPrototypeEnabledLocal (bool);
+    void refreshAdvancedVisTogglePresentation();
+    void refreshAdvancedVisToggleTooltip();
+
+    // Shows `text` in the closed box in place of the selected item's text (the selection
+    // stays); an empty text shows the item's own again.
+    static void applyCleanWavetableDisplayText (juce::ComboBox& box, const juce::String& text);
+
+    // The slot commands as a popup menu anchored at the dropdown.
+    void showSampleSlotMenu();
+
     void launchSampleFileChooser();
     void launchLocateMissingSampleChooser();
     void handleSampleFileChosen (const juce::File& file);
@@ -344,48 +394,26 @@ public:
     void beginMarkerDrag (const juce::String& parameterId);
     void moveMarker (const juce::String& parameterId, float value);
     void endMarkerDrag (const juce::String& parameterId);
+
     // The mode control cycles One-Shot, Gate, Loop; reverse toggles. Each click is one change
     // gesture, or one Key Seal lock of the selected note.
     void cycleSampleMode();
     void toggleSampleReverse();
 
-    // ---- Grain field front panel (OscillatorPanelGrainField.cpp) ----
-    // Registers the panel's telemetry interest (showing and playing the grain field) and,
-    // while the grain field plays, feeds the grain view the sample, the voices' combined
-    // telemetry and the grain parameters.
-    void refreshGrainFrontPanelState();
-    // The grain parameters of the oscillator into the view, clamped to their ranges; a
-    // parameter the tree lacks gives its default.
-    static void readGrainSnapshot (const juce::AudioProcessorValueTreeState& parameters, int oscillator,
-                                   GrainFieldView& view);
-    // The direction after a raw value (taken to the nearest integer, within 0..3), and the
-    // freeze value a click writes.
-    static int nextGrainDirection (float raw);
-    static float nextGrainFreeze (float raw);
     // CLASSIC and GRAINFIELD: plain clicks switch the sample engine's submode; under Key Seal
     // they lock only the selected note's submode.
     void chooseClassicSample();
     void chooseGrainField();
     void cycleGrainDirection();
     void toggleGrainFreeze();
+
     // The grain field's position drag, written like a marker drag.
     void beginGrainPositionDrag();
     void moveGrainPosition (float value);
     void endGrainPositionDrag();
 
-    // The semitone knob's value text: "+7 st", "0 st", "-12 st".
-    static juce::String semitoneText (double value);
     // The grain position's value text: 0.375 reads "37.5%".
     static juce::String grainPositionText (double value);
-
-    // Runs or pauses the page's animations (the orrery host, the unison strip and the overlay);
-    // the editor pauses them while something covers the synth page.
-    void setAnimationsRunning (bool running);
-    // The clock the oscillator display's stars move by (a fixed one draws every frame alike).
-    void setDisplayClock (std::function<double()> clock);
-
-private:
-    friend struct OscillatorPanelTestAccess;
 
     // The listeners' callbacks: the buttons, the processor's change messages, the refresh tick,
     // the boxes, the parameters and the sound state, and a file dragged onto the panel.

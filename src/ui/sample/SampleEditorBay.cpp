@@ -424,7 +424,7 @@ void SampleEditorBay::fitWaveform()
 void SampleEditorBay::resized()
 {
     if (auto* editor = findParentComponentOfClass<MirewhelpAudioProcessorEditor>();
-        editor != nullptr && editor->modulationManager != nullptr && grainDeck.editor == nullptr)
+        editor != nullptr && editor->getModulationManager() != nullptr && grainDeck.editor == nullptr)
         grainDeck.setEditor (*editor, processor);
     ensureModulationControls();
     const bool grain = isGrainStoredApplicable();

@@ -124,7 +124,7 @@ void SampleEditorBay::ensureModulationControl (int which)
     if (knob != nullptr)
         return;
     auto* editor = findParentComponentOfClass<MirewhelpAudioProcessorEditor>();
-    if (editor == nullptr || editor->modulationManager == nullptr)
+    if (editor == nullptr || editor->getModulationManager() == nullptr)
         return; // the next call tries again
 
     const int index = slot == 2 ? 1 : 0;

@@ -54,7 +54,7 @@ SynthPanel::SynthPanel (MirewhelpAudioProcessorEditor& owner, juce::AudioProcess
     : PanelBase (parameters, sliders, comboBoxes, buttons)
     , editor (owner)
 {
-    auto& processor = owner.audioProcessor;
+    auto& processor = owner.getProcessor();
 
     oscillatorGroup.setText ("Oscillators");
     mixerGroup.setText ("Mixer");
@@ -248,7 +248,7 @@ void SynthPanel::addKnob (std::unique_ptr<ModulatableKnob>& knob, juce::Label& l
 
 void SynthPanel::bindKeysealBridge (OrluneKeysealDiscreteControlBridge& bridge, const juce::String& parameterId)
 {
-    bridge.processor = &editor.audioProcessor;
+    bridge.processor = &editor.getProcessor();
     bridge.parameters = &valueTreeState;
     bridge.parameterId = parameterId;
 }

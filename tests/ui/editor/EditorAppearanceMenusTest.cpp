@@ -3,6 +3,7 @@
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/PerformancePagePanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 
 namespace
 {
@@ -15,8 +16,8 @@ TEST_F (EditorAppearanceMenusTest, HeaderAndMasterChoicesEndInTheEditorsOperatio
 {
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& header = *editor->headerPanel;
-    auto& master = *editor->masterReactorPanel;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
+    auto& master = *PluginEditorTestAccess::masterReactorPanel (*editor);
 
     // Fresh editor: HUD on, skin off, scale 1, no fit to the monitor.
     EXPECT_TRUE (header.isFloatingHudEnabled());
@@ -25,10 +26,10 @@ TEST_F (EditorAppearanceMenusTest, HeaderAndMasterChoicesEndInTheEditorsOperatio
     EXPECT_FALSE (header.isScaleToMonitorEnabled());
 
     // A fixed scale from the header leaves scale-to-monitor mode first.
-    editor->setScaleToMonitorMode (true);
+    PluginEditorTestAccess::setScaleToMonitorMode (*editor, true);
     ASSERT_TRUE (master.scaleToMonitor);
     header.onUiScaleSelected (1.5f);
-    EXPECT_FALSE (editor->scaleToMonitorMode);
+    EXPECT_FALSE (PluginEditorTestAccess::scaleToMonitorMode (*editor));
     EXPECT_FALSE (master.scaleToMonitor);
     EXPECT_FALSE (settings().getBoolValue ("uiScaleToMonitor", true));
     EXPECT_FLOAT_EQ (header.getUiScale(), 1.5f);
@@ -51,7 +52,7 @@ TEST_F (EditorAppearanceMenusTest, HeaderAndMasterChoicesEndInTheEditorsOperatio
     master.requestThemeKeySelection ("no.such.theme");
     EXPECT_EQ (testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ (editor->currentThemeKey(), "orlune.harbor_dusk");
-    EXPECT_EQ (editor->requestedThemeKey, "orlune.harbor_dusk");
+    EXPECT_EQ (PluginEditorTestAccess::requestedThemeKey (*editor), "orlune.harbor_dusk");
     EXPECT_EQ (settings().getValue ("uiThemeKey"), "orlune.harbor_dusk");
 
     master.onThemeIdSelected ((ThemeID)2);
@@ -81,7 +82,8 @@ TEST_F (EditorAppearanceMenusTest, HeaderAndMasterChoicesEndInTheEditorsOperatio
     EXPECT_EQ (settings().getValue ("genomeStartupCamera"), "free");
     header.onStartupCameraSelected (false);
     EXPECT_FALSE (header.isStartupCameraFree());
-    EXPECT_EQ (PerformancePagePanelTestAccess::startupCameraMode (*editor->performancePage), 0);
+    EXPECT_EQ (PerformancePagePanelTestAccess::startupCameraMode (*PluginEditorTestAccess::performancePage (*editor)),
+               0);
     EXPECT_EQ (settings().getValue ("genomeStartupCamera"), "overview");
 }
 
@@ -89,7 +91,7 @@ TEST_F (EditorAppearanceMenusTest, MasterSectionIsBuiltWithItsKnobCaptionAndButt
 {
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& master = *editor->masterReactorPanel;
+    auto& master = *PluginEditorTestAccess::masterReactorPanel (*editor);
 
     EXPECT_EQ (master.masterLabel.getText(), "MASTER");
     EXPECT_EQ (master.macroExpandButton.getTooltip(), "Expand Macro Matrix");

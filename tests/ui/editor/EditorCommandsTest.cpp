@@ -11,6 +11,7 @@
 #include "ui/keyseal/KeysealPanel.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -106,7 +107,7 @@ TEST_F (EditorCommandsTest, UndoAndRedoButtonsFollowTheStacksAndMoveTheSound)
     ASSERT_EQ (processor->soundState().undoHistory().getRedoStack().size(), 1u);
 
     openEditor();
-    auto& header = *editor->headerPanel;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
     auto& undo = header.undoButton;
     auto& redo = header.redoButton;
     EXPECT_FALSE (undo.isEnabled());
@@ -120,13 +121,15 @@ TEST_F (EditorCommandsTest, UndoAndRedoButtonsFollowTheStacksAndMoveTheSound)
     // A completed knob gesture reaches the buttons through the change message, which also
     // refreshes the preset selector and the prompt panel's data-sharing state.
     const int selectorUpdates = header.presetSelectorUpdates;
-    const int participationRefreshes = OrluneDevIntentPanelTestAccess::participationRefreshes (*editor->intentPanel);
+    const int participationRefreshes =
+        OrluneDevIntentPanelTestAccess::participationRefreshes (*PluginEditorTestAccess::intentPanel (*editor));
     turnCutoffTo (turned);
     const float afterTurn = cutoff().getValue();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return undo.isEnabled(); }));
     EXPECT_FALSE (redo.isEnabled());
     EXPECT_GT (header.presetSelectorUpdates, selectorUpdates);
-    EXPECT_GT (OrluneDevIntentPanelTestAccess::participationRefreshes (*editor->intentPanel), participationRefreshes);
+    EXPECT_GT (OrluneDevIntentPanelTestAccess::participationRefreshes (*PluginEditorTestAccess::intentPanel (*editor)),
+               participationRefreshes);
 
     undo.triggerClick();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return redo.isEnabled() && restoreSettled(); }));
@@ -148,9 +151,9 @@ TEST_F (EditorCommandsTest, UndoAndRedoButtonsFollowTheStacksAndMoveTheSound)
 TEST_F (EditorCommandsTest, WriteTogglesFromTheHeaderAndDoubleClickOpensTheKeysealPage)
 {
     openEditor();
-    auto& header = *editor->headerPanel;
-    auto& service = *editor->keysealService;
-    auto& page = *editor->keysealPanel;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
+    auto& service = *PluginEditorTestAccess::keysealService (*editor);
+    auto& page = *PluginEditorTestAccess::keysealPanel (*editor);
 
     header.onKeysealWriteToggle();
     EXPECT_NE (service.writeState, KeysealInteractionService::Off);
@@ -173,7 +176,7 @@ TEST_F (EditorCommandsTest, WriteTogglesFromTheHeaderAndDoubleClickOpensTheKeyse
                                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f,
                                             0.0f, 0.0f, 0.0f, &button, &button, now, {5.0f, 5.0f}, now, clicks, false));
     EXPECT_EQ (service.writeState, KeysealInteractionService::Off);
-    EXPECT_EQ (editor->currentPage, 6);
+    EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), 6);
     EXPECT_TRUE (page.isVisible());
     EXPECT_TRUE (page.pageActive);
     ASSERT_EQ (page.locks.size(), 1u);
@@ -186,8 +189,8 @@ TEST_F (EditorCommandsTest, WriteTogglesFromTheHeaderAndDoubleClickOpensTheKeyse
 TEST_F (EditorCommandsTest, KeysealRefreshShowsTheStateOnTheHeaderAndRepaintsWhatIsVisible)
 {
     openEditor();
-    auto& header = *editor->headerPanel;
-    auto& service = *editor->keysealService;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
+    auto& service = *PluginEditorTestAccess::keysealService (*editor);
 
     // Knobs nested at several depths, one under a hidden holder, one on page 0 and one on a
     // hidden page.
@@ -195,14 +198,14 @@ TEST_F (EditorCommandsTest, KeysealRefreshShowsTheStateOnTheHeaderAndRepaintsWha
     const auto knob = [this] { return std::make_unique<ModulatableKnob> (*editor, 0, -1, "", "", 0); };
     const auto nestedKnob = knob(), directKnob = knob(), hiddenParentKnob = knob(), pageKnob = knob(),
                hiddenPageKnob = knob();
-    editor->contentRoot.addAndMakeVisible (outer);
+    PluginEditorTestAccess::contentRoot (*editor).addAndMakeVisible (outer);
     outer.addAndMakeVisible (inner);
     inner.addAndMakeVisible (*nestedKnob);
     outer.addAndMakeVisible (*directKnob);
     outer.addChildComponent (hiddenHolder);
     hiddenHolder.addAndMakeVisible (*hiddenParentKnob);
-    editor->synthPanel->addAndMakeVisible (*pageKnob);
-    editor->arpPanel->addAndMakeVisible (*hiddenPageKnob);
+    PluginEditorTestAccess::synthPanel (*editor)->addAndMakeVisible (*pageKnob);
+    PluginEditorTestAccess::arpPanel (*editor)->addAndMakeVisible (*hiddenPageKnob);
 
     int nested = 0, direct = 0, hiddenParent = 0, onPage = 0, onHiddenPage = 0, keyboard = 0;
     nestedKnob->setCachedComponentImage (new RepaintCounter (nested));
@@ -210,7 +213,7 @@ TEST_F (EditorCommandsTest, KeysealRefreshShowsTheStateOnTheHeaderAndRepaintsWha
     hiddenParentKnob->setCachedComponentImage (new RepaintCounter (hiddenParent));
     pageKnob->setCachedComponentImage (new RepaintCounter (onPage));
     hiddenPageKnob->setCachedComponentImage (new RepaintCounter (onHiddenPage));
-    editor->keyboard->setCachedComponentImage (new RepaintCounter (keyboard));
+    PluginEditorTestAccess::keyboard (*editor)->setCachedComponentImage (new RepaintCounter (keyboard));
 
     struct Case
     {
@@ -236,7 +239,8 @@ TEST_F (EditorCommandsTest, KeysealRefreshShowsTheStateOnTheHeaderAndRepaintsWha
             SCOPED_TRACE ("page " + juce::String (shownPage) + ", WRITE " + juce::String (c.writeState) + ", note " +
                           juce::String (c.selectedNote));
             nested = direct = hiddenParent = onPage = onHiddenPage = keyboard = 0;
-            editor->keysealPanel->locks.clear(); // the note's lock shows again only after a refresh
+            PluginEditorTestAccess::keysealPanel (*editor)
+                ->locks.clear(); // the note's lock shows again only after a refresh
 
             service.writeState = c.writeState;
             service.selectedNote = c.selectedNote;
@@ -251,12 +255,12 @@ TEST_F (EditorCommandsTest, KeysealRefreshShowsTheStateOnTheHeaderAndRepaintsWha
             EXPECT_EQ (hiddenParent, 0);
             EXPECT_EQ (onPage, shownPage == 0 ? 1 : 0);
             EXPECT_EQ (onHiddenPage, 0);
-            EXPECT_EQ (editor->keysealPanel->locks.size(), shownPage == 6 ? 1u : 0u);
+            EXPECT_EQ (PluginEditorTestAccess::keysealPanel (*editor)->locks.size(), shownPage == 6 ? 1u : 0u);
         }
     }
 
-    editor->synthPanel->removeChildComponent (pageKnob.get());
-    editor->arpPanel->removeChildComponent (hiddenPageKnob.get());
-    editor->contentRoot.removeChildComponent (&outer);
+    PluginEditorTestAccess::synthPanel (*editor)->removeChildComponent (pageKnob.get());
+    PluginEditorTestAccess::arpPanel (*editor)->removeChildComponent (hiddenPageKnob.get());
+    PluginEditorTestAccess::contentRoot (*editor).removeChildComponent (&outer);
     EXPECT_TRUE (keyseal.clearAllLocks());
 }

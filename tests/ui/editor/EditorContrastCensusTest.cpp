@@ -6,6 +6,7 @@
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/FeatureHelpCallout.h"
 #include "ui/editor/OnboardingCard.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/foundation/CanonicalMenuLookAndFeel.h"
 #include "ui/foundation/ThemeRegistry.h"
@@ -27,6 +28,7 @@
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 #include "support/TempFolder.h"
 #include "ui/performance/PerformancePagePanel.h"
@@ -188,12 +190,13 @@ void settle()
 
 void returnToSynthPage (Editor& e)
 {
-    e.closePerformancePage();
-    e.hideIntentPanel();
-    if (e.presetBrowserOverlay != nullptr && e.presetBrowserOverlay->isVisible())
-        e.presetBrowserOverlay->hide();
+    PluginEditorTestAccess::closePerformancePage (e);
+    PluginEditorTestAccess::hideIntentPanel (e);
+    if (PluginEditorTestAccess::presetBrowserOverlay (e) != nullptr &&
+        PluginEditorTestAccess::presetBrowserOverlay (e)->isVisible())
+        PluginEditorTestAccess::presetBrowserOverlay (e)->hide();
     e.dismissFeatureHelp();
-    e.closeAdvancedFilter();
+    PluginEditorTestAccess::closeAdvancedFilter (e);
     e.setPage (1); // a page change closes a tour card
     e.setPage (0);
     settle();
@@ -202,7 +205,7 @@ void returnToSynthPage (Editor& e)
 // The FX rack with one card of every type, the second one bypassed.
 void fillRack (Editor& e)
 {
-    auto& rack = *e.rdPanel2->rackPanel;
+    auto& rack = *PluginEditorTestAccess::rdPanel2 (e)->rackPanel;
     if (rack.cards.size() > 1)
         return;
     for (auto type : {Zuzorudiv::Distortion, Zuzorudiv::EQ, Zuzorudiv::Delay, Zuzorudiv::Reverb, Zuzorudiv::Chorus,
@@ -401,7 +404,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [] (Editor& e)
                        {
                            OrluneReadouts::modeStorage() = OrluneReadouts::legacy;
-                           auto& strip = *e.masterMacroOverlay;
+                           auto& strip = *PluginEditorTestAccess::masterMacroOverlay (e);
                            strip.legacyDynamicValues = true;
                            strip.orbs[0]->valueDragActive = true;
                            strip.orbs[0]->repaint();
@@ -411,8 +414,8 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [] (Editor& e)
                        {
                            OrluneReadouts::modeStorage() = OrluneReadouts::native;
-                           e.masterMacroOverlay->legacyDynamicValues = false;
-                           e.masterMacroOverlay->orbs[0]->valueDragActive = false;
+                           PluginEditorTestAccess::masterMacroOverlay (e)->legacyDynamicValues = false;
+                           PluginEditorTestAccess::masterMacroOverlay (e)->orbs[0]->valueDragActive = false;
                        }});
 
     // The FX page at each scroll position of its chain, so every card type shows.
@@ -422,7 +425,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                            {
                                e.setPage (3);
                                fillRack (e);
-                               auto& rack = *e.rdPanel2->rackPanel;
+                               auto& rack = *PluginEditorTestAccess::rdPanel2 (e)->rackPanel;
                                rack.layoutChainContainer (Zuzorudiv::ZuzorudivPanel::ChainLayoutMode::immediate);
                                auto& viewport = rack.chainViewport;
                                const auto& content = *viewport.getViewedComponent();
@@ -436,14 +439,14 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                            [tab] (Editor& e)
                            {
                                e.setPage (4);
-                               e.globalPanel->lfoHub->selectPage (tab);
+                               PluginEditorTestAccess::globalPanel (e)->lfoHub->selectPage (tab);
                            },
                            {}});
     scenes.push_back ({"mutation-zoz",
                        [] (Editor& e)
                        {
                            e.showPanel ("RD");
-                           auto& zoz = e.rdPanel->lane (0).zozButton;
+                           auto& zoz = PluginEditorTestAccess::rdPanel (e)->lane (0).zozButton;
                            if (!zoz.getToggleState())
                                zoz.triggerClick();
                            settle();
@@ -453,7 +456,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [] (Editor& e)
                        {
                            e.showPanel ("RD");
-                           auto& zoz = e.rdPanel->lane (0).zozButton;
+                           auto& zoz = PluginEditorTestAccess::rdPanel (e)->lane (0).zozButton;
                            if (zoz.getToggleState())
                                zoz.triggerClick();
                            settle();
@@ -464,20 +467,24 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
     scenes.push_back ({"sample-editor",
                        [] (Editor& e)
                        {
-                           e.audioProcessor.loadSampleForOsc (1, generatedSample());
+                           PluginEditorTestAccess::audioProcessor (e).loadSampleForOsc (1, generatedSample());
                            orlune::test::pumpMessagesUntil (
-                               [&e] { return e.audioProcessor.getSampleSlotUIState (1).status != MirewhelpAudioProcessor::SampleSlotUIState::Loading; });
+                               [&e]
+                               {
+                                   return PluginEditorTestAccess::audioProcessor (e).getSampleSlotUIState (1).status !=
+                                          MirewhelpAudioProcessor::SampleSlotUIState::Loading;
+                               });
                            e.openSampleEditor (1);
                            settle();
                        },
                        {},
                        {"0.50s", "1.00s"},
-                       [] (Editor& e) { e.audioProcessor.clearSampleForOsc (1); }});
-    scenes.push_back ({"filter", [] (Editor& e) { e.openAdvancedFilter(); }, {}});
+                       [] (Editor& e) { PluginEditorTestAccess::audioProcessor (e).clearSampleForOsc (1); }});
+    scenes.push_back ({"filter", [] (Editor& e) { PluginEditorTestAccess::openAdvancedFilter (e); }, {}});
     scenes.push_back ({"browser",
                        [] (Editor& e)
                        {
-                           auto& browser = *e.presetBrowserOverlay;
+                           auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (e);
                            browser.show();
                            settle();
                            orlune::PresetInfo fine, broken;
@@ -503,9 +510,9 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                                        settings.setValue ("velmiraParticipationEnabled", true);
                                        settings.setValue ("velmiraWelcomeSeen", true);
                                    }
-                                   e.setVelmiraMediumPanelPreference (medium);
-                                   e.showIntentPanel();
-                                   e.intentPanel->refreshVelmiraParticipationState();
+                                   PluginEditorTestAccess::setVelmiraMediumPanelPreference (e, medium);
+                                   PluginEditorTestAccess::showIntentPanel (e);
+                                   PluginEditorTestAccess::intentPanel (e)->refreshVelmiraParticipationState();
                                    settle();
                                },
                                {},
@@ -515,16 +522,16 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                                    auto& settings = orlune::ui::getGlobalUiProps();
                                    for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen"})
                                        settings.removeValue (key);
-                                   e.hideIntentPanel();
-                                   e.intentPanel->refreshVelmiraParticipationState();
+                                   PluginEditorTestAccess::hideIntentPanel (e);
+                                   PluginEditorTestAccess::intentPanel (e)->refreshVelmiraParticipationState();
                                }});
     scenes.push_back ({"performance",
                        [] (Editor& e)
                        {
-                           e.openPerformancePage();
+                           PluginEditorTestAccess::openPerformancePage (e);
                            settle();
                            // The region picker open over the macro banks.
-                           auto& page = *e.performancePage;
+                           auto& page = *PluginEditorTestAccess::performancePage (e);
                            PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (page);
                            PerformancePagePanelTestAccess::genomePickerOpen (page) = !PerformancePagePanelTestAccess::genomePickerEntries (page).empty();
                        },
@@ -533,24 +540,25 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [] (Editor& e)
                        {
                            e.setPage (4);
-                           e.presentFeatureHelp ("help.lfo", *e.globalPanel, {});
+                           e.presentFeatureHelp ("help.lfo", *PluginEditorTestAccess::globalPanel (e), {});
                            settle();
                        },
                        {}});
     scenes.push_back ({"tour-card",
                        [] (Editor& e)
                        {
-                           e.showSynthOnboarding (true);
+                           PluginEditorTestAccess::showSynthOnboarding (e, true);
                            settle();
                        },
                        {}});
     for (const bool themed : {true, false})
-        scenes.push_back ({themed ? "menu-themed" : "menu-default",
-                           [] (Editor&) {},
+        scenes.push_back ({themed ? "menu-themed" : "menu-default", [] (Editor&) {},
                            [themed, &holder] (Editor& e) -> juce::Component*
                            {
-                               auto* look = themed ? static_cast<juce::LookAndFeel*> (e.lookAndFeel.get())
-                                                   : &OrluneUI::canonicalMenuLnF();
+                               auto* look =
+                                   themed
+                                       ? static_cast<juce::LookAndFeel*> (PluginEditorTestAccess::lookAndFeel (e).get())
+                                       : &OrluneUI::canonicalMenuLnF();
                                return showMenu (holder, rowsOfEveryKind(), look);
                            }});
 
@@ -564,41 +572,52 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                          return look != nullptr ? showMenu (holder, menu, look) : nullptr;
                      }};
     };
-    scenes.push_back (menuScene ("menu-header", [] (Editor& e)
-                                 { return std::pair (e.headerPanel->createQuickMenu(), (juce::LookAndFeel*)&e.headerPanel->menuLookAndFeel); }));
+    scenes.push_back (menuScene ("menu-header",
+                                 [] (Editor& e)
+                                 {
+                                     return std::pair (
+                                         PluginEditorTestAccess::headerPanel (e)->createQuickMenu(),
+                                         (juce::LookAndFeel*)&PluginEditorTestAccess::headerPanel (e)->menuLookAndFeel);
+                                 }));
     scenes.push_back (menuScene ("menu-master",
                                  [] (Editor& e)
                                  {
-                                     auto& master = *e.masterReactorPanel;
+                                     auto& master = *PluginEditorTestAccess::masterReactorPanel (e);
                                      return std::pair (master.buildSettingsMenu(), (juce::LookAndFeel*)&master.menuLookAndFeel);
                                  }));
     scenes.push_back (menuScene ("menu-oscillator",
                                  [] (Editor& e)
                                  {
-                                     auto& oscillator = *e.synthPanel->oscillatorPanels[0];
-                                     return std::pair (oscillator.buildSampleSlotMenu(),
-                                                       (juce::LookAndFeel*)&OscillatorPanelTestAccess::wavetableMenuLookAndFeel (oscillator));
+                                     auto& oscillator = *PluginEditorTestAccess::synthPanel (e)->oscillatorPanels[0];
+                                     return std::pair (
+                                         OscillatorPanelTestAccess::buildSampleSlotMenu (oscillator),
+                                         (juce::LookAndFeel*)&OscillatorPanelTestAccess::wavetableMenuLookAndFeel (
+                                             oscillator));
                                  }));
     scenes.push_back (menuScene ("menu-themed-box",
                                  [] (Editor& e)
                                  {
-                                     auto* themed = static_cast<juce::LookAndFeel*> (e.lookAndFeel.get());
-                                     return comboMenu (*e.synthPanel, [themed] (juce::LookAndFeel& look) { return &look == themed; });
+                                     auto* themed = static_cast<juce::LookAndFeel*> (
+                                         PluginEditorTestAccess::lookAndFeel (e).get());
+                                     return comboMenu (*PluginEditorTestAccess::synthPanel (e),
+                                                       [themed] (juce::LookAndFeel& look) { return &look == themed; });
                                  }));
     // The Prism core's mode boxes open in the look of its dropdowns.
-    scenes.push_back (menuScene ("menu-prism",
-                                 [] (Editor& e) { return comboMenu<PrismCoreComponent::PrismDropdownLookAndFeel> (*e.synthPanel); }));
+    scenes.push_back (menuScene (
+        "menu-prism", [] (Editor& e)
+        { return comboMenu<PrismCoreComponent::PrismDropdownLookAndFeel> (*PluginEditorTestAccess::synthPanel (e)); }));
     scenes.push_back (menuScene ("menu-mutation",
                                  [] (Editor& e)
                                  {
                                      e.showPanel ("RD");
-                                     return comboMenu<RDOrluneLookAndFeel> (*e.rdPanel);
+                                     return comboMenu<RDOrluneLookAndFeel> (*PluginEditorTestAccess::rdPanel (e));
                                  }));
     // A menu that sets no look of its own opens in the default one: the envelope's.
     scenes.push_back (menuScene ("menu-default-envelope",
                                  [] (Editor& e)
                                  {
-                                     auto& display = *e.synthPanel->envelopePanels[0]->display;
+                                     auto& display =
+                                         *PluginEditorTestAccess::synthPanel (e)->envelopePanels[0]->display;
                                      return std::pair (display.buildContextMenu (false), &juce::LookAndFeel::getDefaultLookAndFeel());
                                  }));
     // A tooltip as the editor's look draws one, with a control's own text.
@@ -606,8 +625,11 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [&holder] (Editor& e) -> juce::Component*
                        {
                            holder.deleteAllChildren();
-                           auto* tip = new TooltipPicture (OscillatorPanelTestAccess::levelKnob (*e.synthPanel->oscillatorPanels[0])->getTooltip(),
-                                                           *e.lookAndFeel);
+                           auto* tip =
+                               new TooltipPicture (OscillatorPanelTestAccess::levelKnob (
+                                                       *PluginEditorTestAccess::synthPanel (e)->oscillatorPanels[0])
+                                                       ->getTooltip(),
+                                                   *PluginEditorTestAccess::lookAndFeel (e));
                            holder.addAndMakeVisible (tip);
                            return tip;
                        }});
@@ -782,8 +804,8 @@ TEST_F (ContrastRows, TheDisabledAutoIsDimmedOnceAndStillSeen)
         SCOPED_TRACE (theme);
         editor->applyThemeByKey (theme, Editor::ThemeApplyReason::UserChoice, false);
         editor->showPanel ("RD");
-        auto& zoz = editor->rdPanel->lane (0).zozButton;
-        auto& button = editor->rdPanel->lane (0).autoButton;
+        auto& zoz = PluginEditorTestAccess::rdPanel (*editor)->lane (0).zozButton;
+        auto& button = PluginEditorTestAccess::rdPanel (*editor)->lane (0).autoButton;
         if (zoz.getToggleState())
             zoz.triggerClick();
         settle();
@@ -805,9 +827,9 @@ TEST_F (ContrastRows, TheDisabledAutoIsDimmedOnceAndStillSeen)
 // label cut at the segment's edge.
 TEST_F (ContrastRows, TheGenomeStripDrawsWholeLabels)
 {
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     settle();
-    auto& page = *editor->performancePage;
+    auto& page = *PluginEditorTestAccess::performancePage (*editor);
     PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (page);
     const auto& segments = PerformancePagePanelTestAccess::genomeMapSegments (page);
     ASSERT_FALSE (segments.empty());
@@ -828,5 +850,5 @@ TEST_F (ContrastRows, TheGenomeStripDrawsWholeLabels)
         EXPECT_TRUE (whole) << segment.label << " drew " << drawn << " in " << segment.bounds.getWidth();
     }
     EXPECT_GT (labelled, 0);
-    editor->closePerformancePage();
+    PluginEditorTestAccess::closePerformancePage (*editor);
 }

@@ -13,6 +13,7 @@
 #include "ui/modulation/LivingMatrixPanel.h"
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/sample/SampleEditorPanel.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
@@ -37,24 +38,24 @@ protected:
     std::vector<std::pair<juce::String, FeatureHelpHotspot*>> hotspots() const
     {
         return {
-            {"synth", editor->synthPanel->synthHotspot.get()},
-            {"prism", editor->synthPanel->prismHotspot.get()},
-            {"filter section", editor->synthPanel->filterHotspot.get()},
-            {"envelopes", editor->synthPanel->envelopeHotspot.get()},
-            {"dedav", editor->forgePanel->helpHotspot.get()},
-            {"sample editor", editor->sampleEditorPanel->helpHotspot.get()},
-            {"filter view", editor->advancedFilterPanel->helpHotspot.get()},
-            {"matrix", editor->livingMatrixPanel->helpHotspot.get()},
-            {"arpeggiator", editor->arpPanel->helpHotspot.get()},
-            {"fx rack", editor->rdPanel2->rackPanel->helpHotspot.get()},
-            {"global", editor->globalPanel->helpHotspot.get()},
-            {"macro strip", editor->masterMacroOverlay->helpHotspot.get()},
+            {"synth", PluginEditorTestAccess::synthPanel (*editor)->synthHotspot.get()},
+            {"prism", PluginEditorTestAccess::synthPanel (*editor)->prismHotspot.get()},
+            {"filter section", PluginEditorTestAccess::synthPanel (*editor)->filterHotspot.get()},
+            {"envelopes", PluginEditorTestAccess::synthPanel (*editor)->envelopeHotspot.get()},
+            {"dedav", PluginEditorTestAccess::forgePanel (*editor)->helpHotspot.get()},
+            {"sample editor", PluginEditorTestAccess::sampleEditorPanel (*editor)->helpHotspot.get()},
+            {"filter view", PluginEditorTestAccess::advancedFilterPanel (*editor)->helpHotspot.get()},
+            {"matrix", PluginEditorTestAccess::livingMatrixPanel (*editor)->helpHotspot.get()},
+            {"arpeggiator", PluginEditorTestAccess::arpPanel (*editor)->helpHotspot.get()},
+            {"fx rack", PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel->helpHotspot.get()},
+            {"global", PluginEditorTestAccess::globalPanel (*editor)->helpHotspot.get()},
+            {"macro strip", PluginEditorTestAccess::masterMacroOverlay (*editor)->helpHotspot.get()},
         };
     }
 
     void clickHelpButton()
     {
-        editor->headerPanel->helpButton.triggerClick();
+        PluginEditorTestAccess::headerPanel (*editor)->helpButton.triggerClick();
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
     }
 
@@ -62,15 +63,15 @@ protected:
     int cardsInContent() const
     {
         int cards = 0;
-        for (auto* child : editor->contentRoot.getChildren())
+        for (auto* child : PluginEditorTestAccess::contentRoot (*editor).getChildren())
             cards += dynamic_cast<FeatureHelpCallout*> (child) != nullptr ? 1 : 0;
         return cards;
     }
 
     FeatureHelpCallout* present (const char* id, const char* key = "")
     {
-        editor->presentFeatureHelp (id, *editor->globalPanel, key);
-        return editor->activeHelpCallout.getComponent();
+        editor->presentFeatureHelp (id, *PluginEditorTestAccess::globalPanel (*editor), key);
+        return PluginEditorTestAccess::activeHelpCallout (*editor).getComponent();
     }
 
     std::unique_ptr<Editor> editor;
@@ -88,11 +89,11 @@ bool inFront (FeatureHelpHotspot& hotspot)
 
 TEST_F (EditorHelpTest, EachEditorStartsWithHelpModeOffAndHotspotsHidden)
 {
-    EXPECT_FALSE (editor->helpModeActive);
-    EXPECT_FALSE (editor->headerPanel->helpModeActive);
-    EXPECT_FALSE (editor->headerPanel->helpButton.getToggleState());
-    EXPECT_EQ (editor->headerPanel->helpButton.getTooltip(), "Help Mode");
-    EXPECT_TRUE (editor->headerPanel->helpButton.getButtonText().isEmpty());
+    EXPECT_FALSE (PluginEditorTestAccess::helpModeActive (*editor));
+    EXPECT_FALSE (PluginEditorTestAccess::headerPanel (*editor)->helpModeActive);
+    EXPECT_FALSE (PluginEditorTestAccess::headerPanel (*editor)->helpButton.getToggleState());
+    EXPECT_EQ (PluginEditorTestAccess::headerPanel (*editor)->helpButton.getTooltip(), "Help Mode");
+    EXPECT_TRUE (PluginEditorTestAccess::headerPanel (*editor)->helpButton.getButtonText().isEmpty());
     for (auto& [name, hotspot] : hotspots())
     {
         ASSERT_NE (hotspot, nullptr) << name;
@@ -101,48 +102,50 @@ TEST_F (EditorHelpTest, EachEditorStartsWithHelpModeOffAndHotspotsHidden)
 
     // A second editor after one left in help mode starts off again.
     clickHelpButton();
-    ASSERT_TRUE (editor->helpModeActive);
+    ASSERT_TRUE (PluginEditorTestAccess::helpModeActive (*editor));
     editor = makeEditor();
-    EXPECT_FALSE (editor->helpModeActive);
-    EXPECT_FALSE (editor->globalPanel->helpHotspot->isVisible());
+    EXPECT_FALSE (PluginEditorTestAccess::helpModeActive (*editor));
+    EXPECT_FALSE (PluginEditorTestAccess::globalPanel (*editor)->helpHotspot->isVisible());
 }
 
 TEST_F (EditorHelpTest, HelpModeShowsEveryHotspotInFrontAndHidesThemAgain)
 {
     clickHelpButton();
-    EXPECT_TRUE (editor->helpModeActive);
-    EXPECT_EQ (editor->headerPanel->helpButton.getTooltip(), "Exit Help Mode");
+    EXPECT_TRUE (PluginEditorTestAccess::helpModeActive (*editor));
+    EXPECT_EQ (PluginEditorTestAccess::headerPanel (*editor)->helpButton.getTooltip(), "Exit Help Mode");
     for (auto& [name, hotspot] : hotspots())
     {
         EXPECT_TRUE (hotspot->isVisible()) << name;
         EXPECT_TRUE (inFront (*hotspot)) << name;
     }
-    EXPECT_TRUE (editor->synthPanel->helpModeActive);
-    EXPECT_TRUE (editor->arpPanel->helpModeActive);
-    EXPECT_TRUE (editor->globalPanel->helpHotspotVisible);
-    EXPECT_EQ (editor->advancedFilterPanel->helpHotspot->getBounds(), juce::Rectangle<int> (378, 16, 24, 24));
+    EXPECT_TRUE (PluginEditorTestAccess::synthPanel (*editor)->helpModeActive);
+    EXPECT_TRUE (PluginEditorTestAccess::arpPanel (*editor)->helpModeActive);
+    EXPECT_TRUE (PluginEditorTestAccess::globalPanel (*editor)->helpHotspotVisible);
+    EXPECT_EQ (PluginEditorTestAccess::advancedFilterPanel (*editor)->helpHotspot->getBounds(),
+               juce::Rectangle<int> (378, 16, 24, 24));
 
     // Moved away, the filter view's hotspot comes back to its place when help mode goes off.
-    editor->advancedFilterPanel->helpHotspot->setBounds (0, 0, 5, 5);
+    PluginEditorTestAccess::advancedFilterPanel (*editor)->helpHotspot->setBounds (0, 0, 5, 5);
     clickHelpButton();
-    EXPECT_FALSE (editor->helpModeActive);
-    EXPECT_EQ (editor->headerPanel->helpButton.getTooltip(), "Help Mode");
+    EXPECT_FALSE (PluginEditorTestAccess::helpModeActive (*editor));
+    EXPECT_EQ (PluginEditorTestAccess::headerPanel (*editor)->helpButton.getTooltip(), "Help Mode");
     for (auto& [name, hotspot] : hotspots())
         EXPECT_FALSE (hotspot->isVisible()) << name;
-    EXPECT_EQ (editor->advancedFilterPanel->helpHotspot->getBounds(), juce::Rectangle<int> (378, 16, 24, 24));
+    EXPECT_EQ (PluginEditorTestAccess::advancedFilterPanel (*editor)->helpHotspot->getBounds(),
+               juce::Rectangle<int> (378, 16, 24, 24));
 }
 
 TEST_F (EditorHelpTest, AMissingPageIsSkippedAndTheOthersFollow)
 {
-    auto forge = std::move (editor->forgePanel);
-    auto rack = std::move (editor->rdPanel2->rackPanel);
+    auto forge = std::move (PluginEditorTestAccess::forgePanel (*editor));
+    auto rack = std::move (PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel);
     clickHelpButton();
-    EXPECT_TRUE (editor->globalPanel->helpHotspot->isVisible());
-    EXPECT_TRUE (editor->masterMacroOverlay->helpHotspot->isVisible());
+    EXPECT_TRUE (PluginEditorTestAccess::globalPanel (*editor)->helpHotspot->isVisible());
+    EXPECT_TRUE (PluginEditorTestAccess::masterMacroOverlay (*editor)->helpHotspot->isVisible());
     EXPECT_FALSE (forge->helpHotspot->isVisible());
     EXPECT_FALSE (rack->helpHotspot->isVisible());
-    editor->rdPanel2->rackPanel = std::move (rack);
-    editor->forgePanel = std::move (forge);
+    PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel = std::move (rack);
+    PluginEditorTestAccess::forgePanel (*editor) = std::move (forge);
 }
 
 TEST_F (EditorHelpTest, HelpModeOffClosesAnOpenCardAndOnLeavesItAlone)
@@ -165,7 +168,7 @@ TEST_F (EditorHelpTest, PresentingOpensOneCardOnTheAskedTab)
 {
     auto* synth = present ("help.synth", "delta");
     ASSERT_NE (synth, nullptr);
-    EXPECT_EQ (synth->getParentComponent(), &editor->contentRoot);
+    EXPECT_EQ (synth->getParentComponent(), &PluginEditorTestAccess::contentRoot (*editor));
     EXPECT_EQ (&synth->record, orlune::help::FeatureHelpCatalog::find ("help.synth"));
     EXPECT_EQ (synth->stateIndex, 3);
     EXPECT_TRUE (synth->tabs[3]->active);
@@ -179,7 +182,8 @@ TEST_F (EditorHelpTest, PresentingOpensOneCardOnTheAskedTab)
     ASSERT_NE (global, nullptr);
     EXPECT_EQ (global->stateIndex, 0);
     EXPECT_EQ (cardsInContent(), 1);
-    EXPECT_TRUE (editor->contentRoot.getLocalBounds().reduced (12).contains (global->getBounds()));
+    EXPECT_TRUE (
+        PluginEditorTestAccess::contentRoot (*editor).getLocalBounds().reduced (12).contains (global->getBounds()));
 }
 
 TEST_F (EditorHelpTest, AnUnknownTopicIsReportedAndLeavesTheOpenCard)
@@ -188,11 +192,11 @@ TEST_F (EditorHelpTest, AnUnknownTopicIsReportedAndLeavesTheOpenCard)
     ASSERT_NE (open, nullptr);
 
     ::testing::internal::CaptureStderr();
-    editor->presentFeatureHelp ("help.nowhere", *editor->globalPanel, {});
+    editor->presentFeatureHelp ("help.nowhere", *PluginEditorTestAccess::globalPanel (*editor), {});
     const auto printed = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ (printed, "ORLUNE Help: missing record help.nowhere\n");
-    EXPECT_EQ (editor->activeHelpCallout.getComponent(), open);
+    EXPECT_EQ (PluginEditorTestAccess::activeHelpCallout (*editor).getComponent(), open);
     EXPECT_FALSE (open->dismissing);
     EXPECT_EQ (cardsInContent(), 1);
 }
@@ -207,7 +211,7 @@ TEST_F (EditorHelpTest, PageSwitchesAndOverlaysFadeTheCard)
     const Case cases[] = {
         {"page switch", [] (Editor& e) { e.setPage (2); }},
         {"sample editor", [] (Editor& e) { e.openSampleEditor (1); }},
-        {"filter view", [] (Editor& e) { e.openAdvancedFilter(); }},
+        {"filter view", [] (Editor& e) { PluginEditorTestAccess::openAdvancedFilter (e); }},
     };
     for (const auto& c : cases)
     {
@@ -228,12 +232,14 @@ TEST_F (EditorHelpTest, AHotspotClickOpensItsTopicBesideIt)
 {
     editor->setPage (4);
     clickHelpButton();
-    auto& hotspot = *editor->globalPanel->helpHotspot;
+    auto& hotspot = *PluginEditorTestAccess::globalPanel (*editor)->helpHotspot;
     hotspot.triggerClick();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return editor->activeHelpCallout != nullptr; }));
-    auto* card = editor->activeHelpCallout.getComponent();
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil (
+        [&] { return PluginEditorTestAccess::activeHelpCallout (*editor) != nullptr; }));
+    auto* card = PluginEditorTestAccess::activeHelpCallout (*editor).getComponent();
     EXPECT_EQ (juce::String::fromUTF8 (card->record.id), "help.global");
-    EXPECT_EQ (card->anchorBounds, editor->contentRoot.getLocalArea (&hotspot, hotspot.getLocalBounds()));
+    EXPECT_EQ (card->anchorBounds,
+               PluginEditorTestAccess::contentRoot (*editor).getLocalArea (&hotspot, hotspot.getLocalBounds()));
 }
 
 TEST_F (EditorHelpTest, ClosingTheEditorRemovesAnOpenCardAtOnce)

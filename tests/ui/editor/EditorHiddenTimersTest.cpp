@@ -8,6 +8,7 @@
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/foundation/ShowingTimer.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -30,7 +31,7 @@ std::vector<PageCase> editorPages()
     return {
         {"SYNTH", [] (auto& e) { e.setPage (0); }},
         {"SAMPLE", [] (auto& e) { e.openSampleEditor (1); }},
-        {"FILTER", [] (auto& e) { e.openAdvancedFilter(); }},
+        {"FILTER", [] (auto& e) { PluginEditorTestAccess::openAdvancedFilter (e); }},
         {"MATRIX", [] (auto& e) { e.setPage (1); }},
         {"ARP", [] (auto& e) { e.setPage (2); }},
         {"FX", [] (auto& e) { e.setPage (3); }},
@@ -94,10 +95,10 @@ protected:
 TEST_F (EditorHiddenTimersTest, OnlyTheTimersOfWhatShowsRun)
 {
     auto pages = editorPages();
-    pages.push_back ({"performance page", [] (auto& e) { e.openPerformancePage(); }});
+    pages.push_back ({"performance page", [] (auto& e) { PluginEditorTestAccess::openPerformancePage (e); }});
     pages.push_back ({"SYNTH again", [] (auto& e) { e.setPage (0); }});
-    const juce::Component* synthPage = editor->synthPanel.get();
-    const juce::Component* globalPage = editor->pages[4];
+    const juce::Component* synthPage = PluginEditorTestAccess::synthPanel (*editor).get();
+    const juce::Component* globalPage = PluginEditorTestAccess::pages (*editor)[4];
     for (const auto& page : pages)
     {
         SCOPED_TRACE (page.name);
@@ -111,7 +112,7 @@ TEST_F (EditorHiddenTimersTest, OnlyTheTimersOfWhatShowsRun)
             EXPECT_EQ (onSynth.tickingUnder, 0);
         EXPECT_EQ (census (globalPage).tickingUnder > 0, globalPage->isShowing()) << "the LFO modules";
         // With no note to light the keyboard sleeps, shown or not (its frames look for notes).
-        EXPECT_EQ (census (editor->keyboard.get()).tickingUnder, 0);
+        EXPECT_EQ (census (PluginEditorTestAccess::keyboard (*editor).get()).tickingUnder, 0);
     }
 }
 
@@ -125,14 +126,14 @@ TEST_F (EditorHiddenTimersTest, ANoteHeldBehindThePerformancePageLightsItsKeyInT
         midi.addEvent (message, 0);
         processor->processBlock (audio, midi);
     };
-    auto& keyboard = *editor->keyboard;
+    auto& keyboard = *PluginEditorTestAccess::keyboard (*editor);
     const auto snapshot = [&keyboard] { return keyboard.createComponentSnapshot (keyboard.getLocalBounds()); };
     const auto before = snapshot();
 
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     ASSERT_FALSE (keyboard.isTicking());
     playBlock (juce::MidiMessage::noteOn (2, 70, (juce::uint8)100)); // from outside the keyboard
-    editor->closePerformancePage(); // no message loop in between: only what showing it ran
+    PluginEditorTestAccess::closePerformancePage (*editor); // no message loop in between: only what showing it ran
     ASSERT_TRUE (keyboard.isTicking());
 
     const auto shown = snapshot();
@@ -183,7 +184,7 @@ TEST_F (EditorHiddenTimersTest, AtRestOnEveryPageNothingWithoutWorkTicks)
         for (auto* child : c.getChildren())
             find (*child);
     };
-    find (*editor->synthPanel);
+    find (*PluginEditorTestAccess::synthPanel (*editor));
     ASSERT_NE (knob, nullptr);
     ASSERT_FALSE (knob->isTimerRunning());
     ASSERT_TRUE (knob->publishRoute (1)); // LFO 1
@@ -199,9 +200,9 @@ TEST_F (EditorHiddenTimersTest, AtRestOnEveryPageNothingWithoutWorkTicks)
 TEST_F (EditorHiddenTimersTest, TheEnvelopePanelsSleepAtRestAndWakeForWhatTheyFollow)
 {
     std::vector<AdvancedEnvelopePanel*> panels;
-    for (auto& panel : editor->envelopePage->envelopePanels)
+    for (auto& panel : PluginEditorTestAccess::envelopePage (*editor)->envelopePanels)
         panels.push_back (panel.get());
-    for (auto& panel : editor->synthPanel->envelopePanels)
+    for (auto& panel : PluginEditorTestAccess::synthPanel (*editor)->envelopePanels)
         panels.push_back (panel.get());
     auto& tree = processor->getValueTreeState();
     auto* modeSwitch = tree.getParameter ("AMP_MODE_SWITCH");
@@ -250,7 +251,7 @@ TEST_F (EditorHiddenTimersTest, TheEnvelopePanelsSleepAtRestAndWakeForWhatTheyFo
     editor->setPage (0);
     framesFor (300);
     EXPECT_TRUE (asleep()) << "shown, with nothing moving";
-    auto& compact = *editor->synthPanel->envelopePanels[0];
+    auto& compact = *PluginEditorTestAccess::synthPanel (*editor)->envelopePanels[0];
     const auto attackId = compact.activeParams().dahdsrIds[1];
     auto* attack = tree.getParameter (attackId);
     ASSERT_NE (attack, nullptr);

@@ -2,6 +2,7 @@
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/keyseal/KeysealInteractionService.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/SyntheticMouseEvent.h"
 #include "ui/synth/OrluneKeyboard.h"
@@ -21,13 +22,13 @@ protected:
 
     void pressKey (int note, juce::ModifierKeys mods)
     {
-        auto& keyboard = *editor->keyboard;
+        auto& keyboard = *PluginEditorTestAccess::keyboard (*editor);
         const auto at = keyboard.keys[(size_t)(note - OrluneKeyboard::lowestNote)].bounds.getCentre().withY (100.0f);
         keyboard.mouseDown (orlune::test::ui::syntheticMouseEvent (keyboard, at, at, mods));
     }
     void releaseKey()
     {
-        auto& keyboard = *editor->keyboard;
+        auto& keyboard = *PluginEditorTestAccess::keyboard (*editor);
         keyboard.mouseUp (orlune::test::ui::syntheticMouseEvent (keyboard, {}, {}, {}));
     }
 
@@ -43,9 +44,9 @@ TEST_F (EditorKeyboardTest, WriteArmedFromTheHeaderTakesTheNoteOfAKeyClick)
 {
     editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& header = *editor->headerPanel;
-    auto& service = *editor->keysealService;
-    auto& keyboard = *editor->keyboard;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
+    auto& service = *PluginEditorTestAccess::keysealService (*editor);
+    auto& keyboard = *PluginEditorTestAccess::keyboard (*editor);
     ASSERT_EQ (keyboard.keysealService, &service);
     const auto tooltip = [&]
     { return header.keysealWriteButton.getTooltip().upToFirstOccurrenceOf (" |", false, false); };
@@ -110,7 +111,7 @@ TEST_F (EditorKeyboardTest, ClosingTheEditorReleasesTheHeldKeyAndTheBend)
 
     editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& keyboard = *editor->keyboard;
+    auto& keyboard = *PluginEditorTestAccess::keyboard (*editor);
     const auto strip = keyboard.pitchStripArea;
     keyboard.mouseDown (orlune::test::ui::syntheticMouseEvent (keyboard, strip.getCentre(), strip.getCentre(),
                                                                juce::ModifierKeys::leftButtonModifier));

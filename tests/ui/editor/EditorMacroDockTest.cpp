@@ -3,6 +3,7 @@
 #include "ui/header/HeaderPanel.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 
 #include "support/MessagePump.h"
@@ -24,32 +25,32 @@ TEST_F (EditorMacroDockTest, ClosingKeepsTheWindowWideUntilTheDockHasSlidOut)
 {
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    ASSERT_EQ (editor->macroDockPhase, 2);
+    ASSERT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 2);
 
     // The master section's button is the toggle.
-    editor->masterReactorPanel->macroExpandButton.onClick();
-    EXPECT_EQ (editor->macroDockPhase, 3);
-    EXPECT_FALSE (editor->macroDockOpen);
+    PluginEditorTestAccess::masterReactorPanel (*editor)->macroExpandButton.onClick();
+    EXPECT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 3);
+    EXPECT_FALSE (PluginEditorTestAccess::macroDockOpen (*editor));
     EXPECT_FALSE ((bool)uiState()["uiMacroOpen"]);
     EXPECT_TRUE (editor->isTimerRunning());
 
-    editor->toggleMacroDock(); // ignored while the dock moves
-    EXPECT_EQ (editor->macroDockPhase, 3);
+    PluginEditorTestAccess::toggleMacroDock (*editor); // ignored while the dock moves
+    EXPECT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 3);
     EXPECT_FALSE ((bool)uiState()["uiMacroOpen"]);
 
     for (int tick = 1; tick <= 8; ++tick)
     {
         editor->timerCallback();
-        ASSERT_EQ (editor->macroDockPhase, 3) << tick;
+        ASSERT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 3) << tick;
         ASSERT_EQ (editor->getWidth(), 1340) << tick;
     }
     editor->timerCallback();
-    EXPECT_EQ (editor->macroDockPhase, 0);
-    EXPECT_EQ (editor->macroDockProgress, 0.0f);
+    EXPECT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 0);
+    EXPECT_EQ (PluginEditorTestAccess::macroDockProgress (*editor), 0.0f);
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1170, 832));
     EXPECT_FALSE (editor->isTimerRunning());
-    EXPECT_FALSE (editor->masterMacroOverlay->isVisible());
-    EXPECT_EQ (editor->masterReactorPanel->getX(), 1075);
+    EXPECT_FALSE (PluginEditorTestAccess::masterMacroOverlay (*editor)->isVisible());
+    EXPECT_EQ (PluginEditorTestAccess::masterReactorPanel (*editor)->getX(), 1075);
 }
 
 TEST_F (EditorMacroDockTest, OpeningWidensTheWindowFirstAndSettlesOnTheSixtyFifthTick)
@@ -63,28 +64,28 @@ TEST_F (EditorMacroDockTest, OpeningWidensTheWindowFirstAndSettlesOnTheSixtyFift
         editor->setUiScale (scale);
         ASSERT_EQ (editor->getWidth(), juce::roundToInt (1170 * scale));
 
-        editor->toggleMacroDock();
+        PluginEditorTestAccess::toggleMacroDock (*editor);
         EXPECT_EQ (editor->getBounds(),
                    juce::Rectangle<int> (0, 0, juce::roundToInt (1340 * scale), juce::roundToInt (832 * scale)));
-        EXPECT_EQ (editor->macroDockPhase, 1);
+        EXPECT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 1);
         EXPECT_TRUE ((bool)uiState()["uiMacroOpen"]);
 
-        editor->toggleMacroDock(); // ignored while the dock moves
-        EXPECT_EQ (editor->macroDockPhase, 1);
-        EXPECT_TRUE (editor->macroDockOpen);
+        PluginEditorTestAccess::toggleMacroDock (*editor); // ignored while the dock moves
+        EXPECT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 1);
+        EXPECT_TRUE (PluginEditorTestAccess::macroDockOpen (*editor));
 
         for (int tick = 1; tick <= 64; ++tick)
         {
             editor->timerCallback();
-            ASSERT_EQ (editor->macroDockPhase, 1) << tick;
-            ASSERT_LT (editor->macroDockProgress, 1.0f) << tick;
+            ASSERT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 1) << tick;
+            ASSERT_LT (PluginEditorTestAccess::macroDockProgress (*editor), 1.0f) << tick;
         }
         editor->timerCallback();
-        EXPECT_EQ (editor->macroDockPhase, 2);
-        EXPECT_EQ (editor->macroDockProgress, 1.0f);
+        EXPECT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 2);
+        EXPECT_EQ (PluginEditorTestAccess::macroDockProgress (*editor), 1.0f);
         EXPECT_FALSE (editor->isTimerRunning());
         EXPECT_EQ (editor->getWidth(), juce::roundToInt (1340 * scale));
-        EXPECT_TRUE (editor->masterMacroOverlay->isVisible());
+        EXPECT_TRUE (PluginEditorTestAccess::masterMacroOverlay (*editor)->isVisible());
     }
 }
 
@@ -93,13 +94,13 @@ TEST_F (EditorMacroDockTest, LaysOutTheDockWhileItMoves)
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
 
-    editor->macroDockProgress = 0.5f;
+    PluginEditorTestAccess::macroDockProgress (*editor) = 0.5f;
     editor->resized();
-    EXPECT_EQ (editor->headerPanel->getWidth(), 1150);
-    EXPECT_EQ (editor->masterReactorPanel->getX(), 1160);
+    EXPECT_EQ (PluginEditorTestAccess::headerPanel (*editor)->getWidth(), 1150);
+    EXPECT_EQ (PluginEditorTestAccess::masterReactorPanel (*editor)->getX(), 1160);
     for (const juce::Component* strip :
-         {static_cast<const juce::Component*> (editor->masterMacroOverlay.get()),
-          static_cast<const juce::Component*> (editor->heliosMiniPanel.get())})
+         {static_cast<const juce::Component*> (PluginEditorTestAccess::masterMacroOverlay (*editor).get()),
+          static_cast<const juce::Component*> (PluginEditorTestAccess::heliosMiniPanel (*editor).get())})
     {
         EXPECT_TRUE (strip->isVisible());
         EXPECT_EQ (strip->getX(), 1078);
@@ -107,12 +108,12 @@ TEST_F (EditorMacroDockTest, LaysOutTheDockWhileItMoves)
         EXPECT_EQ (transparencyOf (*strip), 127);
     }
 
-    editor->macroDockProgress = 0.05f;
+    PluginEditorTestAccess::macroDockProgress (*editor) = 0.05f;
     editor->resized();
-    EXPECT_TRUE (editor->masterMacroOverlay->isVisible());
-    EXPECT_EQ (editor->masterMacroOverlay->getWidth(), 0);
-    EXPECT_TRUE (editor->heliosMiniPanel->isVisible());
-    EXPECT_EQ (editor->synthPanel->getWidth(), 1068);
+    EXPECT_TRUE (PluginEditorTestAccess::masterMacroOverlay (*editor)->isVisible());
+    EXPECT_EQ (PluginEditorTestAccess::masterMacroOverlay (*editor)->getWidth(), 0);
+    EXPECT_TRUE (PluginEditorTestAccess::heliosMiniPanel (*editor)->isVisible());
+    EXPECT_EQ (PluginEditorTestAccess::synthPanel (*editor)->getWidth(), 1068);
 }
 
 TEST_F (EditorMacroDockTest, VeilsTheBackgroundOnlyWhileTheDockMoves)
@@ -123,7 +124,7 @@ TEST_F (EditorMacroDockTest, VeilsTheBackgroundOnlyWhileTheDockMoves)
     juce::Image plain (juce::Image::ARGB, 40, 40, true);
     {
         juce::Graphics g (plain);
-        editor->macroDockPhase = 2;
+        PluginEditorTestAccess::macroDockPhase (*editor) = 2;
         editor->paint (g);
     }
     const auto background = plain.getPixelAt (20, 20);
@@ -135,7 +136,7 @@ TEST_F (EditorMacroDockTest, VeilsTheBackgroundOnlyWhileTheDockMoves)
         SCOPED_TRACE (phase);
         juce::Image image (juce::Image::ARGB, 40, 40, true);
         juce::Graphics g (image);
-        editor->macroDockPhase = phase;
+        PluginEditorTestAccess::macroDockPhase (*editor) = phase;
         editor->paint (g);
         const auto pixel = image.getPixelAt (20, 20);
         const auto expected = phase == 1 || phase == 3 ? veiled : background;
@@ -143,7 +144,7 @@ TEST_F (EditorMacroDockTest, VeilsTheBackgroundOnlyWhileTheDockMoves)
         EXPECT_NEAR (pixel.getGreen(), expected.getGreen(), 1);
         EXPECT_NEAR (pixel.getBlue(), expected.getBlue(), 1);
     }
-    editor->macroDockPhase = 2;
+    PluginEditorTestAccess::macroDockPhase (*editor) = 2;
 }
 
 TEST_F (EditorMacroDockTest, LabelEditsAfterTheEditorClosedReachNothing)

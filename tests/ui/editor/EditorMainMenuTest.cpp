@@ -2,6 +2,7 @@
 #include "ui/foundation/ColourContrast.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/PopupMenuPicture.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -29,7 +30,7 @@ TEST_F (EditorMainMenuTest, TheEditorsMenuOffersTheCommunityBrowserAndTheTours)
 {
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& header = *editor->headerPanel;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
     const auto menu = header.createQuickMenu();
     const auto lines = orlune::test::ui::describe (menu);
 

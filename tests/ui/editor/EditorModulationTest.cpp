@@ -4,6 +4,7 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/modulation/LivingMatrixPanel.h"
 #include "ui/modulation/ModulationManager.h"
+#include "ui/support/PluginEditorTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,10 @@ TEST (EditorModulation, TheEditorBuildsTheRouteCacheOnceAndHandsTheMatrixItsSour
     ASSERT_TRUE (pumpPostedMessages());
 
     EXPECT_EQ (ModulationManager::rebuildsRun() - before, 1);
-    ASSERT_NE (editor->modulationManager, nullptr);
-    ASSERT_NE (editor->modSourceProvider, nullptr);
-    EXPECT_EQ (editor->livingMatrixPanel->modSourceProvider, editor->modSourceProvider.get());
+    ASSERT_NE (PluginEditorTestAccess::modulationManager (*editor), nullptr);
+    ASSERT_NE (PluginEditorTestAccess::modSourceProvider (*editor), nullptr);
+    EXPECT_EQ (PluginEditorTestAccess::livingMatrixPanel (*editor)->modSourceProvider,
+               PluginEditorTestAccess::modSourceProvider (*editor).get());
 }
 
 TEST (EditorModulation, ClosingTheEditorStopsTheRouteCacheFromListening)

@@ -7,6 +7,7 @@
 #include "ui/support/BareXServer.h"
 #include "ui/support/FakeUrlOpener.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -60,13 +61,16 @@ protected:
         return editor;
     }
 
-    static OnboardingCard* card (Editor& editor) { return editor.activeOnboardingCard.getComponent(); }
+    static OnboardingCard* card (Editor& editor)
+    {
+        return PluginEditorTestAccess::activeOnboardingCard (editor).getComponent();
+    }
 
     // Cards on the layer that are still on screen (a closing card hides at once).
     static int visibleCards (Editor& editor)
     {
         int count = 0;
-        for (auto* child : editor.onboardingLayer.getChildren())
+        for (auto* child : PluginEditorTestAccess::onboardingLayer (editor).getChildren())
             if (dynamic_cast<OnboardingCard*> (child) != nullptr && child->isVisible())
                 ++count;
         return count;
@@ -118,14 +122,15 @@ TEST_F (EditorOnboardingTest, AFirstRunOnScreenShowsOneWelcomeCardCentredOverThe
 {
     const auto editor = editorWithWelcomeCard();
     ASSERT_NE (card (*editor), nullptr);
-    EXPECT_EQ (editor->initialOnboardingAttempts, 1) << "the constructor's and the window's triggers merge";
-    EXPECT_TRUE (editor->initialOnboardingResolved);
+    EXPECT_EQ (PluginEditorTestAccess::initialOnboardingAttempts (*editor), 1)
+        << "the constructor's and the window's triggers merge";
+    EXPECT_TRUE (PluginEditorTestAccess::initialOnboardingResolved (*editor));
     EXPECT_EQ (visibleCards (*editor), 1);
 
     auto& welcome = *card (*editor);
     EXPECT_EQ (welcome.getCurrentStep().eyebrow, "WELCOME TO ORLUNE");
     EXPECT_EQ (welcome.getCurrentStep().title, "Your synth has a nervous system.");
-    EXPECT_EQ (welcome.getBounds(), editor->onboardingLayer.getLocalBounds());
+    EXPECT_EQ (welcome.getBounds(), PluginEditorTestAccess::onboardingLayer (*editor).getLocalBounds());
     EXPECT_EQ (welcome.getCardBounds(), juce::Rectangle<int> (345, 201, 650, 430));
     std::vector<std::pair<juce::String, int>> buttons;
     for (int i = 0; i < welcome.getNumButtons(); ++i)
@@ -149,22 +154,28 @@ TEST_F (EditorOnboardingTest, AHiddenEditorRetriesFortyTimesAndShowingItLaterSho
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return editor->initialOnboardingAttempts >= 40 && !editor->initialOnboardingPending; },
-                                    15000));
+    ASSERT_TRUE (pumpMessagesUntil (
+        [&]
+        {
+            return PluginEditorTestAccess::initialOnboardingAttempts (*editor) >= 40 &&
+                   !PluginEditorTestAccess::initialOnboardingPending (*editor);
+        },
+        15000));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 39 * 100 - 50) << "100 ms apart";
     pumpMessagesFor (250);
-    EXPECT_EQ (editor->initialOnboardingAttempts, 40);
+    EXPECT_EQ (PluginEditorTestAccess::initialOnboardingAttempts (*editor), 40);
     EXPECT_EQ (card (*editor), nullptr);
 
     for (int i = 0; i < 5; ++i)
-        editor->scheduleInitialOnboardingAttempt ("visibility_changed", 0);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return editor->initialOnboardingAttempts >= 41; }));
+        PluginEditorTestAccess::scheduleInitialOnboardingAttempt (*editor, "visibility_changed", 0);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return PluginEditorTestAccess::initialOnboardingAttempts (*editor) >= 41; }));
     pumpMessagesFor (300);
-    EXPECT_EQ (editor->initialOnboardingAttempts, 41) << "five triggers in a row make one attempt";
+    EXPECT_EQ (PluginEditorTestAccess::initialOnboardingAttempts (*editor), 41)
+        << "five triggers in a row make one attempt";
 
     show (*editor);
     ASSERT_TRUE (waitForCard (*editor, 1));
-    EXPECT_EQ (editor->initialOnboardingAttempts, 42);
+    EXPECT_EQ (PluginEditorTestAccess::initialOnboardingAttempts (*editor), 42);
 }
 
 TEST_F (EditorOnboardingTest, TurnedOffThereIsNoAutomaticCardButTheMenuReplaysStillWork)
@@ -172,7 +183,7 @@ TEST_F (EditorOnboardingTest, TurnedOffThereIsNoAutomaticCardButTheMenuReplaysSt
     settings().setValue (kEnabled, false);
     const auto editor = makeShownEditor();
     ASSERT_NE (editor, nullptr);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->initialOnboardingResolved; }));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return PluginEditorTestAccess::initialOnboardingResolved (*editor); }));
     pumpMessagesFor (400);
     EXPECT_EQ (card (*editor), nullptr);
     settings().setValue (kWelcome, true);
@@ -181,11 +192,11 @@ TEST_F (EditorOnboardingTest, TurnedOffThereIsNoAutomaticCardButTheMenuReplaysSt
     pumpMessagesFor (100);
     EXPECT_EQ (card (*editor), nullptr) << "no automatic tours either";
 
-    editor->headerPanel->onReplaySynthTour();
+    PluginEditorTestAccess::headerPanel (*editor)->onReplaySynthTour();
     ASSERT_TRUE (waitForCard (*editor, 4));
-    editor->headerPanel->onReplayForgeTour();
+    PluginEditorTestAccess::headerPanel (*editor)->onReplayForgeTour();
     ASSERT_TRUE (waitForCard (*editor, 5));
-    EXPECT_EQ (editor->currentPage, 5);
+    EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), 5);
 }
 
 TEST_F (EditorOnboardingTest, TheWelcomeCardLeadsToTheToursOfThePagesItOpens)
@@ -225,10 +236,12 @@ TEST_F (EditorOnboardingTest, TheWelcomeCardLeadsToTheToursOfThePagesItOpens)
         // JUCE's timer thread counts a new timer's delay from its own last wake, which may lie
         // some milliseconds before the click: the tour can come that much early.
         EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - clicked, 200.0);
-        EXPECT_EQ (editor->currentPage, synth ? 0 : 5);
+        EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), synth ? 0 : 5);
         EXPECT_EQ (visibleCards (*editor), 1);
-        juce::Component* page = synth ? (juce::Component*)editor->synthPanel.get() : editor->forgePanel.get();
-        EXPECT_EQ (card (*editor)->getBounds(), editor->onboardingLayer.getLocalArea (page, page->getLocalBounds()))
+        juce::Component* page = synth ? (juce::Component*)PluginEditorTestAccess::synthPanel (*editor).get()
+                                      : PluginEditorTestAccess::forgePanel (*editor).get();
+        EXPECT_EQ (card (*editor)->getBounds(),
+                   PluginEditorTestAccess::onboardingLayer (*editor).getLocalArea (page, page->getLocalBounds()))
             << "the tour covers its page";
     }
 }
@@ -237,20 +250,20 @@ TEST_F (EditorOnboardingTest, TheEditorClosesToursItsOwnWayWithoutRecordingThem)
 {
     const auto editor = editorWithSynthTour();
     ASSERT_NE (card (*editor), nullptr);
-    const auto generation = editor->onboardingGeneration;
+    const auto generation = PluginEditorTestAccess::onboardingGeneration (*editor);
 
     // A page switch closes the tour at once; it is offered again on the next visit.
     editor->setPage (1);
     EXPECT_EQ (card (*editor), nullptr);
     EXPECT_EQ (visibleCards (*editor), 0);
-    EXPECT_NE (editor->onboardingGeneration, generation);
+    EXPECT_NE (PluginEditorTestAccess::onboardingGeneration (*editor), generation);
     EXPECT_FALSE (settings().containsKey (kSynth)) << "flag unwritten";
     editor->setPage (0);
     ASSERT_NE (card (*editor), nullptr);
 
     // Two quick replays: one tour, the flag unchanged by it.
-    editor->headerPanel->onReplaySynthTour();
-    editor->headerPanel->onReplaySynthTour();
+    PluginEditorTestAccess::headerPanel (*editor)->onReplaySynthTour();
+    PluginEditorTestAccess::headerPanel (*editor)->onReplaySynthTour();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return visibleCards (*editor) > 0; }));
     pumpMessagesFor (300);
     EXPECT_EQ (visibleCards (*editor), 1);
@@ -263,7 +276,7 @@ TEST_F (EditorOnboardingTest, TheEditorClosesToursItsOwnWayWithoutRecordingThem)
     ASSERT_NE (card (*editor), nullptr);
     ASSERT_EQ (card (*editor)->getNumSteps(), 5);
     settings().setValue (kForge, true);
-    editor->headerPanel->onResetForgeTour();
+    PluginEditorTestAccess::headerPanel (*editor)->onResetForgeTour();
     EXPECT_EQ (card (*editor), nullptr);
     EXPECT_EQ (visibleCards (*editor), 0) << "closed at once";
     for (const char* key : {kForge, kForgeTour})
@@ -273,8 +286,8 @@ TEST_F (EditorOnboardingTest, TheEditorClosesToursItsOwnWayWithoutRecordingThem)
     }
 
     // The generation counter wraps past 0.
-    EXPECT_EQ (Editor::nextOnboardingGeneration (4294967295u), 1u);
-    EXPECT_EQ (Editor::nextOnboardingGeneration (7u), 8u);
+    EXPECT_EQ (PluginEditorTestAccess::nextOnboardingGeneration (4294967295u), 1u);
+    EXPECT_EQ (PluginEditorTestAccess::nextOnboardingGeneration (7u), 8u);
 }
 
 TEST_F (EditorOnboardingTest, TheSynthTourLastStepOpensTheDedavPageOrTheManual)
@@ -292,10 +305,10 @@ TEST_F (EditorOnboardingTest, TheSynthTourLastStepOpensTheDedavPageOrTheManual)
             EXPECT_NE (tour.getButton (i)->getButtonText(), "Back");
         click (tour, "Open Dedav");
         EXPECT_TRUE (flag (kSynth)) << "an automatic tour is recorded";
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return editor->currentPage == 5; }));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return PluginEditorTestAccess::currentPage (*editor) == 5; }));
         pumpMessagesFor (100);
         EXPECT_EQ (visibleCards (*editor), 0) << "the Dedav page shows without its tour";
-        EXPECT_FALSE (editor->suppressNextForgeTour);
+        EXPECT_FALSE (PluginEditorTestAccess::suppressNextForgeTour (*editor));
     }
     {
         SCOPED_TRACE ("Read Synth manual");
@@ -304,7 +317,7 @@ TEST_F (EditorOnboardingTest, TheSynthTourLastStepOpensTheDedavPageOrTheManual)
         uiState().removeProperty ("uiHeaderPage", nullptr);
         auto editor = makeEditor();
         ASSERT_NE (editor, nullptr);
-        editor->synthManualUrl = "https://manual.test/synth";
+        PluginEditorTestAccess::synthManualUrl (*editor) = "https://manual.test/synth";
         settings().setValue (kWelcome, true);
         show (*editor);
         ASSERT_TRUE (waitForCard (*editor, 4));
@@ -321,9 +334,9 @@ TEST_F (EditorOnboardingTest, TheSynthTourLastStepOpensTheDedavPageOrTheManual)
         SCOPED_TRACE ("no usable address");
         uiState().removeProperty ("uiHeaderPage", nullptr);
         const auto editor = makeEditor();
-        editor->synthManualUrl = "http://manual.test/synth";
+        PluginEditorTestAccess::synthManualUrl (*editor) = "http://manual.test/synth";
         show (*editor);
-        editor->showSynthOnboarding (true);
+        PluginEditorTestAccess::showSynthOnboarding (*editor, true);
         ASSERT_NE (card (*editor), nullptr);
         auto& tour = *card (*editor);
         click (tour, "Take the tour ->");
@@ -351,7 +364,7 @@ TEST_F (EditorOnboardingTest, TheSynthTourBrowsePresetsOpensTheFactoryLibraryWit
     click (tour, "Next");
     click (tour, "Next");
     click (tour, "Browse presets");
-    auto& browser = *editor->presetBrowserOverlay;
+    auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (*editor);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return browser.isOpen(); }));
     EXPECT_EQ (browser.currentQuery.source, orlune::PresetSourceType::Factory);
     EXPECT_TRUE (browser.sourceTree.buttons[0]->getToggleState()) << "the Factory entry is on";
@@ -376,9 +389,9 @@ TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawnWithItsPictureAtTwoThir
     {
         editor->setPage (page);
         if (page == 0)
-            editor->showSynthOnboarding (true);
+            PluginEditorTestAccess::showSynthOnboarding (*editor, true);
         else
-            editor->showForgeTour (true);
+            PluginEditorTestAccess::showForgeTour (*editor, true);
         ASSERT_NE (card (*editor), nullptr);
         auto& tour = *card (*editor);
         for (int step = 0; step < tour.getNumSteps(); ++step)
@@ -452,7 +465,7 @@ TEST_F (EditorOnboardingTest, APageButtonClickNavigatesOnlyForTheButtonThatTurns
     pumpMessagesFor (400);
     ASSERT_EQ (visibleCards (*editor), 0);
 
-    auto& header = *editor->headerPanel;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
     ASSERT_TRUE (header.synthButton.getToggleState());
     const auto clickButton = [&] (juce::Button& button)
     { window.clickAt (window.getLocalPoint (&button, button.getLocalBounds().getCentre().toFloat())); };
@@ -460,7 +473,7 @@ TEST_F (EditorOnboardingTest, APageButtonClickNavigatesOnlyForTheButtonThatTurns
 
     pageWrites.reset();
     clickButton (header.filterButton);
-    EXPECT_TRUE (editor->advancedFilterViewOpen);
+    EXPECT_TRUE (PluginEditorTestAccess::advancedFilterViewOpen (*editor));
     EXPECT_EQ (pageWrites.count, 0) << "the synth page was not asked for again";
     pumpMessagesFor (400);
     EXPECT_FALSE (settings().containsKey (kSynth)) << "the synth tour is neither shown nor recorded";
@@ -481,10 +494,11 @@ TEST_F (EditorOnboardingTest, APageButtonClickNavigatesOnlyForTheButtonThatTurns
         clickButton (*step.button);
         EXPECT_EQ (pageWrites.count, 1);
         EXPECT_EQ ((int)uiState()["uiHeaderPage"], step.page);
-        EXPECT_EQ (editor->currentPage, step.page);
+        EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), step.page);
         EXPECT_TRUE (step.button->getToggleState());
-        EXPECT_EQ (editor->sampleEditorPanel->isVisible(), step.button == &header.sampleButton)
+        EXPECT_EQ (PluginEditorTestAccess::sampleEditorPanel (*editor)->isVisible(),
+                   step.button == &header.sampleButton)
             << "leaving SAMPLE does not reopen it";
-        EXPECT_FALSE (editor->advancedFilterViewOpen);
+        EXPECT_FALSE (PluginEditorTestAccess::advancedFilterViewOpen (*editor));
     }
 }

@@ -26,6 +26,7 @@
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/ListenerCensus.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/SmallParameterTree.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
@@ -68,7 +69,7 @@ protected:
     juce::StringArray litButtons() const
     {
         juce::StringArray lit;
-        for (const auto& entry : editor->headerPanel->navigationEntries)
+        for (const auto& entry : PluginEditorTestAccess::headerPanel (*editor)->navigationEntries)
             if (entry.button->getToggleState())
                 lit.add (entry.button->getButtonText());
         return lit;
@@ -131,8 +132,8 @@ TEST (ArpStepDuration, FollowsTempoAndRateIndex)
 
 TEST_F (EditorPagesTest, ArpeggiatorPageShowsTheProcessorsEngineAndFirstStep)
 {
-    EXPECT_EQ (editor->arpPanel->getEngine(), &processor->getHeliosController());
-    EXPECT_DOUBLE_EQ (editor->arpPanel->getStepDuration(),
+    EXPECT_EQ (PluginEditorTestAccess::arpPanel (*editor)->getEngine(), &processor->getHeliosController());
+    EXPECT_DOUBLE_EQ (PluginEditorTestAccess::arpPanel (*editor)->getStepDuration(),
                       ArpPanel::stepDurationSeconds (processor->getHostTempo(), processor->getArpRateIndex()));
     EXPECT_DOUBLE_EQ (processor->getHostTempo(), 120.0);
 }
@@ -144,7 +145,7 @@ TEST_F (EditorPagesTest, TheMainMenuOpensTheMutationPageAndPagesWithoutAButtonLi
     editor->setPage (2);
     ASSERT_EQ (litButtons(), juce::StringArray ("ARP"));
     bool found = false;
-    const auto menu = editor->headerPanel->createQuickMenu();
+    const auto menu = PluginEditorTestAccess::headerPanel (*editor)->createQuickMenu();
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         if (it.getItem().text == "Open Mutation Page" && it.getItem().action)
         {
@@ -153,8 +154,8 @@ TEST_F (EditorPagesTest, TheMainMenuOpensTheMutationPageAndPagesWithoutAButtonLi
         }
     ASSERT_TRUE (found);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    EXPECT_EQ (editor->currentPage, 7);
-    EXPECT_TRUE (editor->rdPanel->isVisible());
+    EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), 7);
+    EXPECT_TRUE (PluginEditorTestAccess::rdPanel (*editor)->isVisible());
     EXPECT_TRUE (litButtons().isEmpty());
 
     for (const int page : {1000, 1001})
@@ -162,14 +163,14 @@ TEST_F (EditorPagesTest, TheMainMenuOpensTheMutationPageAndPagesWithoutAButtonLi
         SCOPED_TRACE (page);
         editor->setPage (2);
         editor->setPage (page);
-        EXPECT_GE (editor->currentPage, 7);
+        EXPECT_GE (PluginEditorTestAccess::currentPage (*editor), 7);
         EXPECT_TRUE (litButtons().isEmpty());
     }
 }
 
 TEST_F (EditorPagesTest, ArpeggiatorStripMovesItsParametersAndOpensThePage)
 {
-    auto& strip = *editor->heliosMiniPanel;
+    auto& strip = *PluginEditorTestAccess::heliosMiniPanel (*editor);
     auto& parameters = processor->getValueTreeState();
 
     EXPECT_EQ (itemTexts (strip.modeBox), dynamic_cast<juce::AudioParameterChoice&> (parameter ("ARP_MODE")).choices);
@@ -200,19 +201,19 @@ TEST_F (EditorPagesTest, ArpeggiatorStripMovesItsParametersAndOpensThePage)
     }
 
     strip.openButton.triggerClick();
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return editor->currentPage == 2; }));
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return PluginEditorTestAccess::currentPage (*editor) == 2; }));
     EXPECT_EQ (litButtons(), juce::StringArray ("ARP"));
     parameter ("ARP_ON").setValueNotifyingHost (0.0f);
 }
 
 TEST_F (EditorPagesTest, EnvelopeShapesReachTheProcessorUnderTheirIndex)
 {
-    editor->synthPanel->onFilterMsegChanged (markedShape (0.31));
+    PluginEditorTestAccess::synthPanel (*editor)->onFilterMsegChanged (markedShape (0.31));
     EXPECT_NEAR (middlePointTime (*processor, 1), 0.31, 1.0e-6);
-    editor->synthPanel->onMod1MsegChanged (markedShape (0.42));
+    PluginEditorTestAccess::synthPanel (*editor)->onMod1MsegChanged (markedShape (0.42));
     EXPECT_NEAR (middlePointTime (*processor, 2), 0.42, 1.0e-6);
 
-    auto& page = *editor->envelopePage;
+    auto& page = *PluginEditorTestAccess::envelopePage (*editor);
     page.envelopePanels[3]->onMsegChanged (3, markedShape (0.27));
     EXPECT_NEAR (middlePointTime (*processor, 3), 0.27, 1.0e-6);
     page.envelopePanels[0]->onMsegChanged (0, markedShape (0.19));
@@ -221,7 +222,7 @@ TEST_F (EditorPagesTest, EnvelopeShapesReachTheProcessorUnderTheirIndex)
 
 TEST_F (EditorPagesTest, EnvelopePageHoldsFourTitledEnvelopesWithTheirParameters)
 {
-    auto& page = *editor->envelopePage;
+    auto& page = *PluginEditorTestAccess::envelopePage (*editor);
     const juce::StringArray groupTexts{"AMP ENV", "FILTER ENV", "MOD ENV 1", "MOD ENV 2"};
     const juce::StringArray titles{"Amp Env", "Filter Env", "Mod Env 1", "Mod Env 2"};
     for (int i = 0; i < 4; ++i)
@@ -261,7 +262,7 @@ TEST_F (EditorPagesTest, EnvelopePageHoldsFourTitledEnvelopesWithTheirParameters
 
 TEST_F (EditorPagesTest, GlobalPageHoldsLogoQualitySelectorAndHiddenHelp)
 {
-    auto& page = *editor->globalPanel;
+    auto& page = *PluginEditorTestAccess::globalPanel (*editor);
     EXPECT_EQ (itemTexts (page.oversamplingBox), (juce::StringArray{"1x (Off)", "2x (High)", "4x (Ultra)"}));
     for (int id = 1; id <= 3; ++id)
         EXPECT_EQ (page.oversamplingBox.indexOfItemId (id), id - 1);
@@ -290,8 +291,8 @@ TEST_F (EditorPagesTest, GlobalPageHoldsLogoQualitySelectorAndHiddenHelp)
 
 TEST_F (EditorPagesTest, OverlaysOpenOnTheSynthPageAndLightTheirButton)
 {
-    auto& popup = *editor->sampleEditorPanel;
-    auto& filter = *editor->advancedFilterPanel;
+    auto& popup = *PluginEditorTestAccess::sampleEditorPanel (*editor);
+    auto& filter = *PluginEditorTestAccess::advancedFilterPanel (*editor);
 
     for (auto [asked, opened] : {std::pair{0, 1}, std::pair{-3, 1}, std::pair{7, 2}, std::pair{2, 2}})
     {
@@ -301,38 +302,38 @@ TEST_F (EditorPagesTest, OverlaysOpenOnTheSynthPageAndLightTheirButton)
         EXPECT_TRUE (popup.isVisible());
         EXPECT_EQ (popup.getActiveSlot(), opened);
         EXPECT_TRUE (popup.isTimerRunning());
-        EXPECT_EQ (editor->currentPage, 0);
+        EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), 0);
         EXPECT_EQ (litButtons(), juce::StringArray ("SAMPLE"));
     }
 
     // SAMPLE reopens the slot last used.
     editor->setPage (0);
-    editor->headerPanel->onNavigate (HeaderPanel::Sample);
+    PluginEditorTestAccess::headerPanel (*editor)->onNavigate (HeaderPanel::Sample);
     EXPECT_EQ (popup.getActiveSlot(), 2);
 
     // The filter view over the popup ends the bays' gestures and hides it.
     const int cancelledBefore = popup.bayA.cancelledGestures;
-    editor->openAdvancedFilter();
+    PluginEditorTestAccess::openAdvancedFilter (*editor);
     EXPECT_FALSE (popup.isVisible());
     EXPECT_FALSE (popup.isTimerRunning());
     EXPECT_EQ (popup.bayA.cancelledGestures, cancelledBefore + 1);
-    EXPECT_TRUE (editor->advancedFilterViewOpen);
+    EXPECT_TRUE (PluginEditorTestAccess::advancedFilterViewOpen (*editor));
     EXPECT_TRUE (filter.isVisible());
-    EXPECT_FALSE (editor->synthPanel->isVisible());
+    EXPECT_FALSE (PluginEditorTestAccess::synthPanel (*editor)->isVisible());
     EXPECT_FALSE (filter.graph.isRuntimeActive()); // the editor is not on screen
     EXPECT_EQ (litButtons(), juce::StringArray ("FILTER"));
 
     // The popup over the filter view closes the view and shows the synth page below.
     editor->openSampleEditor (1);
-    EXPECT_FALSE (editor->advancedFilterViewOpen);
+    EXPECT_FALSE (PluginEditorTestAccess::advancedFilterViewOpen (*editor));
     EXPECT_FALSE (filter.isVisible());
-    EXPECT_TRUE (editor->synthPanel->isVisible());
+    EXPECT_TRUE (PluginEditorTestAccess::synthPanel (*editor)->isVisible());
     EXPECT_TRUE (popup.isVisible());
     EXPECT_EQ (litButtons(), juce::StringArray ("SAMPLE"));
     const auto synthPicturesRun = [this]
     {
         int running = 0;
-        for (auto& oscillator : editor->synthPanel->oscillatorPanels)
+        for (auto& oscillator : PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels)
             running += OscillatorPanelTestAccess::orreryHost (*oscillator)->isRuntimeEnabled() ? 1 : 0;
         return running;
     };
@@ -342,18 +343,18 @@ TEST_F (EditorPagesTest, OverlaysOpenOnTheSynthPageAndLightTheirButton)
     popup.onClose();
     EXPECT_FALSE (popup.isVisible());
     EXPECT_EQ (synthPicturesRun(), 2);
-    EXPECT_EQ (editor->currentPage, 0);
+    EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), 0);
     EXPECT_EQ (litButtons(), juce::StringArray ("SYNTH"));
 
-    editor->synthPanel->onOpenAdvancedFilter();
-    ASSERT_TRUE (editor->advancedFilterViewOpen);
+    PluginEditorTestAccess::synthPanel (*editor)->onOpenAdvancedFilter();
+    ASSERT_TRUE (PluginEditorTestAccess::advancedFilterViewOpen (*editor));
     filter.onClose();
     EXPECT_FALSE (filter.isVisible());
-    EXPECT_TRUE (editor->synthPanel->isVisible());
+    EXPECT_TRUE (PluginEditorTestAccess::synthPanel (*editor)->isVisible());
     EXPECT_EQ (litButtons(), juce::StringArray ("SYNTH"));
 
     filter.onOpenMatrix();
-    EXPECT_EQ (editor->currentPage, 1);
+    EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), 1);
 }
 
 TEST_F (EditorPagesTest, FilterGraphRunsOnlyWhileTheViewShowsOnScreen)
@@ -365,16 +366,16 @@ TEST_F (EditorPagesTest, FilterGraphRunsOnlyWhileTheViewShowsOnScreen)
     window.setVisible (true);
     ASSERT_TRUE (editor->isShowing());
 
-    editor->openAdvancedFilter();
-    EXPECT_TRUE (editor->advancedFilterPanel->graph.isRuntimeActive());
+    PluginEditorTestAccess::openAdvancedFilter (*editor);
+    EXPECT_TRUE (PluginEditorTestAccess::advancedFilterPanel (*editor)->graph.isRuntimeActive());
     editor->setPage (2);
-    EXPECT_FALSE (editor->advancedFilterPanel->graph.isRuntimeActive());
+    EXPECT_FALSE (PluginEditorTestAccess::advancedFilterPanel (*editor)->graph.isRuntimeActive());
     window.removeChildComponent (editor.get());
 }
 
 TEST_F (EditorPagesTest, GalleryShowsTheGlobalPage)
 {
-    auto& page = *editor->globalPanel;
+    auto& page = *PluginEditorTestAccess::globalPanel (*editor);
     page.setBounds (0, 0, 1060, 670);
     const auto picture = orlune::test::ui::paintToImage (page);
     orlune::test::ui::writeToGallery (picture, "global-page.png");
@@ -390,9 +391,9 @@ TEST_F (EditorPagesTest, GalleryShowsTheGlobalPage)
 
 TEST_F (EditorPagesTest, ModuleBayHoldsElevenCardsInTypeOrder)
 {
-    ASSERT_NE (editor->rdPanel2->rackPanel, nullptr);
-    auto& rack = *editor->rdPanel2->rackPanel;
-    EXPECT_EQ (rack.getParentComponent(), editor->rdPanel2.get());
+    ASSERT_NE (PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel, nullptr);
+    auto& rack = *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel;
+    EXPECT_EQ (rack.getParentComponent(), PluginEditorTestAccess::rdPanel2 (*editor).get());
     EXPECT_EQ (rack.helpHotspot->helpId, "help.zuzorudiv");
     EXPECT_FALSE (rack.helpHotspot->isVisible());
 
@@ -439,7 +440,7 @@ TEST_F (EditorPagesTest, ModuleBayHoldsElevenCardsInTypeOrder)
 
 TEST_F (EditorPagesTest, BayCardClickAppendsLeavesFocusOrDoesNothing)
 {
-    auto& rack = *editor->rdPanel2->rackPanel;
+    auto& rack = *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel;
     auto& rackEngine = *processor->getZuzorudivEngine();
     const auto click = [&rack] (Zuzorudiv::ModuleType type) { orlune::test::ui::clickBayCard (rack, type); };
 
@@ -480,18 +481,18 @@ TEST_F (EditorPagesTest, BayCardClickAppendsLeavesFocusOrDoesNothing)
 
 TEST_F (EditorPagesTest, SourceBarOnTheFxPageOpensTheMatrix)
 {
-    auto& button = editor->rdPanel2->rackPanel->sourceBar->addRouteButton;
+    auto& button = PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel->sourceBar->addRouteButton;
     EXPECT_EQ (button.getButtonText(), "OPEN MATRIX");
     EXPECT_EQ (button.getTooltip(), "Open Zadezo Dudodo");
     editor->setPage (3);
     button.onClick();
-    EXPECT_EQ (editor->currentPage, 1);
+    EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), 1);
     EXPECT_EQ (litButtons(), juce::StringArray ("MATRIX"));
 }
 
 TEST_F (EditorPagesTest, KeysealJumpGoesToTheControlOfTheTarget)
 {
-    auto& page = *editor->keysealPanel;
+    auto& page = *PluginEditorTestAccess::keysealPanel (*editor);
     ASSERT_TRUE (page.canJumpToControl != nullptr && page.jumpToControl != nullptr);
 
     struct Case
@@ -513,11 +514,13 @@ TEST_F (EditorPagesTest, KeysealJumpGoesToTheControlOfTheTarget)
         editor->setPage (6);
         EXPECT_EQ (page.canJumpToControl (c.id), c.offered);
         EXPECT_EQ (page.jumpToControl (c.id), c.offered);
-        EXPECT_EQ (editor->currentPage, c.page);
-        EXPECT_EQ (editor->sampleEditorPanel->isVisible() ? editor->sampleEditorPanel->getActiveSlot() : 0,
+        EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), c.page);
+        EXPECT_EQ (PluginEditorTestAccess::sampleEditorPanel (*editor)->isVisible()
+                       ? PluginEditorTestAccess::sampleEditorPanel (*editor)->getActiveSlot()
+                       : 0,
                    c.sampleSlot);
-        EXPECT_EQ (editor->advancedFilterPanel->isVisible(), c.filterView);
-        EXPECT_EQ (editor->synthPanel->isVisible(), c.page == 0 && !c.filterView);
+        EXPECT_EQ (PluginEditorTestAccess::advancedFilterPanel (*editor)->isVisible(), c.filterView);
+        EXPECT_EQ (PluginEditorTestAccess::synthPanel (*editor)->isVisible(), c.page == 0 && !c.filterView);
     }
 }
 
@@ -529,7 +532,7 @@ TEST_F (EditorPagesTest, EscapeHidesTheLockValueEditorWithoutCommitting)
     const auto cutoff = ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("FILTER1_CUTOFF")->id;
     ASSERT_TRUE (keyseal.setLock (60, cutoff, ORLUNE::KeySeal::LockMode::Absolute, 0.5f));
     editor->setPage (6);
-    auto& page = *editor->keysealPanel;
+    auto& page = *PluginEditorTestAccess::keysealPanel (*editor);
     auto& valueEditor = page.valueEditor;
     EXPECT_FALSE (valueEditor.isVisible());
     EXPECT_EQ (valueEditor.getParentComponent(), &page);
@@ -574,7 +577,7 @@ TEST_F (EditorPagesTest, EscapeHidesTheLockValueEditorWithoutCommitting)
 
 TEST_F (EditorPagesTest, MutationLanesStartInAtlasViewAndActOnTheirOwnOscillator)
 {
-    auto& page = *editor->rdPanel;
+    auto& page = *PluginEditorTestAccess::rdPanel (*editor);
     EXPECT_EQ (page.lane1.titleLabel.getText(), "OSC 1  //  MUTATE");
     EXPECT_EQ (page.lane2.titleLabel.getText(), "OSC 2  //  MUTATE");
     EXPECT_EQ (page.lane1.titleLabel.getName(), "LaneTitle");
@@ -654,10 +657,10 @@ TEST_F (EditorPagesTest, MutationLanesStartInAtlasViewAndActOnTheirOwnOscillator
 
 TEST_F (EditorPagesTest, MatrixPageFollowsChangeMessagesAndLeavesCablesToTheEditor)
 {
-    auto& page = *editor->livingMatrixPanel;
+    auto& page = *PluginEditorTestAccess::livingMatrixPanel (*editor);
     EXPECT_TRUE (page.cablesDrawnByHost);
     EXPECT_FALSE (page.showLivingCables);
-    EXPECT_EQ (page.macroOverlay, editor->masterMacroOverlay.get());
+    EXPECT_EQ (page.macroOverlay, PluginEditorTestAccess::masterMacroOverlay (*editor).get());
     EXPECT_EQ (page.getTimerInterval(), 16);
     EXPECT_EQ (page.helpHotspot->helpId, "help.living_matrix");
     EXPECT_FALSE (page.helpHotspot->isVisible());

@@ -31,6 +31,7 @@
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/PerformancePagePanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
@@ -81,13 +82,13 @@ protected:
         if (!window.isOnDesktop())
             window.addToDesktop (0);
         window.setVisible (true);
-        editor->livingMatrixPanel->rebuildSynapsesFromState();
+        PluginEditorTestAccess::livingMatrixPanel (*editor)->rebuildSynapsesFromState();
         return editor;
     }
 
     static OscillatorPanel& oscillator (Editor& editor, int index)
     {
-        return *editor.synthPanel->oscillatorPanels[(size_t)index];
+        return *PluginEditorTestAccess::synthPanel (editor)->oscillatorPanels[(size_t)index];
     }
 
     static bool grainInterest (Editor& editor)
@@ -99,11 +100,15 @@ protected:
     // Every page, strip and overlay the open performance page hides.
     static std::vector<juce::Component*> hiddenBehindThePage (Editor& editor)
     {
-        std::vector<juce::Component*> hidden{editor.headerPanel.get(),        editor.masterReactorPanel.get(),
-                                             editor.masterMacroOverlay.get(), editor.heliosMiniPanel.get(),
-                                             editor.keyboard.get(),           editor.sampleEditorPanel.get(),
-                                             editor.advancedFilterPanel.get()};
-        hidden.insert (hidden.end(), editor.pages.begin(), editor.pages.end());
+        std::vector<juce::Component*> hidden{PluginEditorTestAccess::headerPanel (editor).get(),
+                                             PluginEditorTestAccess::masterReactorPanel (editor).get(),
+                                             PluginEditorTestAccess::masterMacroOverlay (editor).get(),
+                                             PluginEditorTestAccess::heliosMiniPanel (editor).get(),
+                                             PluginEditorTestAccess::keyboard (editor).get(),
+                                             PluginEditorTestAccess::sampleEditorPanel (editor).get(),
+                                             PluginEditorTestAccess::advancedFilterPanel (editor).get()};
+        hidden.insert (hidden.end(), PluginEditorTestAccess::pages (editor).begin(),
+                       PluginEditorTestAccess::pages (editor).end());
         return hidden;
     }
 
@@ -115,30 +120,30 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
 {
     const auto editor = makeShownEditor();
     ASSERT_NE (editor, nullptr);
-    ASSERT_EQ (editor->livingMatrixPanel->synapses.size(), 1u);
+    ASSERT_EQ (PluginEditorTestAccess::livingMatrixPanel (*editor)->synapses.size(), 1u);
     OscillatorPanelTestAccess::timerCallback (oscillator (*editor, 0));
     ASSERT_TRUE (grainInterest (*editor));
 
     // A tour card on screen, the sample editor open and the dock half-way closing.
     auto* card = new OnboardingCard (OnboardingCard::Content{}, {});
-    editor->onboardingLayer.addAndMakeVisible (card);
-    editor->activeOnboardingCard = card;
-    editor->onboardingGeneration = 5;
+    PluginEditorTestAccess::onboardingLayer (*editor).addAndMakeVisible (card);
+    PluginEditorTestAccess::activeOnboardingCard (*editor) = card;
+    PluginEditorTestAccess::onboardingGeneration (*editor) = 5;
     editor->openSampleEditor (1);
-    ASSERT_TRUE (editor->sampleEditorPanel->isVisible());
-    editor->toggleMacroDock();
+    ASSERT_TRUE (PluginEditorTestAccess::sampleEditorPanel (*editor)->isVisible());
+    PluginEditorTestAccess::toggleMacroDock (*editor);
     for (int tick = 0; tick < 4; ++tick)
         editor->timerCallback();
-    ASSERT_EQ (editor->macroDockPhase, 3);
+    ASSERT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 3);
 
-    editor->headerPanel->onOpenGenome();
+    PluginEditorTestAccess::headerPanel (*editor)->onOpenGenome();
 
-    EXPECT_TRUE (editor->performancePageOpen);
-    EXPECT_EQ (editor->activeOnboardingCard.getComponent(), nullptr);
-    EXPECT_EQ (editor->onboardingGeneration, 5u);
-    EXPECT_FALSE (editor->sampleEditorPanel->isTimerRunning());
-    EXPECT_EQ (editor->macroDockPhase, 0);
-    EXPECT_EQ (editor->macroDockProgress, 0.0f);
+    EXPECT_TRUE (PluginEditorTestAccess::performancePageOpen (*editor));
+    EXPECT_EQ (PluginEditorTestAccess::activeOnboardingCard (*editor).getComponent(), nullptr);
+    EXPECT_EQ (PluginEditorTestAccess::onboardingGeneration (*editor), 5u);
+    EXPECT_FALSE (PluginEditorTestAccess::sampleEditorPanel (*editor)->isTimerRunning());
+    EXPECT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 0);
+    EXPECT_EQ (PluginEditorTestAccess::macroDockProgress (*editor), 0.0f);
     EXPECT_FALSE (editor->isTimerRunning());
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1340, 832)) << "the window keeps its size";
 
@@ -151,28 +156,28 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
         EXPECT_FALSE (OscillatorPanelTestAccess::advancedOverlay (oscillator (*editor, i))->isTimerRunning());
     }
     EXPECT_FALSE (grainInterest (*editor));
-    EXPECT_FALSE (editor->livingMatrixPanel->isTicking());
-    EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTicking());
-    EXPECT_FALSE (editor->keyboard->isTicking());
-    EXPECT_FALSE (editor->masterReactorPanel->isTicking());
+    EXPECT_FALSE (PluginEditorTestAccess::livingMatrixPanel (*editor)->isTicking());
+    EXPECT_FALSE (PluginEditorTestAccess::livingMatrixPanel (*editor)->synapses.front()->isTicking());
+    EXPECT_FALSE (PluginEditorTestAccess::keyboard (*editor)->isTicking());
+    EXPECT_FALSE (PluginEditorTestAccess::masterReactorPanel (*editor)->isTicking());
     // Rows rebuilt behind the page (after an undo or a restore) are built stopped.
     processor->sendSynchronousChangeMessage();
-    ASSERT_EQ (editor->livingMatrixPanel->synapses.size(), 1u);
-    EXPECT_FALSE (editor->livingMatrixPanel->synapses.front()->isTicking());
-    EXPECT_FALSE (editor->livingMatrixPanel->isTicking());
-    EXPECT_TRUE (editor->masterMacroOverlay->performanceRuntimeSuspended);
-    for (const auto& orb : editor->masterMacroOverlay->orbs)
+    ASSERT_EQ (PluginEditorTestAccess::livingMatrixPanel (*editor)->synapses.size(), 1u);
+    EXPECT_FALSE (PluginEditorTestAccess::livingMatrixPanel (*editor)->synapses.front()->isTicking());
+    EXPECT_FALSE (PluginEditorTestAccess::livingMatrixPanel (*editor)->isTicking());
+    EXPECT_TRUE (PluginEditorTestAccess::masterMacroOverlay (*editor)->performanceRuntimeSuspended);
+    for (const auto& orb : PluginEditorTestAccess::masterMacroOverlay (*editor)->orbs)
         EXPECT_FALSE (orb->isTimerRunning());
-    EXPECT_FALSE (editor->keysealPanel->pageActive);
+    EXPECT_FALSE (PluginEditorTestAccess::keysealPanel (*editor)->pageActive);
 
     for (auto* component : hiddenBehindThePage (*editor))
         EXPECT_FALSE (component->isVisible()) << component->getName();
-    auto& page = *editor->performancePage;
+    auto& page = *PluginEditorTestAccess::performancePage (*editor);
     EXPECT_TRUE (page.isShowing());
     EXPECT_TRUE (PerformancePagePanelTestAccess::performanceModeActive (page));
     EXPECT_EQ (page.getBounds(), juce::Rectangle<int> (0, 0, 1340, 832)) << "the whole window";
-    EXPECT_TRUE (editor->contentRoot.getLocalBounds().contains (page.getBounds()));
-    EXPECT_TRUE (editor->headerPanel->genomeActive);
+    EXPECT_TRUE (PluginEditorTestAccess::contentRoot (*editor).getLocalBounds().contains (page.getBounds()));
+    EXPECT_TRUE (PluginEditorTestAccess::headerPanel (*editor)->genomeActive);
 
     EXPECT_TRUE (PerformancePagePanelTestAccess::renderEngine (page).performanceModeActive.load());
     EXPECT_TRUE (page.isTimerRunning());
@@ -182,7 +187,7 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     // mode left running.
     const auto sequence = PerformancePagePanelTestAccess::telemetryFrame (page).sequence;
     processor->getValueTreeState().state.setProperty ("uiPresetName", " Night Bloom ", nullptr);
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     processor->getValueTreeState().state.removeProperty ("uiPresetName", nullptr);
     EXPECT_EQ (PerformancePagePanelTestAccess::telemetryFrame (page).sequence, sequence + 1);
     EXPECT_EQ (PerformancePagePanelTestAccess::presetName (page), "Night Bloom");
@@ -194,7 +199,7 @@ TEST_F (EditorPerformancePageTest, OpeningClosesWhatFloatsSettlesTheDockAndPause
     OscillatorPanelTestAccess::timerCallback (oscillator (*editor, 0));
     EXPECT_FALSE (grainInterest (*editor));
     editor->timerCallback();
-    EXPECT_EQ (editor->macroDockPhase, 0);
+    EXPECT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 0);
 
     auto image = orlune::test::ui::paintToImage (*editor);
     orlune::test::ui::writeToGallery (image, "performance-open.png");
@@ -204,7 +209,7 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
 {
     const auto editor = makeShownEditor();
     ASSERT_NE (editor, nullptr);
-    auto& header = *editor->headerPanel;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
 
     struct Case
     {
@@ -218,30 +223,34 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
         {"mutation page", [] (Editor& e) { e.setPage (EditorPage::mutation); }, EditorPage::mutation, nullptr},
         {"envelope page", [] (Editor& e) { e.setPage (EditorPage::envelopes); }, EditorPage::envelopes, nullptr},
         {"Key Seal page", [] (Editor& e) { e.setPage (EditorPage::keySeal); }, EditorPage::keySeal, nullptr},
-        {"filter view", [] (Editor& e) { e.openAdvancedFilter(); }, 0, &header.synthButton},
+        {"filter view", [] (Editor& e) { PluginEditorTestAccess::openAdvancedFilter (e); }, 0, &header.synthButton},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         editor->setPage (0);
         c.before (*editor);
-        editor->openPerformancePage();
-        EXPECT_FALSE (editor->advancedFilterViewOpen);
-        editor->closePerformancePage();
+        PluginEditorTestAccess::openPerformancePage (*editor);
+        EXPECT_FALSE (PluginEditorTestAccess::advancedFilterViewOpen (*editor));
+        PluginEditorTestAccess::closePerformancePage (*editor);
 
-        EXPECT_FALSE (editor->performancePageOpen);
-        EXPECT_FALSE (editor->performancePage->isVisible());
-        EXPECT_FALSE (PerformancePagePanelTestAccess::performanceModeActive (*editor->performancePage));
-        EXPECT_FALSE (PerformancePagePanelTestAccess::renderEngine (*editor->performancePage).performanceModeActive.load());
-        EXPECT_FALSE (editor->performancePage->isTimerRunning());
+        EXPECT_FALSE (PluginEditorTestAccess::performancePageOpen (*editor));
+        EXPECT_FALSE (PluginEditorTestAccess::performancePage (*editor)->isVisible());
+        EXPECT_FALSE (
+            PerformancePagePanelTestAccess::performanceModeActive (*PluginEditorTestAccess::performancePage (*editor)));
+        EXPECT_FALSE (PerformancePagePanelTestAccess::renderEngine (*PluginEditorTestAccess::performancePage (*editor))
+                          .performanceModeActive.load());
+        EXPECT_FALSE (PluginEditorTestAccess::performancePage (*editor)->isTimerRunning());
         EXPECT_FALSE (header.genomeActive);
-        for (juce::Component* shown : {(juce::Component*)&header, (juce::Component*)editor->masterReactorPanel.get(),
-                                       (juce::Component*)editor->keyboard.get(),
-                                       (juce::Component*)editor->masterMacroOverlay.get(), editor->pages[(size_t)c.page]})
+        for (juce::Component* shown :
+             {(juce::Component*)&header, (juce::Component*)PluginEditorTestAccess::masterReactorPanel (*editor).get(),
+              (juce::Component*)PluginEditorTestAccess::keyboard (*editor).get(),
+              (juce::Component*)PluginEditorTestAccess::masterMacroOverlay (*editor).get(),
+              PluginEditorTestAccess::pages (*editor)[(size_t)c.page]})
             EXPECT_TRUE (shown->isShowing()) << shown->getName();
         for (const auto& entry : header.navigationEntries)
             EXPECT_EQ (entry.button->getToggleState(), entry.button == c.lit) << entry.button->getButtonText();
-        EXPECT_EQ (editor->keysealPanel->pageActive, c.page == 6);
+        EXPECT_EQ (PluginEditorTestAccess::keysealPanel (*editor)->pageActive, c.page == 6);
 
         // Every timer runs again, the hidden panels' included.
         for (int i = 0; i < 2; ++i)
@@ -250,25 +259,25 @@ TEST_F (EditorPerformancePageTest, ClosingRestoresThePageItsButtonAndEveryTimerO
             EXPECT_TRUE (OscillatorPanelTestAccess::orreryHost (oscillator (*editor, i))->isRuntimeEnabled());
             EXPECT_TRUE (OscillatorPanelTestAccess::advancedOverlay (oscillator (*editor, i))->isTimerRunning());
         }
-        EXPECT_EQ (editor->livingMatrixPanel->getTimerInterval(), 16);
-        for (const auto& row : editor->livingMatrixPanel->synapses)
+        EXPECT_EQ (PluginEditorTestAccess::livingMatrixPanel (*editor)->getTimerInterval(), 16);
+        for (const auto& row : PluginEditorTestAccess::livingMatrixPanel (*editor)->synapses)
             EXPECT_EQ (row->getTimerInterval(), 16);
-        EXPECT_FALSE (editor->masterMacroOverlay->performanceRuntimeSuspended);
-        for (const auto& orb : editor->masterMacroOverlay->orbs)
+        EXPECT_FALSE (PluginEditorTestAccess::masterMacroOverlay (*editor)->performanceRuntimeSuspended);
+        for (const auto& orb : PluginEditorTestAccess::masterMacroOverlay (*editor)->orbs)
             EXPECT_EQ (orb->getTimerInterval(), 16);
         // With nothing to show these two sleep, their frames looking for a note and for sound.
-        EXPECT_TRUE (editor->keyboard->isPolling());
-        EXPECT_TRUE (editor->masterReactorPanel->isPolling());
+        EXPECT_TRUE (PluginEditorTestAccess::keyboard (*editor)->isPolling());
+        EXPECT_TRUE (PluginEditorTestAccess::masterReactorPanel (*editor)->isPolling());
     }
 
     // After a visit from page 3, page 0's panels take their grain interest back on their own
     // next tick.
     editor->setPage (3);
-    editor->openPerformancePage();
-    editor->closePerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
+    PluginEditorTestAccess::closePerformancePage (*editor);
     editor->setPage (0);
     EXPECT_EQ (oscillator (*editor, 0).getTimerInterval(), 33);
-    EXPECT_EQ (editor->livingMatrixPanel->synapses.front()->getTimerInterval(), 16);
+    EXPECT_EQ (PluginEditorTestAccess::livingMatrixPanel (*editor)->synapses.front()->getTimerInterval(), 16);
     OscillatorPanelTestAccess::timerCallback (oscillator (*editor, 0));
     EXPECT_TRUE (grainInterest (*editor));
 }
@@ -285,17 +294,17 @@ TEST_F (EditorPerformancePageTest, ClosingAfterOpeningDuringADockCollapseFitsThe
         const auto wide = juce::roundToInt (1340 * scale);
         const auto height = juce::roundToInt (832 * scale);
 
-        editor->toggleMacroDock();
+        PluginEditorTestAccess::toggleMacroDock (*editor);
         editor->timerCallback();
-        editor->openPerformancePage();
+        PluginEditorTestAccess::openPerformancePage (*editor);
         EXPECT_EQ (editor->getWidth(), wide) << "opening keeps the size";
-        editor->closePerformancePage();
+        PluginEditorTestAccess::closePerformancePage (*editor);
 
         const auto narrow = juce::roundToInt (1170 * scale);
         EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, narrow, height));
-        EXPECT_EQ (editor->contentRoot.getWidth(), 1170);
-        EXPECT_EQ (editor->synthPanel->getBounds(), juce::Rectangle<int> (5, 45, 1060, 670));
-        EXPECT_EQ (editor->masterReactorPanel->getRight(), 1165);
+        EXPECT_EQ (PluginEditorTestAccess::contentRoot (*editor).getWidth(), 1170);
+        EXPECT_EQ (PluginEditorTestAccess::synthPanel (*editor)->getBounds(), juce::Rectangle<int> (5, 45, 1060, 670));
+        EXPECT_EQ (PluginEditorTestAccess::masterReactorPanel (*editor)->getRight(), 1165);
 
         if (scale == 1.0f)
             orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (*editor), "performance-closed.png");
@@ -310,13 +319,13 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     uiState().setProperty ("uiMacroOpen", false, nullptr);
     const auto editor = makeShownEditor();
     ASSERT_NE (editor, nullptr);
-    editor->velmiraMediumPanelPreferred = false;
-    auto& mini = *editor->intentPanel;
-    auto& medium = *editor->intentMediumPanel;
-    auto& page = *editor->performancePage;
+    PluginEditorTestAccess::velmiraMediumPanelPreferred (*editor) = false;
+    auto& mini = *PluginEditorTestAccess::intentPanel (*editor);
+    auto& medium = *PluginEditorTestAccess::intentMediumPanel (*editor);
+    auto& page = *PluginEditorTestAccess::performancePage (*editor);
 
-    editor->openPerformancePage();
-    EXPECT_EQ (editor->getIntentRailDefaultLocalBounds().getX(), 390);
+    PluginEditorTestAccess::openPerformancePage (*editor);
+    EXPECT_EQ (PluginEditorTestAccess::getIntentRailDefaultLocalBounds (*editor).getX(), 390);
 
     const juce::KeyPress ctrlI ('i', juce::ModifierKeys::ctrlModifier, 0);
     EXPECT_TRUE (editor->keyPressed (ctrlI));
@@ -324,8 +333,8 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     EXPECT_TRUE (mini.isAlwaysOnTop());
     EXPECT_TRUE (mini.isVisible());
     EXPECT_TRUE (OrluneDevIntentPanelTestAccess::surfaceShown (mini));
-    EXPECT_TRUE (editor->intentOpenedFromPerformance);
-    EXPECT_TRUE (editor->headerPanel->velmiraActive);
+    EXPECT_TRUE (PluginEditorTestAccess::intentOpenedFromPerformance (*editor));
+    EXPECT_TRUE (PluginEditorTestAccess::headerPanel (*editor)->velmiraActive);
     EXPECT_TRUE (page.isVisible());
     // The rail's default place over the page, in screen pixels of the editor at (0, 0).
     EXPECT_EQ (mini.getBounds(), juce::Rectangle<int> (390, 214, 480, 266));
@@ -333,10 +342,10 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     // Floating, with no parent to inherit from, the rail still paints in the editor's theme.
     editor->applyThemeByKey (registry()[8].key, Editor::ThemeApplyReason::UserChoice, false);
     const auto& floatingMaterials = OrluneDevIntentPanelTestAccess::materialsFor (mini);
-    EXPECT_EQ (&floatingMaterials, &editor->lookAndFeel->materials);
+    EXPECT_EQ (&floatingMaterials, &PluginEditorTestAccess::lookAndFeel (*editor)->materials);
     EXPECT_EQ (floatingMaterials.shell, buildMaterialsForDescriptor (registry()[8]).shell);
     {
-        orlune::intent::OrluneDevIntentPanel unthemed (editor->audioProcessor);
+        orlune::intent::OrluneDevIntentPanel unthemed (PluginEditorTestAccess::audioProcessor (*editor));
         unthemed.setSize (mini.getWidth(), mini.getHeight());
         // The frame's outer edge along its top.
         const auto themed = orlune::test::ui::paintToImage (mini);
@@ -351,11 +360,11 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     }
 
     // Switching surfaces while floating keeps the rail floating where it was.
-    editor->setVelmiraMediumPanelPreference (true);
+    PluginEditorTestAccess::setVelmiraMediumPanelPreference (*editor, true);
     EXPECT_TRUE (settings().getBoolValue ("velmiraMediumPanelEnabled", false));
     EXPECT_FALSE (mini.isVisible());
     EXPECT_FALSE (mini.isOnDesktop());
-    EXPECT_EQ (mini.getParentComponent(), &editor->contentRoot);
+    EXPECT_EQ (mini.getParentComponent(), &PluginEditorTestAccess::contentRoot (*editor));
     EXPECT_TRUE (medium.isOnDesktop());
     EXPECT_TRUE (medium.isAlwaysOnTop());
     EXPECT_TRUE (medium.isVisible());
@@ -366,11 +375,11 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     EXPECT_FALSE (medium.isVisible());
     EXPECT_FALSE (medium.isOnDesktop());
     EXPECT_FALSE (medium.isAlwaysOnTop());
-    EXPECT_EQ (medium.getParentComponent(), &editor->contentRoot);
-    EXPECT_FALSE (editor->intentOpenedFromPerformance);
-    EXPECT_FALSE (editor->headerPanel->velmiraActive);
+    EXPECT_EQ (medium.getParentComponent(), &PluginEditorTestAccess::contentRoot (*editor));
+    EXPECT_FALSE (PluginEditorTestAccess::intentOpenedFromPerformance (*editor));
+    EXPECT_FALSE (PluginEditorTestAccess::headerPanel (*editor)->velmiraActive);
     EXPECT_TRUE (page.hasKeyboardFocus (false));
-    EXPECT_TRUE (editor->performancePageOpen);
+    EXPECT_TRUE (PluginEditorTestAccess::performancePageOpen (*editor));
     for (auto* component : hiddenBehindThePage (*editor))
         EXPECT_FALSE (component->isVisible()) << component->getName();
 
@@ -380,7 +389,7 @@ TEST_F (EditorPerformancePageTest, TheRailFloatsOverThePageAndComesBackIntoTheEd
     page.onClose();
     EXPECT_FALSE (medium.isVisible());
     EXPECT_FALSE (medium.isOnDesktop());
-    EXPECT_EQ (medium.getParentComponent(), &editor->contentRoot);
+    EXPECT_EQ (medium.getParentComponent(), &PluginEditorTestAccess::contentRoot (*editor));
 }
 
 // Floating over the page, the rail is a window of its own with the keyboard focus: the keys
@@ -390,8 +399,8 @@ TEST_F (EditorPerformancePageTest, KeysTypedIntoTheFloatingRailReachTheEditor)
     orlune::test::ui::ignoreXErrorsOnABareServer();
     const auto editor = makeShownEditor();
     ASSERT_NE (editor, nullptr);
-    auto& medium = *editor->intentMediumPanel;
-    auto& keyseal = *editor->keysealService;
+    auto& medium = *PluginEditorTestAccess::intentMediumPanel (*editor);
+    auto& keyseal = *PluginEditorTestAccess::keysealService (*editor);
     const juce::KeyPress ctrlI ('i', juce::ModifierKeys::ctrlModifier, 0);
     const juce::KeyPress escape (juce::KeyPress::escapeKey);
     // A key as the rail's own window receives it.
@@ -401,14 +410,14 @@ TEST_F (EditorPerformancePageTest, KeysTypedIntoTheFloatingRailReachTheEditor)
         return peer != nullptr && peer->handleKeyPress (key);
     };
 
-    editor->openPerformancePage();
-    editor->performancePage->onOpenPromptRail();
+    PluginEditorTestAccess::openPerformancePage (*editor);
+    PluginEditorTestAccess::performancePage (*editor)->onOpenPromptRail();
     ASSERT_TRUE (medium.isOnDesktop());
     EXPECT_TRUE (typeIntoRail (ctrlI));
     EXPECT_FALSE (medium.isVisible());
     EXPECT_FALSE (medium.isOnDesktop());
 
-    editor->performancePage->onOpenPromptRail();
+    PluginEditorTestAccess::performancePage (*editor)->onOpenPromptRail();
     ASSERT_TRUE (medium.isOnDesktop());
     keyseal.toggleWrite (nullptr);
     ASSERT_NE (keyseal.writeState, KeysealInteractionService::Off);
@@ -417,7 +426,8 @@ TEST_F (EditorPerformancePageTest, KeysTypedIntoTheFloatingRailReachTheEditor)
     EXPECT_TRUE (medium.isVisible());
     EXPECT_TRUE (typeIntoRail (escape));
     EXPECT_FALSE (medium.isVisible());
-    EXPECT_TRUE (editor->performancePage->hasKeyboardFocus (false)) << "the page takes the keys again";
+    EXPECT_TRUE (PluginEditorTestAccess::performancePage (*editor)->hasKeyboardFocus (false))
+        << "the page takes the keys again";
 }
 
 // Escape and Ctrl+I on either floating surface, typed into its prompt editor or into the
@@ -457,16 +467,21 @@ TEST_F (EditorPerformancePageTest, EscapeAndCtrlIHideEitherFloatingSurfaceFromIt
         settings().setValue ("velmiraWelcomeSeen", sharing);
         const auto editor = makeShownEditor();
         ASSERT_NE (editor, nullptr);
-        editor->openPerformancePage();
-        auto& page = *editor->performancePage;
-        ASSERT_EQ (OrluneDevIntentPanelTestAccess::participationEnabled (*editor->intentPanel), sharing);
+        PluginEditorTestAccess::openPerformancePage (*editor);
+        auto& page = *PluginEditorTestAccess::performancePage (*editor);
+        ASSERT_EQ (
+            OrluneDevIntentPanelTestAccess::participationEnabled (*PluginEditorTestAccess::intentPanel (*editor)),
+            sharing);
 
         for (const bool medium : {false, true})
         {
-            editor->setVelmiraMediumPanelPreference (medium);
-            ASSERT_EQ (editor->velmiraMediumPanelPreferred, medium);
-            juce::Component& surface = medium ? (juce::Component&) *editor->intentMediumPanel : *editor->intentPanel;
-            auto& prompt = medium ? editor->intentMediumPanel->promptEditor : OrluneDevIntentPanelTestAccess::promptEditor (*editor->intentPanel);
+            PluginEditorTestAccess::setVelmiraMediumPanelPreference (*editor, medium);
+            ASSERT_EQ (PluginEditorTestAccess::velmiraMediumPanelPreferred (*editor), medium);
+            juce::Component& surface = medium ? (juce::Component&)*PluginEditorTestAccess::intentMediumPanel (*editor)
+                                              : *PluginEditorTestAccess::intentPanel (*editor);
+            auto& prompt =
+                medium ? PluginEditorTestAccess::intentMediumPanel (*editor)->promptEditor
+                       : OrluneDevIntentPanelTestAccess::promptEditor (*PluginEditorTestAccess::intentPanel (*editor));
             for (const auto& route : routes)
             {
                 // A disabled prompt never holds the focus.
@@ -480,7 +495,7 @@ TEST_F (EditorPerformancePageTest, EscapeAndCtrlIHideEitherFloatingSurfaceFromIt
                 ASSERT_NE (surface.getPeer(), nullptr);
                 if (medium)
                 {
-                    EXPECT_EQ (editor->intentMediumPanel->notReadyCard.isVisible(), !sharing);
+                    EXPECT_EQ (PluginEditorTestAccess::intentMediumPanel (*editor)->notReadyCard.isVisible(), !sharing);
                 }
 
                 bool used = false;
@@ -500,8 +515,8 @@ TEST_F (EditorPerformancePageTest, EscapeAndCtrlIHideEitherFloatingSurfaceFromIt
                 EXPECT_TRUE (used);
                 EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&surface] { return !surface.isVisible(); }));
                 EXPECT_FALSE (surface.isOnDesktop());
-                EXPECT_EQ (surface.getParentComponent(), &editor->contentRoot);
-                EXPECT_TRUE (editor->performancePageOpen);
+                EXPECT_EQ (surface.getParentComponent(), &PluginEditorTestAccess::contentRoot (*editor));
+                EXPECT_TRUE (PluginEditorTestAccess::performancePageOpen (*editor));
                 EXPECT_TRUE (page.hasKeyboardFocus (false)) << "the page takes the keys again";
 
                 // The editor's window then regains the focus from the system, and a top-level
@@ -511,7 +526,7 @@ TEST_F (EditorPerformancePageTest, EscapeAndCtrlIHideEitherFloatingSurfaceFromIt
                     << "the window kept the focus";
             }
         }
-        editor->closePerformancePage();
+        PluginEditorTestAccess::closePerformancePage (*editor);
         window.removeChildComponent (editor.get());
     }
 }
@@ -520,14 +535,14 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
 {
     const auto editor = makeShownEditor();
     ASSERT_NE (editor, nullptr);
-    auto& browser = *editor->presetBrowserOverlay;
-    auto& page = *editor->performancePage;
+    auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (*editor);
+    auto& page = *PluginEditorTestAccess::performancePage (*editor);
 
     // Browsing does nothing while the page is closed.
     page.onBrowsePresets();
     EXPECT_FALSE (browser.isVisible());
 
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     // A macro dragged on the page when the browser opens: its gesture ends once.
     int gestureEnds = 0;
     struct GestureEnds final : juce::AudioProcessorParameter::Listener
@@ -550,7 +565,7 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     EXPECT_TRUE (PerformancePagePanelTestAccess::backdropSnapshotActive (page));
     EXPECT_TRUE (browser.isShowing());
     EXPECT_TRUE (browser.performanceBackdrop);
-    EXPECT_TRUE (editor->browserOpenedFromPerformance);
+    EXPECT_TRUE (PluginEditorTestAccess::browserOpenedFromPerformance (*editor));
     EXPECT_TRUE (page.isVisible());
     EXPECT_TRUE (PerformancePagePanelTestAccess::liveViewSuspended (page));
     EXPECT_FALSE (PerformancePagePanelTestAccess::performanceModeActive (page));
@@ -570,7 +585,7 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
     finishBrowserFade (browser);
     EXPECT_FALSE (browser.isVisible());
     EXPECT_FALSE (browser.performanceBackdrop);
-    EXPECT_FALSE (editor->browserOpenedFromPerformance);
+    EXPECT_FALSE (PluginEditorTestAccess::browserOpenedFromPerformance (*editor));
     EXPECT_TRUE (PerformancePagePanelTestAccess::performanceModeActive (page));
     EXPECT_TRUE (page.isTimerRunning());
     EXPECT_FALSE (PerformancePagePanelTestAccess::liveViewSuspended (page));
@@ -581,7 +596,7 @@ TEST_F (EditorPerformancePageTest, TheBrowserCoversTheSuspendedPageAndGivesItBac
         EXPECT_FALSE (component->isVisible()) << component->getName();
 
     // A browser opened normally only loses its backdrop flag when it hides.
-    editor->closePerformancePage();
+    PluginEditorTestAccess::closePerformancePage (*editor);
     browser.show();
     browser.setPerformanceBackdrop (true);
     sequence = PerformancePagePanelTestAccess::telemetryFrame (page).sequence;
@@ -600,15 +615,15 @@ TEST_F (EditorPerformancePageTest, TheSampleEditorOpenedOnPageZeroClosesThePageF
 {
     const auto editor = makeShownEditor();
     ASSERT_NE (editor, nullptr);
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
 
     editor->openSampleEditor (2);
 
-    EXPECT_FALSE (editor->performancePageOpen);
-    EXPECT_FALSE (editor->performancePage->isVisible());
-    EXPECT_TRUE (editor->sampleEditorPanel->isShowing());
-    EXPECT_TRUE (editor->headerPanel->isVisible());
-    EXPECT_TRUE (editor->headerPanel->sampleButton.getToggleState());
+    EXPECT_FALSE (PluginEditorTestAccess::performancePageOpen (*editor));
+    EXPECT_FALSE (PluginEditorTestAccess::performancePage (*editor)->isVisible());
+    EXPECT_TRUE (PluginEditorTestAccess::sampleEditorPanel (*editor)->isShowing());
+    EXPECT_TRUE (PluginEditorTestAccess::headerPanel (*editor)->isVisible());
+    EXPECT_TRUE (PluginEditorTestAccess::headerPanel (*editor)->sampleButton.getToggleState());
 }
 
 // A sound loaded while the page is closed shows its own macro values as soon as the page
@@ -617,15 +632,15 @@ TEST_F (EditorPerformancePageTest, AfterALoadWithThePageClosedItShowsTheLoadedMa
 {
     auto editor = makeShownEditor();
     ASSERT_NE (editor, nullptr);
-    auto& page = *editor->performancePage;
+    auto& page = *PluginEditorTestAccess::performancePage (*editor);
     auto& shown = PerformancePagePanelTestAccess::macroDisplayValues (page);
     const auto percent = [&shown] { return PerformancePagePanelTestAccess::macroPercentText (shown[1]); };
 
     // The page has shown Macro 2 at 80 %.
     setParameter ("MACRO2", 0.8f);
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return percent() == "80%"; }));
-    editor->closePerformancePage();
+    PluginEditorTestAccess::closePerformancePage (*editor);
 
     // With the page closed, a sound whose Macro 2 is at 0 loads.
     orlune::test::TempFolder folder;
@@ -636,10 +651,10 @@ TEST_F (EditorPerformancePageTest, AfterALoadWithThePageClosedItShowsTheLoadedMa
     ASSERT_TRUE (manager.tryLoadPreset (entry, manager.getCurrentSlot(), nullptr));
     ASSERT_EQ (processor->getValueTreeState().getRawParameterValue ("MACRO2")->load(), 0.0f);
 
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     EXPECT_EQ (percent(), "0%") << "on opening";
     orlune::test::pumpMessagesFor (12 * PerformancePagePanel::tickMs);
     EXPECT_EQ (percent(), "0%") << "once the easing has run";
     EXPECT_EQ (shown[1], 0.0f);
-    editor->closePerformancePage();
+    PluginEditorTestAccess::closePerformancePage (*editor);
 }

@@ -11,6 +11,7 @@
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,8 @@ TEST_F (EditorPresetActionsTest, TheBrowserSlotTogglesByWhetherTheBrowserIsOpenA
 {
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& header = *editor->headerPanel;
-    auto& browser = *editor->presetBrowserOverlay;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
+    auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (*editor);
     ASSERT_TRUE (header.onBrowserToggle);
     ASSERT_TRUE (header.onOpenCommunityPresets);
 
@@ -80,7 +81,7 @@ TEST_F (EditorPresetActionsTest, TheBrowserPreviewsReachTheProcessorsEngine)
 {
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& browser = *editor->presetBrowserOverlay;
+    auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (*editor);
     ASSERT_TRUE (browser.onPreviewRequest && browser.onPreviewStop && browser.onPreviewSnapshot);
 
     browser.onPreviewRequest (" https://previews.test/a.mp3 ");
@@ -101,8 +102,8 @@ TEST_F (EditorPresetActionsTest, ManualItemsAreOfferedOnlyForAConfiguredAddress)
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
     // The default build configures no manual address.
-    EXPECT_FALSE (editor->headerPanel->onOpenSynthManual);
-    EXPECT_FALSE (editor->headerPanel->onOpenForgeManual);
+    EXPECT_FALSE (PluginEditorTestAccess::headerPanel (*editor)->onOpenSynthManual);
+    EXPECT_FALSE (PluginEditorTestAccess::headerPanel (*editor)->onOpenForgeManual);
 }
 
 TEST_F (EditorPresetActionsTest, TheSaveDialogSavesOnlyANamedSaveAndTheSaveRefreshesTheSelector)
@@ -110,9 +111,9 @@ TEST_F (EditorPresetActionsTest, TheSaveDialogSavesOnlyANamedSaveAndTheSaveRefre
     orlune::test::ui::ignoreXErrorsOnABareServer(); // the dialog is a window of its own
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& header = *editor->headerPanel;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
 
-    editor->openNormalPresetSaveDialogFromVelmira();
+    PluginEditorTestAccess::openNormalPresetSaveDialogFromVelmira (*editor);
     auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getName(), "Save Preset");
@@ -131,12 +132,12 @@ TEST_F (EditorPresetActionsTest, TheSaveDialogSavesOnlyANamedSaveAndTheSaveRefre
 
     for (const auto& [result, name] : {std::pair (0, juce::String ("Cancelled Name")), std::pair (1, juce::String ("   "))})
     {
-        editor->finishPresetSaveDialog (result, name);
+        PluginEditorTestAccess::finishPresetSaveDialog (*editor, result, name);
         EXPECT_EQ (currentName(), before) << name;
         EXPECT_EQ (header.presetSelectorUpdates, updates) << name;
     }
 
-    editor->finishPresetSaveDialog (1, "  Dialog Saved Sound ");
+    PluginEditorTestAccess::finishPresetSaveDialog (*editor, 1, "  Dialog Saved Sound ");
     EXPECT_EQ (currentName(), "Dialog Saved Sound");
     EXPECT_EQ (header.presetSelectorUpdates, updates + 1);
 }
@@ -148,11 +149,11 @@ TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
     orlune::test::ui::ignoreXErrorsOnABareServer(); // the dialogs are windows of their own
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& header = *editor->headerPanel;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
     auto& index = processor->getPresetManager().getIndex();
     const auto userFolderBefore = index.userDir;
     std::vector<std::pair<juce::String, juce::String>> alerts;
-    editor->showWarning = [&alerts] (const juce::String& title, const juce::String& message)
+    PluginEditorTestAccess::showWarning (*editor) = [&alerts] (const juce::String& title, const juce::String& message)
     { alerts.emplace_back (title, message); };
 
     // The two dialogs: Save with a typed name.
@@ -161,7 +162,7 @@ TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
         if (fromHeader)
             header.savePresetButton.triggerClick();
         else
-            editor->openNormalPresetSaveDialogFromVelmira();
+            PluginEditorTestAccess::openNormalPresetSaveDialogFromVelmira (*editor);
         ASSERT_TRUE (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
         auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
         ASSERT_NE (dialog, nullptr);
@@ -214,7 +215,7 @@ TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
     // The browser's overwrite of a preset whose file has gone.
     {
         SCOPED_TRACE ("overwrite of a file that is gone");
-        auto& browser = *editor->presetBrowserOverlay;
+        auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (*editor);
         browser.showOverwriteBox = [] (const juce::MessageBoxOptions&, std::function<void (int)> answer) { answer (1); };
         orlune::PresetInfo gone;
         gone.name = "Gone";
@@ -258,7 +259,7 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
         masterLevel->setValueNotifyingHost (0.5f);
         auto editor = makeEditor();
         ASSERT_NE (editor, nullptr);
-        auto& panel = *editor->intentPanel;
+        auto& panel = *PluginEditorTestAccess::intentPanel (*editor);
         OrluneDevIntentPanelTestAccess::featureFlags (panel).dataLogEnabled = true; // a generation has run
         panel.refreshVelmiraParticipationState();
         OrluneDevIntentPanelTestAccess::acceptedCapture (panel) = {processor->getValueTreeState().copyState(), "cand-2", "Warm pad", "warm pad",

@@ -8,6 +8,7 @@
 #include "ui/presets/BrowserFadeSupport.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/SyntheticMouseEvent.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST_F (EditorPromptRailTest, TheEnvironmentChoosesTheSurfaceForTheRunAndTheSwit
 
         auto editor = makeEditor();
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->velmiraMediumPanelPreferred, c.medium);
+        EXPECT_EQ (PluginEditorTestAccess::velmiraMediumPanelPreferred (*editor), c.medium);
         EXPECT_EQ (c.setting.has_value(), settings().containsKey ("velmiraMediumPanelEnabled"))
             << "starting never writes the setting";
     }
@@ -73,8 +74,8 @@ TEST_F (EditorPromptRailTest, TheEnvironmentChoosesTheSurfaceForTheRunAndTheSwit
     ScopedEnvironmentVariable variable (kPreferenceVariable, "off");
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    editor->setVelmiraMediumPanelPreference (true);
-    EXPECT_TRUE (editor->velmiraMediumPanelPreferred);
+    PluginEditorTestAccess::setVelmiraMediumPanelPreference (*editor, true);
+    EXPECT_TRUE (PluginEditorTestAccess::velmiraMediumPanelPreferred (*editor));
     EXPECT_TRUE (settings().getBoolValue ("velmiraMediumPanelEnabled", false));
     EXPECT_EQ (juce::SystemStats::getEnvironmentVariable (kPreferenceVariable, {}), "off");
 }
@@ -85,11 +86,12 @@ TEST_F (EditorPromptRailTest, TheRailSitsAtItsDefaultPlaceAndIsPulledBackInsideO
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (0, 0, 1170, 832));
-    auto& mini = *editor->intentPanel;
+    auto& mini = *PluginEditorTestAccess::intentPanel (*editor);
 
     // Mini, details collapsed, ready, feedback closed: 270 high, x below the anchor 690.
-    EXPECT_EQ (editor->getIntentRailDefaultLocalBounds(), juce::Rectangle<int> (666, 214, 480, 270));
-    editor->showIntentPanel();
+    EXPECT_EQ (PluginEditorTestAccess::getIntentRailDefaultLocalBounds (*editor),
+               juce::Rectangle<int> (666, 214, 480, 270));
+    PluginEditorTestAccess::showIntentPanel (*editor);
     EXPECT_TRUE (mini.isVisible());
     EXPECT_EQ (mini.getBounds(), juce::Rectangle<int> (666, 214, 480, 270));
 
@@ -107,11 +109,12 @@ TEST_F (EditorPromptRailTest, TheRailSitsAtItsDefaultPlaceAndIsPulledBackInsideO
     EXPECT_EQ (mini.getBounds().getHeight(), 472);
 
     // Medium with details expanded: 832 - 704 - 96 = 32 is raised to 56.
-    editor->setVelmiraMediumPanelPreference (true);
-    auto& medium = *editor->intentMediumPanel;
+    PluginEditorTestAccess::setVelmiraMediumPanelPreference (*editor, true);
+    auto& medium = *PluginEditorTestAccess::intentMediumPanel (*editor);
     EXPECT_TRUE (medium.detailsExpanded);
-    EXPECT_EQ (editor->getActiveVelmiraPreferredHeight(), 704);
-    EXPECT_EQ (editor->getIntentRailDefaultLocalBounds(), juce::Rectangle<int> (546, 56, 600, 704));
+    EXPECT_EQ (PluginEditorTestAccess::getActiveVelmiraPreferredHeight (*editor), 704);
+    EXPECT_EQ (PluginEditorTestAccess::getIntentRailDefaultLocalBounds (*editor),
+               juce::Rectangle<int> (546, 56, 600, 704));
     EXPECT_TRUE (medium.isVisible());
     EXPECT_FALSE (mini.isVisible());
     EXPECT_EQ (OrluneDevIntentPanelTestAccess::feedbackButton (mini).getParentComponent(), &medium) << "the feedback controls move along";
@@ -129,10 +132,10 @@ TEST_F (EditorPromptRailTest, TheMediumCardsAnswersGrowTheRailOnceTheSurfaceIsRe
     settings().removeValue ("velmiraWelcomeSeen");
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    ASSERT_TRUE (editor->velmiraMediumPanelPreferred);
-    auto& medium = *editor->intentMediumPanel;
+    ASSERT_TRUE (PluginEditorTestAccess::velmiraMediumPanelPreferred (*editor));
+    auto& medium = *PluginEditorTestAccess::intentMediumPanel (*editor);
     auto& card = medium.notReadyCard;
-    editor->showIntentPanel();
+    PluginEditorTestAccess::showIntentPanel (*editor);
     EXPECT_EQ (medium.getHeight(), 520);
     ASSERT_TRUE (card.isVisible());
     EXPECT_EQ (card.answerButton.getButtonText(), "Re-enable Velmira");
@@ -154,9 +157,9 @@ TEST_F (EditorPromptRailTest, DraggingTheRailIsClampedAndRecordedUntilItOpensAga
     settings().setValue ("velmiraMediumPanelEnabled", false);
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& mini = *editor->intentPanel;
-    editor->showIntentPanel();
-    EXPECT_FALSE (editor->intentRailUserMoved);
+    auto& mini = *PluginEditorTestAccess::intentPanel (*editor);
+    PluginEditorTestAccess::showIntentPanel (*editor);
+    EXPECT_FALSE (PluginEditorTestAccess::intentRailUserMoved (*editor));
 
     // Pressed in the header band, then dragged far up and left: held 8 pixels inside.
     const juce::Point<float> grab (40.0f, 10.0f);
@@ -165,38 +168,38 @@ TEST_F (EditorPromptRailTest, DraggingTheRailIsClampedAndRecordedUntilItOpensAga
     mini.mouseDrag (orlune::test::ui::syntheticMouseEvent (mini, grab - juce::Point<float> (2000.0f, 2000.0f), grab, left));
     mini.mouseUp (orlune::test::ui::syntheticMouseEvent (mini, grab, grab, {}));
     EXPECT_EQ (mini.getPosition(), juce::Point<int> (8, 8));
-    EXPECT_TRUE (editor->intentRailUserMoved);
+    EXPECT_TRUE (PluginEditorTestAccess::intentRailUserMoved (*editor));
 
-    editor->hideIntentPanel();
-    editor->showIntentPanel();
-    EXPECT_FALSE (editor->intentRailUserMoved) << "opening the rail starts a fresh record";
+    PluginEditorTestAccess::hideIntentPanel (*editor);
+    PluginEditorTestAccess::showIntentPanel (*editor);
+    EXPECT_FALSE (PluginEditorTestAccess::intentRailUserMoved (*editor)) << "opening the rail starts a fresh record";
 }
 
 TEST_F (EditorPromptRailTest, OpeningTheRailFadesAVisibleBrowserOut)
 {
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& browser = *editor->presetBrowserOverlay;
-    editor->togglePresetBrowser();
+    auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (*editor);
+    PluginEditorTestAccess::togglePresetBrowser (*editor);
     ASSERT_TRUE (browser.isVisible());
 
-    editor->showIntentPanel();
+    PluginEditorTestAccess::showIntentPanel (*editor);
     EXPECT_FALSE (browser.isOpen());
     finishBrowserFade (browser);
     EXPECT_FALSE (browser.isVisible());
-    EXPECT_TRUE (editor->intentMediumPanel->isVisible());
+    EXPECT_TRUE (PluginEditorTestAccess::intentMediumPanel (*editor)->isVisible());
 }
 
 TEST_F (EditorPromptRailTest, EscapeStepsBackThroughTheGestureWriteAndTheRail)
 {
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& keyseal = *editor->keysealService;
-    auto& medium = *editor->intentMediumPanel;
+    auto& keyseal = *PluginEditorTestAccess::keysealService (*editor);
+    auto& medium = *PluginEditorTestAccess::intentMediumPanel (*editor);
     const juce::KeyPress escape (juce::KeyPress::escapeKey);
     const juce::KeyPress shiftEscape (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0);
 
-    editor->showIntentPanel();
+    PluginEditorTestAccess::showIntentPanel (*editor);
     keyseal.toggleWrite (nullptr);
     keyseal.writeState = KeysealInteractionService::Capturing;
 
@@ -208,7 +211,7 @@ TEST_F (EditorPromptRailTest, EscapeStepsBackThroughTheGestureWriteAndTheRail)
     EXPECT_TRUE (editor->keyPressed (shiftEscape));
     EXPECT_EQ (keyseal.writeState, KeysealInteractionService::Armed);
     EXPECT_FALSE (medium.isVisible());
-    editor->showIntentPanel();
+    PluginEditorTestAccess::showIntentPanel (*editor);
 
     EXPECT_TRUE (editor->keyPressed (escape));
     EXPECT_EQ (keyseal.writeState, KeysealInteractionService::Off);
@@ -224,7 +227,7 @@ TEST_F (EditorPromptRailTest, CtrlIToggles)
 {
     auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& medium = *editor->intentMediumPanel;
+    auto& medium = *PluginEditorTestAccess::intentMediumPanel (*editor);
 
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('i', juce::ModifierKeys::ctrlModifier, 0)));
     EXPECT_TRUE (medium.isVisible());
@@ -234,9 +237,9 @@ TEST_F (EditorPromptRailTest, CtrlIToggles)
     EXPECT_FALSE (medium.isVisible());
 
     // Without the mini panel the toggle changes nothing, and the key is still taken.
-    auto held = std::move (editor->intentPanel);
+    auto held = std::move (PluginEditorTestAccess::intentPanel (*editor));
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('i', juce::ModifierKeys::ctrlModifier, 0)));
     EXPECT_FALSE (medium.isVisible());
-    editor->intentPanel = std::move (held);
+    PluginEditorTestAccess::intentPanel (*editor) = std::move (held);
 }
 } // namespace

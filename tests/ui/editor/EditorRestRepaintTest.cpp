@@ -13,6 +13,7 @@
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/DeltaCoreComponent.h"
 #include "ui/synth/SynthPanel.h"
 #include "ui/foundation/CustomLookAndFeel.h"
@@ -67,10 +68,11 @@ protected:
                 visit (*child);
         };
         visit (*editor);
-        if (auto* keyseal = editor->keysealPanel.get(); keyseal != nullptr && keyseal->isShowing())
+        if (auto* keyseal = PluginEditorTestAccess::keysealPanel (*editor).get();
+            keyseal != nullptr && keyseal->isShowing())
             area.add (window.getLocalArea (keyseal, keyseal->computeLayout().noteMap.getSmallestIntegerContainer()));
         // The matrix page's grid dots breathe: a strip three pixels high along each row of them.
-        if (auto* matrix = editor->pages[1]; matrix != nullptr && matrix->isShowing())
+        if (auto* matrix = PluginEditorTestAccess::pages (*editor)[1]; matrix != nullptr && matrix->isShowing())
             for (int y = 0; y < matrix->getHeight(); y += 44)
                 area.add (window.getLocalArea (matrix, juce::Rectangle<int> (0, y, matrix->getWidth(), 3)).expanded (1));
         return area;
@@ -114,7 +116,7 @@ struct PageCase
 const PageCase pageCases[] = {
     {"SYNTH", [] (auto& e) { e.setPage (0); }},
     {"SAMPLE", [] (auto& e) { e.openSampleEditor (1); }},
-    {"FILTER", [] (auto& e) { e.openAdvancedFilter(); }},
+    {"FILTER", [] (auto& e) { PluginEditorTestAccess::openAdvancedFilter (e); }},
     {"MATRIX", [] (auto& e) { e.setPage (1); }},
     {"ARP", [] (auto& e) { e.setPage (2); }},
     {"FX", [] (auto& e) { e.setPage (3); }},
@@ -148,7 +150,7 @@ TEST_F (EditorRestRepaintTest, EveryPageAtRestRepaintsOnlyThePicturesThatMoveByT
 TEST_F (EditorRestRepaintTest, TheSynthPageHidesWhatLiesUnderItOnlyWhileItsBackgroundIsOpaque)
 {
     editor->setPage (0);
-    auto& page = *editor->synthPanel;
+    auto& page = *PluginEditorTestAccess::synthPanel (*editor);
     const auto inside = window.getLocalArea (&page, page.getLocalBounds().reduced (40));
     const auto magentaLeftInside = [&]
     {
@@ -227,12 +229,13 @@ TEST_F (EditorRestRepaintTest, ChangedInputsRepaintTheirPictureAtTheNextTick)
         juce::AudioBuffer<float> audio (2, 256);
         juce::MidiBuffer midi;
         processor->processBlock (audio, midi);
-        e.arpPanel->stepMatrix->timerCallback();
+        PluginEditorTestAccess::arpPanel (e)->stepMatrix->timerCallback();
     };
     const InputCase cases[] = {
         {"LFO shape", 4, "LFO1_SHAPE", 2.0f, firstLfoPicture, lfoModuleTick},
         {"step velocity", 2, "ARP_VEL_1", 0.25f,
-         [] (MirewhelpAudioProcessorEditor& e) -> const juce::Component* { return e.arpPanel->stepMatrix.get(); },
+         [] (MirewhelpAudioProcessorEditor& e) -> const juce::Component*
+         { return PluginEditorTestAccess::arpPanel (e)->stepMatrix.get(); },
          audioBlockThenMatrixTick},
     };
     for (const auto& input : cases)

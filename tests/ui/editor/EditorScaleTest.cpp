@@ -4,6 +4,7 @@
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/support/HeadlessWindow.h"
 #include "support/MessagePump.h"
+#include "ui/support/PluginEditorTestAccess.h"
 
 #include <cmath>
 #include <limits>
@@ -109,10 +110,10 @@ TEST_F (EditorScaleTest, StartsAtTheStoredScaleAndReadsDamagedValuesSafely)
 
         const auto editor = makeEditor();
         ASSERT_NE (editor, nullptr);
-        EXPECT_FLOAT_EQ (editor->uiScale, c.scale);
+        EXPECT_FLOAT_EQ (PluginEditorTestAccess::uiScale (*editor), c.scale);
         EXPECT_EQ (editor->getWidth(), juce::roundToInt (1340.0f * c.scale));
         EXPECT_EQ (editor->getHeight(), juce::roundToInt (832.0f * c.scale));
-        EXPECT_FLOAT_EQ (editor->masterReactorPanel->interfaceScale, c.scale);
+        EXPECT_FLOAT_EQ (PluginEditorTestAccess::masterReactorPanel (*editor)->interfaceScale, c.scale);
         // What is written back is the sound value, never the damaged one.
         EXPECT_FLOAT_EQ ((float)settings().getDoubleValue ("uiScaleGlobal"), c.scale);
         EXPECT_FLOAT_EQ ((float)(double)uiState()["uiScale"], c.scale);
@@ -121,11 +122,11 @@ TEST_F (EditorScaleTest, StartsAtTheStoredScaleAndReadsDamagedValuesSafely)
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
     editor->setUiScale (std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FLOAT_EQ (editor->uiScale, 1.0f);
+    EXPECT_FLOAT_EQ (PluginEditorTestAccess::uiScale (*editor), 1.0f);
     EXPECT_EQ (editor->getWidth(), 1340);
     EXPECT_EQ (settings().getDoubleValue ("uiScaleGlobal"), 1.0);
     editor->setUiScale (std::numeric_limits<float>::infinity());
-    EXPECT_FLOAT_EQ (editor->uiScale, 2.0f);
+    EXPECT_FLOAT_EQ (PluginEditorTestAccess::uiScale (*editor), 2.0f);
 }
 
 TEST_F (EditorScaleTest, ScaleToMonitorModeStartsAtTheStoredScaleAndOffChangesNoSize)
@@ -139,22 +140,22 @@ TEST_F (EditorScaleTest, ScaleToMonitorModeStartsAtTheStoredScaleAndOffChangesNo
 
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    EXPECT_TRUE (editor->scaleToMonitorMode);
-    EXPECT_TRUE (editor->masterReactorPanel->scaleToMonitor);
-    EXPECT_TRUE (editor->headerPanel->isScaleToMonitorEnabled());
+    EXPECT_TRUE (PluginEditorTestAccess::scaleToMonitorMode (*editor));
+    EXPECT_TRUE (PluginEditorTestAccess::masterReactorPanel (*editor)->scaleToMonitor);
+    EXPECT_TRUE (PluginEditorTestAccess::headerPanel (*editor)->isScaleToMonitorEnabled());
     EXPECT_EQ (editor->getBounds().getWidth(), 1005);
     EXPECT_EQ (editor->getBounds().getHeight(), 624);
 
     // Not on screen: nothing to fit.
     editor->scaleToMonitor();
-    EXPECT_FLOAT_EQ (editor->uiScale, 0.75f);
+    EXPECT_FLOAT_EQ (PluginEditorTestAccess::uiScale (*editor), 0.75f);
 
     // The fit on a real screen is checked with the app under Xvfb (see the closing note):
     // a window put on the display from the test binary ends it with an X error.
     const auto size = editor->getBounds();
-    editor->setScaleToMonitorMode (false);
-    EXPECT_FALSE (editor->scaleToMonitorMode);
-    EXPECT_FALSE (editor->masterReactorPanel->scaleToMonitor);
+    PluginEditorTestAccess::setScaleToMonitorMode (*editor, false);
+    EXPECT_FALSE (PluginEditorTestAccess::scaleToMonitorMode (*editor));
+    EXPECT_FALSE (PluginEditorTestAccess::masterReactorPanel (*editor)->scaleToMonitor);
     EXPECT_TRUE (settings().containsKey ("uiScaleToMonitor"));
     EXPECT_FALSE (settings().getBoolValue ("uiScaleToMonitor", true));
     EXPECT_EQ (editor->getBounds(), size);
@@ -197,7 +198,7 @@ TEST_F (EditorScaleTest, AfterTheFitTheWindowLiesInsideTheDisplaysUserArea)
         window.setVisible (true);
 
         editor->scaleToMonitor();
-        EXPECT_FLOAT_EQ (editor->uiScale, orlune::ui::fitScaleToUserArea (userArea, true));
+        EXPECT_FLOAT_EQ (PluginEditorTestAccess::uiScale (*editor), orlune::ui::fitScaleToUserArea (userArea, true));
         EXPECT_EQ (window.getBounds().getWidth(), editor->getWidth()) << "the window took the editor's size";
         EXPECT_TRUE (userArea.contains (window.getBounds())) << window.getBounds().toString() << " in "
                                                              << userArea.toString();
@@ -295,7 +296,8 @@ TEST_F (EditorScaleTest, OnFakeDisplaysTheFittedWindowAndItsFrameLieInsideTheUse
         window.setVisible (true);
 
         editor->scaleToMonitor();
-        EXPECT_FLOAT_EQ (editor->uiScale, orlune::ui::fitScaleToUserArea (userArea, editor->macroDockOpen));
+        EXPECT_FLOAT_EQ (PluginEditorTestAccess::uiScale (*editor),
+                         orlune::ui::fitScaleToUserArea (userArea, PluginEditorTestAccess::macroDockOpen (*editor)));
         EXPECT_EQ (window.getBounds().getWidth(), editor->getWidth()) << "the window took the editor's size";
         const auto outer = c.frame.value_or (juce::BorderSize<int>()).addedTo (window.getBounds());
         EXPECT_TRUE (userArea.contains (outer)) << outer.toString() << " in " << userArea.toString();

@@ -16,6 +16,7 @@
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"
 #include "ui/support/ForgePanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -100,9 +101,9 @@ TEST_F (EditorThemeTest, AppliesResolvedKeysAndFallsBackToTheDefaultRowWithoutPe
         const juce::String errors (testing::internal::GetCapturedStderr());
 
         EXPECT_EQ (editor->currentThemeKey(), c.applied);
-        EXPECT_EQ (editor->activeThemeKey, c.applied);
-        EXPECT_EQ (editor->requestedThemeKey, c.requested);
-        EXPECT_EQ (editor->lookAndFeel->theme.background, row (c.applied).theme.background);
+        EXPECT_EQ (PluginEditorTestAccess::activeThemeKey (*editor), c.applied);
+        EXPECT_EQ (PluginEditorTestAccess::requestedThemeKey (*editor), c.requested);
+        EXPECT_EQ (PluginEditorTestAccess::lookAndFeel (*editor)->theme.background, row (c.applied).theme.background);
         EXPECT_EQ (settings().getValue ("uiThemeKey"), c.saved);
 
         const auto lines = juce::StringArray::fromLines (errors.trimEnd());
@@ -132,7 +133,7 @@ TEST_F (EditorThemeTest, AppliesResolvedKeysAndFallsBackToTheDefaultRowWithoutPe
     {
         SCOPED_TRACE (c.id);
         editor->applyThemeByKey ("orlune.plum_shadow", Reason::UserChoice, false);
-        editor->applyThemeByLegacyId ((ThemeID)c.id, Reason::ByThemeId, true);
+        PluginEditorTestAccess::applyThemeByLegacyId (*editor, (ThemeID)c.id, Reason::ByThemeId, true);
         EXPECT_EQ (editor->currentThemeKey(), c.applied);
         EXPECT_EQ (settings().getValue ("uiThemeKey"), c.applied);
     }
@@ -145,15 +146,19 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
     ASSERT_NE (editor, nullptr);
     editor->setVisible (true);
     editor->setCachedComponentImage (new RepaintRecorder (repaints, "editor"));
-    editor->headerPanel->setCachedComponentImage (new RepaintRecorder (repaints, "headerPanel"));
-    editor->masterReactorPanel->setCachedComponentImage (new RepaintRecorder (repaints, "masterReactorPanel"));
+    PluginEditorTestAccess::headerPanel (*editor)->setCachedComponentImage (
+        new RepaintRecorder (repaints, "headerPanel"));
+    PluginEditorTestAccess::masterReactorPanel (*editor)->setCachedComponentImage (
+        new RepaintRecorder (repaints, "masterReactorPanel"));
     // The macro overlay draws from a cached picture, which a theme change must renew.
-    editor->masterMacroOverlay->setCachedComponentImage (new RepaintRecorder (repaints, "masterMacroOverlay"));
+    PluginEditorTestAccess::masterMacroOverlay (*editor)->setCachedComponentImage (
+        new RepaintRecorder (repaints, "masterMacroOverlay"));
 
-    editor->presetBrowserOverlay->setVisible (true);
-    editor->presetBrowserOverlay->setCachedComponentImage (new RepaintRecorder (repaints, "presetBrowserOverlay"));
+    PluginEditorTestAccess::presetBrowserOverlay (*editor)->setVisible (true);
+    PluginEditorTestAccess::presetBrowserOverlay (*editor)->setCachedComponentImage (
+        new RepaintRecorder (repaints, "presetBrowserOverlay"));
 
-    const auto before = ForgePanelTestAccess::materials (*editor->forgePanel);
+    const auto before = ForgePanelTestAccess::materials (*PluginEditorTestAccess::forgePanel (*editor));
     repaints.clear();
     editor->applyThemeByKey ("orlune.glacier_drift", Reason::UserChoice, false);
 
@@ -166,40 +171,46 @@ TEST_F (EditorThemeTest, ReThemesEveryTargetInOrderWithTheLookAndFeelsMaterialsT
     };
     EXPECT_EQ (repaints.joinIntoString ("\n"), expected.joinIntoString ("\n"));
     // The FX rack and its bay paint in the new theme's rack colours.
-    const auto& rack = *editor->rdPanel2->rackPanel;
+    const auto& rack = *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel;
     const auto rackColours = Zuzorudiv::rackColoursFor (buildMaterialsForDescriptor (row ("orlune.glacier_drift")));
     EXPECT_EQ (rack.rackColours, rackColours);
     EXPECT_EQ (rack.bayCards[0]->rackColours, rackColours);
     // The Key Seal page repaints with the new theme's materials.
-    EXPECT_EQ (editor->keysealPanel->theme.key, "orlune.glacier_drift");
-    EXPECT_TRUE (editor->keysealPanel->materials.shell == ForgePanelTestAccess::materials (*editor->forgePanel).shell);
+    EXPECT_EQ (PluginEditorTestAccess::keysealPanel (*editor)->theme.key, "orlune.glacier_drift");
+    EXPECT_TRUE (PluginEditorTestAccess::keysealPanel (*editor)->materials.shell ==
+                 ForgePanelTestAccess::materials (*PluginEditorTestAccess::forgePanel (*editor)).shell);
 
     // What the targets hold afterwards: the editor's look first, then one material set,
     // taken from it, for the shared menu look and the Dedav page.
     const auto& glacier = row ("orlune.glacier_drift");
-    EXPECT_EQ (editor->lookAndFeel->theme.background, glacier.theme.background);
-    EXPECT_TRUE (ForgePanelTestAccess::materials (*editor->forgePanel) == editor->lookAndFeel->materials);
-    EXPECT_TRUE (editor->presetBrowserOverlay->browserLookAndFeel.materials == editor->lookAndFeel->materials)
+    EXPECT_EQ (PluginEditorTestAccess::lookAndFeel (*editor)->theme.background, glacier.theme.background);
+    EXPECT_TRUE (ForgePanelTestAccess::materials (*PluginEditorTestAccess::forgePanel (*editor)) ==
+                 PluginEditorTestAccess::lookAndFeel (*editor)->materials);
+    EXPECT_TRUE (PluginEditorTestAccess::presetBrowserOverlay (*editor)->browserLookAndFeel.materials ==
+                 PluginEditorTestAccess::lookAndFeel (*editor)->materials)
         << "the browser re-themed from the editor's look";
-    EXPECT_TRUE (ForgePanelTestAccess::materials (*editor->forgePanel) == buildMaterialsForDescriptor (glacier));
-    EXPECT_FALSE (ForgePanelTestAccess::materials (*editor->forgePanel) == before);
+    EXPECT_TRUE (ForgePanelTestAccess::materials (*PluginEditorTestAccess::forgePanel (*editor)) ==
+                 buildMaterialsForDescriptor (glacier));
+    EXPECT_FALSE (ForgePanelTestAccess::materials (*PluginEditorTestAccess::forgePanel (*editor)) == before);
     EXPECT_EQ (OrluneUI::canonicalMenuLnF().findColour (juce::PopupMenu::backgroundColourId),
-               editor->lookAndFeel->materials.menu.popupBackground);
-    EXPECT_EQ (editor->globalPanel->oversamplingLookAndFeel.theme.background, glacier.theme.background);
-    EXPECT_EQ (editor->headerPanel->themeDescriptor.key, "orlune.glacier_drift");
+               PluginEditorTestAccess::lookAndFeel (*editor)->materials.menu.popupBackground);
+    EXPECT_EQ (PluginEditorTestAccess::globalPanel (*editor)->oversamplingLookAndFeel.theme.background,
+               glacier.theme.background);
+    EXPECT_EQ (PluginEditorTestAccess::headerPanel (*editor)->themeDescriptor.key, "orlune.glacier_drift");
     // Every envelope panel, the synth page's two and the envelope page's four, took the palette.
     std::vector<AdvancedEnvelopePanel*> envelopes;
-    for (auto& envelope : editor->synthPanel->envelopePanels)
+    for (auto& envelope : PluginEditorTestAccess::synthPanel (*editor)->envelopePanels)
         envelopes.push_back (envelope.get());
-    for (auto& envelope : editor->envelopePage->envelopePanels)
+    for (auto& envelope : PluginEditorTestAccess::envelopePage (*editor)->envelopePanels)
         envelopes.push_back (envelope.get());
     for (auto* envelope : envelopes)
     {
         ASSERT_TRUE (envelope->themeOverride.has_value()) << envelope->getName();
         EXPECT_EQ (envelope->themeOverride->background, glacier.theme.background) << envelope->getName();
     }
-    EXPECT_EQ (editor->masterReactorPanel->currentThemeKey, "orlune.glacier_drift");
-    EXPECT_EQ (editor->masterReactorPanel->menuLookAndFeel.theme.background, glacier.theme.background);
+    EXPECT_EQ (PluginEditorTestAccess::masterReactorPanel (*editor)->currentThemeKey, "orlune.glacier_drift");
+    EXPECT_EQ (PluginEditorTestAccess::masterReactorPanel (*editor)->menuLookAndFeel.theme.background,
+               glacier.theme.background);
     EXPECT_EQ (editor->currentThemeKey(), "orlune.glacier_drift");
 }
 
@@ -232,9 +243,9 @@ TEST_F (EditorThemeTest, StartsWithTheSettingsKeyThenTheStateKeyThenFoundrySteel
         ASSERT_NE (editor, nullptr);
 
         EXPECT_EQ (editor->currentThemeKey(), c.applied);
-        EXPECT_EQ (editor->requestedThemeKey, c.applied);
-        EXPECT_EQ (editor->lookAndFeel->theme.background, row (c.applied).theme.background);
-        EXPECT_EQ (editor->keysealPanel->theme.key, c.applied);
+        EXPECT_EQ (PluginEditorTestAccess::requestedThemeKey (*editor), c.applied);
+        EXPECT_EQ (PluginEditorTestAccess::lookAndFeel (*editor)->theme.background, row (c.applied).theme.background);
+        EXPECT_EQ (PluginEditorTestAccess::keysealPanel (*editor)->theme.key, c.applied);
         EXPECT_EQ (settings().containsKey ("uiThemeKey"), c.settingsKey.has_value());
         if (c.settingsKey)
         {
@@ -256,7 +267,7 @@ TEST_F (EditorThemeTest, TextAlreadyInTextEditorsTakesTheNewThemesColour)
     // The ink as it shows on the editor's field.
     const auto ink = [&editor]
     {
-        const auto& lookAndFeel = *editor->lookAndFeel;
+        const auto& lookAndFeel = *PluginEditorTestAccess::lookAndFeel (*editor);
         return lookAndFeel.findColour (juce::TextEditor::backgroundColourId)
             .overlaidWith (lookAndFeel.findColour (juce::TextEditor::textColourId));
     };
@@ -283,7 +294,7 @@ TEST_F (EditorThemeTest, TheLogoReadsOnEveryBaseTheme)
 {
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& page = *editor->globalPanel;
+    auto& page = *PluginEditorTestAccess::globalPanel (*editor);
     page.setBounds (0, 0, 1060, 670);
     for (const auto& theme : registry())
     {

@@ -10,6 +10,7 @@
 #include "ui/support/BareXServer.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/OpenDialogs.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/updater/UpdaterPresenter.h"
 #include "updater/OrluneProductConfiguration.h"
@@ -116,9 +117,9 @@ TEST_F (EditorUpdateChecksTest, WithoutACoordinatorThereIsNoStripNoCheckAndNoMen
             useCoordinator (nullptr);
         const auto editor = makeEditor();
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->updaterPresenter, nullptr);
-        EXPECT_FALSE (editor->headerPanel->onCheckForUpdates);
-        EXPECT_FALSE (menuOffersUpdateCheck (*editor->headerPanel));
+        EXPECT_EQ (PluginEditorTestAccess::updaterPresenter (*editor), nullptr);
+        EXPECT_FALSE (PluginEditorTestAccess::headerPanel (*editor)->onCheckForUpdates);
+        EXPECT_FALSE (menuOffersUpdateCheck (*PluginEditorTestAccess::headerPanel (*editor)));
     }
 }
 
@@ -132,13 +133,13 @@ TEST_F (EditorUpdateChecksTest, TheFirstEditorStartsTheAutomaticCheckAndTheMenuS
 
     {
         const auto editor = makeEditor();
-        ASSERT_NE (editor->updaterPresenter, nullptr);
-        EXPECT_EQ (editor->updaterPresenter->coordinator, coordinator);
+        ASSERT_NE (PluginEditorTestAccess::updaterPresenter (*editor), nullptr);
+        EXPECT_EQ (PluginEditorTestAccess::updaterPresenter (*editor)->coordinator, coordinator);
         EXPECT_EQ (test.threadsStarted, 1);
-        EXPECT_TRUE (menuOffersUpdateCheck (*editor->headerPanel));
+        EXPECT_TRUE (menuOffersUpdateCheck (*PluginEditorTestAccess::headerPanel (*editor)));
 
         // The user's check while the automatic one runs starts no thread.
-        chooseUpdateItem (*editor->headerPanel);
+        chooseUpdateItem (*PluginEditorTestAccess::headerPanel (*editor));
         EXPECT_EQ (test.threadsStarted, 1);
         EXPECT_TRUE (coordinator->snapshot().interactive);
         test.runHeldThreads();
@@ -151,14 +152,14 @@ TEST_F (EditorUpdateChecksTest, TheFirstEditorStartsTheAutomaticCheckAndTheMenuS
     // A reopened editor starts no automatic check; its menu item starts a user check.
     const auto reopened = makeEditor();
     EXPECT_EQ (test.threadsStarted, afterFirstCheck);
-    chooseUpdateItem (*reopened->headerPanel);
+    chooseUpdateItem (*PluginEditorTestAccess::headerPanel (*reopened));
     EXPECT_EQ (test.threadsStarted, afterFirstCheck + 1);
     test.runHeldThreads();
     EXPECT_EQ (test.checksRun, (std::vector<bool>{false, true}));
 
     // Each user's check answered in a dialog of its own, the first one's outliving its editor;
     // the user closes them.
-    reopened->updaterPresenter->poll();
+    PluginEditorTestAccess::updaterPresenter (*reopened)->poll();
     const auto dialogs = orlune::test::ui::openDialogs();
     EXPECT_EQ (dialogs.size(), 2u);
     for (auto* dialog : dialogs)
@@ -171,7 +172,7 @@ TEST_F (EditorUpdateChecksTest, TheStripSitsUnderTheHeaderInFrontAtEveryDockPosi
     orlune::test::TestUpdateCoordinator test;
     useCoordinator (test.make());
     const auto editor = makeEditor();
-    auto& strip = *editor->updaterPresenter;
+    auto& strip = *PluginEditorTestAccess::updaterPresenter (*editor);
     EXPECT_FALSE (strip.isVisible()); // it showed the snapshot from before the automatic check
     strip.poll();
     EXPECT_TRUE (strip.isVisible());
@@ -180,13 +181,16 @@ TEST_F (EditorUpdateChecksTest, TheStripSitsUnderTheHeaderInFrontAtEveryDockPosi
     for (float progress : {0.0f, 0.5f, 1.0f})
     {
         SCOPED_TRACE (progress);
-        editor->macroDockProgress = progress;
+        PluginEditorTestAccess::macroDockProgress (*editor) = progress;
         editor->resized();
-        EXPECT_EQ (strip.getParentComponent(), &editor->contentRoot);
+        EXPECT_EQ (strip.getParentComponent(), &PluginEditorTestAccess::contentRoot (*editor));
         EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (8, 44, 360, 36));
-        const int stripIndex = editor->contentRoot.getIndexOfChildComponent (&strip);
-        EXPECT_GT (stripIndex, editor->contentRoot.getIndexOfChildComponent (editor->headerPanel.get()));
-        EXPECT_GT (stripIndex, editor->contentRoot.getIndexOfChildComponent (editor->pages[(size_t)editor->currentPage]));
+        const int stripIndex = PluginEditorTestAccess::contentRoot (*editor).getIndexOfChildComponent (&strip);
+        EXPECT_GT (stripIndex, PluginEditorTestAccess::contentRoot (*editor).getIndexOfChildComponent (
+                                   PluginEditorTestAccess::headerPanel (*editor).get()));
+        EXPECT_GT (stripIndex,
+                   PluginEditorTestAccess::contentRoot (*editor).getIndexOfChildComponent (
+                       PluginEditorTestAccess::pages (*editor)[(size_t)PluginEditorTestAccess::currentPage (*editor)]));
     }
 
     const auto image = orlune::test::ui::paintToImage (*editor);
@@ -207,11 +211,12 @@ TEST_F (EditorUpdateChecksTest, AnEditorOpensWhenNoCheckThreadCanStartAndALaterC
     const auto failed = coordinator->snapshot();
     EXPECT_EQ ((UpdatePhase)failed.phase, UpdatePhase::checkFailed);
     EXPECT_EQ ((UpdateFailure)failed.failureCode, UpdateFailure::threadStartFailed);
-    editor->updaterPresenter->poll();
-    EXPECT_EQ (editor->updaterPresenter->statusLabel.getText(), "Update check failed; audio is not affected.");
+    PluginEditorTestAccess::updaterPresenter (*editor)->poll();
+    EXPECT_EQ (PluginEditorTestAccess::updaterPresenter (*editor)->statusLabel.getText(),
+               "Update check failed; audio is not affected.");
 
     test.refuseThreads = false;
-    chooseUpdateItem (*editor->headerPanel);
+    chooseUpdateItem (*PluginEditorTestAccess::headerPanel (*editor));
     EXPECT_EQ (test.threadsStarted, 1);
     test.runHeldThreads();
     EXPECT_EQ (test.checksRun, std::vector<bool>{true});
@@ -238,7 +243,8 @@ TEST_F (EditorUpdateChecksTest, ACheckStillRunningAfterTheEditorIsDeletedTouches
     useCoordinator (coordinator);
 
     auto editor = makeEditor();
-    juce::Component::SafePointer<plinkhaus::updater::UpdaterPresenter> strip (editor->updaterPresenter.get());
+    juce::Component::SafePointer<plinkhaus::updater::UpdaterPresenter> strip (
+        PluginEditorTestAccess::updaterPresenter (*editor).get());
     EXPECT_TRUE (strip->isTimerRunning());
     editor.reset();
     EXPECT_EQ (strip, nullptr);
@@ -308,7 +314,7 @@ TEST_F (EditorUpdateChecksTest, TheStripShowsTheCheckAgainstTheReleaseServerAndH
     const auto coordinator = processor->updaterConsumer->coordinator();
 
     auto editor = makeEditor();
-    auto& strip = *editor->updaterPresenter;
+    auto& strip = *PluginEditorTestAccess::updaterPresenter (*editor);
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return asked && strip.isVisible(); }));
     EXPECT_EQ (strip.statusLabel.getText(), "Checking for updates...");
     EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (8, 44, 360, 36));
@@ -347,7 +353,7 @@ TEST_F (EditorUpdateChecksTest, TheStripShowsEachDownloadPhaseInWhiteOnItsPlate)
     orlune::test::TestUpdateCoordinator test;
     useCoordinator (test.make());
     const auto editor = makeEditor();
-    auto& strip = *editor->updaterPresenter;
+    auto& strip = *PluginEditorTestAccess::updaterPresenter (*editor);
     // The pictures show the strip alone with the snapshots given here: the dialogs of phases
     // 7 and 9 are the presenter tests', and the coordinator's own snapshot is not polled.
     strip.announcementHandler = [] (const plinkhaus::updater::Snapshot&) {};

@@ -26,6 +26,7 @@
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/sample/SampleEditorPanel.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
@@ -55,8 +56,8 @@ juce::StringArray litButtons (const HeaderPanel& header)
 int visiblePage (const Editor& editor)
 {
     int shown = -1;
-    for (int i = 0; i < (int)editor.pages.size(); ++i)
-        if (editor.pages[(size_t)i]->isVisible())
+    for (int i = 0; i < (int)PluginEditorTestAccess::pages (editor).size(); ++i)
+        if (PluginEditorTestAccess::pages (editor)[(size_t)i]->isVisible())
         {
             if (shown >= 0)
                 return -2; // more than one page visible
@@ -81,51 +82,63 @@ TEST_F (PluginEditorTest, BuildsItsPagesAndOverlaysInStackingOrder)
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
 
-    ASSERT_EQ (editor->pages.size(), 9u);
+    ASSERT_EQ (PluginEditorTestAccess::pages (*editor).size(), 9u);
     const std::vector<juce::Component*> expectedPages = {
-        editor->synthPanel.get(),   editor->livingMatrixPanel.get(), editor->arpPanel.get(),
-        editor->rdPanel2.get(),     editor->globalPanel.get(),       editor->forgePanel.get(),
-        editor->keysealPanel.get(), editor->rdPanel.get(),           editor->envelopePage.get(),
+        PluginEditorTestAccess::synthPanel (*editor).get(),   PluginEditorTestAccess::livingMatrixPanel (*editor).get(),
+        PluginEditorTestAccess::arpPanel (*editor).get(),     PluginEditorTestAccess::rdPanel2 (*editor).get(),
+        PluginEditorTestAccess::globalPanel (*editor).get(),  PluginEditorTestAccess::forgePanel (*editor).get(),
+        PluginEditorTestAccess::keysealPanel (*editor).get(), PluginEditorTestAccess::rdPanel (*editor).get(),
+        PluginEditorTestAccess::envelopePage (*editor).get(),
     };
-    EXPECT_EQ (editor->pages, expectedPages);
-    EXPECT_NE (dynamic_cast<RD_Panel2*> (editor->pages[3]), nullptr);
-    EXPECT_NE (dynamic_cast<WavetableTestPanel*> (editor->pages[8]), nullptr);
+    EXPECT_EQ (PluginEditorTestAccess::pages (*editor), expectedPages);
+    EXPECT_NE (dynamic_cast<RD_Panel2*> (PluginEditorTestAccess::pages (*editor)[3]), nullptr);
+    EXPECT_NE (dynamic_cast<WavetableTestPanel*> (PluginEditorTestAccess::pages (*editor)[8]), nullptr);
 
     // Added in construction order; the layout brings the keyboard forward, and the
     // onboarding layer stays last.
-    std::vector<juce::Component*> expectedChildren = {editor->headerPanel.get(), editor->masterReactorPanel.get()};
+    std::vector<juce::Component*> expectedChildren = {PluginEditorTestAccess::headerPanel (*editor).get(),
+                                                      PluginEditorTestAccess::masterReactorPanel (*editor).get()};
     expectedChildren.insert (expectedChildren.end(), expectedPages.begin(), expectedPages.end());
     for (juce::Component* child : std::initializer_list<juce::Component*>{
-             editor->advancedFilterPanel.get(), editor->sampleEditorPanel.get(), editor->masterMacroOverlay.get(),
-             editor->heliosMiniPanel.get(), editor->presetBrowserOverlay.get(), editor->performancePage.get(),
-             editor->intentPanel.get(), editor->intentMediumPanel.get(), editor->keyboard.get(),
-             &editor->onboardingLayer})
+             PluginEditorTestAccess::advancedFilterPanel (*editor).get(),
+             PluginEditorTestAccess::sampleEditorPanel (*editor).get(),
+             PluginEditorTestAccess::masterMacroOverlay (*editor).get(),
+             PluginEditorTestAccess::heliosMiniPanel (*editor).get(),
+             PluginEditorTestAccess::presetBrowserOverlay (*editor).get(),
+             PluginEditorTestAccess::performancePage (*editor).get(),
+             PluginEditorTestAccess::intentPanel (*editor).get(),
+             PluginEditorTestAccess::intentMediumPanel (*editor).get(),
+             PluginEditorTestAccess::keyboard (*editor).get(), &PluginEditorTestAccess::onboardingLayer (*editor)})
         expectedChildren.push_back (child);
-    EXPECT_EQ (editor->contentRoot.getChildren(),
+    EXPECT_EQ (PluginEditorTestAccess::contentRoot (*editor).getChildren(),
                juce::Array<juce::Component*> (expectedChildren.data(), (int)expectedChildren.size()));
-    EXPECT_EQ (editor->getChildComponent (0), &editor->contentRoot);
+    EXPECT_EQ (editor->getChildComponent (0), &PluginEditorTestAccess::contentRoot (*editor));
 
     bool layerClicks = true, childrenClick = false;
-    editor->onboardingLayer.getInterceptsMouseClicks (layerClicks, childrenClick);
+    PluginEditorTestAccess::onboardingLayer (*editor).getInterceptsMouseClicks (layerClicks, childrenClick);
     EXPECT_FALSE (layerClicks);
     EXPECT_TRUE (childrenClick);
-    EXPECT_TRUE (editor->onboardingLayer.isVisible());
+    EXPECT_TRUE (PluginEditorTestAccess::onboardingLayer (*editor).isVisible());
 
-    for (juce::Component* overlay : std::initializer_list<juce::Component*>{
-             editor->advancedFilterPanel.get(), editor->sampleEditorPanel.get(), editor->presetBrowserOverlay.get(),
-             editor->performancePage.get(), editor->intentPanel.get(), editor->intentMediumPanel.get()})
+    for (juce::Component* overlay :
+         std::initializer_list<juce::Component*>{PluginEditorTestAccess::advancedFilterPanel (*editor).get(),
+                                                 PluginEditorTestAccess::sampleEditorPanel (*editor).get(),
+                                                 PluginEditorTestAccess::presetBrowserOverlay (*editor).get(),
+                                                 PluginEditorTestAccess::performancePage (*editor).get(),
+                                                 PluginEditorTestAccess::intentPanel (*editor).get(),
+                                                 PluginEditorTestAccess::intentMediumPanel (*editor).get()})
         EXPECT_FALSE (overlay->isVisible()) << overlay->getName();
-    EXPECT_FALSE (editor->advancedFilterPanel->graph.isRuntimeActive());
+    EXPECT_FALSE (PluginEditorTestAccess::advancedFilterPanel (*editor)->graph.isRuntimeActive());
     EXPECT_FALSE (editor->isTimerRunning());
     EXPECT_EQ (visiblePage (*editor), 0);
-    EXPECT_EQ (litButtons (*editor->headerPanel), juce::StringArray ("SYNTH"));
+    EXPECT_EQ (litButtons (*PluginEditorTestAccess::headerPanel (*editor)), juce::StringArray ("SYNTH"));
 }
 
 TEST_F (PluginEditorTest, NavigationShowsOnePageAndKeepsHeaderAndStateInStep)
 {
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& header = *editor->headerPanel;
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
 
     struct Case
     {
@@ -147,15 +160,32 @@ TEST_F (PluginEditorTest, NavigationShowsOnePageAndKeepsHeaderAndStateInStep)
         {"showPanel R&D Panel", [] (Editor& e) { e.showPanel ("R&D Panel"); }, 7, {}, 0},
         {"showPanel WavetableTestPanel", [] (Editor& e) { e.showPanel ("WavetableTestPanel"); }, 8, {}, 0},
         {"showPanel Zuzorudiv FX", [] (Editor& e) { e.showPanel ("Zuzorudiv FX"); }, 3, {"FX"}, 3},
-        {"FORGE", [] (Editor& e) { e.headerPanel->onNavigate (HeaderPanel::Dedav); }, 5, {"FORGE"}, 5},
-        {"GLOBAL", [] (Editor& e) { e.headerPanel->onNavigate (HeaderPanel::Global); }, 4, {"GLOBAL"}, 4},
+        {"FORGE",
+         [] (Editor& e) { PluginEditorTestAccess::headerPanel (e)->onNavigate (HeaderPanel::Dedav); },
+         5,
+         {"FORGE"},
+         5},
+        {"GLOBAL",
+         [] (Editor& e) { PluginEditorTestAccess::headerPanel (e)->onNavigate (HeaderPanel::Global); },
+         4,
+         {"GLOBAL"},
+         4},
         {"MATRIX click",
-         [] (Editor& e) { e.headerPanel->matrixButton.setToggleState (true, juce::sendNotificationSync); },
+         [] (Editor& e)
+         { PluginEditorTestAccess::headerPanel (e)->matrixButton.setToggleState (true, juce::sendNotificationSync); },
          1,
          {"MATRIX"},
          1},
-        {"header right-click", [] (Editor& e) { e.headerPanel->onPageSelected (1000); }, 7, {}, 0},
-        {"arpeggiator strip OPEN", [] (Editor& e) { e.heliosMiniPanel->onOpen(); }, 2, {"ARP"}, 2},
+        {"header right-click",
+         [] (Editor& e) { PluginEditorTestAccess::headerPanel (e)->onPageSelected (1000); },
+         7,
+         {},
+         0},
+        {"arpeggiator strip OPEN",
+         [] (Editor& e) { PluginEditorTestAccess::heliosMiniPanel (e)->onOpen(); },
+         2,
+         {"ARP"},
+         2},
     };
 
     for (const auto& c : cases)
@@ -164,10 +194,10 @@ TEST_F (PluginEditorTest, NavigationShowsOnePageAndKeepsHeaderAndStateInStep)
         editor->setPage (0);
         c.act (*editor);
         EXPECT_EQ (visiblePage (*editor), c.page);
-        EXPECT_EQ (editor->currentPage, c.page);
+        EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), c.page);
         EXPECT_EQ (litButtons (header), c.lit);
         EXPECT_EQ ((int)uiState()["uiHeaderPage"], c.storedPage);
-        EXPECT_EQ (editor->keysealPanel->pageActive, c.page == 6);
+        EXPECT_EQ (PluginEditorTestAccess::keysealPanel (*editor)->pageActive, c.page == 6);
     }
 }
 
@@ -175,33 +205,33 @@ TEST_F (PluginEditorTest, PageSwitchClosesTheSampleEditorAndLeavesWriteOnlyForTh
 {
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& service = *editor->keysealService;
+    auto& service = *PluginEditorTestAccess::keysealService (*editor);
 
     editor->setPage (2);
-    auto& sampleEditor = *editor->sampleEditorPanel;
+    auto& sampleEditor = *PluginEditorTestAccess::sampleEditorPanel (*editor);
     sampleEditor.setVisible (true);
     editor->setPage (9);
     EXPECT_FALSE (sampleEditor.isVisible());
     EXPECT_EQ (sampleEditor.bayA.cancelledGestures, 1);
     EXPECT_EQ (sampleEditor.bayB.cancelledGestures, 1);
-    EXPECT_EQ (editor->currentPage, 2);
+    EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), 2);
     EXPECT_EQ (visiblePage (*editor), 2);
 
-    service.toggleWrite (editor->headerPanel.get());
+    service.toggleWrite (PluginEditorTestAccess::headerPanel (*editor).get());
     ASSERT_NE (service.writeState, KeysealInteractionService::Off);
-    EXPECT_TRUE (editor->headerPanel->keysealWriteArmed);
+    EXPECT_TRUE (PluginEditorTestAccess::headerPanel (*editor)->keysealWriteArmed);
     editor->setPage (3);
     EXPECT_NE (service.writeState, KeysealInteractionService::Off);
     editor->setPage (7);
     EXPECT_EQ (service.writeState, KeysealInteractionService::Off);
-    EXPECT_FALSE (editor->headerPanel->keysealWriteArmed);
+    EXPECT_FALSE (PluginEditorTestAccess::headerPanel (*editor)->keysealWriteArmed);
 
     // A MIDI learn from a control's menu leaves WRITE of this processor's service too.
     service.toggleWrite (nullptr);
     ASSERT_NE (service.writeState, KeysealInteractionService::Off);
     OrluneMidiLearnMenu::leaveKeysealWriteBeforeMidiLearn (*processor);
     EXPECT_EQ (service.writeState, KeysealInteractionService::Off);
-    EXPECT_FALSE (editor->headerPanel->keysealWriteArmed);
+    EXPECT_FALSE (PluginEditorTestAccess::headerPanel (*editor)->keysealWriteArmed);
 }
 
 TEST_F (PluginEditorTest, RestoresPageAndMacroDockFromTheSoundState)
@@ -221,22 +251,24 @@ TEST_F (PluginEditorTest, RestoresPageAndMacroDockFromTheSoundState)
 
         const auto editor = makeEditor();
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->currentPage, c.page);
+        EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), c.page);
         EXPECT_EQ (visiblePage (*editor), c.page);
-        EXPECT_EQ (litButtons (*editor->headerPanel).size(), 1);
+        EXPECT_EQ (litButtons (*PluginEditorTestAccess::headerPanel (*editor)).size(), 1);
     }
 
     uiState().setProperty ("uiMacroOpen", false, nullptr);
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    EXPECT_FALSE (editor->macroDockOpen);
-    EXPECT_EQ (editor->macroDockPhase, 0);
-    EXPECT_FALSE (editor->masterMacroOverlay->isVisible());
-    EXPECT_FALSE (editor->heliosMiniPanel->isVisible());
-    EXPECT_EQ (editor->masterReactorPanel->getX(), 1075);
+    EXPECT_FALSE (PluginEditorTestAccess::macroDockOpen (*editor));
+    EXPECT_EQ (PluginEditorTestAccess::macroDockPhase (*editor), 0);
+    EXPECT_FALSE (PluginEditorTestAccess::masterMacroOverlay (*editor)->isVisible());
+    EXPECT_FALSE (PluginEditorTestAccess::heliosMiniPanel (*editor)->isVisible());
+    EXPECT_EQ (PluginEditorTestAccess::masterReactorPanel (*editor)->getX(), 1075);
     EXPECT_EQ (editor->getWidth(), 1170);
-    EXPECT_EQ (editor->headerPanel->getWidth(), 1065);
-    EXPECT_EQ (editor->pages[(size_t)editor->currentPage]->getWidth(), 1060);
+    EXPECT_EQ (PluginEditorTestAccess::headerPanel (*editor)->getWidth(), 1065);
+    EXPECT_EQ (
+        PluginEditorTestAccess::pages (*editor)[(size_t)PluginEditorTestAccess::currentPage (*editor)]->getWidth(),
+        1060);
 }
 
 TEST_F (PluginEditorTest, LaysOutTheLogicalFrameAndScalesItAsAUnit)
@@ -245,31 +277,38 @@ TEST_F (PluginEditorTest, LaysOutTheLogicalFrameAndScalesItAsAUnit)
     ASSERT_NE (editor, nullptr);
 
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1340, 832));
-    EXPECT_EQ (editor->headerPanel->getBounds(), juce::Rectangle<int> (0, 0, 1235, 40));
-    EXPECT_EQ (editor->masterReactorPanel->getBounds(), juce::Rectangle<int> (1245, 5, 90, 822));
-    EXPECT_EQ (editor->masterMacroOverlay->getBounds(), juce::Rectangle<int> (1078, 48, 154, 665));
-    EXPECT_EQ (editor->heliosMiniPanel->getBounds(), juce::Rectangle<int> (1078, 717, 154, 107));
-    EXPECT_EQ (editor->keyboard->getBounds(), juce::Rectangle<int> (5, 715, 1060, 112));
-    EXPECT_EQ (editor->synthPanel->getBounds(), juce::Rectangle<int> (5, 45, 1072, 670));
+    EXPECT_EQ (PluginEditorTestAccess::headerPanel (*editor)->getBounds(), juce::Rectangle<int> (0, 0, 1235, 40));
+    EXPECT_EQ (PluginEditorTestAccess::masterReactorPanel (*editor)->getBounds(),
+               juce::Rectangle<int> (1245, 5, 90, 822));
+    EXPECT_EQ (PluginEditorTestAccess::masterMacroOverlay (*editor)->getBounds(),
+               juce::Rectangle<int> (1078, 48, 154, 665));
+    EXPECT_EQ (PluginEditorTestAccess::heliosMiniPanel (*editor)->getBounds(),
+               juce::Rectangle<int> (1078, 717, 154, 107));
+    EXPECT_EQ (PluginEditorTestAccess::keyboard (*editor)->getBounds(), juce::Rectangle<int> (5, 715, 1060, 112));
+    EXPECT_EQ (PluginEditorTestAccess::synthPanel (*editor)->getBounds(), juce::Rectangle<int> (5, 45, 1072, 670));
     editor->setPage (1);
-    EXPECT_EQ (editor->livingMatrixPanel->getBounds(), juce::Rectangle<int> (5, 45, 1060, 670));
-    EXPECT_EQ (editor->presetBrowserOverlay->getBounds(), juce::Rectangle<int> (0, 0, 1340, 832));
-    EXPECT_EQ (editor->presetBrowserOverlay->contentArea, juce::Rectangle<int> (40, 40, 1260, 665));
-    EXPECT_EQ (editor->presetBrowserOverlay->panelArea, juce::Rectangle<int> (40, 40, 1260, 665));
+    EXPECT_EQ (PluginEditorTestAccess::livingMatrixPanel (*editor)->getBounds(),
+               juce::Rectangle<int> (5, 45, 1060, 670));
+    EXPECT_EQ (PluginEditorTestAccess::presetBrowserOverlay (*editor)->getBounds(),
+               juce::Rectangle<int> (0, 0, 1340, 832));
+    EXPECT_EQ (PluginEditorTestAccess::presetBrowserOverlay (*editor)->contentArea,
+               juce::Rectangle<int> (40, 40, 1260, 665));
+    EXPECT_EQ (PluginEditorTestAccess::presetBrowserOverlay (*editor)->panelArea,
+               juce::Rectangle<int> (40, 40, 1260, 665));
 
     editor->setUiScale (3.0f);
-    EXPECT_FLOAT_EQ (editor->uiScale, 2.0f);
+    EXPECT_FLOAT_EQ (PluginEditorTestAccess::uiScale (*editor), 2.0f);
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 2680, 1664));
     EXPECT_DOUBLE_EQ ((double)uiState()["uiScale"], 2.0);
     EXPECT_DOUBLE_EQ (orlune::ui::getGlobalUiProps().getDoubleValue ("uiScaleGlobal"), 2.0);
-    EXPECT_FLOAT_EQ (editor->masterReactorPanel->interfaceScale, 2.0f);
+    EXPECT_FLOAT_EQ (PluginEditorTestAccess::masterReactorPanel (*editor)->interfaceScale, 2.0f);
     // The logical layout stays; the content root carries the scale.
-    EXPECT_EQ (editor->headerPanel->getBounds(), juce::Rectangle<int> (0, 0, 1235, 40));
-    EXPECT_EQ (editor->contentRoot.getTransform(), juce::AffineTransform::scale (2.0f));
-    EXPECT_EQ (editor->onboardingLayer.getBounds(), juce::Rectangle<int> (0, 0, 1340, 832));
+    EXPECT_EQ (PluginEditorTestAccess::headerPanel (*editor)->getBounds(), juce::Rectangle<int> (0, 0, 1235, 40));
+    EXPECT_EQ (PluginEditorTestAccess::contentRoot (*editor).getTransform(), juce::AffineTransform::scale (2.0f));
+    EXPECT_EQ (PluginEditorTestAccess::onboardingLayer (*editor).getBounds(), juce::Rectangle<int> (0, 0, 1340, 832));
 
     editor->setUiScale (0.1f);
-    EXPECT_FLOAT_EQ (editor->uiScale, 0.5f);
+    EXPECT_FLOAT_EQ (PluginEditorTestAccess::uiScale (*editor), 0.5f);
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 670, 416));
 }
 
@@ -311,7 +350,7 @@ TEST_F (PluginEditorTest, HeaderRightClickShortcutsFollowTheInterfaceScale)
         editor->setUiScale (c.scale);
         editor->setPage (2);
         editor->mouseDown (rightClick (*editor, c.logical * c.scale, c.mods));
-        EXPECT_EQ (editor->currentPage, c.page);
+        EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), c.page);
     }
 
     // A left click inside the header does nothing.
@@ -321,7 +360,7 @@ TEST_F (PluginEditorTest, HeaderRightClickShortcutsFollowTheInterfaceScale)
     editor->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {500.0f, 20.0f},
                                          juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f,
                                          0.0f, 0.0f, editor.get(), editor.get(), now, {500.0f, 20.0f}, now, 1, false));
-    EXPECT_EQ (editor->currentPage, 2);
+    EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), 2);
 }
 
 TEST_F (PluginEditorTest, PaintsTheThemeBackgroundAndCablesOnlyOverAnOpenMatrix)
@@ -361,7 +400,7 @@ TEST_F (PluginEditorTest, PaintsTheThemeBackgroundAndCablesOnlyOverAnOpenMatrix)
             // button sits on its lit cell over the rail, underlined in the header's accent.
             EXPECT_GT (
                 orlune::test::ui::countPixelsDifferingFrom (image, {15, 53, 140, 18}, juce::Colour (c.background)), 40);
-            const auto& header = *editor->headerPanel;
+            const auto& header = *PluginEditorTestAccess::headerPanel (*editor);
             const auto synth = header.synthButton.getBounds();
             const auto sample = header.sampleButton.getBounds();
             EXPECT_NE (image.getPixelAt (synth.getX() + 6, synth.getCentreY()),
@@ -378,7 +417,7 @@ TEST_F (PluginEditorTest, PaintsTheThemeBackgroundAndCablesOnlyOverAnOpenMatrix)
 
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    auto& matrix = *editor->livingMatrixPanel;
+    auto& matrix = *PluginEditorTestAccess::livingMatrixPanel (*editor);
 
     struct CableCase
     {
@@ -393,9 +432,12 @@ TEST_F (PluginEditorTest, PaintsTheThemeBackgroundAndCablesOnlyOverAnOpenMatrix)
         {"matrix page, cables on", 1, true, nothing, true},
         {"matrix page, cables off", 1, false, nothing, false},
         {"synth page", 0, true, nothing, false},
-        {"browser open", 1, true, [] (Editor& e) { e.presetBrowserOverlay->setVisible (true); }, false},
-        {"sample editor open", 1, true, [] (Editor& e) { e.sampleEditorPanel->setVisible (true); }, false},
-        {"performance page open", 1, true, [] (Editor& e) { e.performancePageOpen = true; }, false},
+        {"browser open", 1, true,
+         [] (Editor& e) { PluginEditorTestAccess::presetBrowserOverlay (e)->setVisible (true); }, false},
+        {"sample editor open", 1, true,
+         [] (Editor& e) { PluginEditorTestAccess::sampleEditorPanel (e)->setVisible (true); }, false},
+        {"performance page open", 1, true, [] (Editor& e) { PluginEditorTestAccess::performancePageOpen (e) = true; },
+         false},
     };
     for (const auto& c : cases)
     {
@@ -406,9 +448,9 @@ TEST_F (PluginEditorTest, PaintsTheThemeBackgroundAndCablesOnlyOverAnOpenMatrix)
         const int before = matrix.connectionCurveDrawings;
         orlune::test::ui::paintToImage (*editor);
         EXPECT_EQ (matrix.connectionCurveDrawings - before, c.drawn ? 1 : 0);
-        editor->presetBrowserOverlay->setVisible (false);
-        editor->sampleEditorPanel->setVisible (false);
-        editor->performancePageOpen = false;
+        PluginEditorTestAccess::presetBrowserOverlay (*editor)->setVisible (false);
+        PluginEditorTestAccess::sampleEditorPanel (*editor)->setVisible (false);
+        PluginEditorTestAccess::performancePageOpen (*editor) = false;
     }
 
     orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (*editor), "editor-frame.png");
@@ -421,18 +463,19 @@ TEST_F (PluginEditorTest, TeardownLeavesWriteAndTheSaveCallbacksAndAReopenedEdit
     ASSERT_NE (editor, nullptr);
     EXPECT_TRUE (presetManager.onPresetSaved != nullptr);
     EXPECT_TRUE (presetManager.onSaveFinished != nullptr);
-    EXPECT_EQ (KeysealInteractionService::findFor (*processor), editor->keysealService.get());
+    EXPECT_EQ (KeysealInteractionService::findFor (*processor), PluginEditorTestAccess::keysealService (*editor).get());
 
     // WRITE armed on the Key Seal page, where a refresh would reach the page too.
     editor->setPage (6);
-    editor->keysealService->toggleWrite (nullptr);
-    ASSERT_NE (editor->keysealService->writeState, KeysealInteractionService::Off);
-    ASSERT_TRUE (editor->headerPanel->keysealWriteArmed);
+    PluginEditorTestAccess::keysealService (*editor)->toggleWrite (nullptr);
+    ASSERT_NE (PluginEditorTestAccess::keysealService (*editor)->writeState, KeysealInteractionService::Off);
+    ASSERT_TRUE (PluginEditorTestAccess::headerPanel (*editor)->keysealWriteArmed);
     // A lock written behind the page's back: the page lists it only if something refreshes it.
     auto& keyseal = processor->getKeySealController();
     ASSERT_TRUE (keyseal.clearAllLocks());
-    editor->keysealPanel->refreshFromController (false);
-    ASSERT_TRUE (keyseal.setLock (editor->keysealPanel->pageNote(), 0, ORLUNE::KeySeal::LockMode::Relative, 0.25f));
+    PluginEditorTestAccess::keysealPanel (*editor)->refreshFromController (false);
+    ASSERT_TRUE (keyseal.setLock (PluginEditorTestAccess::keysealPanel (*editor)->pageNote(), 0,
+                                  ORLUNE::KeySeal::LockMode::Relative, 0.25f));
 
     // The header goes before the service: what the service holds then is what the editor's
     // own teardown left. The onboarding layer goes before the header and the Key Seal page:
@@ -461,11 +504,11 @@ TEST_F (PluginEditorTest, TeardownLeavesWriteAndTheSaveCallbacksAndAReopenedEdit
         bool serviceAlive = false, callbackCleared = false, headerStillArmed = false;
         int writeState = -1, pageLocks = -1;
     } probe;
-    probe.layer = &editor->onboardingLayer;
-    probe.header = editor->headerPanel.get();
-    probe.page = editor->keysealPanel.get();
-    editor->headerPanel->addComponentListener (&probe);
-    editor->onboardingLayer.addComponentListener (&probe);
+    probe.layer = &PluginEditorTestAccess::onboardingLayer (*editor);
+    probe.header = PluginEditorTestAccess::headerPanel (*editor).get();
+    probe.page = PluginEditorTestAccess::keysealPanel (*editor).get();
+    PluginEditorTestAccess::headerPanel (*editor)->addComponentListener (&probe);
+    PluginEditorTestAccess::onboardingLayer (*editor).addComponentListener (&probe);
     editor.reset();
 
     EXPECT_TRUE (probe.serviceAlive);
@@ -480,5 +523,6 @@ TEST_F (PluginEditorTest, TeardownLeavesWriteAndTheSaveCallbacksAndAReopenedEdit
 
     const auto reopened = makeEditor();
     ASSERT_NE (reopened, nullptr);
-    EXPECT_EQ (KeysealInteractionService::findFor (*processor), reopened->keysealService.get());
+    EXPECT_EQ (KeysealInteractionService::findFor (*processor),
+               PluginEditorTestAccess::keysealService (*reopened).get());
 }

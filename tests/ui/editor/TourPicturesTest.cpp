@@ -11,6 +11,7 @@
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/support/GlyphRecorder.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -111,11 +112,12 @@ TEST (TourPictures, ARelabelledCaptionOrARecolouredTextIsADifferentPicture)
                 return orlune::tour::paintWithSoftwareRenderer (component, scale);
             // The first oscillator's "Volume" as "Volune"; the Dedav page's "Mutation Amount:" a
             // little fainter.
-            auto& volume = OscillatorPanelTestAccess::levelLabel (*editor->synthPanel->oscillatorPanels[0]);
+            auto& volume = OscillatorPanelTestAccess::levelLabel (
+                *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[0]);
             const auto caption = volume.getText();
             volume.setText ("Volune", juce::dontSendNotification);
             juce::Label* amount = nullptr;
-            for (auto* child : editor->forgePanel->getChildren())
+            for (auto* child : PluginEditorTestAccess::forgePanel (*editor)->getChildren())
                 if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText().startsWith ("Mutation"))
                     amount = label;
             const auto ink = amount != nullptr ? amount->findColour (juce::Label::textColourId) : juce::Colour();

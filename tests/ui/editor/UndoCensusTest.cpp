@@ -41,6 +41,7 @@
 #include "ui/support/ForgePanelTestAccess.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RouteSlotEditing.h"
 #include "ui/synth/OrluneKeyboard.h"
@@ -282,13 +283,17 @@ public:
         ASSERT_TRUE (orlune::test::pumpMessagesUntil ([] { return !processor->isStateLoadInProgress(); }));
         // A drag's picture fades out before the next drag from the same component can start.
         ASSERT_TRUE (orlune::test::pumpMessagesUntil (
-            [this] { return !editor->isDragAndDropActive() && !editor->rdPanel2->rackPanel->isDragAndDropActive(); }));
+            [this]
+            {
+                return !editor->isDragAndDropActive() &&
+                       !PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel->isDragAndDropActive();
+            }));
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
         clock->advanceTo (clock->now + 1000.0);
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
         // The Key Seal service's tick, which sees a restore and leaves WRITE: run here rather
         // than waited for, so a loaded machine cannot leave it for later.
-        editor->keysealService->timerCallback();
+        PluginEditorTestAccess::keysealService (*editor)->timerCallback();
     }
 
     static juce::String soundKey() { return processor->captureUndoSnapshot().key; }
@@ -311,9 +316,10 @@ public:
         SCOPED_TRACE (row.name);
         processor->setStateInformation (baseline.getData(), (int)baseline.getSize());
         settle();
-        if (editor->keysealService->writeState != KeysealInteractionService::Off)
-            editor->keysealService->toggleWrite (nullptr);
-        editor->rdPanel2->rackPanel->exitFocus(); // a restore keeping the rack keeps its focus
+        if (PluginEditorTestAccess::keysealService (*editor)->writeState != KeysealInteractionService::Off)
+            PluginEditorTestAccess::keysealService (*editor)->toggleWrite (nullptr);
+        PluginEditorTestAccess::rdPanel2 (*editor)
+            ->rackPanel->exitFocus(); // a restore keeping the rack keeps its focus
         show (row.page);
         if (row.prepare)
             row.prepare (*this);
@@ -342,7 +348,8 @@ public:
         processor->soundState().undoHistory().undo();
         settle();
         EXPECT_EQ (soundKey(), before) << "Undo";
-        EXPECT_EQ (editor->keysealService->writeState, KeysealInteractionService::Off) << "Undo turns WRITE off";
+        EXPECT_EQ (PluginEditorTestAccess::keysealService (*editor)->writeState, KeysealInteractionService::Off)
+            << "Undo turns WRITE off";
         processor->soundState().undoHistory().redo();
         settle();
         EXPECT_EQ (soundKey(), after) << "Redo";
@@ -353,7 +360,7 @@ public:
     LivingMatrixPanel& matrix()
     {
         editor->showPanel ("Zadezo Dudodo");
-        return *editor->livingMatrixPanel;
+        return *PluginEditorTestAccess::livingMatrixPanel (*editor);
     }
     SynapseComponent& row (int slot)
     {
@@ -364,20 +371,20 @@ public:
     }
     AdvancedFilterPanel& filterPage()
     {
-        if (!editor->advancedFilterPanel->isShowing())
-            editor->openAdvancedFilter();
-        return *editor->advancedFilterPanel;
+        if (!PluginEditorTestAccess::advancedFilterPanel (*editor)->isShowing())
+            PluginEditorTestAccess::openAdvancedFilter (*editor);
+        return *PluginEditorTestAccess::advancedFilterPanel (*editor);
     }
     ModulatableKnob& cutoffKnob() { return *filterPage().filterACutoffKnob; }
     HeliosArpComponent& stepMatrix()
     {
         editor->showPanel ("Arpeggiator");
-        return *editor->arpPanel->stepMatrix;
+        return *PluginEditorTestAccess::arpPanel (*editor)->stepMatrix;
     }
     Zuzorudiv::ZuzorudivPanel& rack()
     {
         editor->showPanel ("Zuzorudiv FX");
-        auto& panel = *editor->rdPanel2->rackPanel;
+        auto& panel = *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel;
         panel.cardAnimator.cancelAllAnimations (true);
         return panel;
     }
@@ -391,7 +398,7 @@ public:
     KeysealPanel& keysealPage()
     {
         editor->setPage (6);
-        return *editor->keysealPanel;
+        return *PluginEditorTestAccess::keysealPanel (*editor);
     }
     // A design point of the Key Seal page, in the window's coordinates.
     juce::Point<float> keysealAt (float x, float y)
@@ -475,7 +482,7 @@ public:
     ForgePanel& forge()
     {
         editor->showPanel ("Dedav");
-        return *editor->forgePanel;
+        return *PluginEditorTestAccess::forgePanel (*editor);
     }
     ForgePanel::ForgeZDomainRail& rail() { return *ForgePanelTestAccess::zDomainRail (forge()); }
     juce::Point<float> railPoint (float t)
@@ -495,7 +502,7 @@ public:
 
     // The keyboard band: a point low on a playable white key, where no black key lies, and
     // one just below the black keys on the same key.
-    OrluneKeyboard& keyboard() { return *editor->keyboard; }
+    OrluneKeyboard& keyboard() { return *PluginEditorTestAccess::keyboard (*editor); }
     std::pair<juce::Point<float>, juce::Point<float>> keyTravel()
     {
         auto& k = keyboard();
@@ -522,7 +529,7 @@ public:
     OscillatorPanel& oscillator()
     {
         editor->showPanel ("Synth");
-        return *editor->synthPanel->oscillatorPanels[0];
+        return *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[0];
     }
     juce::Point<float> grainNanoButton()
     {
@@ -532,21 +539,21 @@ public:
     }
     void closeSampleEditor()
     {
-        if (auto& panel = *editor->sampleEditorPanel; panel.isVisible() && panel.onClose)
+        if (auto& panel = *PluginEditorTestAccess::sampleEditorPanel (*editor); panel.isVisible() && panel.onClose)
             panel.onClose();
     }
     SampleEditorBay& sampleBay()
     {
-        if (!editor->sampleEditorPanel->isVisible())
+        if (!PluginEditorTestAccess::sampleEditorPanel (*editor)->isVisible())
             editor->openSampleEditor (1);
-        return editor->sampleEditorPanel->bayA;
+        return PluginEditorTestAccess::sampleEditorPanel (*editor)->bayA;
     }
 
     // The envelope editor's Amp Env, in MSEG mode, and where its last point is drawn.
     AdvancedEnvelopePanel& ampEnvelope()
     {
         editor->showPanel ("WavetableTestPanel");
-        return *editor->envelopePage->envelopePanels[0];
+        return *PluginEditorTestAccess::envelopePage (*editor)->envelopePanels[0];
     }
     GraphicalEnvelopeDisplay& ampDisplay() { return *ampEnvelope().display; }
     juce::Point<float> lastMsegPoint()
@@ -669,11 +676,12 @@ const C::Row kCensus[] = {
     {"knob: a press without movement", C::Page::filter, 0, nullptr,
      [] (C& c) { c.pointer.click (c.pointer.centreOf (c.cutoffKnob())); }},
     {"knob: macro drag", C::Page::filter, 1, nullptr,
-     [] (C& c) { c.dragUp (c.pointer.centreOf (*c.editor->masterMacroOverlay->orbs[0]), 40.0f); }},
+     [] (C& c)
+     { c.dragUp (c.pointer.centreOf (*PluginEditorTestAccess::masterMacroOverlay (*c.editor)->orbs[0]), 40.0f); }},
     {"knob: macro rename", C::Page::filter, 1, nullptr,
      [] (C& c)
      {
-         auto& orb = *c.editor->masterMacroOverlay->orbs[1];
+         auto& orb = *PluginEditorTestAccess::masterMacroOverlay (*c.editor)->orbs[1];
          orb.beginNameEdit();
          orb.nameLabel.setText ("bass", juce::sendNotificationSync);
      }},
@@ -793,7 +801,7 @@ const C::Row kCensus[] = {
      [] (C& c)
      {
          c.pointer.click (c.keysealAt (300, 650)); // COPY NOTE
-         c.editor->keysealService->selectNoteFromUi (61);
+         PluginEditorTestAccess::keysealService (*c.editor)->selectNoteFromUi (61);
          c.keysealPage().refreshFromController (false);
      },
      [] (C& c) { c.pointer.click (c.keysealAt (450, 650)); }},
@@ -801,8 +809,8 @@ const C::Row kCensus[] = {
     {"keyseal: WRITE drag on a knob", C::Page::filter, 1,
      [] (C& c)
      {
-         c.editor->keysealService->toggleWrite (nullptr);
-         c.editor->keysealService->selectNoteFromUi (60);
+         PluginEditorTestAccess::keysealService (*c.editor)->toggleWrite (nullptr);
+         PluginEditorTestAccess::keysealService (*c.editor)->selectNoteFromUi (60);
      },
      [] (C& c) { c.dragUp (c.pointer.centreOf (c.cutoffKnob()), -40.0f); }},
 
@@ -821,8 +829,8 @@ const C::Row kCensus[] = {
      [] (C& c)
      {
          c.set ("AMP_MODE_SWITCH", 1.0f); // the time scale matters to an MSEG only
-         c.editor->keysealService->toggleWrite (nullptr);
-         c.editor->keysealService->selectNoteFromUi (60);
+         PluginEditorTestAccess::keysealService (*c.editor)->toggleWrite (nullptr);
+         PluginEditorTestAccess::keysealService (*c.editor)->selectNoteFromUi (60);
      },
      [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (5)), 60.0f); }},
     {"orb: a ring press without movement", C::Page::filter, 0, nullptr,

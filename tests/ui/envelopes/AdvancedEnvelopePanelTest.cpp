@@ -11,6 +11,7 @@
 #include "ui/panels/ModSourceComponent.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
@@ -68,15 +69,15 @@ protected:
     std::vector<Panel*> editorPanels() const
     {
         std::vector<Panel*> panels;
-        for (auto& panel : editor->envelopePage->envelopePanels)
+        for (auto& panel : PluginEditorTestAccess::envelopePage (*editor)->envelopePanels)
             panels.push_back (panel.get());
-        for (auto& panel : editor->synthPanel->envelopePanels)
+        for (auto& panel : PluginEditorTestAccess::synthPanel (*editor)->envelopePanels)
             panels.push_back (panel.get());
         return panels;
     }
 
-    Panel& full (size_t index) const { return *editor->envelopePage->envelopePanels[index]; }
-    Panel& paged (size_t index) const { return *editor->synthPanel->envelopePanels[index]; }
+    Panel& full (size_t index) const { return *PluginEditorTestAccess::envelopePage (*editor)->envelopePanels[index]; }
+    Panel& paged (size_t index) const { return *PluginEditorTestAccess::synthPanel (*editor)->envelopePanels[index]; }
 
     static juce::Identifier propertyName (int index)
     {
@@ -125,10 +126,10 @@ protected:
 struct ShownPanel
 {
     explicit ShownPanel (MirewhelpAudioProcessorEditor& editor, int envIndex, const char* prefix)
-        : panel (std::make_unique<AdvancedEnvelopePanel> (editor.audioProcessor, editor,
-                                                           editor.audioProcessor.getValueTreeState(), sliders, boxes,
-                                                           buttons, "Env", envIndex, AdvancedEnvelopePanel::Compact,
-                                                           AdvancedEnvelopePanel::parameterIdsFor (prefix)))
+        : panel (std::make_unique<AdvancedEnvelopePanel> (
+              PluginEditorTestAccess::audioProcessor (editor), editor,
+              PluginEditorTestAccess::audioProcessor (editor).getValueTreeState(), sliders, boxes, buttons, "Env",
+              envIndex, AdvancedEnvelopePanel::Compact, AdvancedEnvelopePanel::parameterIdsFor (prefix)))
     {
         panel->stopTimer();
         window.setBounds (0, 0, 300, 160);
@@ -454,7 +455,8 @@ TEST_F (AdvancedEnvelopePanelTest, HiddenPanelsSkipTheDahdsrPictureUntilTheyShow
 TEST_F (AdvancedEnvelopePanelTest, ModeButtonsLockThePerNoteModeWhileKeySealWrites)
 {
     auto& amp = full (0);
-    auto& adapter = orlune::test::ui::RecordingGestureAdapter::installOn (*editor->keysealService);
+    auto& adapter =
+        orlune::test::ui::RecordingGestureAdapter::installOn (*PluginEditorTestAccess::keysealService (*editor));
     adapter.beginAnswer = KeysealGestureAdapter::Began;
     amp.dahdsrModeButton.onClick();
     EXPECT_EQ (valueOf ("AMP_MODE_SWITCH"), 1.0f);
@@ -561,7 +563,7 @@ TEST_F (AdvancedEnvelopePanelTest, CompactLookCaptionsAndHeaderDoubleClick)
 
 TEST_F (AdvancedEnvelopePanelTest, GalleryShowsBothSynthPageEnvelopesInDarkAndLight)
 {
-    auto& page = *editor->synthPanel;
+    auto& page = *PluginEditorTestAccess::synthPanel (*editor);
     page.setBounds (0, 0, 1170, 790);
     paged (1).setPage (true); // Mod Env 2 with its DAHDSR picture under Amp Env's shape
     const auto area = paged (0).getBounds().getUnion (paged (1).getBounds());

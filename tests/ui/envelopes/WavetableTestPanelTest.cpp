@@ -6,6 +6,7 @@
 #include "ui/foundation/CustomLookAndFeel.h"
 #include "ui/foundation/ThemeManager.h"
 #include "ui/foundation/ThemePalette.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace
 class WavetableTestPanelTest : public OpenEditorTestFixture
 {
 protected:
-    WavetableTestPanel& page() { return *editor->envelopePage; }
+    WavetableTestPanel& page() { return *PluginEditorTestAccess::envelopePage (*editor); }
 
     // Pixels of the frames' title strips that change when the titles are taken away: drawn
     // text makes many.
@@ -132,7 +133,7 @@ TEST_F (WavetableTestPanelTest, GalleryShowsTheFourFramesInLightAndDark)
             for (int tick = 0; tick < 2; ++tick)
                 envelope->timerCallback();
         const auto picture = orlune::test::ui::paintToImage (p);
-        const auto background = editor->lookAndFeel->theme[1];
+        const auto background = PluginEditorTestAccess::lookAndFeel (*editor)->theme[1];
         EXPECT_TRUE (orlune::test::ui::pixelMatches (picture, 5, 5, background));
         for (size_t i = 0; i < p.groups.size(); ++i)
             EXPECT_GT (envelopePageTitleInk (p, picture, i), 30) << p.groups[i].getText() << " is drawn";

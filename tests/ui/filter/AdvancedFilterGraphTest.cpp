@@ -9,6 +9,7 @@
 #include "ui/foundation/ThemeManager.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/SyntheticMouseEvent.h"
 #include "ui/support/UiTestSupport.h"
@@ -160,7 +161,8 @@ TEST_F (AdvancedFilterGraphTest, DraggingANodeWritesItsCutoffAndResonance)
 
 TEST_F (AdvancedFilterGraphTest, KeySealDragsWriteLocksOnly)
 {
-    auto& adapter = orlune::test::ui::RecordingGestureAdapter::installOn (*editor->keysealService);
+    auto& adapter =
+        orlune::test::ui::RecordingGestureAdapter::installOn (*PluginEditorTestAccess::keysealService (*editor));
     adapter.beginAnswer = KeysealGestureAdapter::Began;
     adapter.initialValue = 1000.0f;
     ASSERT_TRUE (activateUntilShown());
@@ -386,11 +388,11 @@ TEST_F (AdvancedFilterGraphTest, TheEditorRunsThePagesGraphOnlyWhileItShows)
     window.addAndMakeVisible (*editor);
     window.addToDesktop (0);
     window.setVisible (true);
-    auto& pageGraph = editor->advancedFilterPanel->graph;
+    auto& pageGraph = PluginEditorTestAccess::advancedFilterPanel (*editor)->graph;
     EXPECT_EQ (pageGraph.getBounds(), AdvancedFilterPanel::kAnalysis);
     pageGraph.analyzerEnabled = true;
 
-    editor->openAdvancedFilter();
+    PluginEditorTestAccess::openAdvancedFilter (*editor);
     EXPECT_TRUE (pageGraph.isRuntimeActive());
     EXPECT_TRUE (pageGraph.isTimerRunning());
     EXPECT_TRUE (processor->getFilterAnalyzer().isActive());

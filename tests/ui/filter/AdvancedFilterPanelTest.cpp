@@ -9,6 +9,7 @@
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/SyntheticMouseEvent.h"
@@ -35,7 +36,7 @@ protected:
         setParameter ("FILTER_BALANCE", 0.5f);
     }
 
-    AdvancedFilterPanel& page() { return *editor->advancedFilterPanel; }
+    AdvancedFilterPanel& page() { return *PluginEditorTestAccess::advancedFilterPanel (*editor); }
 
     void click (juce::Point<int> pressAt, juce::Point<int> releaseAt)
     {
@@ -358,7 +359,7 @@ TEST_F (AdvancedFilterPanelTest, BalanceTextsFollowTheRouting)
 TEST_F (AdvancedFilterPanelTest, ColourRefreshWritesOnlyChangesAndTheCaptionsToggleRepaintsTheSections)
 {
     auto& p = page();
-    const auto colours = filterCoreColours (editor->lookAndFeel->materials.filterCore);
+    const auto colours = filterCoreColours (PluginEditorTestAccess::lookAndFeel (*editor)->materials.filterCore);
     EXPECT_EQ (p.filterACutoffKnob->findColour (juce::Slider::thumbColourId), colours.filterAAccent);
     EXPECT_EQ (p.filterBEnvSlider.findColour (juce::Slider::thumbColourId), colours.filterBAccent);
     EXPECT_EQ (p.balanceKnob->findColour (juce::Slider::thumbColourId), colours.combinedAccent);

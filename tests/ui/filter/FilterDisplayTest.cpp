@@ -4,6 +4,7 @@
 #include "ui/filter/FilterDisplay.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/SyntheticMouseEvent.h"
@@ -241,7 +242,8 @@ TEST_F (FilterDisplayTest, DoubleClickOpensNoGestureAndCallsItsCallback)
 
 TEST_F (FilterDisplayTest, KeySealGesturesWriteLocksNotParameters)
 {
-    auto& adapter = orlune::test::ui::RecordingGestureAdapter::installOn (*editor->keysealService);
+    auto& adapter =
+        orlune::test::ui::RecordingGestureAdapter::installOn (*PluginEditorTestAccess::keysealService (*editor));
     auto display = makeDisplay (1);
     FilterDisplayGestureCounter cutoffGestures (parameter ("FILTER2_CUTOFF")),
         resonanceGestures (parameter ("FILTER2_RESONANCE"));

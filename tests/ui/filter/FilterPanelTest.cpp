@@ -5,6 +5,7 @@
 #include "ui/filter/FilterPanel.h"
 #include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/SyntheticMouseEvent.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -26,8 +27,8 @@ protected:
         second().setSize (188, 443);
     }
 
-    FilterPanel& first() { return *editor->synthPanel->filter1Panel; }
-    FilterPanel& second() { return *editor->synthPanel->filter2Panel; }
+    FilterPanel& first() { return *PluginEditorTestAccess::synthPanel (*editor)->filter1Panel; }
+    FilterPanel& second() { return *PluginEditorTestAccess::synthPanel (*editor)->filter2Panel; }
 
     static juce::StringArray captionsOf (FilterPanel& panel)
     {
@@ -188,7 +189,7 @@ TEST_F (FilterPanelTest, PickedTypesAreWrittenOnceAndOutsideChangesOnlyMoveTheMe
 
 TEST_F (FilterPanelTest, DisplaysBelongToTheirFiltersAndOpenTheDualFilterPage)
 {
-    auto& page = *editor->synthPanel;
+    auto& page = *PluginEditorTestAccess::synthPanel (*editor);
     int opened = 0;
     page.onOpenAdvancedFilter = [&] { ++opened; };
     for (auto* panel : {&first(), &second()})

@@ -6,6 +6,7 @@
 #include "ui/foundation/ThemeManager.h"
 #include "support/MessagePump.h"
 #include "ui/filter/FilterPanel.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -46,7 +47,7 @@ juce::String filterGallerySuffix (const juce::String& key)
 
 TEST_F (FilterViewsGallery, DualFilterPageDrawsItsTitlesSelectorsAndCaptions)
 {
-    auto& page = *editor->advancedFilterPanel;
+    auto& page = *PluginEditorTestAccess::advancedFilterPanel (*editor);
     page.setBounds (0, 0, 1060, 670);
     for (const char* key : filterGalleryThemes)
     {
@@ -57,7 +58,7 @@ TEST_F (FilterViewsGallery, DualFilterPageDrawsItsTitlesSelectorsAndCaptions)
         orlune::test::ui::writeToGallery (picture, "filter-core" + filterGallerySuffix (key) + ".png");
 
         // The dark rows keep the three fixed accents; the light theme has its own.
-        const auto& core = editor->lookAndFeel->materials.filterCore;
+        const auto& core = PluginEditorTestAccess::lookAndFeel (*editor)->materials.filterCore;
         if (!juce::String (key).contains ("paper"))
         {
             EXPECT_EQ (core.semanticCyan, juce::Colour (0xFF21D8EF));
@@ -142,7 +143,7 @@ TEST_F (FilterViewsGallery, LinkedDisplaysDrawBothCurves)
 
 TEST_F (FilterViewsGallery, SynthPageFilterPanelsShowTypesCaptionsAndDisplays)
 {
-    auto& page = *editor->synthPanel;
+    auto& page = *PluginEditorTestAccess::synthPanel (*editor);
     page.setBounds (0, 0, 1170, 790);
     setParameter ("FILTER2_TYPE", 7.0f); // Comb
     auto& first = *page.filter1Panel;

@@ -8,6 +8,7 @@
 #include "support/MessagePump.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/support/ForgePanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 
 #include <gtest/gtest.h>
@@ -284,7 +285,7 @@ class ForgePanelKeyseal : public OpenEditorTestFixture
 
 TEST_F (ForgePanelKeyseal, LinkedScrubLocksThroughKeysealWhileWriteIsArmed)
 {
-    auto& service = *editor->keysealService;
+    auto& service = *PluginEditorTestAccess::keysealService (*editor);
     auto& adapter = orlune::test::ui::RecordingGestureAdapter::installOn (service);
     service.writeState = KeysealInteractionService::NoteSelected;
     auto panel = std::make_unique<ForgePanel> (*processor);

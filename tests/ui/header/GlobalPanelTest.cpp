@@ -6,6 +6,7 @@
 #include "ui/foundation/LogoPanel.h"
 #include "ui/header/GlobalPanel.h"
 #include "ui/modulation/LfoHubPanel.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ class GlobalPanelTest : public OpenEditorTestFixture
 TEST_F (GlobalPanelTest, BandHoldsLogoSelectorAndHelpAboveTheLfoHub)
 {
     using Rect = juce::Rectangle<int>;
-    auto& page = *editor->globalPanel;
+    auto& page = *PluginEditorTestAccess::globalPanel (*editor);
 
     page.setSize (1000, 700);
     EXPECT_EQ (page.logo->getBounds(), Rect (10, 10, 480, 100));
@@ -41,7 +42,7 @@ TEST_F (GlobalPanelTest, BandHoldsLogoSelectorAndHelpAboveTheLfoHub)
 
 TEST_F (GlobalPanelTest, EachQualityItemSetsItsOversamplingValueAtOnce)
 {
-    auto& page = *editor->globalPanel;
+    auto& page = *PluginEditorTestAccess::globalPanel (*editor);
     auto& oversampling = *processor->getValueTreeState().getParameter ("OVERSAMPLING");
     for (int id : {3, 1, 2, 3})
     {
@@ -55,14 +56,15 @@ TEST_F (GlobalPanelTest, EachQualityItemSetsItsOversamplingValueAtOnce)
 
 TEST_F (GlobalPanelTest, PaintsTheWindowBackgroundOfItsLook)
 {
-    auto& page = *editor->globalPanel;
+    auto& page = *PluginEditorTestAccess::globalPanel (*editor);
     page.setSize (1060, 670);
     for (const char* key : {"orlune.ember_night", "orlune.paper_lantern"})
     {
         SCOPED_TRACE (key);
         editor->applyThemeByKey (key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         const auto picture = orlune::test::ui::paintToImage (page);
-        const auto background = editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId);
+        const auto background =
+            PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId);
         EXPECT_TRUE (orlune::test::ui::pixelMatches (picture, 2, 300, background, 0));
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, page.oversamplingLabel.getBounds(), background),
                    20)

@@ -6,6 +6,7 @@
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/PerformancePagePanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 // The sound a candidate left as Current stays "Candidate N is Current" until someone edits it:
@@ -33,8 +34,8 @@ protected:
 
     void TearDown() override
     {
-        if (editor != nullptr && editor->intentPanel != nullptr)
-            endPanelSession (*editor->intentPanel, *processor, initialState);
+        if (editor != nullptr && PluginEditorTestAccess::intentPanel (*editor) != nullptr)
+            endPanelSession (*PluginEditorTestAccess::intentPanel (*editor), *processor, initialState);
         editor.reset();
     }
 
@@ -92,9 +93,9 @@ protected:
 
 TEST_F (OrluneDevIntentPanelAcceptedBaseTest, AnAcceptOverThePerformancePageStaysCurrentThroughPageActivity)
 {
-    editor->openPerformancePage();
-    auto& page = *editor->performancePage;
-    auto& panel = *editor->intentPanel;
+    PluginEditorTestAccess::openPerformancePage (*editor);
+    auto& page = *PluginEditorTestAccess::performancePage (*editor);
+    auto& panel = *PluginEditorTestAccess::intentPanel (*editor);
     panel.notifyVelmiraSurfaceVisibility (true);
     panel.refreshVelmiraParticipationState();
 
@@ -116,11 +117,12 @@ TEST_F (OrluneDevIntentPanelAcceptedBaseTest, AnAcceptOverThePerformancePageStay
     const std::function<void()> activity[] = {
         [] { orlune::test::runMessageLoopFor (50); },
         [&] { pressRungWithoutChange (page, "FILTER1_RESONANCE"); },
-        [&] {
+        [&]
+        {
             playNote();
             PerformancePagePanelTestAccess::timerCallback (page);
         },
-        [&] { editor->openPerformancePage(); },
+        [&] { PluginEditorTestAccess::openPerformancePage (*editor); },
     };
     for (int tick = 0; tick < 3; ++tick)
         for (const auto& act : activity)

@@ -8,6 +8,7 @@
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "support/MessagePump.h"
+#include "ui/support/PluginEditorTestAccess.h"
 
 #include <memory>
 
@@ -35,7 +36,7 @@ protected:
         processor->cancelMidiLearn();
         editor = makeEditor();
         ASSERT_NE (editor, nullptr);
-        service = editor->keysealService.get();
+        service = PluginEditorTestAccess::keysealService (*editor).get();
         control.setBounds (0, 0, 80, 40);
         otherControl.setBounds (0, 0, 80, 40);
     }

@@ -4,6 +4,7 @@
 #include "processor/midilearn/MidiLearnManager.h"
 #include "ui/keyseal/KeysealPanel.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST_F (KeysealServiceTest, ArmingStartsWithoutANoteUnlessThePageShows)
     EXPECT_TRUE (service->selectedNoteTargets.none());
 
     // The page showing selects the remembered note.
-    editor->keysealPanel->setPageActive (true);
+    PluginEditorTestAccess::keysealPanel (*editor)->setPageActive (true);
     EXPECT_EQ (service->writeState, Service::NoteSelected);
     EXPECT_EQ (service->selectedNote, 64);
 
@@ -39,7 +40,7 @@ TEST_F (KeysealServiceTest, ArmingStartsWithoutANoteUnlessThePageShows)
     service->toggleWrite (nullptr);
     EXPECT_EQ (service->writeState, Service::NoteSelected);
     EXPECT_EQ (service->selectedNote, 64);
-    editor->keysealPanel->setPageActive (false);
+    PluginEditorTestAccess::keysealPanel (*editor)->setPageActive (false);
     EXPECT_EQ (service->writeState, Service::NoteSelected) << "WRITE stays on, with its note";
     service->disarm();
     EXPECT_EQ (service->selectedNote, -1);
@@ -51,7 +52,7 @@ TEST_F (KeysealServiceTest, AFreshStartRemembersMiddleC)
     std::unique_ptr<juce::AudioProcessorEditor> created (fresh.createEditor());
     auto* freshEditor = dynamic_cast<MirewhelpAudioProcessorEditor*> (created.get());
     ASSERT_NE (freshEditor, nullptr);
-    auto& freshService = *freshEditor->keysealService;
+    auto& freshService = *PluginEditorTestAccess::keysealService (*freshEditor);
     EXPECT_EQ (KeysealInteractionService::findFor (fresh), &freshService);
     freshEditor->setPage (6);
     freshService.toggleWrite (nullptr);
@@ -81,12 +82,12 @@ TEST_F (KeysealServiceTest, PlayedNotesSelectOnlyWhatIsPlayedWhileWriteIsOnOrThe
 
     // WRITE off with the page showing: the note is selected, WRITE stays off.
     service->disarm();
-    editor->keysealPanel->setPageActive (true);
+    PluginEditorTestAccess::keysealPanel (*editor)->setPageActive (true);
     playNote (53);
     service->timerCallback();
     EXPECT_EQ (service->writeState, Service::Off);
     EXPECT_EQ (service->selectedNote, 53);
-    editor->keysealPanel->setPageActive (false);
+    PluginEditorTestAccess::keysealPanel (*editor)->setPageActive (false);
 }
 
 TEST_F (KeysealServiceTest, NotesPlayedDuringAGestureWaitForItsEnd)
@@ -143,14 +144,14 @@ TEST_F (KeysealServiceTest, AStateTransactionLeavesWriteAndDropsAGesture)
     for (const bool pageShowing : {false, true})
     {
         SCOPED_TRACE (pageShowing ? "page showing" : "page hidden");
-        editor->keysealPanel->setPageActive (pageShowing);
+        PluginEditorTestAccess::keysealPanel (*editor)->setPageActive (pageShowing);
         armWithNote (66);
         processor->getPresetManager().loadInitPreset();
         service->timerCallback();
         EXPECT_EQ (service->writeState, Service::Off);
         EXPECT_EQ (service->selectedNote, pageShowing ? 66 : -1);
     }
-    editor->keysealPanel->setPageActive (false);
+    PluginEditorTestAccess::keysealPanel (*editor)->setPageActive (false);
 
     // During a gesture the gesture is dropped as the state left it, and WRITE goes off.
     armWithNote (66);

@@ -5,6 +5,7 @@
 #include "processor/state/UndoHistory.h"
 #include "ui/keyseal/KeysealFixture.h"
 #include "ui/keyseal/KeysealPanel.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 // The Key Seal page of the fixture's editor, showing (page 6) at its design size of
@@ -26,7 +27,7 @@ protected:
         page().statusText.clear();
     }
 
-    KeysealPanel& page() { return *editor->keysealPanel; }
+    KeysealPanel& page() { return *PluginEditorTestAccess::keysealPanel (*editor); }
 
     // A design point in the page's pixels.
     juce::Point<float> at (float x, float y) { return page().computeLayout().design (x, y, 0, 0).getPosition(); }

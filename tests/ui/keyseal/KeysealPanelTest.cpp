@@ -2,6 +2,7 @@
 #include "keyseal/ValueCodec.h"
 #include "ui/keyseal/KeysealPageFixture.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 
 #include <gtest/gtest.h>
@@ -459,7 +460,7 @@ TEST_F (KeysealPageTest, ADiscreteTargetWithoutALegalValueIsRefused)
     ORLUNE::KeySeal::Controller::Callbacks callbacks;
     callbacks.discreteValueAllowed = [] (auto, int, int) { return false; };
     own.getKeySealController().setCallbacks (callbacks);
-    auto& ownPage = *ownEditor->keysealPanel;
+    auto& ownPage = *PluginEditorTestAccess::keysealPanel (*ownEditor);
     ownEditor->setPage (6);
     ownPage.addLockForTarget (target ("OSC1_WAVE"));
     EXPECT_TRUE (own.getKeySealController().listLocks (60).empty());

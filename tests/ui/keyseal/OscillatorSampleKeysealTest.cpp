@@ -2,6 +2,7 @@
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ TEST_F (OscillatorSampleKeysealTest, WaveformControlsLockOnlyTheSelectedNote)
     setPlainValue ("OSC1_GRAINFIELD_ENABLE", 1.0f);
     setPlainValue ("OSC1_SAMPLE_MODE", 2.0f);
     setPlainValue ("OSC1_SAMPLE_START", 0.0f);
-    auto& panel = *editor->synthPanel->oscillatorPanels[0];
+    auto& panel = *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[0];
     panel.setSize (230, 380);
     auto& waveform = *OscillatorPanelTestAccess::sampleWaveform (panel);
     armWithNote (60);

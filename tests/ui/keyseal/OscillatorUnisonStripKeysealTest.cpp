@@ -1,6 +1,7 @@
 #include "ui/keyseal/KeysealFixture.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/SyntheticMouseEvent.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -15,7 +16,7 @@ class OscillatorUnisonStripKeysealTest : public KeysealFixture
 TEST_F (OscillatorUnisonStripKeysealTest, APressLocksTheSegmentsModeForTheNote)
 {
     setPlainValue ("OSC2_UNISON_MODE", 1.0f);
-    auto& panel = *editor->synthPanel->oscillatorPanels[1];
+    auto& panel = *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[1];
     panel.setSize (230, 380);
     auto& strip = OscillatorPanelTestAccess::unisonModeStrip (panel);
     armWithNote (60);

@@ -15,6 +15,7 @@
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/ManualReadoutClock.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/RepaintTally.h"
@@ -120,7 +121,7 @@ protected:
     MasterMacroOverlay& editorStrip()
     {
         editor = makeEditor();
-        auto& strip = *editor->masterMacroOverlay;
+        auto& strip = *PluginEditorTestAccess::masterMacroOverlay (*editor);
         for (auto& orb : strip.orbs)
             orb->stopTimer();
         return strip;
@@ -258,7 +259,8 @@ TEST_F (MasterMacroOverlayTest, WithKeySealWriteTheDragWritesTheLockAndNotTheMac
 {
     auto& strip = editorStrip();
     auto& orb = *strip.orbs[0];
-    auto& adapter = orlune::test::ui::RecordingGestureAdapter::installOn (*editor->keysealService);
+    auto& adapter =
+        orlune::test::ui::RecordingGestureAdapter::installOn (*PluginEditorTestAccess::keysealService (*editor));
     macro (1).setValueNotifyingHost (0.2f);
     orb.timerCallback();
     const juce::Point<float> face{38.0f, 60.0f};
@@ -381,7 +383,8 @@ TEST_F (MasterMacroOverlayTest, ADoubleClickResetsTheMacroUnlessKeySealHandlesIt
 {
     auto& strip = editorStrip();
     auto& orb = *strip.orbs[0];
-    auto& adapter = orlune::test::ui::RecordingGestureAdapter::installOn (*editor->keysealService);
+    auto& adapter =
+        orlune::test::ui::RecordingGestureAdapter::installOn (*PluginEditorTestAccess::keysealService (*editor));
     const juce::Point<float> face{38.0f, 60.0f};
 
     struct Case

@@ -12,6 +12,7 @@
 #include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -50,7 +51,7 @@ protected:
         hosted->panel = std::make_unique<LfoHubPanel> (owner != nullptr ? *owner : *processor, *editor,
                                                        processor->getValueTreeState(), hosted->sliders,
                                                        hosted->comboBoxes, hosted->buttons, mode);
-        hosted->panel->setLookAndFeel (editor->lookAndFeel.get());
+        hosted->panel->setLookAndFeel (PluginEditorTestAccess::lookAndFeel (*editor).get());
         window.addAndMakeVisible (**hosted);
         return hosted;
     }
@@ -367,7 +368,7 @@ TEST_F (LfoHubPanelTest, ThemesColourTheCurrentTabAndTheLamps)
     {
         SCOPED_TRACE (c.key);
         editor->applyThemeByKey (c.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
-        const auto& look = *editor->lookAndFeel;
+        const auto& look = *PluginEditorTestAccess::lookAndFeel (*editor);
         const auto thumb = look.findColour (juce::Slider::thumbColourId);
         const auto signal = juce::Colour (0xFFC8102Eu);
         const auto currentLamp = c.light ? signal : juce::Colour (0xFF00BFFFu);
@@ -436,18 +437,22 @@ TEST_F (LfoHubPanelTest, GalleryPictures)
         values.outputs[(size_t)i] = std::sin (juce::MathConstants<float>::twoPi * values.phases[(size_t)i]);
     }
 
-    editor->synthPanel->setBounds (0, 0, 1170, 790);
-    editor->globalPanel->setBounds (0, 0, 1060, 670);
+    PluginEditorTestAccess::synthPanel (*editor)->setBounds (0, 0, 1170, 790);
+    PluginEditorTestAccess::globalPanel (*editor)->setBounds (0, 0, 1060, 670);
     struct Picture
     {
         LfoHubPanel* hub;
         const char* key;
         const char* file;
     };
-    for (const auto& p : {Picture{editor->synthPanel->lfoHub.get(), "orlune.paper_lantern", "lfo-hub-compact.png"},
-                          Picture{editor->synthPanel->lfoHub.get(), "orlune.ember_night", "lfo-hub-compact-dark.png"},
-                          Picture{editor->globalPanel->lfoHub.get(), "orlune.midnight_signal", "lfo-hub-full.png"},
-                          Picture{editor->globalPanel->lfoHub.get(), "orlune.paper_lantern", "lfo-hub-full-light.png"}})
+    for (const auto& p : {Picture{PluginEditorTestAccess::synthPanel (*editor)->lfoHub.get(), "orlune.paper_lantern",
+                                  "lfo-hub-compact.png"},
+                          Picture{PluginEditorTestAccess::synthPanel (*editor)->lfoHub.get(), "orlune.ember_night",
+                                  "lfo-hub-compact-dark.png"},
+                          Picture{PluginEditorTestAccess::globalPanel (*editor)->lfoHub.get(), "orlune.midnight_signal",
+                                  "lfo-hub-full.png"},
+                          Picture{PluginEditorTestAccess::globalPanel (*editor)->lfoHub.get(), "orlune.paper_lantern",
+                                  "lfo-hub-full-light.png"}})
     {
         SCOPED_TRACE (p.file);
         editor->applyThemeByKey (p.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);

@@ -6,6 +6,7 @@
 #include "ui/panels/ModSourceComponent.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ TEST_F (LfoModulePanelTest, ControlsAndIdentitiesFollowTheLfo)
         EXPECT_EQ (m.rateKnob->destinationId, c.destination);
         EXPECT_EQ (m.rateKnob->getParameterId(), prefix + "RATE");
         EXPECT_EQ (m.rateKnob->getTextBoxPosition(), juce::Slider::NoTextBox);
-        EXPECT_EQ (&m.rateKnob->getLookAndFeel(), editor->lookAndFeel.get());
+        EXPECT_EQ (&m.rateKnob->getLookAndFeel(), PluginEditorTestAccess::lookAndFeel (*editor).get());
         EXPECT_EQ (m.sourceChip->getModSourceId(), c.source);
         EXPECT_EQ (m.syncButton.getButtonText(), "SYNC");
         EXPECT_EQ (m.bipolarButton.getButtonText(), c.bipolarText);

@@ -8,6 +8,7 @@
 #include "ui/modulation/SourceOrb.h"
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/support/GlyphRecorder.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,14 +48,14 @@ class SourceBarTest : public OpenEditorTestFixture
 
 TEST_F (SourceBarTest, TheMatrixAndFxPagesShowTheSixteenOrbsBeforeTheirButton)
 {
-    editor->livingMatrixPanel->setBounds (0, 0, 1200, 800);
-    auto& matrixBar = *editor->livingMatrixPanel->sourceBar;
+    PluginEditorTestAccess::livingMatrixPanel (*editor)->setBounds (0, 0, 1200, 800);
+    auto& matrixBar = *PluginEditorTestAccess::livingMatrixPanel (*editor)->sourceBar;
     ASSERT_EQ (matrixBar.getBounds(), juce::Rectangle<int> (12, 452, 1176, 70));
     expectOrbRow (matrixBar);
     EXPECT_EQ (matrixBar.addRouteButton.getButtonText(), "+ ROUTE");
     EXPECT_EQ (matrixBar.addRouteButton.getTooltip(), "Add a new modulation route");
 
-    auto& fxBar = *editor->rdPanel2->rackPanel->sourceBar;
+    auto& fxBar = *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel->sourceBar;
     fxBar.setBounds (0, 0, 1000, 44); // the rack page lays itself out only once it is shown
     expectOrbRow (fxBar);
     EXPECT_EQ (fxBar.addRouteButton.getButtonText(), "OPEN MATRIX");
@@ -156,7 +157,7 @@ TEST_F (SourceBarTest, ALowBarGivesItsOrbsNoSize)
 
 TEST_F (SourceBarTest, TheFilterPageDocksTheOrbsAtFortyFourPixels)
 {
-    auto& page = *editor->advancedFilterPanel;
+    auto& page = *PluginEditorTestAccess::advancedFilterPanel (*editor);
     ASSERT_EQ (page.sourceOrbs.size(), 16);
     for (int i = 0; i < 16; ++i)
     {

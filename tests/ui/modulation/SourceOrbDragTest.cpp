@@ -5,6 +5,7 @@
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/SmallParameterTree.h"
 
 #include <gtest/gtest.h>
@@ -133,8 +134,8 @@ TEST_F (SourceOrbDragEditorTest, AnOrbDroppedOnAKnobMakesARoute)
     window.addAndMakeVisible (*editor);
     window.addToDesktop (0);
     window.setVisible (true);
-    editor->openAdvancedFilter();
-    auto& page = *editor->advancedFilterPanel;
+    PluginEditorTestAccess::openAdvancedFilter (*editor);
+    auto& page = *PluginEditorTestAccess::advancedFilterPanel (*editor);
     ASSERT_TRUE (page.isShowing());
 
     const auto routeFromLfo1 = []

@@ -11,6 +11,7 @@
 #include "ui/panels/OrluneModAmount.h"
 #include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/RouteSlotEditing.h"
@@ -671,7 +672,7 @@ protected:
 TEST_F (SynapseKeySealTest, ASourceChosenWhileWriteIsArmedBecomesALock)
 {
     using Adapter = orlune::test::ui::RecordingGestureAdapter;
-    auto& adapter = Adapter::installOn (*editor->keysealService);
+    auto& adapter = Adapter::installOn (*PluginEditorTestAccess::keysealService (*editor));
     orlune::test::ui::setRoute (*processor, 2, 1, 8);
     auto row = std::make_unique<SynapseComponent> (processor->getValueTreeState(), "MOD3_SRC", "MOD3_DST", "MOD3_DEPTH");
 

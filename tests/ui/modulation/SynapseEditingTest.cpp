@@ -11,6 +11,7 @@
 #include "ui/modulation/OrluneEQLivingMatrixRouting.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/RouteSlotEditing.h"
@@ -234,7 +235,7 @@ TEST_F (SynapseEditingTest, TheDepthStripMapsThePointerOntoTheDepth)
 TEST_F (SynapseEditingTest, DepthGesturesUnderKeySealMoveOnlyTheLock)
 {
     using Adapter = orlune::test::ui::RecordingGestureAdapter;
-    auto& adapter = Adapter::installOn (*editor->keysealService);
+    auto& adapter = Adapter::installOn (*PluginEditorTestAccess::keysealService (*editor));
     orlune::test::ui::setRoute (*processor, 2, 1, 8, 0, 0, 0.5f);
     auto& r = row (2);
 
@@ -596,7 +597,7 @@ TEST_F (SynapseEditingTest, DestinationChoicesWriteTheSlot)
 TEST_F (SynapseEditingTest, KeySealWriteLocksDestinationChoices)
 {
     using Adapter = orlune::test::ui::RecordingGestureAdapter;
-    auto& service = *editor->keysealService;
+    auto& service = *PluginEditorTestAccess::keysealService (*editor);
     orlune::test::ui::setRoute (*processor, 2, 1, 9);
     auto& r = row (2);
     {

@@ -2,6 +2,7 @@
 #include "processor/mutation/WavetableMutation.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include "processor/mutation/MutationSeeds.h"
@@ -52,7 +53,7 @@ protected:
         juce::MidiBuffer midi;
         processor->processBlock (audio, midi);
 
-        page = editor->rdPanel.get();
+        page = PluginEditorTestAccess::rdPanel (*editor).get();
         page->deferredCall = [this] (int delayMs, std::function<void()> call) {
             deferred.push_back ({delayMs, std::move (call)});
         };

@@ -7,6 +7,7 @@
 #include "ui/modulation/ModulationManager.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RouteSlotEditing.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -51,7 +52,7 @@ protected:
         OrluneReadouts::modeStorage() = OrluneReadouts::native;
         editor = makeEditor();
         ASSERT_NE (editor, nullptr);
-        editor->modulationManager->rebuildNowForUi();
+        PluginEditorTestAccess::modulationManager (*editor)->rebuildNowForUi();
         window = std::make_unique<Window>();
     }
 
@@ -87,7 +88,7 @@ protected:
     // The manager's rebuild, and its change message delivered to every knob now.
     void refreshRoutes()
     {
-        auto& manager = *editor->modulationManager;
+        auto& manager = *PluginEditorTestAccess::modulationManager (*editor);
         manager.rebuildNowForUi();
         for (auto& knob : knobs)
             knob->changeListenerCallback (&manager);

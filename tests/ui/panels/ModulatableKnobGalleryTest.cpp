@@ -6,6 +6,7 @@
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/modulation/ModulationManager.h"
 #include "ui/panels/ModSourceComponent.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/PopupMenuPicture.h"
 #include "ui/support/RouteSlotEditing.h"
 #include "ui/support/UiTestSupport.h"
@@ -75,7 +76,7 @@ TEST_P (KnobMenuGallery, TheKnobItsChipAndItsMenuDrawInTheRowsLook)
     orlune::test::ui::setRoute (*processor, 0, 1, 8);
     const auto editor = makeEditor();
     ASSERT_NE (editor, nullptr);
-    editor->modulationManager->rebuildNowForUi();
+    PluginEditorTestAccess::modulationManager (*editor)->rebuildNowForUi();
     // After the editor, which themes the shared menu look with its own theme.
     orlune::test::ui::ScopedCanonicalMenuTheme menuTheme (descriptor);
     ASSERT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &OrluneUI::canonicalMenuLnF());

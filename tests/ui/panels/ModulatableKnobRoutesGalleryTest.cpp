@@ -5,6 +5,7 @@
 
 #include "ui/foundation/OrluneNativeReadoutOverlay.h"
 #include "ui/support/ManualReadoutClock.h"
+#include "ui/support/PluginEditorTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -114,14 +115,14 @@ TEST_P (KnobRoutesGallery, RoutesDrawOnTheirRingsWithTheGrabbedRoutesReadout)
                   {4, 5, 4, -0.4f}, {5, 16, 4, 0.3f}, {6, 1, 6, 0.5f}};
     for (const auto& r : routes)
         setRoute (*processor, r.slot, r.source, RoutesSheet::destinations[(size_t)r.knob], 0, 0, r.depth);
-    sheet.refreshRoutes (*editor->modulationManager);
+    sheet.refreshRoutes (*PluginEditorTestAccess::modulationManager (*editor));
 
     // WRITE on note 60, which locks OSC2_PW.
     auto& controller = processor->getKeySealController();
     ASSERT_TRUE (controller.clearAllLocks());
     ASSERT_TRUE (controller.setLock (60, ORLUNE::KeySeal::TargetRegistry::findByPersistentId ("OSC2_PW")->id,
                                      ORLUNE::KeySeal::LockMode::Absolute, 0.75f));
-    auto& service = *editor->keysealService;
+    auto& service = *PluginEditorTestAccess::keysealService (*editor);
     const juce::ScopeGuard leave{[&service, &controller]
                                  {
                                      service.disarm();

@@ -4,6 +4,7 @@
 #include "keyseal/TargetRegistry.h"
 
 #include "ui/panels/ModulationAdornmentGeometry.h"
+#include "ui/support/PluginEditorTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -440,7 +441,7 @@ TEST_F (KnobRouteDrawing, KeySealMarksShowTheSelectedNotesLock)
     auto& dormant = addKnob (0, "OSC1_SAMPLE_START", {70, 10, 54, 54});
     auto& plain = addKnob (0, "MASTER_LEVEL", {130, 10, 54, 54});
     const auto bare = paintKnob (knob), bareDormant = paintKnob (dormant), barePlain = paintKnob (plain);
-    auto& service = *editor->keysealService;
+    auto& service = *PluginEditorTestAccess::keysealService (*editor);
     const juce::ScopeGuard leave{[&service, &controller]
                                  {
                                      service.disarm();

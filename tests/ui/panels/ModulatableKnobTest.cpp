@@ -12,6 +12,7 @@
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/ManualReadoutClock.h"
 #include "ui/support/MenuDescription.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/SyntheticMouseEvent.h"
 #include "ui/support/RecordingGestureAdapter.h"
@@ -76,7 +77,7 @@ protected:
         processor->cancelMidiLearn();
         editor = makeEditor();
         ASSERT_NE (editor, nullptr);
-        editor->modulationManager->rebuildNowForUi();
+        PluginEditorTestAccess::modulationManager (*editor)->rebuildNowForUi();
     }
 
     void TearDown() override { editor.reset(); }
@@ -89,7 +90,7 @@ protected:
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor->getValueTreeState().getParameter (id); }
 
-    void rebuildRoutes() { editor->modulationManager->rebuildNowForUi(); }
+    void rebuildRoutes() { PluginEditorTestAccess::modulationManager (*editor)->rebuildNowForUi(); }
 
     // The slot indices of the knob's routes.
     static std::vector<int> slotsOf (const ModulatableKnob& knob)
@@ -100,7 +101,10 @@ protected:
         return slots;
     }
 
-    RecordingAdapter& installRecordingAdapter() { return RecordingAdapter::installOn (*editor->keysealService); }
+    RecordingAdapter& installRecordingAdapter()
+    {
+        return RecordingAdapter::installOn (*PluginEditorTestAccess::keysealService (*editor));
+    }
 
     std::unique_ptr<MirewhelpAudioProcessorEditor> editor;
 };
@@ -644,7 +648,7 @@ TEST_F (ModulatableKnobTest, ADoubleClickRemovesTheSelectedLockBeforeResettingTh
 TEST_F (ModulatableKnobTest, WriteHoverShowsTheLockStateOfTheSelectedNote)
 {
     ManualReadoutClock clock;
-    auto& service = *editor->keysealService;
+    auto& service = *PluginEditorTestAccess::keysealService (*editor);
     auto& overlay = *service.readoutOverlay;
     auto& controller = processor->getKeySealController();
     const auto target = [] (const char* id) { return ORLUNE::KeySeal::TargetRegistry::findByPersistentId (id)->id; };

@@ -11,6 +11,8 @@
 #include "ui/support/RouteSlotEditing.h"
 #include "ui/support/UiTestSupport.h"
 
+#include "ui/support/PluginEditorTestAccess.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -64,7 +66,7 @@ protected:
     // The manager's change message reaches the knobs through the message loop.
     void rebuildRoutes()
     {
-        editor->modulationManager->rebuildNowForUi();
+        PluginEditorTestAccess::modulationManager (*editor)->rebuildNowForUi();
         orlune::test::pumpPostedMessages();
     }
 

@@ -6,6 +6,7 @@
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/support/ContrastCensus.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,9 @@ class OscillatorBoxText : public OpenEditorTestFixture
 
 TEST_F (OscillatorBoxText, TheFaceTextFitsTheLightInnerField)
 {
-    editor->applyThemeByKey ("orlune.paper_lantern", MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
-    auto& oscillator = *editor->synthPanel->oscillatorPanels[0];
+    editor->applyThemeByKey ("orlune.paper_lantern", MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice,
+                             false);
+    auto& oscillator = *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[0];
     juce::ComboBox* const boxes[] = {&OscillatorPanelTestAccess::wavetableSelector (oscillator),
                                      OscillatorPanelTestAccess::sampleSlotDropdown (oscillator).get()};
     for (auto* box : boxes)

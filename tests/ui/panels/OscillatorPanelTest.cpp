@@ -18,6 +18,7 @@
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -42,7 +43,10 @@ protected:
         settle();
     }
 
-    OscillatorPanel& panel (int index) { return *editor->synthPanel->oscillatorPanels[(size_t)index]; }
+    OscillatorPanel& panel (int index)
+    {
+        return *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[(size_t)index];
+    }
     static void settle() { ASSERT_TRUE (orlune::test::pumpPostedMessages()); }
 };
 
@@ -156,10 +160,10 @@ TEST_F (OscillatorPanelTest, BindsEachOscillatorsControlsToItsOwnParameters)
     EXPECT_EQ (OscillatorPanelTestAccess::waveformSelector (one).getItemText (3), "Triangle");
     EXPECT_EQ (OscillatorPanelTestAccess::waveformSelector (one).getItemId (3), 4);
 
-    EXPECT_EQ (OscillatorPanel::semitoneText (7.0), "+7 st");
-    EXPECT_EQ (OscillatorPanel::semitoneText (1.5), "+2 st");
-    EXPECT_EQ (OscillatorPanel::semitoneText (0.0), "0 st");
-    EXPECT_EQ (OscillatorPanel::semitoneText (-12.0), "-12 st");
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneText (7.0), "+7 st");
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneText (1.5), "+2 st");
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneText (0.0), "0 st");
+    EXPECT_EQ (OscillatorPanelTestAccess::semitoneText (-12.0), "-12 st");
     EXPECT_EQ (OscillatorPanelTestAccess::grainPositionKnob (one)->getTextFromValue (0.375), "37.5%");
     EXPECT_EQ (OscillatorPanelTestAccess::grainPositionKnob (one)->getTextFromValue (1.0), "100.0%");
 
@@ -170,8 +174,10 @@ TEST_F (OscillatorPanelTest, BindsEachOscillatorsControlsToItsOwnParameters)
     const int saved = mode;
     mode = OrluneReadouts::legacy;
     auto legacy = makeEditor();
-    EXPECT_EQ (OscillatorPanelTestAccess::semitoneKnob (*legacy->synthPanel->oscillatorPanels[0])->getTooltip(),
-               "Coarse Pitch (+/- 48 Semitones)");
+    EXPECT_EQ (
+        OscillatorPanelTestAccess::semitoneKnob (*PluginEditorTestAccess::synthPanel (*legacy)->oscillatorPanels[0])
+            ->getTooltip(),
+        "Coarse Pitch (+/- 48 Semitones)");
     mode = saved;
 }
 
@@ -212,7 +218,7 @@ TEST_F (OscillatorPanelTest, EngineBayWritesTheEngineAndShowsItsControls)
     EXPECT_EQ (oscPanelVisibleSet (p), "sample slot start load") << "the switch to samples refreshes at once";
     EXPECT_EQ (OscillatorPanelTestAccess::loadButton (p).getTooltip(), "Load Sample");
     EXPECT_FALSE (OscillatorPanelTestAccess::sampleWaveform (p)->isGrainMode());
-    p.setCurrentEngineToGrain();
+    OscillatorPanelTestAccess::setCurrentEngineToGrain (p);
     EXPECT_EQ (oscPanelVisibleSet (p), "sample slot grain load");
     EXPECT_TRUE (OscillatorPanelTestAccess::sampleWaveform (p)->isGrainMode());
     EXPECT_TRUE (OscillatorPanelTestAccess::sampleWaveform (p)->grainView.isVisible());
@@ -331,7 +337,7 @@ TEST_F (OscillatorPanelTest, ConstructionShowsTheLayerOfTheVisualizationMode)
         setParameter ("VISUALIZATION_MODE", (float)mode);
         auto built = makeEditor();
         settle();
-        auto& p = *built->synthPanel->oscillatorPanels[1];
+        auto& p = *PluginEditorTestAccess::synthPanel (*built)->oscillatorPanels[1];
         EXPECT_EQ (OscillatorPanelTestAccess::orreryHost (p)->isVisible(), mode == 3);
         EXPECT_EQ (OscillatorPanelTestAccess::wavetableVisualizer (p)->coveredByLayer, mode == 3)
             << "drawn only where it can be seen";
@@ -388,7 +394,7 @@ TEST_F (OscillatorPanelTest, DoubleClickOnTheStackOpensTheEnginesEditor)
     // A plain double-click on the VA display opens the mutation page with no page button lit.
     editor->setPage (0);
     p.mouseDoubleClick (orlune::test::ui::mouseEventAt (p, inStack));
-    EXPECT_EQ (editor->currentPage, 7);
+    EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), 7);
 
     int bays = 0, pages = 0;
     OscillatorPanelTestAccess::openSampleBay (p) = [&] { ++bays; };
@@ -501,7 +507,8 @@ TEST_F (OscillatorPanelTest, GalleryBothPanelsInTheFirstAndNinthThemes)
         juce::Image sheet (juce::Image::ARGB, 480, 380, true);
         {
             juce::Graphics g (sheet);
-            g.fillAll (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+            g.fillAll (
+                PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId));
             g.drawImageAt (orlune::test::ui::paintToImage (panel (0)), 0, 0);
             g.drawImageAt (orlune::test::ui::paintToImage (panel (1)), 250, 0);
         }

@@ -14,6 +14,7 @@
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/SmallParameterTree.h"
 #include "ui/support/UiTestSupport.h"
@@ -66,7 +67,8 @@ protected:
         for (auto* p : {&panel (0), &panel (1)})
             p->setSize (230, 380);
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
-        adapter = &orlune::test::ui::RecordingGestureAdapter::installOn (*editor->keysealService);
+        adapter =
+            &orlune::test::ui::RecordingGestureAdapter::installOn (*PluginEditorTestAccess::keysealService (*editor));
     }
 
     void TearDown() override
@@ -75,7 +77,10 @@ protected:
         window.removeFromDesktop();
     }
 
-    OscillatorPanel& panel (int index) { return *editor->synthPanel->oscillatorPanels[(size_t)index]; }
+    OscillatorPanel& panel (int index)
+    {
+        return *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[(size_t)index];
+    }
     SampleHexWaveformComponent& waveform (int index)
     {
         return *OscillatorPanelTestAccess::sampleWaveform (panel (index));
@@ -210,16 +215,16 @@ TEST (OscillatorGrainSteps, SnapshotDefaultsAndButtonSteps)
     view.position = view.spray = view.sizeMs = view.scanRate = view.coherence = view.anchor = -7.0f;
     view.direction = 2;
     view.freeze = true;
-    OscillatorPanel::readGrainSnapshot (tree.parameters, 1, view);
+    OscillatorPanelTestAccess::readGrainSnapshot (tree.parameters, 1, view);
     EXPECT_EQ (std::vector<float> ({view.position, view.spray, view.sizeMs, view.scanRate, view.coherence, view.anchor}),
                std::vector<float> ({0.5f, 0.08f, 90.0f, 0.0f, 0.72f, 0.0f}));
     EXPECT_EQ (view.direction, 0);
     EXPECT_FALSE (view.freeze);
 
     for (auto [raw, next] : {std::pair<float, int>{0.0f, 1}, {1.4f, 2}, {2.0f, 3}, {3.0f, 0}, {2.5f, 0}, {-1.0f, 1}, {9.0f, 0}})
-        EXPECT_EQ (OscillatorPanel::nextGrainDirection (raw), next) << raw;
+        EXPECT_EQ (OscillatorPanelTestAccess::nextGrainDirection (raw), next) << raw;
     for (auto [raw, next] : {std::pair<float, float>{0.0f, 1.0f}, {0.5f, 1.0f}, {0.51f, 0.0f}, {1.0f, 0.0f}})
-        EXPECT_EQ (OscillatorPanel::nextGrainFreeze (raw), next) << raw;
+        EXPECT_EQ (OscillatorPanelTestAccess::nextGrainFreeze (raw), next) << raw;
 }
 
 TEST_F (OscillatorSampleControlsTest, GrainFeedFollowsTheEngineTheScreenAndTheVoices)
@@ -283,14 +288,14 @@ TEST_F (OscillatorSampleControlsTest, GrainFeedFollowsTheEngineTheScreenAndTheVo
     auto& engine = dynamic_cast<SynthVoice*> (processor->getSynth().getVoice (0))->getGranularEngine (0);
     ASSERT_TRUE (engine.isTelemetryEnabled()) << "the panel's interest switched capture on";
     engine.publishFrame (frame);
-    editor->synthPanel->setVisible (false);
+    PluginEditorTestAccess::synthPanel (*editor)->setVisible (false);
     OscillatorPanelTestAccess::timerCallback (p);
     EXPECT_FALSE (interested());
     EXPECT_FALSE (engine.isTelemetryEnabled());
     EXPECT_TRUE (view.telemetryValid);
     EXPECT_EQ (view.telemetry.grainCount, 6);
     EXPECT_EQ (view.telemetry.scanPosition, 0.25f);
-    editor->synthPanel->setVisible (true);
+    PluginEditorTestAccess::synthPanel (*editor)->setVisible (true);
     OscillatorPanelTestAccess::timerCallback (p);
     EXPECT_TRUE (interested());
     p.setVisible (false);
@@ -391,7 +396,7 @@ TEST_F (OscillatorSampleControlsTest, GrainPositionDragWritesOneGestureALockOrNo
     EXPECT_EQ (w.grainView.position, 0.8f);
     setParameter ("OSC1_ENGINE_TYPE", 2.0f);
     setParameter ("OSC1_GRAINFIELD_ENABLE", 1.0f);
-    panel (0).refreshGrainFrontPanelState();
+    OscillatorPanelTestAccess::refreshGrainFrontPanelState (panel (0));
     EXPECT_NEAR (w.grainView.position, 0.3f, 1.0e-6f);
     EXPECT_EQ (position.starts, 1);
 }
@@ -451,7 +456,7 @@ TEST_F (OscillatorGrainGalleryTest, GrainFieldFrontPanelInTheFirstAndNinthThemes
     setParameter ("OSC1_ENGINE_TYPE", 2.0f);
     setParameter ("OSC1_GRAINFIELD_ENABLE", 1.0f);
     ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    auto& p = *editor->synthPanel->oscillatorPanels[0];
+    auto& p = *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[0];
     p.setSize (230, 380);
 
     ORLUNE::Granular::GrainTelemetryFrame frame;
@@ -473,14 +478,15 @@ TEST_F (OscillatorGrainGalleryTest, GrainFieldFrontPanelInTheFirstAndNinthThemes
         SCOPED_TRACE (rows[row].key);
         editor->applyThemeByKey (rows[row].key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         p.updateSampleFrontPanelState();
-        p.refreshGrainFrontPanelState();
+        OscillatorPanelTestAccess::refreshGrainFrontPanelState (p);
         ASSERT_TRUE (OscillatorPanelTestAccess::sampleWaveform (p)->grainView.telemetryValid);
         EXPECT_EQ (OscillatorPanelTestAccess::sampleWaveform (p)->grainView.telemetry.grainCount, 12);
 
         const auto image = orlune::test::ui::paintToImage (p);
         {
             juce::Graphics g (sheet);
-            g.setColour (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+            g.setColour (
+                PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId));
             g.fillRect (x, 0, 250, 380);
             g.drawImageAt (image, x, 0);
         }

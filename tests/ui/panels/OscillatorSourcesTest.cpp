@@ -24,6 +24,7 @@
 #include "ui/support/FakeUrlOpener.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/PopupMenuPicture.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/UiTestSupport.h"
@@ -155,7 +156,10 @@ protected:
         orlune::ui::dialogPresenter() = savedDialogs;
     }
 
-    OscillatorPanel& panel (int index) { return *editor->synthPanel->oscillatorPanels[(size_t)index]; }
+    OscillatorPanel& panel (int index)
+    {
+        return *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[(size_t)index];
+    }
     static void settle() { ASSERT_TRUE (orlune::test::pumpPostedMessages()); }
     static int engineOf (int osc) { return juce::roundToInt (valueOf (osc == 1 ? "OSC1_ENGINE_TYPE" : "OSC2_ENGINE_TYPE")); }
 
@@ -450,7 +454,7 @@ TEST_F (OscillatorSourcesTest, UserWavetableIsRegisteredOnceAndSwitchesVaToWtInO
     EXPECT_EQ (processor->soundState().undoHistory().getUndoStack().size(), undoSteps + 1);
 
     // The same file again finds its entry.
-    p.handleWavetableFileChosen (file);
+    OscillatorPanelTestAccess::handleWavetableFileChosen (p, file);
     int withThatId = 0;
     for (const auto& e : processor->getWavetableCatalogEntries())
         withThatId += e.stableId == stableId ? 1 : 0;
@@ -467,7 +471,7 @@ TEST_F (OscillatorSourcesTest, UserWavetableIsRegisteredOnceAndSwitchesVaToWtInO
     setParameter ("OSC1_ENGINE_TYPE", 1.0f);
     setParameter ("osc1_forge_mode", 1.0f);
     OscPanelSourcesEngineWrites engineWrites (parameter ("OSC1_ENGINE_TYPE"));
-    p.handleWavetableFileChosen (file);
+    OscillatorPanelTestAccess::handleWavetableFileChosen (p, file);
     EXPECT_EQ (engineOf (1), 1);
     EXPECT_EQ (engineWrites.changes, 0);
     setParameter ("OSC1_ENGINE_TYPE", 0.0f);
@@ -477,7 +481,7 @@ TEST_F (OscillatorSourcesTest, UserWavetableIsRegisteredOnceAndSwitchesVaToWtInO
 
     // A file that is no wavetable: the warning, nothing else.
     const auto bad = orlune::test::writeText (folderOf (folder).getChildFile ("Bad.wav"), "RIFF? no");
-    p.handleWavetableFileChosen (bad);
+    OscillatorPanelTestAccess::handleWavetableFileChosen (p, bad);
     EXPECT_EQ (warnings, juce::StringArray ("Wavetable Load Failed: Could not read the selected audio file. Please "
                                             "ensure it is a valid wavetable (mono, 2048 samples per frame)."));
     EXPECT_EQ (engineOf (1), 0);
@@ -530,11 +534,12 @@ TEST_F (OscillatorSourcesTest, SlotDropdownFollowsTheSlotState)
     EXPECT_NE (OscillatorPanelTestAccess::sampleWaveform (p)->getAsset(), nullptr);
 
     // The popup offers the same commands, conversion in a submenu.
-    EXPECT_EQ (oscSourcesTree (p.buildSampleSlotMenu()),
-               (std::vector<std::string>{"0 OSC A SAMPLE (header)", "20 Open Sample Bay...", "---", "1 Load Sample...",
-                                         "2 Locate Missing Sample...", "3 Clear Sample", "---", "[Convert to Wavetable]",
-                                         "  10 Single Cycle", "  11 Texture 64", "12 Cancel Conversion (disabled)", "---",
-                                         "4 Show in File Manager", "5 Copy Path"}));
+    EXPECT_EQ (
+        oscSourcesTree (OscillatorPanelTestAccess::buildSampleSlotMenu (p)),
+        (std::vector<std::string>{"0 OSC A SAMPLE (header)", "20 Open Sample Bay...", "---", "1 Load Sample...",
+                                  "2 Locate Missing Sample...", "3 Clear Sample", "---", "[Convert to Wavetable]",
+                                  "  10 Single Cycle", "  11 Texture 64", "12 Cancel Conversion (disabled)", "---",
+                                  "4 Show in File Manager", "5 Copy Path"}));
 
     // "Clear Sample" chosen twice in a row runs twice.
     const auto revision = processor->getSampleSlotUIState (1).revision;
@@ -565,11 +570,11 @@ TEST_F (OscillatorSourcesTest, SampleIntakeByChooserAndDrop)
     const auto doc = orlune::test::writeText (folderOf (folder).getChildFile ("b.doc"), "x");
     auto& p = panel (0);
 
-    p.handleSampleSlotCommand (OscillatorPanel::loadSampleCommand, {});
+    OscillatorPanelTestAccess::handleSampleSlotCommand (p, OscillatorPanel::loadSampleCommand, {});
     ASSERT_EQ (choosers.size(), 1u);
     EXPECT_EQ (choosers[0].title, "Select a Sample File");
     EXPECT_EQ (choosers[0].patterns, "*.wav;*.aif;*.aiff;*.flac");
-    p.handleSampleSlotCommand (OscillatorPanel::locateSampleCommand, {});
+    OscillatorPanelTestAccess::handleSampleSlotCommand (p, OscillatorPanel::locateSampleCommand, {});
     ASSERT_EQ (choosers.size(), 2u);
     EXPECT_EQ (choosers[1].title, "Locate Missing Sample");
     choosers[0].onResult (juce::File());
@@ -611,7 +616,7 @@ TEST_F (OscillatorSourcesTest, ConversionStatusOnTheLineAndCancel)
     auto& box = *OscillatorPanelTestAccess::sampleSlotDropdown (p);
 
     // A failed request keeps its text on the line over later slot messages.
-    p.handleSampleSlotCommand (OscillatorPanel::convertSingleCycleCommand, {});
+    OscillatorPanelTestAccess::handleSampleSlotCommand (p, OscillatorPanel::convertSingleCycleCommand, {});
     EXPECT_EQ (OscillatorPanelTestAccess::sampleWaveform (p)->getSlotState().message, "Load a sample first.");
     processor->reportSampleSlotErrorForOsc (1, "Something else");
     p.updateSampleFrontPanelState();
@@ -620,7 +625,7 @@ TEST_F (OscillatorSourcesTest, ConversionStatusOnTheLineAndCancel)
     orlune::test::HeldConversion held;
     processor->sampleConversions().setHooks (held.hooks());
     publishStereoSample (1, "Tone.wav", {});
-    p.handleSampleSlotCommand (OscillatorPanel::convertTexture64Command, {});
+    OscillatorPanelTestAccess::handleSampleSlotCommand (p, OscillatorPanel::convertTexture64Command, {});
     EXPECT_EQ (OscillatorPanelTestAccess::sampleWaveform (p)->getSlotState().message,
                "Converting sample to Texture 64...");
     EXPECT_EQ (slotItems (box), juce::StringArray ({"20", "1", "2", "3", "12"}));
@@ -652,7 +657,8 @@ TEST_F (OscillatorSourcesTest, ShowInFileManagerHandsTheFolderOverAsOneArgument)
 
     {
         orlune::test::ui::FakeUrlOpener opener;
-        p.handleSampleSlotCommand (OscillatorPanel::showInFileManagerCommand, file.getFullPathName());
+        OscillatorPanelTestAccess::handleSampleSlotCommand (p, OscillatorPanel::showInFileManagerCommand,
+                                                            file.getFullPathName());
         EXPECT_EQ (opener.waitForArguments(), juce::StringArray (odd.getFullPathName()));
     }
     // The popup menu's command uses the path of the moment it opened.
@@ -675,7 +681,7 @@ TEST_F (OscillatorSourcesTest, ShowInFileManagerHandsTheFolderOverAsOneArgument)
     {
         SCOPED_TRACE (path);
         orlune::test::ui::FakeUrlOpener opener;
-        p.handleSampleSlotCommand (OscillatorPanel::showInFileManagerCommand, path);
+        OscillatorPanelTestAccess::handleSampleSlotCommand (p, OscillatorPanel::showInFileManagerCommand, path);
         orlune::test::pumpPostedMessages();
         EXPECT_FALSE (opener.ran());
     }
@@ -720,7 +726,7 @@ TEST_F (OscillatorSourcesTest, GallerySourceMenusInTheFirstAndNinthThemes)
         // The slot menu and the closed dropdown.
         publishStereoSample (2, "Loop.wav", {});
         p.updateSampleFrontPanelState();
-        orlune::test::ui::PopupMenuPicture slotPicture (p.buildSampleSlotMenu(), 220, &look);
+        orlune::test::ui::PopupMenuPicture slotPicture (OscillatorPanelTestAccess::buildSampleSlotMenu (p), 220, &look);
         processor->clearSampleForOsc (2);
         p.updateSampleFrontPanelState();
         OscillatorPanelTestAccess::sampleSlotDropdown (p)->setBounds (0, 0, 120, 22);
@@ -729,7 +735,8 @@ TEST_F (OscillatorSourcesTest, GallerySourceMenusInTheFirstAndNinthThemes)
         juce::Image sheet (juce::Image::ARGB, 470, height, true);
         {
             juce::Graphics g (sheet);
-            g.fillAll (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+            g.fillAll (
+                PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId));
             g.drawImageAt (orlune::test::ui::paintToImage (tablePicture), 0, 0);
             g.drawImageAt (orlune::test::ui::paintToImage (slotPicture), 240, 0);
             g.drawImageAt (orlune::test::ui::paintToImage (*OscillatorPanelTestAccess::sampleSlotDropdown (p)), 0,

@@ -10,6 +10,7 @@
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/GestureCount.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
@@ -59,7 +60,10 @@ protected:
             p->setSize (230, 380);
         ASSERT_TRUE (orlune::test::pumpPostedMessages());
     }
-    OscillatorPanel& panel (int index) { return *editor->synthPanel->oscillatorPanels[(size_t)index]; }
+    OscillatorPanel& panel (int index)
+    {
+        return *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[(size_t)index];
+    }
 };
 } // namespace
 
@@ -259,15 +263,16 @@ TEST_F (OscillatorUnisonPanelTest, BubbleShowsOnlyRightAfterAUsersChangeAndTakes
 
     // Its text is the theme's bright text, or the look's label colour without an editor.
     const auto materials = buildMaterialsForDescriptor (*ThemeManager::findThemeByKey (editor->currentThemeKey()));
-    EXPECT_EQ (p.bubbleTextColour (editor.get()), materials.shell.textPrimary.withAlpha ((juce::uint8)0xD9));
-    EXPECT_EQ (p.bubbleTextColour (nullptr),
+    EXPECT_EQ (OscillatorPanelTestAccess::bubbleTextColour (p, editor.get()),
+               materials.shell.textPrimary.withAlpha ((juce::uint8)0xD9));
+    EXPECT_EQ (OscillatorPanelTestAccess::bubbleTextColour (p, nullptr),
                p.getLookAndFeel().findColour (juce::Label::textColourId).withAlpha ((juce::uint8)0xD9));
     strip.lastInteractionMs = now;
-    p.showUnisonModeBubble (nullptr);
+    OscillatorPanelTestAccess::showUnisonModeBubble (p, nullptr);
     EXPECT_TRUE (OscillatorPanelTestAccess::unisonModeBubble (p)->isVisible()) << "shows without an editor too";
     strip.setVoiceCount (7.0f);
     strip.setValue (1.0, juce::dontSendNotification);
-    p.showUnisonModeBubble (editor.get());
+    OscillatorPanelTestAccess::showUnisonModeBubble (p, editor.get());
     const auto bubble = orlune::test::ui::paintToImage (*OscillatorPanelTestAccess::unisonModeBubble (p));
     orlune::test::ui::writeToGallery (bubble, "osc-strip-bubble.png");
     EXPECT_LT (orlune::test::ui::nearestDistance (bubble, bubble.getBounds(), strip.modeColours[1]), 40)
@@ -312,7 +317,8 @@ TEST_F (OscillatorUnisonPanelTest, StripWritesItsOwnModeAndFollowsVoicesAndPrese
     // A panel built on mode 4 with one voice starts there and keeps no timer past a tick.
     setParameter ("OSC2_UNISON_MODE", 4.0f);
     auto built = makeEditor();
-    auto& fresh = OscillatorPanelTestAccess::unisonModeStrip (*built->synthPanel->oscillatorPanels[1]);
+    auto& fresh =
+        OscillatorPanelTestAccess::unisonModeStrip (*PluginEditorTestAccess::synthPanel (*built)->oscillatorPanels[1]);
     EXPECT_EQ (fresh.displayedPosition, 4.0f);
     EXPECT_EQ (fresh.glideStepsLeft, 0);
     fresh.timerCallback();

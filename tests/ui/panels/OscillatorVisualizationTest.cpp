@@ -14,6 +14,7 @@
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/support/GestureCount.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/UiTestSupport.h"
@@ -54,7 +55,10 @@ protected:
         setParameter ("VISUALIZATION_MODE", 0.0f);
         setParameter ("OSC2_ENGINE_TYPE", 0.0f);
     }
-    OscillatorPanel& panel (int index) { return *editor->synthPanel->oscillatorPanels[(size_t)index]; }
+    OscillatorPanel& panel (int index)
+    {
+        return *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[(size_t)index];
+    }
     static void settle() { ASSERT_TRUE (orlune::test::pumpPostedMessages()); }
     static int mode() { return (int)valueOf ("VISUALIZATION_MODE"); }
     static bool atlasKey() { return (bool)processor->getValueTreeState().state.getProperty ("ui.atlasPrototypeEnabled", false); }
@@ -289,7 +293,7 @@ TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGes
     settle();
     setParameter ("VISUALIZATION_MODE", 5.0f);
     orlune::test::ui::GestureCount gestures (parameter ("VISUALIZATION_MODE"));
-    two.applyVisualizationMenuSelection (16);
+    OscillatorPanelTestAccess::applyVisualizationMenuSelection (two, 16);
     EXPECT_EQ (gestures.begins, 1);
     EXPECT_EQ (mode(), 3);
     EXPECT_TRUE (atlasKey());
@@ -301,7 +305,7 @@ TEST_F (OscillatorVisualizationTest, ModeMenuListsTheModesAndAChoiceWritesOneGes
                "Select Visualization Mode. Current: Atlas WT. Atlas WT is active in premium host mode. Camera=Auto. "
                "Option+Click toggles ATLAS isometric QA view.");
     // Orrery Viz while the atlas is on switches it off without a gesture.
-    two.applyVisualizationMenuSelection (13);
+    OscillatorPanelTestAccess::applyVisualizationMenuSelection (two, 13);
     EXPECT_EQ (gestures.begins, 1);
     EXPECT_FALSE (atlasKey());
     EXPECT_EQ (OscillatorPanelTestAccess::advancedVisToggle (two).getButtonText(), "OR");

@@ -6,6 +6,7 @@
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/sample/SampleEditorBay.h"
 #include "ui/sample/SampleEditorFixture.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,7 +30,7 @@ protected:
         EditorTestFixture::SetUp();
         editor = makeEditor();
         ASSERT_NE (editor, nullptr);
-        adapter = &RecordingGestureAdapter::installOn (*editor->keysealService);
+        adapter = &RecordingGestureAdapter::installOn (*PluginEditorTestAccess::keysealService (*editor));
         for (int osc = 1; osc <= 2; ++osc)
         {
             processor->clearSampleForOsc (osc);

@@ -4,6 +4,7 @@
 #include "ui/sample/SamplerStyle.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/GlyphRecorder.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ TEST_F (SampleGrainfieldGallery, GrainPresentationOverTheClassicRail)
         juce::Image sheet (juce::Image::ARGB, 980, 552, true);
         {
             juce::Graphics g (sheet);
-            g.fillAll (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+            g.fillAll (
+                PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId));
             drawBoth (g);
         }
         orlune::test::ui::writeToGallery (sheet, "sample-grainfield-" + rows[row].key + ".png");

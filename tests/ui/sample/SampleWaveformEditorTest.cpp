@@ -5,6 +5,7 @@
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/sample/SampleOverviewStrip.h"
 #include "ui/sample/SampleWaveformEditor.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/SyntheticMouseEvent.h"
 #include "ui/support/UiTestSupport.h"
@@ -277,7 +278,8 @@ TEST_F (SampleWaveformEditorTest, KeySealCapturesOrRefusesTheMarkerGesture)
 {
     auto pluginEditor = makeEditor();
     ASSERT_NE (pluginEditor, nullptr);
-    auto& adapter = orlune::test::ui::RecordingGestureAdapter::installOn (*pluginEditor->keysealService);
+    auto& adapter =
+        orlune::test::ui::RecordingGestureAdapter::installOn (*PluginEditorTestAccess::keysealService (*pluginEditor));
     const juce::ModifierKeys alt (juce::ModifierKeys::altModifier);
     ParameterWrites writes (parameter ("OSC1_SAMPLE_END"));
 

@@ -132,6 +132,63 @@ struct OscillatorPanelTestAccess
     {
         return p.valueTreePropertyChanged (std::forward<Args> (args)...);
     }
+    // The panel's own steps, called as its menus, choosers and refreshes would.
+    template <typename Panel, typename... Args>
+    static decltype (auto) applyVisualizationMenuSelection (Panel& p, Args&&... args)
+    {
+        return p.applyVisualizationMenuSelection (std::forward<Args> (args)...);
+    }
+    template <typename Panel, typename... Args> static decltype (auto) bubbleTextColour (Panel& p, Args&&... args)
+    {
+        return p.bubbleTextColour (std::forward<Args> (args)...);
+    }
+    template <typename Panel, typename... Args> static decltype (auto) buildSampleSlotMenu (Panel& p, Args&&... args)
+    {
+        return p.buildSampleSlotMenu (std::forward<Args> (args)...);
+    }
+    static void handleSampleSlotCommand (OscillatorPanel& p, int command, const juce::String& path)
+    {
+        p.handleSampleSlotCommand (command, path);
+    }
+    template <typename Panel, typename... Args>
+    static decltype (auto) handleWavetableFileChosen (Panel& p, Args&&... args)
+    {
+        return p.handleWavetableFileChosen (std::forward<Args> (args)...);
+    }
+    template <typename Panel, typename... Args> static decltype (auto) isShutDown (Panel& p, Args&&... args)
+    {
+        return p.isShutDown (std::forward<Args> (args)...);
+    }
+    template <typename Panel, typename... Args>
+    static decltype (auto) refreshGrainFrontPanelState (Panel& p, Args&&... args)
+    {
+        return p.refreshGrainFrontPanelState (std::forward<Args> (args)...);
+    }
+    template <typename Panel, typename... Args>
+    static decltype (auto) setCurrentEngineToGrain (Panel& p, Args&&... args)
+    {
+        return p.setCurrentEngineToGrain (std::forward<Args> (args)...);
+    }
+    template <typename Panel, typename... Args> static decltype (auto) showUnisonModeBubble (Panel& p, Args&&... args)
+    {
+        return p.showUnisonModeBubble (std::forward<Args> (args)...);
+    }
+    template <typename... Args> static decltype (auto) nextGrainDirection (Args&&... args)
+    {
+        return OscillatorPanel::nextGrainDirection (std::forward<Args> (args)...);
+    }
+    template <typename... Args> static decltype (auto) nextGrainFreeze (Args&&... args)
+    {
+        return OscillatorPanel::nextGrainFreeze (std::forward<Args> (args)...);
+    }
+    template <typename... Args> static decltype (auto) readGrainSnapshot (Args&&... args)
+    {
+        return OscillatorPanel::readGrainSnapshot (std::forward<Args> (args)...);
+    }
+    template <typename... Args> static decltype (auto) semitoneText (Args&&... args)
+    {
+        return OscillatorPanel::semitoneText (std::forward<Args> (args)...);
+    }
     static bool isInterestedInFileDrag (OscillatorPanel& p, const juce::StringArray& files)
     {
         return p.isInterestedInFileDrag (files);

@@ -2,6 +2,8 @@
 
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
+#include <utility>
+
 // The tests' one way into WavetableAtlasVisualizer's insides: its settings, caches, flags and
 // diagnostics, each by the visualizer's own name.
 struct WavetableAtlasVisualizerTestAccess
@@ -101,4 +103,90 @@ struct WavetableAtlasVisualizerTestAccess
     template <typename Atlas> static auto& trailWidth (Atlas& a) { return a.trailWidth; }
     template <typename Atlas> static auto& viewportInset (Atlas& a) { return a.viewportInset; }
     template <typename Atlas> static auto& viewportShape (Atlas& a) { return a.viewportShape; }
+    // The visualizer's own steps, called as paint and the timer would.
+    template <typename Atlas, typename... Args> static decltype (auto) drawAnalyzerOverlays (Atlas& a, Args&&... args)
+    {
+        return a.drawAnalyzerOverlays (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args>
+    static decltype (auto) drawSculptedFallbackSurface (Atlas& a, Args&&... args)
+    {
+        return a.drawSculptedFallbackSurface (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args> static decltype (auto) drawSliceMaterial (Atlas& a, Args&&... args)
+    {
+        return a.drawSliceMaterial (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args> static decltype (auto) getActiveFrameIndex (Atlas& a, Args&&... args)
+    {
+        return a.getActiveFrameIndex (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args> static decltype (auto) getRenderProfileLabel (Atlas& a, Args&&... args)
+    {
+        return a.getRenderProfileLabel (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args> static decltype (auto) getTruthBadgeColour (Atlas& a, Args&&... args)
+    {
+        return a.getTruthBadgeColour (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args> static decltype (auto) makeCamera (Atlas& a, Args&&... args)
+    {
+        return a.makeCamera (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args>
+    static decltype (auto) makeFrontLiteSceneSignature (Atlas& a, Args&&... args)
+    {
+        return a.makeFrontLiteSceneSignature (std::forward<Args> (args)...);
+    }
+    static auto makeMetricsOverlayLayout (juce::Rectangle<float> viewportBounds) noexcept
+    {
+        return orlune::ui::WavetableAtlasVisualizer::makeMetricsOverlayLayout (viewportBounds);
+    }
+    template <typename Atlas, typename... Args>
+    static decltype (auto) makeMetricsOverlayLines (Atlas& a, Args&&... args)
+    {
+        return a.makeMetricsOverlayLines (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args> static decltype (auto) makeViewport (Atlas& a, Args&&... args)
+    {
+        return a.makeViewport (std::forward<Args> (args)...);
+    }
+    static juce::Path makeWavePathForFrame (const orlune::ui::WavetableAtlasVisualizer& a,
+                                            const orlune::ui::WavetableAtlasVisualizer::Preview& preview,
+                                            int frameIndex, juce::Rectangle<float> area, float amplitudeScale)
+    {
+        return a.makeWavePathForFrame (preview, frameIndex, area, amplitudeScale);
+    }
+    template <typename Atlas, typename... Args>
+    static decltype (auto) resolveRenderPolicyIfNeeded (Atlas& a, Args&&... args)
+    {
+        return a.resolveRenderPolicyIfNeeded (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args> static decltype (auto) updateAnalyzerLayout (Atlas& a, Args&&... args)
+    {
+        return a.updateAnalyzerLayout (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args>
+    static decltype (auto) updateAnalyzerSurfaceState (Atlas& a, Args&&... args)
+    {
+        return a.updateAnalyzerSurfaceState (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args> static decltype (auto) updateContinuityState (Atlas& a, Args&&... args)
+    {
+        return a.updateContinuityState (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args>
+    static decltype (auto) updatePerformanceStateStrings (Atlas& a, Args&&... args)
+    {
+        return a.updatePerformanceStateStrings (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args>
+    static decltype (auto) updateShowcaseSurfaceState (Atlas& a, Args&&... args)
+    {
+        return a.updateShowcaseSurfaceState (std::forward<Args> (args)...);
+    }
+    template <typename Atlas, typename... Args> static decltype (auto) wantsShowcaseSurface (Atlas& a, Args&&... args)
+    {
+        return a.wantsShowcaseSurface (std::forward<Args> (args)...);
+    }
 };

@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/DeltaCoreComponent.h"
 
 #include "processor/midilearn/MidiLearnManager.h"
@@ -104,7 +105,10 @@ protected:
 
     void clickStepper() { pressDragRelease (juce::ModifierKeys::leftButtonModifier, 0.0f); }
 
-    DiscreteRecordingAdapter& installAdapter() { return DiscreteRecordingAdapter::installOn (*editor->keysealService); }
+    DiscreteRecordingAdapter& installAdapter()
+    {
+        return DiscreteRecordingAdapter::installOn (*PluginEditorTestAccess::keysealService (*editor));
+    }
 
     std::unique_ptr<HeadlessWindow> window;
 };
@@ -480,7 +484,7 @@ TEST_F (DeltaCoreTest, TheMenusItemsLearnRemoveAndCancel)
 {
     auto& section = showCore();
     RecordedMenus menus;
-    auto& service = *editor->keysealService;
+    auto& service = *PluginEditorTestAccess::keysealService (*editor);
     const auto openMenu = [&]
     {
         menus.menus.clear();

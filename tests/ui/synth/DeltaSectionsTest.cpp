@@ -6,6 +6,7 @@
 #include "ui/foundation/ThemeMaterialBuilder.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/DeltaSectionFixture.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -112,7 +113,7 @@ TEST_F (DeltaThemeTest, TheSectionsFollowTheEditorsThemeKey)
             EXPECT_EQ (&knob->getLookAndFeel(), &editor->getLookAndFeel());
     }
 
-    editor->activeThemeKey = "orlune.no_such_theme";
+    PluginEditorTestAccess::activeThemeKey (*editor) = "orlune.no_such_theme";
     for (auto& section : sections)
     {
         SCOPED_TRACE (section.name);
@@ -170,23 +171,23 @@ TEST_F (DeltaThemeTest, TheTimersCarryAThemeChangeToTheSections)
 TEST_F (DeltaThemeTest, ThePerformancePagePausesTheSectionsTimers)
 {
     makeBoth();
-    editor->synthPanel->addAndMakeVisible (*core);
-    editor->synthPanel->addAndMakeVisible (*routing);
+    PluginEditorTestAccess::synthPanel (*editor)->addAndMakeVisible (*core);
+    PluginEditorTestAccess::synthPanel (*editor)->addAndMakeVisible (*routing);
     ASSERT_TRUE (core->isTimerRunning());
     ASSERT_TRUE (routing->isTimerRunning());
 
-    editor->openPerformancePage();
+    PluginEditorTestAccess::openPerformancePage (*editor);
     EXPECT_FALSE (core->isTimerRunning());
     EXPECT_FALSE (routing->isTimerRunning());
 
-    editor->closePerformancePage();
+    PluginEditorTestAccess::closePerformancePage (*editor);
     EXPECT_TRUE (core->isTimerRunning());
     EXPECT_TRUE (routing->isTimerRunning());
     EXPECT_EQ (core->getTimerInterval(), 33);
     EXPECT_EQ (routing->getTimerInterval(), 200);
 
-    editor->synthPanel->removeChildComponent (core.get());
-    editor->synthPanel->removeChildComponent (routing.get());
+    PluginEditorTestAccess::synthPanel (*editor)->removeChildComponent (core.get());
+    PluginEditorTestAccess::synthPanel (*editor)->removeChildComponent (routing.get());
 }
 
 // The owners' order of destruction, run from inside the message loop's timer round while
@@ -201,8 +202,8 @@ TEST_F (DeltaThemeTest, DeletingTheEditorMidTickLeavesNothingRunning)
         if (editor == nullptr)
             editor = makeEditor();
         makeBoth();
-        editor->synthPanel->addAndMakeVisible (*core);
-        editor->synthPanel->addAndMakeVisible (*routing);
+        PluginEditorTestAccess::synthPanel (*editor)->addAndMakeVisible (*core);
+        PluginEditorTestAccess::synthPanel (*editor)->addAndMakeVisible (*routing);
         orlune::test::pumpMessagesFor (60 + 70 * round); // a few ticks
 
         struct Teardown final : juce::Timer

@@ -2,6 +2,7 @@
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/support/FillRecorder.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/OrluneKeyboard.h"
 
@@ -23,7 +24,7 @@ protected:
         editor = makeEditor();
         ASSERT_NE (editor, nullptr);
         keyboard = std::make_unique<OrluneKeyboard> (*processor);
-        keyboard->keysealService = editor->keysealService.get();
+        keyboard->keysealService = PluginEditorTestAccess::keysealService (*editor).get();
         keyboard->millisecondClock = [] { return 0.0; };
         keyboard->setBounds (0, 0, 1060, 112);
         // The knob draws with the editor's look, as under the editor.
@@ -41,7 +42,7 @@ protected:
         orlune::test::pumpMessagesFor (50);
     }
 
-    KeysealInteractionService& service() { return *editor->keysealService; }
+    KeysealInteractionService& service() { return *PluginEditorTestAccess::keysealService (*editor); }
 
     std::vector<orlune::test::ui::RecordedFill> fills()
     {

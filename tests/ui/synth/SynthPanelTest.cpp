@@ -12,6 +12,7 @@
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/PrismCoreComponent.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/DeltaCoreComponent.h"
 #include "ui/synth/DeltaRoutingComponent.h"
@@ -35,7 +36,7 @@ protected:
         OpenEditorTestFixture::SetUp();
     }
 
-    SynthPanel& page() { return *editor->synthPanel; }
+    SynthPanel& page() { return *PluginEditorTestAccess::synthPanel (*editor); }
 };
 
 // Counts the value changes a parameter announces.
@@ -409,10 +410,11 @@ TEST_F (SynthPanelTest, ChildRequestsReachOnlyTheirOwnCallbacks)
     p.setBounds (0, 0, 1170, 790);
     auto& envelope = *p.envelopePanels[1];
     envelope.mouseDoubleClick (orlune::test::ui::mouseEventAt (envelope, {100.0f, 30.0f}));
-    EXPECT_EQ (editor->currentPage, 0) << "below the header nothing happens";
+    EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), 0) << "below the header nothing happens";
     envelope.mouseDoubleClick (orlune::test::ui::mouseEventAt (envelope, {100.0f, 10.0f}));
-    ASSERT_GE (editor->currentPage, 0);
-    EXPECT_EQ (editor->pages[(size_t)editor->currentPage], editor->envelopePage.get());
+    ASSERT_GE (PluginEditorTestAccess::currentPage (*editor), 0);
+    EXPECT_EQ (PluginEditorTestAccess::pages (*editor)[(size_t)PluginEditorTestAccess::currentPage (*editor)],
+               PluginEditorTestAccess::envelopePage (*editor).get());
 }
 
 TEST_F (SynthPanelTest, LabelsSwitchHidesOnlyTheFilterCaptionsAndBalance)
@@ -562,7 +564,8 @@ struct SynthPageFirstPanelWatch : juce::ComponentListener
     void componentBeingDeleted (juce::Component& component) override
     {
         auto& first = static_cast<OscillatorPanel&> (component);
-        bothShutDown = first.isShutDown() && other != nullptr && other->isShutDown();
+        bothShutDown = OscillatorPanelTestAccess::isShutDown (first) && other != nullptr &&
+                       OscillatorPanelTestAccess::isShutDown (*other);
         seen = true;
     }
     juce::Component::SafePointer<OscillatorPanel> other;
@@ -603,7 +606,7 @@ TEST_F (SynthPanelTest, TeardownShutsTheOscillatorPanelsDownFirst)
     auto& second = *page->oscillatorPanels[1];
     second.shutdown();
     second.shutdown();
-    EXPECT_TRUE (second.isShutDown());
+    EXPECT_TRUE (OscillatorPanelTestAccess::isShutDown (second));
     EXPECT_FALSE (second.isTimerRunning());
     EXPECT_TRUE (page->oscillatorPanels[0]->isTimerRunning());
     destroy (page);
@@ -619,7 +622,8 @@ TEST_F (SynthPanelTest, PaintsTheThemeBackgroundAndItsFramesInLightAndDark)
         SCOPED_TRACE (key);
         editor->applyThemeByKey (key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         const auto picture = orlune::test::ui::paintToImage (p);
-        const auto background = editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId);
+        const auto background =
+            PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId);
         EXPECT_TRUE (orlune::test::ui::pixelMatches (picture, 2, 780, background, 2)) << "the margin";
 
         // The frame titles (what changes in their strips when the titles go), the centre

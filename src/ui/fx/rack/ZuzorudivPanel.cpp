@@ -85,7 +85,7 @@ ZuzorudivPanel::ZuzorudivPanel (MirewhelpAudioProcessorEditor& owner, juce::Audi
     chainContainer.addMouseListener (this, false);
 
     sourceBar = std::make_unique<SourceBar> (
-        editor.audioProcessor, parameters, [] (const SourceDetailRequest&) {}, [] {});
+        editor.getProcessor(), parameters, [] (const SourceDetailRequest&) {}, [] {});
     addAndMakeVisible (*sourceBar);
 
     helpHotspot = std::make_unique<FeatureHelpHotspot> ("help.zuzorudiv", juce::String());
@@ -98,7 +98,7 @@ ZuzorudivPanel::ZuzorudivPanel (MirewhelpAudioProcessorEditor& owner, juce::Audi
     openMatrix.setTooltip ("Open Zadezo Dudodo");
     openMatrix.onClick = [this] { editor.showPanel ("Zadezo Dudodo"); };
 
-    auto& processor = editor.audioProcessor;
+    auto& processor = editor.getProcessor();
     dynamicEq.createOwner = [&processor] (int chainIndex, int lane)
     { return processor.createOrluneEQLogicalOwner (chainIndex, lane); };
     dynamicEq.deleteOwner = [&processor] (const juce::String& id) { return processor.deleteOrluneEQLogicalOwner (id); };
@@ -122,7 +122,7 @@ ZuzorudivPanel::~ZuzorudivPanel()
 {
     if (auto* broadcaster = dynamic_cast<juce::ChangeBroadcaster*> (&engine))
         broadcaster->removeChangeListener (this);
-    if (auto* rack = editor.audioProcessor.getZuzorudivEngine())
+    if (auto* rack = editor.getProcessor().getZuzorudivEngine())
         rack->removeChangeListener (this);
     transitionCard = nullptr;
     transitionOverlay.reset();
@@ -359,7 +359,7 @@ ModuleType ZuzorudivPanel::stringToModuleType (const juce::String& name)
 
 bool ZuzorudivPanel::doesUIMatchEngineState() const
 {
-    const auto* rack = editor.audioProcessor.getZuzorudivEngine();
+    const auto* rack = editor.getProcessor().getZuzorudivEngine();
     if (rack == nullptr)
         return true;
     if (rack->getMirrorCount() != cards.size())
@@ -376,7 +376,7 @@ bool ZuzorudivPanel::doesUIMatchEngineState() const
 
 int ZuzorudivPanel::laneAt (int position) const
 {
-    const auto* rack = editor.audioProcessor.getZuzorudivEngine();
+    const auto* rack = editor.getProcessor().getZuzorudivEngine();
     return rack != nullptr && position >= 0 && position < rack->getMirrorCount()
                ? (int)rack->getMirrorEntry (position).lane
                : -1;
@@ -392,7 +392,7 @@ const ThemeDescriptor& ZuzorudivPanel::currentTheme() const
 FXModuleComponent& ZuzorudivPanel::addCard (int position, ModuleType type, int lane, const juce::String& id)
 {
     auto* card = cards.insert (
-        position, new FXModuleComponent (*this, editor, editor.audioProcessor, parameters, &engine, lane, type));
+        position, new FXModuleComponent (*this, editor, editor.getProcessor(), parameters, &engine, lane, type));
     chainContainer.addAndMakeVisible (*card);
     card->moduleId = id;
     if (card->modulePanel != nullptr)
@@ -406,7 +406,7 @@ FXModuleComponent& ZuzorudivPanel::addCard (int position, ModuleType type, int l
 
 void ZuzorudivPanel::syncUIFromEngineState()
 {
-    const auto* rack = editor.audioProcessor.getZuzorudivEngine();
+    const auto* rack = editor.getProcessor().getZuzorudivEngine();
     if (rack == nullptr)
         return;
     const juce::ScopedValueSetter<bool> syncing (syncingFromEngine, true);
@@ -478,7 +478,7 @@ bool ZuzorudivPanel::storedTreesMatchCards() const
 
 void ZuzorudivPanel::saveChainState()
 {
-    auto& processor = editor.audioProcessor;
+    auto& processor = editor.getProcessor();
     auto state = parameters.state;
     const auto previousChain = state.getChildWithName (orlune::state::zuzorudivChainType);
 
@@ -560,7 +560,7 @@ void ZuzorudivPanel::saveChainStateWithUndo (const juce::String& undoName)
         saveChainState();
         return;
     }
-    const orlune::ui::SoundEdit step (editor.audioProcessor.getValueTreeState(), undoName);
+    const orlune::ui::SoundEdit step (editor.getProcessor().getValueTreeState(), undoName);
     saveChainState();
 }
 
@@ -568,7 +568,7 @@ void ZuzorudivPanel::createModuleAt (ModuleType type, int index)
 {
     if (focusedCard != nullptr)
         return;
-    auto& processor = editor.audioProcessor;
+    auto& processor = editor.getProcessor();
     const int position = juce::jlimit (0, cards.size(), index);
     const juce::String typeName (getModuleTypeName (type));
     orlune::ui::SoundEdit step (processor.getValueTreeState(), "Zuzorudiv Add Module");
@@ -604,14 +604,14 @@ void ZuzorudivPanel::createModuleAt (ModuleType type, int index)
 
 bool ZuzorudivPanel::attachDynamicEqOwner (int position, int lane)
 {
-    if (editor.audioProcessor.getZuzorudivEngine() == nullptr || lane < 0)
+    if (editor.getProcessor().getZuzorudivEngine() == nullptr || lane < 0)
         return false;
     const auto instanceId = dynamicEq.createOwner (position, lane);
     auto* eq = dynamicEqModuleOnLane (lane);
     if (instanceId.isNotEmpty() && eq != nullptr && dynamicEq.attachTelemetry (*eq, instanceId))
     {
         // A new EQ's analyzer sleeps until its panel shows it.
-        auto& processor = editor.audioProcessor;
+        auto& processor = editor.getProcessor();
         processor.setOrluneEQAnalyzerEnabled (instanceId, false);
         processor.setOrluneEQAnalyzerVisibleCount (instanceId, 0);
         processor.setOrluneEQAnalyzerRackBypassed (instanceId, false);
@@ -624,7 +624,7 @@ bool ZuzorudivPanel::attachDynamicEqOwner (int position, int lane)
 
 ORLUNE::DSP::OrluneEQ* ZuzorudivPanel::dynamicEqModuleOnLane (int lane) const
 {
-    const auto* rack = editor.audioProcessor.getZuzorudivEngine();
+    const auto* rack = editor.getProcessor().getZuzorudivEngine();
     if (rack == nullptr)
         return nullptr;
     for (int p = 0; p < rack->getMirrorCount(); ++p)
@@ -640,7 +640,7 @@ void ZuzorudivPanel::removeModule (FXModuleComponent* card)
 {
     if (card == nullptr)
         return;
-    auto& processor = editor.audioProcessor;
+    auto& processor = editor.getProcessor();
     const orlune::ui::SoundEdit step (processor.getValueTreeState(), "Zuzorudiv Remove Module");
     if (processor.getZuzorudivEngine() != nullptr)
         processor.syncZuzorudivModuleStateTreeToEngine();
@@ -765,7 +765,7 @@ void ZuzorudivPanel::itemDropped (const SourceDetails& details)
     if (target == source)
         return;
 
-    auto& processor = editor.audioProcessor;
+    auto& processor = editor.getProcessor();
     const orlune::ui::SoundEdit step (processor.getValueTreeState(), "Zuzorudiv Reorder Module");
     cards.move (source, juce::jmin (target, cards.size() - 1));
     engine.moveModule (source, target);
@@ -791,7 +791,7 @@ void ZuzorudivPanel::focusOnModule (FXModuleComponent* card)
     }
 
     const auto startBounds = getLocalArea (&chainContainer, card->getBounds());
-    editor.audioProcessor.focusZuzorudivModule (card->moduleId, getModuleTypeName (card->moduleType));
+    editor.getProcessor().focusZuzorudivModule (card->moduleId, getModuleTypeName (card->moduleType));
 
     focusedCard = card;
     chainContainer.toFront (false);
@@ -836,7 +836,7 @@ void ZuzorudivPanel::exitFocus()
     if (focusedCard == nullptr)
         return;
     finishOrluneEQFocusTransition();
-    auto& processor = editor.audioProcessor;
+    auto& processor = editor.getProcessor();
     if (processor.getZuzorudivEngine() != nullptr)
         processor.syncZuzorudivModuleStateTreeToEngine();
 
@@ -949,13 +949,14 @@ void ZuzorudivPanel::applyThemeDescriptor (const ThemeDescriptor& descriptor)
 
 void ZuzorudivPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source != dynamic_cast<juce::ChangeBroadcaster*> (&engine) && source != editor.audioProcessor.getZuzorudivEngine())
+    if (source != dynamic_cast<juce::ChangeBroadcaster*> (&engine) &&
+        source != editor.getProcessor().getZuzorudivEngine())
         return;
     if (!doesUIMatchEngineState())
     {
         syncUIFromEngineState();
     }
-    else if (const auto* rack = editor.audioProcessor.getZuzorudivEngine())
+    else if (const auto* rack = editor.getProcessor().getZuzorudivEngine())
     {
         // The same modules: an undo or a restore may still have switched their bypass.
         for (int i = 0; i < cards.size(); ++i)

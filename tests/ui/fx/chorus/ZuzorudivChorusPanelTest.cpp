@@ -17,6 +17,7 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -300,10 +301,11 @@ TEST_F (ChorusCard, GalleryDelayAndChorusCardsInBothThemes)
         editor->applyThemeByKey (descriptor.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         juce::Image sheet (juce::Image::ARGB, 1230, 730, true);
         juce::Graphics g (sheet);
-        g.fillAll (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+        g.fillAll (
+            PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId));
 
         orlune::test::ui::HeadlessWindow window;
-        window.setLookAndFeel (editor->lookAndFeel.get());
+        window.setLookAndFeel (PluginEditorTestAccess::lookAndFeel (*editor).get());
         window.setSize (1230, 730);
         window.addToDesktop (0);
         window.setVisible (true);
@@ -311,8 +313,9 @@ TEST_F (ChorusCard, GalleryDelayAndChorusCardsInBothThemes)
         {
             // Sync on shows the division box in the expanded card.
             orlune::test::setRaw (*processor, "zuzorudiv_2_delay_sync", 1.0f);
-            Zuzorudiv::FXModuleComponent card (*editor->rdPanel2->rackPanel, *editor, *processor,
-                                               processor->getValueTreeState(), nullptr, 2, Zuzorudiv::Delay);
+            Zuzorudiv::FXModuleComponent card (*PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel, *editor,
+                                               *processor, processor->getValueTreeState(), nullptr, 2,
+                                               Zuzorudiv::Delay);
             auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivDelayPanel*> (card.modulePanel.get());
             ASSERT_NE (panel, nullptr);
             window.addAndMakeVisible (card);
@@ -357,8 +360,9 @@ TEST_F (ChorusCard, GalleryDelayAndChorusCardsInBothThemes)
         int x = 420;
         for (const auto mode : {FXVisualizerHost::Mandala, FXVisualizerHost::PhaseWeaver})
         {
-            Zuzorudiv::FXModuleComponent card (*editor->rdPanel2->rackPanel, *editor, *processor,
-                                               processor->getValueTreeState(), nullptr, 4, Zuzorudiv::Chorus);
+            Zuzorudiv::FXModuleComponent card (*PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel, *editor,
+                                               *processor, processor->getValueTreeState(), nullptr, 4,
+                                               Zuzorudiv::Chorus);
             auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivChorusPanel*> (card.modulePanel.get());
             ASSERT_NE (panel, nullptr);
             window.addAndMakeVisible (card);

@@ -10,6 +10,7 @@
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/FillRecorder.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -476,7 +477,7 @@ TEST_F (DelayCard, TooltipsDrawEveryCharacter)
     EXPECT_EQ (OrluneFonts::tooltipFont (spread).getTypefacePtr(), OrluneFonts::getBoldTypeface());
 
     // Both looks that draw tooltips draw this one, arrow and all, inside bounds that hold it.
-    for (auto* look : {static_cast<juce::LookAndFeel*> (editor->lookAndFeel.get()),
+    for (auto* look : {static_cast<juce::LookAndFeel*> (PluginEditorTestAccess::lookAndFeel (*editor).get()),
                        &juce::LookAndFeel::getDefaultLookAndFeel()})
     {
         const auto bounds = look->getTooltipBounds (character, {100, 100}, {0, 0, 1920, 1200});

@@ -11,6 +11,7 @@
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -353,7 +354,8 @@ TEST_F (DistortionCard, DisplayLookupAndThemeFallback)
 
     auto panel = makePanel (0);
     editor->addAndMakeVisible (*panel);
-    EXPECT_EQ (&Zuzorudiv::activeMaterialsFor (*panel->scope), &editor->lookAndFeel->materials);
+    EXPECT_EQ (&Zuzorudiv::activeMaterialsFor (*panel->scope),
+               &PluginEditorTestAccess::lookAndFeel (*editor)->materials);
     editor->applyThemeByKey (registry()[8].key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
     EXPECT_EQ (Zuzorudiv::activeMaterialsFor (*panel->scope).shell.tone, 1);
 
@@ -445,19 +447,20 @@ TEST_F (DistortionCard, GalleryCardsInBothThemes)
         editor->applyThemeByKey (descriptor.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         juce::Image sheet (juce::Image::ARGB, 1220, 820, true);
         juce::Graphics g (sheet);
-        g.fillAll (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+        g.fillAll (
+            PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId));
         int x = 10;
         for (const int algorithm : {0, 4})
         {
             setAlgorithm (0, algorithm);
-            auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (*editor->rdPanel2->rackPanel, *editor, *processor,
-                                                                        processor->getValueTreeState(), nullptr, 0,
-                                                                        Zuzorudiv::Distortion);
+            auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (
+                *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel, *editor, *processor,
+                processor->getValueTreeState(), nullptr, 0, Zuzorudiv::Distortion);
             auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivDistortionPanel*> (card->modulePanel.get());
             ASSERT_NE (panel, nullptr);
             // Shown in a window of the editor's look, so both ticks run.
             orlune::test::ui::HeadlessWindow window;
-            window.setLookAndFeel (editor->lookAndFeel.get());
+            window.setLookAndFeel (PluginEditorTestAccess::lookAndFeel (*editor).get());
             window.setSize (600, 400);
             window.addAndMakeVisible (*card);
             window.addToDesktop (0);

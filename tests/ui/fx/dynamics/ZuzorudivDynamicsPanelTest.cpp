@@ -11,6 +11,7 @@
 #include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/SyntheticMouseEvent.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -483,19 +484,20 @@ TEST_F (DynamicsCard, GalleryCardsInBothThemes)
         editor->applyThemeByKey (descriptor.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         juce::Image sheet (juce::Image::ARGB, 2040, 1040, true);
         juce::Graphics g (sheet);
-        g.fillAll (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+        g.fillAll (
+            PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId));
         int x = 10;
         for (const int mode : {1, 3})
         {
             setRaw (0, "mode", (float)mode);
             setRaw (0, "band_mode", 0.0f);
-            auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (*editor->rdPanel2->rackPanel, *editor, *processor,
-                                                                        processor->getValueTreeState(), nullptr, 0,
-                                                                        Zuzorudiv::Dynamics);
+            auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (
+                *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel, *editor, *processor,
+                processor->getValueTreeState(), nullptr, 0, Zuzorudiv::Dynamics);
             auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivDynamicsPanel*> (card->modulePanel.get());
             ASSERT_NE (panel, nullptr);
             orlune::test::ui::HeadlessWindow window;
-            window.setLookAndFeel (editor->lookAndFeel.get());
+            window.setLookAndFeel (PluginEditorTestAccess::lookAndFeel (*editor).get());
             window.setSize (1000, 620);
             window.addAndMakeVisible (*card);
             window.addToDesktop (0);

@@ -5,6 +5,7 @@
 #include "ui/fx/eq/ZuzorudivEQPanel.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST_F (EQCard, BindsFiveKnobsToTheLane)
     EXPECT_FLOAT_EQ (processor->getValueTreeState().getRawParameterValue ("zuzorudiv_3_eq_low_gain")->load(), 0.75f);
 
     // The card builds this panel for the three-band EQ.
-    Zuzorudiv::FXModuleComponent card (*editor->rdPanel2->rackPanel, *editor, *processor,
+    Zuzorudiv::FXModuleComponent card (*PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel, *editor, *processor,
                                        processor->getValueTreeState(), nullptr, 3, Zuzorudiv::EQ);
     EXPECT_NE (dynamic_cast<Zuzorudiv::ZuzorudivEQPanel*> (card.modulePanel.get()), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/GlyphRecorder.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -29,8 +30,9 @@ using EqLook = Zuzorudiv::OrluneEQVisuals;
 struct EqPanelHarness
 {
     EqPanelHarness (MirewhelpAudioProcessorEditor& editor, int lane)
-        : panel (std::make_unique<EqPanel> (editor, editor.audioProcessor, editor.audioProcessor.getValueTreeState(),
-                                            lane, sliders, combos, buttons))
+        : panel (std::make_unique<EqPanel> (editor, PluginEditorTestAccess::audioProcessor (editor),
+                                            PluginEditorTestAccess::audioProcessor (editor).getValueTreeState(), lane,
+                                            sliders, combos, buttons))
     {
     }
     ~EqPanelHarness()
@@ -472,7 +474,7 @@ TEST (OrluneEQPanelOwner, FollowsTheLanesInstanceAndReleasesItsAnalyzer)
     std::unique_ptr<MirewhelpAudioProcessorEditor> editor (
         dynamic_cast<MirewhelpAudioProcessorEditor*> (processor.createEditor()));
     ASSERT_NE (editor, nullptr);
-    auto* rack = editor->rdPanel2->rackPanel.get();
+    auto* rack = PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel.get();
     ASSERT_NE (rack, nullptr);
 
     EqPanelHarness h (*editor, 0);

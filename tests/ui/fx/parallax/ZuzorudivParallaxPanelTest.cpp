@@ -10,6 +10,7 @@
 #include "ui/fx/parallax/ZuzorudivParallaxPanel.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RepaintTally.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -604,15 +605,16 @@ TEST_F (ParallaxCard, GalleryCardAndStepMonitorInBothThemes)
         editor->applyThemeByKey (descriptor.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         juce::Image sheet (juce::Image::ARGB, 940, 800, true);
         juce::Graphics g (sheet);
-        g.fillAll (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+        g.fillAll (
+            PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId));
 
-        auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (*editor->rdPanel2->rackPanel, *editor, *processor,
-                                                                    processor->getValueTreeState(), nullptr, 2,
-                                                                    Zuzorudiv::Parallax);
+        auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (
+            *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel, *editor, *processor, processor->getValueTreeState(),
+            nullptr, 2, Zuzorudiv::Parallax);
         auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivParallaxPanel*> (card->modulePanel.get());
         ASSERT_NE (panel, nullptr);
         card->setSize (300, 250);
-        orlune::test::ui::ShownInWindow shown (*card, editor->lookAndFeel.get());
+        orlune::test::ui::ShownInWindow shown (*card, PluginEditorTestAccess::lookAndFeel (*editor).get());
         auto& field = *panel->fieldVisualizer;
         ORLUNE::Visualization::ParallaxTelemetry record;
         record.width = 0.8f;
@@ -653,7 +655,7 @@ TEST_F (ParallaxCard, GalleryCardAndStepMonitorInBothThemes)
 
         // The step monitor: 16 steps, a capture shape, in sync with the host locked.
         Zuzorudiv::RerareraVisualizer monitor;
-        monitor.setLookAndFeel (editor->lookAndFeel.get());
+        monitor.setLookAndFeel (PluginEditorTestAccess::lookAndFeel (*editor).get());
         ORLUNE::Visualization::RerareraTelemetry steps;
         steps.syncEnabled = steps.hostRunning = steps.hostLocked = steps.eventActive = 1;
         steps.divisionIndex = 10;

@@ -10,6 +10,7 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST_F (PhaserCard, BindsKnobsCaptionsAndColours)
         EXPECT_EQ (host.mode, expected);
     }
 
-    Zuzorudiv::FXModuleComponent card (*editor->rdPanel2->rackPanel, *editor, *processor,
+    Zuzorudiv::FXModuleComponent card (*PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel, *editor, *processor,
                                        processor->getValueTreeState(), nullptr, 2, Zuzorudiv::Phaser);
     EXPECT_NE (dynamic_cast<Zuzorudiv::ZuzorudivPhaserPanel*> (card.modulePanel.get()), nullptr);
 }

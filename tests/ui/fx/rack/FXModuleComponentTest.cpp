@@ -5,6 +5,7 @@
 #include "ui/fx/rack/FXModuleComponent.h"
 #include "ui/fx/rack/ZuzorudivPanel.h"
 #include "ui/mutation/RD_Panel2.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +50,9 @@ class FXModuleCard : public orlune::test::ui::FxRackEditorSuite
 protected:
     std::unique_ptr<Zuzorudiv::FXModuleComponent> makeCard (Zuzorudiv::ModuleType type, ModularFXEngine* rack)
     {
-        auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (*editor->rdPanel2->rackPanel, *editor, *processor,
-                                                                    processor->getValueTreeState(), rack, 2, type);
+        auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (
+            *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel, *editor, *processor, processor->getValueTreeState(),
+            rack, 2, type);
         card->moduleId = "module-a";
         card->setSize (220, 320);
         return card;

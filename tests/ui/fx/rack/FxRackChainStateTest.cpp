@@ -14,6 +14,7 @@
 #include "ui/fx/orluneeq/ZuzorudivOrluneEQPanel.h"
 #include "ui/fx/rack/ZuzorudivPanel.h"
 #include "ui/mutation/RD_Panel2.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -229,7 +230,7 @@ TEST_F (FxRackChainState, DynamicEqBandAndAnalyzerComeBackFromTheCardLayout)
     std::unique_ptr<MirewhelpAudioProcessorEditor> reopenedEditor (
         dynamic_cast<MirewhelpAudioProcessorEditor*> (reopened.createEditor()));
     ASSERT_NE (reopenedEditor, nullptr);
-    auto* reopenedRack = reopenedEditor->rdPanel2->rackPanel.get();
+    auto* reopenedRack = PluginEditorTestAccess::rdPanel2 (*reopenedEditor)->rackPanel.get();
     ASSERT_EQ (reopenedRack->cards.size(), 2);
     const auto* reopenedEq =
         dynamic_cast<Zuzorudiv::ZuzorudivOrluneEQPanel*> (reopenedRack->cards[1]->modulePanel.get());

@@ -12,6 +12,7 @@
 #include "ui/header/HeaderPanel.h"
 #include "ui/modulation/SourceBar.h"
 #include "ui/mutation/RD_Panel2.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +147,7 @@ TEST_F (FxRackEditing, LaysOutBayChainSourceBarAndHelpAt800By600)
     EXPECT_EQ (route.getButtonText(), "OPEN MATRIX");
     EXPECT_EQ (route.getTooltip(), "Open Zadezo Dudodo");
     route.onClick();
-    EXPECT_EQ (editor->currentPage, 1) << "the matrix page";
+    EXPECT_EQ (PluginEditorTestAccess::currentPage (*editor), 1) << "the matrix page";
 
     // A wide panel: the bay takes a seventh of the width, at most 200.
     rack->setBounds (0, 0, 1400, 700);
@@ -163,7 +164,7 @@ TEST_F (FxRackEditing, EveryRackEditShowsAtOnceAndIsOneUndoStep)
     const auto afterChangeMessage = [this]
     {
         processor.sendSynchronousChangeMessage();
-        EXPECT_TRUE (editor->headerPanel->undoButton.isEnabled());
+        EXPECT_TRUE (PluginEditorTestAccess::headerPanel (*editor)->undoButton.isEnabled());
     };
     std::vector<RackEntries> history{mirror()};
     const auto expectStep = [&] (const RackEntries& expected, const char* what)

@@ -8,6 +8,7 @@
 #include "ui/fx/rack/ZuzorudivPanel.h"
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ protected:
     {
         editor.reset (dynamic_cast<MirewhelpAudioProcessorEditor*> (processor.createEditor()));
         ASSERT_NE (editor, nullptr);
-        rack = editor->rdPanel2->rackPanel.get();
+        rack = PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel.get();
         ASSERT_NE (rack, nullptr);
         rack->setBounds (0, 0, 800, 600);
     }

@@ -11,6 +11,7 @@
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
     auto& processor = page.processor;
     auto& editor = page.editor;
     auto& window = page.window;
-    auto& rack = *editor->rdPanel2->rackPanel;
+    auto& rack = *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel;
     ASSERT_TRUE (rack.isShowing());
     rack.setBounds (0, 0, 1060, 670);
     // A press and release on the bay card as the user gives them, with the bay scrolled to it.
@@ -112,7 +113,7 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
     };
     const auto steps = processor.soundState().undoHistory().getUndoStack().size();
     ASSERT_TRUE (orlune::test::mirrorOf (*processor.getZuzorudivEngine()).empty());
-    EXPECT_FALSE (editor->headerPanel->undoButton.isEnabled());
+    EXPECT_FALSE (PluginEditorTestAccess::headerPanel (*editor)->undoButton.isEnabled());
 
     click (Zuzorudiv::Delay);
     EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps + 1);
@@ -128,7 +129,7 @@ TEST (ZuzorudivPanel, ABayClickIsOneUndoStepShownAsACardAndSaved)
     EXPECT_EQ (card.getParentComponent(), &rack.chainContainer);
     EXPECT_EQ (card.getBounds().withHeight (0), juce::Rectangle<int> (10, 10, 220, 0));
     processor.sendSynchronousChangeMessage();
-    EXPECT_TRUE (editor->headerPanel->undoButton.isEnabled());
+    EXPECT_TRUE (PluginEditorTestAccess::headerPanel (*editor)->undoButton.isEnabled());
 
     click (Zuzorudiv::OrluneEQ);
     click (Zuzorudiv::Reverb);
@@ -185,7 +186,7 @@ TEST (ZuzorudivPanel, BayCardsAndCardGripsDragIntoTheChain)
     auto& processor = page.processor;
     auto& editor = page.editor;
     auto& window = page.window;
-    auto& rack = *editor->rdPanel2->rackPanel;
+    auto& rack = *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel;
     ASSERT_TRUE (rack.isShowing());
     orlune::test::ui::clickBayCard (rack, Zuzorudiv::Reverb);
     orlune::test::ui::clickBayCard (rack, Zuzorudiv::Chorus);

@@ -15,6 +15,7 @@
 #include "ui/fx/rerarera/ZuzorudivRerareraPanel.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -337,12 +338,12 @@ void paintEqCards (juce::Graphics& g, MirewhelpAudioProcessorEditor& editor, Mir
     for (const auto& [field, value] : shape)
         if (auto* p = state.getParameter (juce::String ("zuzorudiv_0_eq_") + field))
             p->setValueNotifyingHost (p->convertTo0to1 (value));
-    Zuzorudiv::FXModuleComponent card (*editor.rdPanel2->rackPanel, editor, processor, state, nullptr, 0,
-                                       Zuzorudiv::EQ);
+    Zuzorudiv::FXModuleComponent card (*PluginEditorTestAccess::rdPanel2 (editor)->rackPanel, editor, processor, state,
+                                       nullptr, 0, Zuzorudiv::EQ);
     auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivEQPanel*> (card.modulePanel.get());
     ASSERT_NE (panel, nullptr);
     card.setSize (300, 200);
-    orlune::test::ui::ShownInWindow shown (card, editor.lookAndFeel.get());
+    orlune::test::ui::ShownInWindow shown (card, PluginEditorTestAccess::lookAndFeel (editor).get());
     const auto compact = orlune::test::ui::paintToImage (card);
     for (const auto* label : {&panel->titleLabel, &panel->captions[0], &panel->captions[3]})
         expectCardTextDrawn (compact, *label, theme);
@@ -365,11 +366,11 @@ void paintEqCards (juce::Graphics& g, MirewhelpAudioProcessorEditor& editor, Mir
 void paintPhaserCards (juce::Graphics& g, MirewhelpAudioProcessorEditor& editor, MirewhelpAudioProcessor& processor,
                        const juce::String& theme, int y)
 {
-    Zuzorudiv::FXModuleComponent card (*editor.rdPanel2->rackPanel, editor, processor, processor.getValueTreeState(),
-                                       nullptr, 0, Zuzorudiv::Phaser);
+    Zuzorudiv::FXModuleComponent card (*PluginEditorTestAccess::rdPanel2 (editor)->rackPanel, editor, processor,
+                                       processor.getValueTreeState(), nullptr, 0, Zuzorudiv::Phaser);
     auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivPhaserPanel*> (card.modulePanel.get());
     ASSERT_NE (panel, nullptr);
-    orlune::test::ui::ShownInWindow shown (card, editor.lookAndFeel.get());
+    orlune::test::ui::ShownInWindow shown (card, PluginEditorTestAccess::lookAndFeel (editor).get());
     int x = 10;
     for (const bool expanded : {false, true})
     {
@@ -410,20 +411,21 @@ TEST_F (RerareraCard, GalleryEqPhaserAndRerareraCardsInBothThemes)
         editor->applyThemeByKey (descriptor.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         juce::Image sheet (juce::Image::ARGB, 940, 1060, true);
         juce::Graphics g (sheet);
-        g.fillAll (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+        g.fillAll (
+            PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId));
         paintEqCards (g, *editor, *processor, theme, 10);
         paintPhaserCards (g, *editor, *processor, theme, 320);
         const int rerareraY = 630;
         setParameter (0, "sync", 1.0f);
         setParameter (0, "rate", 10.0f / 15.0f);
 
-        auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (*editor->rdPanel2->rackPanel, *editor, *processor,
-                                                                    processor->getValueTreeState(), nullptr, 0,
-                                                                    Zuzorudiv::Rerarera);
+        auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (
+            *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel, *editor, *processor, processor->getValueTreeState(),
+            nullptr, 0, Zuzorudiv::Rerarera);
         auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivRerareraPanel*> (card->modulePanel.get());
         ASSERT_NE (panel, nullptr);
         card->setSize (300, 220);
-        orlune::test::ui::ShownInWindow shown (*card, editor->lookAndFeel.get());
+        orlune::test::ui::ShownInWindow shown (*card, PluginEditorTestAccess::lookAndFeel (*editor).get());
         ORLUNE::Visualization::RerareraTelemetry record;
         record.syncEnabled = record.hostRunning = record.hostLocked = record.eventActive = 1;
         record.divisionIndex = 10;

@@ -11,6 +11,7 @@
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -445,15 +446,16 @@ TEST_F (ReverbCard, GalleryCardsInBothThemes)
         editor->applyThemeByKey (descriptor.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         juce::Image sheet (juce::Image::ARGB, 930, 320, true);
         juce::Graphics g (sheet);
-        g.fillAll (editor->lookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+        g.fillAll (
+            PluginEditorTestAccess::lookAndFeel (*editor)->findColour (juce::ResizableWindow::backgroundColourId));
 
-        auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (*editor->rdPanel2->rackPanel, *editor, *processor,
-                                                                    processor->getValueTreeState(), nullptr, 0,
-                                                                    Zuzorudiv::Reverb);
+        auto card = std::make_unique<Zuzorudiv::FXModuleComponent> (
+            *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel, *editor, *processor, processor->getValueTreeState(),
+            nullptr, 0, Zuzorudiv::Reverb);
         auto* panel = dynamic_cast<Zuzorudiv::ZuzorudivReverbPanel*> (card->modulePanel.get());
         ASSERT_NE (panel, nullptr);
         orlune::test::ui::HeadlessWindow window;
-        window.setLookAndFeel (editor->lookAndFeel.get());
+        window.setLookAndFeel (PluginEditorTestAccess::lookAndFeel (*editor).get());
         window.setSize (600, 300);
         window.addAndMakeVisible (*card);
         window.addToDesktop (0);

@@ -7,6 +7,7 @@
 #include "ui/fx/shared/RackColours.h"
 #include "ui/fx/shared/ZuzorudivFXModuleBase.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +152,7 @@ TEST_F (FXModuleBase, TitleAndButtonsTakeTheThemesColours)
         SCOPED_TRACE (descriptor.key);
         editor->applyThemeByKey (descriptor.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
         const auto& materials = panel.getActiveThemeMaterials();
-        EXPECT_TRUE (&materials == &editor->lookAndFeel->materials);
+        EXPECT_TRUE (&materials == &PluginEditorTestAccess::lookAndFeel (*editor)->materials);
         const auto picture = orlune::test::ui::paintToImage (panel);
 
         const auto rack = Zuzorudiv::rackColoursFor (materials);
@@ -196,7 +197,7 @@ TEST_F (FXModuleBase, ABypassedModulesBDiffersFromAnActiveOnesInEveryTheme)
             continue;
         SCOPED_TRACE (row.key);
         editor->applyThemeByKey (row.key, MirewhelpAudioProcessorEditor::ThemeApplyReason::UserChoice, false);
-        if (Zuzorudiv::isLightRack (editor->lookAndFeel->materials))
+        if (Zuzorudiv::isLightRack (PluginEditorTestAccess::lookAndFeel (*editor)->materials))
             continue;
         const auto on = orlune::test::ui::paintToImage (bypassed), off = orlune::test::ui::paintToImage (active);
         const auto b = bypassed.bypassButton.getBounds();

@@ -124,7 +124,8 @@ TEST (PrismOrreryHybridGallery, HostModesInTheDefaultAndTheLightTheme)
             if (column.atlas)
             {
                 const auto& view = fixture.host.getWavetableAtlas();
-                const auto layout = orlune::ui::WavetableAtlasVisualizer::makeMetricsOverlayLayout (view.makeViewport().bounds);
+                const auto layout = WavetableAtlasVisualizerTestAccess::makeMetricsOverlayLayout (
+                    WavetableAtlasVisualizerTestAccess::makeViewport (view).bounds);
                 const auto offset = view.getPosition();
                 const auto plate = picture.getPixelAt (offset.x + (int)layout.panel.getX() + 4,
                                                        offset.y + (int)layout.panel.getBottom() - 4);

@@ -102,35 +102,6 @@ public:
     void resized() override;
     void timerCallback() override;
 
-    // The render policy: resolved when its input signature changed.
-    void resolveRenderPolicyIfNeeded();
-    bool wantsHeroShowcase (const Preview&) const;
-    bool wantsShowcaseSurface() const;
-    juce::String getRenderProfileLabel() const;
-    juce::Colour getTruthBadgeColour() const;
-    float getUnisonGhostAlphaScale() const;
-    float getEchoAlphaScale() const;
-
-    // The presentation state derived from the policy, in this order after it.
-    void updateAnalyzerSurfaceState();
-    void updateShowcaseSurfaceState();
-    void updateContinuityState();
-    // The frame the pane, ribbon, micro spectrum, density field and shell follow.
-    int getActiveFrameIndex() const;
-    void updateAnalyzerLayout (const WavetableAtlasViewport&);
-    // The five performance texts of the metrics; recomposed only when an input changed.
-    void updatePerformanceStateStrings();
-
-    // The viewport of the current bounds and viewport settings.
-    WavetableAtlasViewport makeViewport() const;
-
-    // The camera for the current override, policy, showcase, continuity and motion state,
-    // fitted into the viewport content when the presentation fits the camera.
-    WavetableAtlasCamera makeCamera() const;
-    // Frames the camera into `area` and writes fitDiagnostics (only resets them when the
-    // presentation does not fit the camera).
-    WavetableAtlasCamera applyCameraV2Fit (WavetableAtlasCamera, juce::Rectangle<float> area) const;
-
     // The geometry caches, each behind its dirty flag.
     void rebuildResampledPreviewIfNeeded();
     void rebuildProjectedPathsIfNeeded();
@@ -145,35 +116,6 @@ public:
     // that paint draws instead of them. Rebuilt by the timer when its signature changed, at most
     // 18 times a second; `area` is the content rectangle.
     void rebuildFrontLiteSceneCacheIfNeeded (juce::Rectangle<float> area);
-    uint64_t makeFrontLiteSceneSignature (juce::Rectangle<float> area) const;
-    void drawFrontLiteStaticScene (juce::Graphics&, juce::Rectangle<float> area);
-
-    // The lit material of one slice: lift, gradient and outline of its body, then up to four
-    // strokes on its waveform.
-    void drawSliceMaterial (juce::Graphics&, const ProjectedSlice&, const SliceMaterialContext&) const;
-    // The sculpted look of an estimated table over the material: a body gradient and ribs where
-    // the waveform bends, climbs or swings far. Returns the ribs drawn (0 for a real table, with
-    // the sculpted fallback off, or when only the gradient is drawn).
-    int drawSculptedFallbackSurface (juce::Graphics&, const ProjectedSlice&, const SliceMaterialContext&) const;
-
-    // The cached shell triangles, in their order.
-    void drawShellMesh (juce::Graphics&);
-    // The ribbon panel, the active frame pane with its micro spectrum and the truth caption,
-    // each under its switch and in its layout rectangle (the last stage of paint, which clips it
-    // to the viewport outline).
-    void drawAnalyzerOverlays (juce::Graphics&, const WavetableAtlasViewport&);
-    // One frame of `preview` as a waveform across `area` (frame index limited to the frames;
-    // samples limited to -1..1); empty for an invalid preview or an empty area.
-    juce::Path makeWavePathForFrame (const Preview&, int frameIndex, juce::Rectangle<float> area,
-                                     float amplitudeScale) const;
-
-    // The preview's truth as shown: its own unless Empty; a structurally valid Empty preview
-    // counts as estimated or real by isEstimated. The forced truths of the developer switches
-    // win.
-    PreviewTruth getEffectiveTruth() const;
-    // The confidence shown for a truth: the preview's own when it is a finite number above 0
-    // (at most 1), else the truth's default (real 1, estimated 0.2, empty 0).
-    static float getShownConfidence (float confidence, PreviewTruth truth) noexcept;
 
     // The metrics panel in the lower right corner of the viewport bounds and the text inside it.
     struct MetricsOverlayLayout
@@ -181,15 +123,6 @@ public:
         juce::Rectangle<float> panel;
         juce::Rectangle<int> text;
     };
-    static MetricsOverlayLayout makeMetricsOverlayLayout (juce::Rectangle<float> viewportBounds) noexcept;
-    // The lines the metrics overlay prints, in order.
-    juce::StringArray makeMetricsOverlayLines() const;
-
-    // resampledPreview when it is structurally valid, else preview.
-    const Preview& getPreviewInUse() const;
-    // The preview's active frame is known and live: a real, settled stack of two or more frames
-    // scanned at a frame inside it.
-    static bool hasLiveActiveFrame (const Preview&);
 
     // Whether the refresh timer runs.
     bool isTimerActive() const noexcept { return timerActive; }
@@ -199,6 +132,84 @@ public:
 
 private:
     friend struct ::WavetableAtlasVisualizerTestAccess;
+
+    // The render policy: resolved when its input signature changed.
+    void resolveRenderPolicyIfNeeded();
+    bool wantsHeroShowcase (const Preview&) const;
+    bool wantsShowcaseSurface() const;
+    juce::String getRenderProfileLabel() const;
+    juce::Colour getTruthBadgeColour() const;
+    float getUnisonGhostAlphaScale() const;
+    float getEchoAlphaScale() const;
+
+    // The presentation state derived from the policy, in this order after it.
+    void updateAnalyzerSurfaceState();
+    void updateShowcaseSurfaceState();
+    void updateContinuityState();
+
+    // The frame the pane, ribbon, micro spectrum, density field and shell follow.
+    int getActiveFrameIndex() const;
+    void updateAnalyzerLayout (const WavetableAtlasViewport&);
+
+    // The five performance texts of the metrics; recomposed only when an input changed.
+    void updatePerformanceStateStrings();
+
+    // The viewport of the current bounds and viewport settings.
+    WavetableAtlasViewport makeViewport() const;
+
+    // The camera for the current override, policy, showcase, continuity and motion state,
+    // fitted into the viewport content when the presentation fits the camera.
+    WavetableAtlasCamera makeCamera() const;
+
+    // Frames the camera into `area` and writes fitDiagnostics (only resets them when the
+    // presentation does not fit the camera).
+    WavetableAtlasCamera applyCameraV2Fit (WavetableAtlasCamera, juce::Rectangle<float> area) const;
+
+    uint64_t makeFrontLiteSceneSignature (juce::Rectangle<float> area) const;
+    void drawFrontLiteStaticScene (juce::Graphics&, juce::Rectangle<float> area);
+
+    // The lit material of one slice: lift, gradient and outline of its body, then up to four
+    // strokes on its waveform.
+    void drawSliceMaterial (juce::Graphics&, const ProjectedSlice&, const SliceMaterialContext&) const;
+
+    // The sculpted look of an estimated table over the material: a body gradient and ribs where
+    // the waveform bends, climbs or swings far. Returns the ribs drawn (0 for a real table, with
+    // the sculpted fallback off, or when only the gradient is drawn).
+    int drawSculptedFallbackSurface (juce::Graphics&, const ProjectedSlice&, const SliceMaterialContext&) const;
+
+    // The cached shell triangles, in their order.
+    void drawShellMesh (juce::Graphics&);
+
+    // The ribbon panel, the active frame pane with its micro spectrum and the truth caption,
+    // each under its switch and in its layout rectangle (the last stage of paint, which clips it
+    // to the viewport outline).
+    void drawAnalyzerOverlays (juce::Graphics&, const WavetableAtlasViewport&);
+
+    // One frame of `preview` as a waveform across `area` (frame index limited to the frames;
+    // samples limited to -1..1); empty for an invalid preview or an empty area.
+    juce::Path makeWavePathForFrame (const Preview&, int frameIndex, juce::Rectangle<float> area,
+                                     float amplitudeScale) const;
+
+    // The preview's truth as shown: its own unless Empty; a structurally valid Empty preview
+    // counts as estimated or real by isEstimated. The forced truths of the developer switches
+    // win.
+    PreviewTruth getEffectiveTruth() const;
+
+    // The confidence shown for a truth: the preview's own when it is a finite number above 0
+    // (at most 1), else the truth's default (real 1, estimated 0.2, empty 0).
+    static float getShownConfidence (float confidence, PreviewTruth truth) noexcept;
+
+    static MetricsOverlayLayout makeMetricsOverlayLayout (juce::Rectangle<float> viewportBounds) noexcept;
+
+    // The lines the metrics overlay prints, in order.
+    juce::StringArray makeMetricsOverlayLines() const;
+
+    // resampledPreview when it is structurally valid, else preview.
+    const Preview& getPreviewInUse() const;
+
+    // The preview's active frame is known and live: a real, settled stack of two or more frames
+    // scanned at a frame inside it.
+    static bool hasLiveActiveFrame (const Preview&);
 
     // ---- Settings ------------------------------------------------------------------------
     WavetableAtlasQuality quality = WavetableAtlasQuality::Performance;

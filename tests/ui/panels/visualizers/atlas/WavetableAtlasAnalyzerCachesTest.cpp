@@ -178,7 +178,7 @@ TEST (WavetableAtlasAnalyzerCaches, TheDensityFieldFollowsFrameJumpsAtOnceAndSte
             WavetableAtlasVisualizerTestAccess::cadence (atlas).scanCursor = cursor;
         clock.nowMs = ms;
         atlas.timerCallback();
-        EXPECT_EQ (atlas.getActiveFrameIndex(), frame);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::getActiveFrameIndex (atlas), frame);
     };
     tickAtFrame (2000.0, 10);
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::densityStamp (atlas).activeFrame, 10);

@@ -38,7 +38,7 @@ TEST (WavetableAtlasCamera, TrueIsometricPresetsForBothHostsWithAndWithoutBoost)
         atlas.setCameraOverride (WavetableAtlasCameraOverride::TrueIsometric);
         WavetableAtlasVisualizerTestAccess::presentation (atlas).isometricBoost = c.boost;
         WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).host = c.host;
-        const auto cam = atlas.makeCamera();
+        const auto cam = WavetableAtlasVisualizerTestAccess::makeCamera (atlas);
         EXPECT_FLOAT_EQ (cam.yawDeg, 45.0f);
         EXPECT_FLOAT_EQ (cam.pitchDeg, -35.264f);
         EXPECT_FLOAT_EQ (cam.rollDeg, 0.0f);
@@ -68,17 +68,17 @@ TEST (WavetableAtlasCamera, AutoFitCoversTheTargetShareOnTheFirstAxisReachedWith
                 WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).projection = projection;
                 WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).profile = profile;
                 WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).host = host;
-                const auto content = atlas.makeViewport().content;
+                const auto content = WavetableAtlasVisualizerTestAccess::makeViewport (atlas).content;
                 const bool fr = profile == WavetableAtlasRenderProfile::FrontReadable;
 
                 WavetableAtlasVisualizerTestAccess::presentation (atlas).cameraFit = false;
-                const auto unfitted = atlas.makeCamera();
+                const auto unfitted = WavetableAtlasVisualizerTestAccess::makeCamera (atlas);
                 EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitApplied);
                 const auto box = orlune::ui::measureCameraProjectedBounds (unfitted, content, fr);
                 const float ox = box.getWidth() / content.getWidth(), oy = box.getHeight() / content.getHeight();
 
                 WavetableAtlasVisualizerTestAccess::presentation (atlas).cameraFit = true;
-                const auto fitted = atlas.makeCamera();
+                const auto fitted = WavetableAtlasVisualizerTestAccess::makeCamera (atlas);
                 const auto& d = WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas);
                 const float expected = juce::jlimit (0.66f, 1.04f, std::min (0.76f / ox, 0.66f / oy));
                 ASSERT_TRUE (d.fitApplied);
@@ -107,9 +107,9 @@ TEST (WavetableAtlasCamera, AZeroSizedAtlasKeepsTheCamera)
 {
     WavetableAtlasVisualizer atlas;
     WavetableAtlasVisualizerTestAccess::presentation (atlas).cameraFit = false;
-    const auto unfitted = atlas.makeCamera();
+    const auto unfitted = WavetableAtlasVisualizerTestAccess::makeCamera (atlas);
     WavetableAtlasVisualizerTestAccess::presentation (atlas).cameraFit = true;
-    const auto cam = atlas.makeCamera();
+    const auto cam = WavetableAtlasVisualizerTestAccess::makeCamera (atlas);
     EXPECT_EQ (std::memcmp (&cam, &unfitted, sizeof (cam)), 0);
     EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitApplied);
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::fitDiagnostics (atlas).fitScale, juce::Point<float> (1.0f, 1.0f));

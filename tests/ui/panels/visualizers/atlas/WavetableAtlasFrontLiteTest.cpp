@@ -128,7 +128,8 @@ TEST (WavetableAtlasFrontLite, ChangesCloserThanAnEighteenthOfASecondWaitForTheN
     EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::frontLiteDeferred (atlas));
     EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas));
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::frontLitePendingSignature (atlas),
-               atlas.makeFrontLiteSceneSignature (WavetableAtlasVisualizerTestAccess::contentRect (atlas)));
+               WavetableAtlasVisualizerTestAccess::makeFrontLiteSceneSignature (
+                   atlas, WavetableAtlasVisualizerTestAccess::contentRect (atlas)));
     bench.fillsPainted();
     EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::metrics (atlas).frontLiteHit);
     EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::metrics (atlas).frontLiteDeferred);

@@ -98,7 +98,7 @@ TEST (WavetableAtlasGallery, TheEmptyAtlasInBothShapesAndBothLooks)
                 EXPECT_TRUE (orlune::test::ui::pixelMatches (picture, 16, 150, base));
             }
             EXPECT_TRUE (orlune::test::ui::pixelMatches (picture, 3, 3, juce::Colours::transparentBlack));
-            const auto inner = atlas.makeViewport().content.reduced (12.0f);
+            const auto inner = WavetableAtlasVisualizerTestAccess::makeViewport (atlas).content.reduced (12.0f);
             const juce::Rectangle<int> message (juce::roundToInt (inner.getX()), (int)inner.getCentreY() + 8,
                                                 juce::roundToInt (inner.getWidth()), 14);
             const auto ink = inkBounds (picture, message, base, 40);
@@ -158,13 +158,15 @@ TEST (WavetableAtlasGallery, TheFrameStackInBothShapesUnderBothCameras)
             sheet.place (picture, materials, column, y, name, 13.0f);
 
             // The stack is drawn: much of the content differs from the bare backdrop.
-            const auto content = atlas.makeViewport().content.toNearestInt();
+            const auto content = WavetableAtlasVisualizerTestAccess::makeViewport (atlas).content.toNearestInt();
             const auto base = WavetableAtlasVisualizerTestAccess::continuityState (atlas).paletteBase;
             EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, content, base, 24),
                        content.getWidth() * content.getHeight() / 20);
             if (shape == 1)
             {
-                EXPECT_LE (farthestInkOutside (picture, atlas.makeViewport().outline), 1.0f);
+                EXPECT_LE (
+                    farthestInkOutside (picture, WavetableAtlasVisualizerTestAccess::makeViewport (atlas).outline),
+                    1.0f);
             }
         }
     });
@@ -239,7 +241,7 @@ TEST (WavetableAtlasGallery, TheSliceMaterialsWithTheirAnalyzerAids)
                 EXPECT_GT (inkBounds (picture, caption, base, 40).getWidth(), 30);
             }
             // The scene is drawn (the estimate's few faint slices cover the least).
-            const auto content = atlas.makeViewport().content.toNearestInt();
+            const auto content = WavetableAtlasVisualizerTestAccess::makeViewport (atlas).content.toNearestInt();
             EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (picture, content, base, 24),
                        content.getWidth() * content.getHeight() / 100);
         }

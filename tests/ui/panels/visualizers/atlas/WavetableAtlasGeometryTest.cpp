@@ -18,7 +18,7 @@ using orlune::ui::WavetableAtlasVisualizer;
 // resampled preview and the slices.
 void rebuildGeometryWith (WavetableAtlasVisualizer& atlas, int frames, int points)
 {
-    atlas.resolveRenderPolicyIfNeeded();
+    WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
     WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).resampleFrames = frames;
     WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).resamplePoints = points;
     WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas) = true;
@@ -124,16 +124,16 @@ TEST (WavetableAtlasGeometry, TheHighlightFollowsTheSourceFrameThroughTheResampl
     rebuildGeometryWith (atlas, 24, 32);
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).activeFrameIndex,
                12); // 32 of 0..63 is 11.68 of 0..23
-    EXPECT_EQ (atlas.getActiveFrameIndex(), 12);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::getActiveFrameIndex (atlas), 12);
 
     // Only the active frame moves: the resampled stack is kept and its active frame follows.
     p.activeFrameIndex = 63;
     atlas.setAtlasPreview (p);
     EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas));
-    EXPECT_EQ (atlas.getActiveFrameIndex(), 23);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::getActiveFrameIndex (atlas), 23);
     p.activeFrameIndex = 0;
     atlas.setAtlasPreview (p);
-    EXPECT_EQ (atlas.getActiveFrameIndex(), 0);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::getActiveFrameIndex (atlas), 0);
     p.activeFrameIndex = 64; // outside the table: the scan cursor decides
     atlas.setAtlasPreview (p);
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).activeFrameIndex, -1);
@@ -142,7 +142,7 @@ TEST (WavetableAtlasGeometry, TheHighlightFollowsTheSourceFrameThroughTheResampl
 // A showcase with a shell, as the showcase state would make it, without waiting for it.
 void forceShell (WavetableAtlasVisualizer& atlas, WavetableAtlasShowcaseLevel level)
 {
-    atlas.resolveRenderPolicyIfNeeded();
+    WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
     WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).shell = true;
     WavetableAtlasVisualizerTestAccess::showcaseSurface (atlas).showcaseActive =
         WavetableAtlasVisualizerTestAccess::showcaseSurface (atlas).showcaseShell = true;

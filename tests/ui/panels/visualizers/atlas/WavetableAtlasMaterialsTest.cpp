@@ -41,13 +41,18 @@ struct MaterialBench
 
     std::vector<RecordedFill> material (const Slice& slice, const Context& context)
     {
-        return orlune::test::ui::recordFills (200, 200, [&] (juce::Graphics& g) { atlas.drawSliceMaterial (g, slice, context); });
+        return orlune::test::ui::recordFills (
+            200, 200,
+            [&] (juce::Graphics& g)
+            { WavetableAtlasVisualizerTestAccess::drawSliceMaterial (atlas, g, slice, context); });
     }
 
     std::vector<RecordedFill> sculpted (const Slice& slice, const Context& context, int& ribs)
     {
         return orlune::test::ui::recordFills (
-            200, 200, [&] (juce::Graphics& g) { ribs = atlas.drawSculptedFallbackSurface (g, slice, context); });
+            200, 200,
+            [&] (juce::Graphics& g)
+            { ribs = WavetableAtlasVisualizerTestAccess::drawSculptedFallbackSurface (atlas, g, slice, context); });
     }
 
     WavetableAtlasVisualizer atlas;
@@ -339,7 +344,7 @@ TEST (WavetableAtlasMaterials, TheFrameStackDrawsMaterialsAndCountsRibs)
         {
             EXPECT_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).sculptedRibs, 0);
         }
-        const auto content = atlas.makeViewport().content.toNearestInt();
+        const auto content = WavetableAtlasVisualizerTestAccess::makeViewport (atlas).content.toNearestInt();
         EXPECT_GT (orlune::test::ui::countPixelsDifferingFrom (
                        picture, content, WavetableAtlasVisualizerTestAccess::continuityState (atlas).paletteBase, 16),
                    100);

@@ -25,7 +25,7 @@ TEST (WavetableAtlasMetricsOverlay, PanelSitsInTheLowerRightCornerAndNeverGrows)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.bounds.toString());
-        const auto layout = WavetableAtlasVisualizer::makeMetricsOverlayLayout (c.bounds);
+        const auto layout = WavetableAtlasVisualizerTestAccess::makeMetricsOverlayLayout (c.bounds);
         EXPECT_EQ (layout.panel, c.panel);
         EXPECT_EQ (layout.text, c.text);
     }
@@ -35,13 +35,13 @@ TEST (WavetableAtlasMetricsOverlay, LinesFollowThePresentationAndPrintFixedDecim
 {
     WavetableAtlasVisualizer atlas;
     atlas.setPresentationMode (orlune::ui::WavetableAtlasPresentationMode::LegacyBaseline);
-    EXPECT_EQ (atlas.makeMetricsOverlayLines().size(), 22);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::makeMetricsOverlayLines (atlas).size(), 22);
     atlas.setPresentationMode (orlune::ui::WavetableAtlasPresentationMode::FullFirstMilestone);
-    EXPECT_EQ (atlas.makeMetricsOverlayLines().size(), 28);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::makeMetricsOverlayLines (atlas).size(), 28);
     WavetableAtlasVisualizerTestAccess::metrics (atlas).policyBlock = "guard";
     WavetableAtlasVisualizerTestAccess::metrics (atlas).showcaseWhy = "structured";
     WavetableAtlasVisualizerTestAccess::metrics (atlas).analysisReason = "smooth";
-    EXPECT_EQ (atlas.makeMetricsOverlayLines().size(), 31);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::makeMetricsOverlayLines (atlas).size(), 31);
 
     auto preview = makeRealPreview();
     preview.truthConfidence = 0.0f;
@@ -52,7 +52,7 @@ TEST (WavetableAtlasMetricsOverlay, LinesFollowThePresentationAndPrintFixedDecim
     WavetableAtlasVisualizerTestAccess::metrics (atlas).failureReason = 9;
     WavetableAtlasVisualizerTestAccess::metrics (atlas).classForced = true;
     WavetableAtlasVisualizerTestAccess::metrics (atlas).shownClass = 7;
-    const auto lines = atlas.makeMetricsOverlayLines();
+    const auto lines = WavetableAtlasVisualizerTestAccess::makeMetricsOverlayLines (atlas);
     EXPECT_TRUE (lines[0].startsWith ("truth=RealPreview  conf=1.00  profile=")) << lines[0];
     EXPECT_TRUE (lines[1].startsWith ("class=Structured*  sConf=0.00")) << lines[1];
     EXPECT_TRUE (lines[1].endsWith ("  fail=featureExtractionFailed")) << lines[1];
@@ -67,7 +67,8 @@ TEST (WavetableAtlasMetricsOverlay, DrawnOnlyWithItsSwitchOn)
     atlas.setBounds (0, 0, 400, 300);
     atlas.setRoundedBackdrop (false);
     atlas.setViewportMetrics (0.0f, 0.94f, 0.86f);
-    const auto layout = WavetableAtlasVisualizer::makeMetricsOverlayLayout (atlas.makeViewport().bounds);
+    const auto layout = WavetableAtlasVisualizerTestAccess::makeMetricsOverlayLayout (
+        WavetableAtlasVisualizerTestAccess::makeViewport (atlas).bounds);
     const auto text = layout.text;
     const int px = (int)layout.panel.getX() + 4, py = (int)layout.panel.getBottom() - 4; // margin, no text
 

@@ -26,7 +26,13 @@ void showOverlayAtlas (WavetableAtlasVisualizer& atlas)
 std::vector<RecordedFill> overlayFills (WavetableAtlasVisualizer& atlas, juce::Image* picture = nullptr)
 {
     return orlune::test::ui::recordFills (
-        300, 300, [&] (juce::Graphics& g) { atlas.drawAnalyzerOverlays (g, atlas.makeViewport()); }, picture);
+        300, 300,
+        [&] (juce::Graphics& g)
+        {
+            WavetableAtlasVisualizerTestAccess::drawAnalyzerOverlays (
+                atlas, g, WavetableAtlasVisualizerTestAccess::makeViewport (atlas));
+        },
+        picture);
 }
 
 // The fills in white with an alpha above `minimumAlpha` (the playhead, the pane's white line).
@@ -112,7 +118,7 @@ TEST (WavetableAtlasOverlays, ACaptionWithoutARectangleTakesItsFixedBox)
     an.showFrameRibbon = an.showActiveFramePane = false;
     ASSERT_TRUE (an.showCaption);
     WavetableAtlasVisualizerTestAccess::captionRect (atlas) = {};
-    const auto O = atlas.makeViewport().bounds;
+    const auto O = WavetableAtlasVisualizerTestAccess::makeViewport (atlas).bounds;
     const juce::Rectangle<float> box (O.getX() + 10.0f, O.getY() + 10.0f, 86.0f, 20.0f);
 
     juce::Image picture;
@@ -130,8 +136,9 @@ TEST (WavetableAtlasOverlays, ACaptionWithoutARectangleTakesItsFixedBox)
     juce::Image reference (juce::Image::ARGB, 300, 300, true);
     {
         juce::Graphics g (reference);
-        g.setColour (c.paletteHighlight.interpolatedWith (atlas.getTruthBadgeColour(), 0.56f)
-                         .withAlpha ((juce::uint8)juce::roundToInt (255.0f * juce::jlimit (0.0f, 1.0f, c.captionAlpha))));
+        g.setColour (
+            c.paletteHighlight.interpolatedWith (WavetableAtlasVisualizerTestAccess::getTruthBadgeColour (atlas), 0.56f)
+                .withAlpha ((juce::uint8)juce::roundToInt (255.0f * juce::jlimit (0.0f, 1.0f, c.captionAlpha))));
         g.setFont (juce::Font (c.captionFontSize, juce::Font::bold));
         g.drawText (c.badgeText, box.toNearestInt(), juce::Justification::centredLeft, false);
     }

@@ -21,7 +21,7 @@ const juce::Colour ink = juce::Colour (0xFFF4F7FCu).withAlpha ((juce::uint8)0xa8
 // Where the empty-state message goes: the content reduced by 12, below its mid line.
 juce::Rectangle<int> messageArea (const WavetableAtlasVisualizer& atlas)
 {
-    const auto inner = atlas.makeViewport().content.reduced (12.0f);
+    const auto inner = WavetableAtlasVisualizerTestAccess::makeViewport (atlas).content.reduced (12.0f);
     const float top = (float)(int)inner.getCentreY() + 8.0f;
     return juce::Rectangle<float> (inner.getX(), top, inner.getWidth(), inner.getBottom() - top).toNearestInt();
 }
@@ -191,23 +191,30 @@ TEST (WavetableAtlasPaint, WavePathsLimitTheFrameAndTheSamples)
     using Points = std::vector<juce::Point<float>>;
     const Points first{{10.0f, 45.0f}, {60.0f, 24.0f}, {110.0f, 66.0f}};
     const Points last{{10.0f, 55.5f}, {60.0f, 39.75f}, {110.0f, 45.0f}};
-    EXPECT_EQ (pointsOf (atlas.makeWavePathForFrame (p, -5, area, 1.0f)), first);
-    EXPECT_EQ (pointsOf (atlas.makeWavePathForFrame (p, 0, area, 1.0f)), first);
-    EXPECT_EQ (pointsOf (atlas.makeWavePathForFrame (p, 1, area, 1.0f)),
+    EXPECT_EQ (pointsOf (WavetableAtlasVisualizerTestAccess::makeWavePathForFrame (atlas, p, -5, area, 1.0f)), first);
+    EXPECT_EQ (pointsOf (WavetableAtlasVisualizerTestAccess::makeWavePathForFrame (atlas, p, 0, area, 1.0f)), first);
+    EXPECT_EQ (pointsOf (WavetableAtlasVisualizerTestAccess::makeWavePathForFrame (atlas, p, 1, area, 1.0f)),
                (Points{{10.0f, 34.5f}, {60.0f, 24.0f}, {110.0f, 66.0f}})); // 2 and -2 limited to 1 and -1
-    EXPECT_EQ (pointsOf (atlas.makeWavePathForFrame (p, 7, area, 1.0f)), last);
-    EXPECT_EQ (pointsOf (atlas.makeWavePathForFrame (p, 2, area, 0.5f)).front(), juce::Point<float> (10.0f, 50.25f));
-    EXPECT_TRUE (atlas.makeWavePathForFrame (p, 0, area, 1.0f).isUsingNonZeroWinding());
+    EXPECT_EQ (pointsOf (WavetableAtlasVisualizerTestAccess::makeWavePathForFrame (atlas, p, 7, area, 1.0f)), last);
+    EXPECT_EQ (pointsOf (WavetableAtlasVisualizerTestAccess::makeWavePathForFrame (atlas, p, 2, area, 0.5f)).front(),
+               juce::Point<float> (10.0f, 50.25f));
+    EXPECT_TRUE (
+        WavetableAtlasVisualizerTestAccess::makeWavePathForFrame (atlas, p, 0, area, 1.0f).isUsingNonZeroWinding());
 
     // One sample per frame: one point.
     Preview single = makeRealPreview (Class::Structured, 0.6f, 0.7f, 2, 1);
     single.samples = {0.5f, -0.5f};
-    EXPECT_EQ (pointsOf (atlas.makeWavePathForFrame (single, 1, area, 1.0f)), (Points{{10.0f, 55.5f}}));
+    EXPECT_EQ (pointsOf (WavetableAtlasVisualizerTestAccess::makeWavePathForFrame (atlas, single, 1, area, 1.0f)),
+               (Points{{10.0f, 55.5f}}));
 
     // Nothing for an invalid preview or an empty area.
-    EXPECT_TRUE (atlas.makeWavePathForFrame (Preview{}, 0, area, 1.0f).isEmpty());
-    EXPECT_TRUE (pointsOf (atlas.makeWavePathForFrame (p, 0, {10.0f, 20.0f, 0.0f, 50.0f}, 1.0f)).empty());
-    EXPECT_TRUE (pointsOf (atlas.makeWavePathForFrame (p, 0, {10.0f, 20.0f, 100.0f, -1.0f}, 1.0f)).empty());
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::makeWavePathForFrame (atlas, Preview{}, 0, area, 1.0f).isEmpty());
+    EXPECT_TRUE (pointsOf (WavetableAtlasVisualizerTestAccess::makeWavePathForFrame (atlas, p, 0,
+                                                                                     {10.0f, 20.0f, 0.0f, 50.0f}, 1.0f))
+                     .empty());
+    EXPECT_TRUE (pointsOf (WavetableAtlasVisualizerTestAccess::makeWavePathForFrame (
+                               atlas, p, 0, {10.0f, 20.0f, 100.0f, -1.0f}, 1.0f))
+                     .empty());
 }
 
 TEST (WavetableAtlasPaint, TheSceneDrawsTheCachedImagesAndShellInsideTheOutline)

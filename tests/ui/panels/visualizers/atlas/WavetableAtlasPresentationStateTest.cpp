@@ -17,16 +17,16 @@ TEST (WavetableAtlasPresentationState, TheIsometricCameraKeepsOnlyThePaneAndLift
         WavetableAtlasVisualizer atlas;
         atlas.setAnalyzerAidsEnabled (true);
         atlas.setAtlasPreview (makeRealPreview (Class::Dense, 0.8f, 0.8f));
-        atlas.resolveRenderPolicyIfNeeded();
+        WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
         WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).emphasis = emphasis;
 
-        atlas.updateAnalyzerSurfaceState();
+        WavetableAtlasVisualizerTestAccess::updateAnalyzerSurfaceState (atlas);
         const auto& a = WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas);
         EXPECT_TRUE (a.showActiveFramePane && a.showFrameRibbon && a.showDensityField && a.showMicroSpectrum);
         EXPECT_TRUE (a.showCaption);
 
         atlas.setCameraOverride (WavetableAtlasCameraOverride::TrueIsometric);
-        atlas.updateAnalyzerSurfaceState();
+        WavetableAtlasVisualizerTestAccess::updateAnalyzerSurfaceState (atlas);
         EXPECT_TRUE (a.showActiveFramePane);
         EXPECT_FALSE (a.showFrameRibbon || a.showDensityField || a.showMicroSpectrum || a.showCaption);
         EXPECT_EQ (a.densityOpacity, 0.0f);
@@ -42,7 +42,8 @@ TEST (WavetableAtlasPresentationState, TheAidsAreLaidOutInTheContentWithTheRibbo
     atlas.setSize (300, 300);
     auto& a = WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas);
     a.showCaption = a.showActiveFramePane = a.showFrameRibbon = a.showMicroSpectrum = true;
-    atlas.updateAnalyzerLayout (atlas.makeViewport());
+    WavetableAtlasVisualizerTestAccess::updateAnalyzerLayout (atlas,
+                                                              WavetableAtlasVisualizerTestAccess::makeViewport (atlas));
     expectRect (WavetableAtlasVisualizerTestAccess::contentRect (atlas), 31.32f, 31.32f, 237.36f, 237.36f);
     expectRect (WavetableAtlasVisualizerTestAccess::captionRect (atlas), 45.32f, 44.32f, 60.0f, 14.0f);
     expectRect (WavetableAtlasVisualizerTestAccess::paneRect (atlas), 47.32f, 229.68f, 132.0f, 24.0f);
@@ -52,7 +53,8 @@ TEST (WavetableAtlasPresentationState, TheAidsAreLaidOutInTheContentWithTheRibbo
 
     // A tall atlas: a 30-pixel pane, the strip 20 below its top; the ribbon clear of it stays.
     atlas.setSize (700, 700);
-    atlas.updateAnalyzerLayout (atlas.makeViewport());
+    WavetableAtlasVisualizerTestAccess::updateAnalyzerLayout (atlas,
+                                                              WavetableAtlasVisualizerTestAccess::makeViewport (atlas));
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::paneRect (atlas).getHeight(), 30.0f);
     EXPECT_NEAR (WavetableAtlasVisualizerTestAccess::microRect (atlas).getY() -
                      WavetableAtlasVisualizerTestAccess::paneRect (atlas).getY(),
@@ -62,13 +64,15 @@ TEST (WavetableAtlasPresentationState, TheAidsAreLaidOutInTheContentWithTheRibbo
 
     // In the hexagon nothing is laid out; an empty content still gets the minimum sizes.
     a.prismLayout = 1;
-    atlas.updateAnalyzerLayout (atlas.makeViewport());
+    WavetableAtlasVisualizerTestAccess::updateAnalyzerLayout (atlas,
+                                                              WavetableAtlasVisualizerTestAccess::makeViewport (atlas));
     EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::paneRect (atlas).isEmpty() &&
                  WavetableAtlasVisualizerTestAccess::ribbonRect (atlas).isEmpty() &&
                  WavetableAtlasVisualizerTestAccess::captionRect (atlas).isEmpty());
     a.prismLayout = 0;
     atlas.setSize (0, 0);
-    atlas.updateAnalyzerLayout (atlas.makeViewport());
+    WavetableAtlasVisualizerTestAccess::updateAnalyzerLayout (atlas,
+                                                              WavetableAtlasVisualizerTestAccess::makeViewport (atlas));
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::paneRect (atlas).getWidth(), 132.0f);
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::ribbonRect (atlas).getWidth(), 96.0f);
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::captionRect (atlas).getWidth(), 60.0f);
@@ -77,7 +81,7 @@ TEST (WavetableAtlasPresentationState, TheAidsAreLaidOutInTheContentWithTheRibbo
 TEST (WavetableAtlasPresentationState, TheActiveFrameFollowsTheLiveFrameOrTheScanCursor)
 {
     WavetableAtlasVisualizer atlas;
-    EXPECT_EQ (atlas.getActiveFrameIndex(), 0); // nothing to show
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::getActiveFrameIndex (atlas), 0); // nothing to show
 
     const struct
     {
@@ -92,7 +96,7 @@ TEST (WavetableAtlasPresentationState, TheActiveFrameFollowsTheLiveFrameOrTheSca
             makeRealPreview (Class::Structured, 0.6f, 0.7f, c.frames, 4);
         WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).scanSource = Scan::LiveScan; // no live frame
         WavetableAtlasVisualizerTestAccess::cadence (atlas).scanCursor = c.cursor;
-        EXPECT_EQ (atlas.getActiveFrameIndex(), c.expected);
+        EXPECT_EQ (WavetableAtlasVisualizerTestAccess::getActiveFrameIndex (atlas), c.expected);
     }
 
     // A live preview frame wins unless the emphasis is minimal.
@@ -101,9 +105,9 @@ TEST (WavetableAtlasPresentationState, TheActiveFrameFollowsTheLiveFrameOrTheSca
     WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).activeFrameIndex = 6;
     WavetableAtlasVisualizerTestAccess::cadence (atlas).scanCursor = 0.0f;
     WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).emphasis = Emphasis::Guarded;
-    EXPECT_EQ (atlas.getActiveFrameIndex(), 6);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::getActiveFrameIndex (atlas), 6);
     WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).emphasis = Emphasis::Minimal;
-    EXPECT_EQ (atlas.getActiveFrameIndex(), 0);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::getActiveFrameIndex (atlas), 0);
 }
 
 TEST (WavetableAtlasPresentationState, PerformanceTextsDescribeTheCadencesAndAreComposedOnlyOnChange)
@@ -131,7 +135,7 @@ TEST (WavetableAtlasPresentationState, PerformanceTextsDescribeTheCadencesAndAre
     const auto* cadenceText = m.cadenceState.getCharPointer().getAddress();
     const auto* modifiersText = m.hostModifiers.getCharPointer().getAddress();
     atlas.paint (g);
-    atlas.updatePerformanceStateStrings();
+    WavetableAtlasVisualizerTestAccess::updatePerformanceStateStrings (atlas);
     EXPECT_EQ (m.cadenceState.getCharPointer().getAddress(), cadenceText);
     EXPECT_EQ (m.hostModifiers.getCharPointer().getAddress(), modifiersText);
 
@@ -165,9 +169,9 @@ TEST (WavetableAtlasPresentationState, ShowcasesFollowThePolicyAndTheContinuityS
         atlas.setAtlasPreview (p);
         WavetableAtlasVisualizerTestAccess::resampledPreview (atlas) =
             WavetableAtlasVisualizerTestAccess::preview (atlas);
-        atlas.resolveRenderPolicyIfNeeded();
-        atlas.updateAnalyzerSurfaceState();
-        atlas.updateShowcaseSurfaceState();
+        WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
+        WavetableAtlasVisualizerTestAccess::updateAnalyzerSurfaceState (atlas);
+        WavetableAtlasVisualizerTestAccess::updateShowcaseSurfaceState (atlas);
     };
     present (makeRealPreview (Class::HeroSmooth, 0.8f, 0.8f));
     const auto& s = WavetableAtlasVisualizerTestAccess::showcaseSurface (atlas);
@@ -191,18 +195,18 @@ TEST (WavetableAtlasPresentationState, ShowcasesFollowThePolicyAndTheContinuityS
     EXPECT_NEAR (s.showcaseShellOpacity, 0.40f * 0.80f, 1e-6f);
 
     // The continuity state reruns only when one of its inputs changed.
-    atlas.updateContinuityState();
+    WavetableAtlasVisualizerTestAccess::updateContinuityState (atlas);
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).badgeText, "WT REAL");
     const auto signature = WavetableAtlasVisualizerTestAccess::continuitySignature (atlas);
     WavetableAtlasVisualizerTestAccess::continuityState (atlas).strokeGain = -1.0f;
-    atlas.updateAnalyzerSurfaceState();
-    atlas.updateShowcaseSurfaceState();
-    atlas.updateContinuityState();
+    WavetableAtlasVisualizerTestAccess::updateAnalyzerSurfaceState (atlas);
+    WavetableAtlasVisualizerTestAccess::updateShowcaseSurfaceState (atlas);
+    WavetableAtlasVisualizerTestAccess::updateContinuityState (atlas);
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).strokeGain, -1.0f);
     WavetableAtlasVisualizerTestAccess::accentPrimary (atlas) = juce::Colours::red;
-    atlas.updateAnalyzerSurfaceState();
-    atlas.updateShowcaseSurfaceState();
-    atlas.updateContinuityState();
+    WavetableAtlasVisualizerTestAccess::updateAnalyzerSurfaceState (atlas);
+    WavetableAtlasVisualizerTestAccess::updateShowcaseSurfaceState (atlas);
+    WavetableAtlasVisualizerTestAccess::updateContinuityState (atlas);
     EXPECT_NE (WavetableAtlasVisualizerTestAccess::continuitySignature (atlas), signature);
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).strokeGain, 1.54f); // a showcase
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::continuityState (atlas).palettePrimary, juce::Colours::red);

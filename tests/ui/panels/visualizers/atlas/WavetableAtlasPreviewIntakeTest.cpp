@@ -147,8 +147,8 @@ TEST (WavetableAtlasPreviewIntake, NonFiniteValuesAreStoredAsSilenceAndPaintLike
         fromSilent.setSize (300, 300);
         EXPECT_TRUE (orlune::test::ui::sameImages (orlune::test::ui::paintToImage (fromBroken),
                                                    orlune::test::ui::paintToImage (fromSilent)));
-        const auto path = fromBroken.makeWavePathForFrame (WavetableAtlasVisualizerTestAccess::preview (fromBroken), 1,
-                                                           {0.0f, 0.0f, 100.0f, 50.0f}, 1.0f);
+        const auto path = WavetableAtlasVisualizerTestAccess::makeWavePathForFrame (
+            fromBroken, WavetableAtlasVisualizerTestAccess::preview (fromBroken), 1, {0.0f, 0.0f, 100.0f, 50.0f}, 1.0f);
         EXPECT_TRUE (path.getBounds().isFinite());
         EXPECT_EQ (path.getBounds().getHeight(), 0.0f);
     }

@@ -97,7 +97,7 @@ TEST (WavetableAtlasRenderPolicy, ResolvesTheSceneShellCameraAndBudgetsOfEachKin
         atlas.setGuardMode (c.setup.guard);
         atlas.setQuality (c.setup.quality);
         atlas.setAtlasPreview (c.setup.preview);
-        atlas.resolveRenderPolicyIfNeeded();
+        WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
 
         const auto& policy = WavetableAtlasVisualizerTestAccess::renderPolicy (atlas);
         EXPECT_EQ (policy.family, c.family);
@@ -121,9 +121,9 @@ TEST (WavetableAtlasRenderPolicy, AStrongHeroGetsThePremiumShowcaseAndThePrismHo
     WavetableAtlasVisualizer atlas;
     atlas.setViewportShape (1);
     atlas.setAtlasPreview (makeRealPreview (Class::HeroSmooth, 0.8f, 0.8f));
-    atlas.resolveRenderPolicyIfNeeded();
+    WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
     const auto& policy = WavetableAtlasVisualizerTestAccess::renderPolicy (atlas);
-    EXPECT_TRUE (atlas.wantsShowcaseSurface());
+    EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::wantsShowcaseSurface (atlas));
     EXPECT_TRUE (policy.premiumCamera && policy.showcaseLegal && policy.liveLayers && policy.hero);
     EXPECT_EQ (policy.profile, orlune::ui::WavetableAtlasRenderProfile::DepthShowcase);
     EXPECT_EQ (policy.emphasis, orlune::ui::WavetableAtlasEmphasis::Hero);
@@ -133,18 +133,18 @@ TEST (WavetableAtlasRenderPolicy, AStrongHeroGetsThePremiumShowcaseAndThePrismHo
     EXPECT_EQ (policy.focus, 1.08f);
     EXPECT_TRUE (policy.backdrop && policy.negativeSpace && policy.heroShellBias && !policy.captionRail);
     EXPECT_EQ (policy.resampleFrames, 26);
-    EXPECT_EQ (atlas.getRenderProfileLabel(), "DEPTHSHOWCASE");
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::getRenderProfileLabel (atlas), "DEPTHSHOWCASE");
 
     // Without the showcase a requested premium camera drops to the balanced one, front-readable.
     atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.7f, 0.7f));
-    atlas.resolveRenderPolicyIfNeeded();
-    EXPECT_FALSE (atlas.wantsShowcaseSurface());
+    WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
+    EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::wantsShowcaseSurface (atlas));
     EXPECT_EQ (policy.projection, Projection::BalancedCamera);
     EXPECT_EQ (policy.profile, orlune::ui::WavetableAtlasRenderProfile::FrontReadable);
 
     WavetableAtlasVisualizer empty;
-    empty.resolveRenderPolicyIfNeeded();
-    EXPECT_EQ (empty.getRenderProfileLabel(), "EMPTY_STATE");
+    WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (empty);
+    EXPECT_EQ (WavetableAtlasVisualizerTestAccess::getRenderProfileLabel (empty), "EMPTY_STATE");
 }
 
 TEST (WavetableAtlasRenderPolicy, ResolvesOnlyWhenAnInputChanged)
@@ -154,17 +154,17 @@ TEST (WavetableAtlasRenderPolicy, ResolvesOnlyWhenAnInputChanged)
     WavetableAtlasVisualizer atlas (clock.make());
     atlas.setAtlasPreview (makeRealPreview());
 
-    atlas.resolveRenderPolicyIfNeeded();
+    WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
     EXPECT_DOUBLE_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).policyMsAvg, 0.1);
     const auto revision = WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).policyRevision;
 
     // The same inputs, a new copy of the same preview and settings that the policy does not
     // read: no resolution, flags left as they are.
     WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas) = false;
-    atlas.resolveRenderPolicyIfNeeded();
+    WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
     atlas.setAtlasPreview (makeRealPreview());
     atlas.setAnalyzerAidsEnabled (true);
-    atlas.resolveRenderPolicyIfNeeded();
+    WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
     EXPECT_DOUBLE_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).policyMsAvg, 0.1);
     EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas));
 
@@ -172,7 +172,7 @@ TEST (WavetableAtlasRenderPolicy, ResolvesOnlyWhenAnInputChanged)
     atlas.setGuardMode (true);
     WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas) =
         WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas) = false;
-    atlas.resolveRenderPolicyIfNeeded();
+    WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
     EXPECT_DOUBLE_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).policyMsAvg, 0.19);
     EXPECT_NE (WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).policyRevision, revision);
     EXPECT_TRUE (WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas));
@@ -183,7 +183,7 @@ TEST (WavetableAtlasRenderPolicy, ResolvesOnlyWhenAnInputChanged)
     reanalysed.structureProfile.analysisRevision = 2;
     atlas.setAtlasPreview (reanalysed);
     WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas) = false;
-    atlas.resolveRenderPolicyIfNeeded();
+    WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
     EXPECT_DOUBLE_EQ (WavetableAtlasVisualizerTestAccess::metrics (atlas).policyMsAvg, 0.9 * 0.19 + 0.1);
     EXPECT_FALSE (WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas)); // same budgets
 }

@@ -189,7 +189,7 @@ TEST (WavetableAtlasTick, MotionRebuildsArePacedAndOnlyWhileSomethingMoves)
     auto& atlas = shown.atlas;
     atlas.setAtlasPreview (makeRealPreview (Class::Structured, 0.6f, 0.7f, 16, 64));
     atlas.timerCallback();
-    atlas.resolveRenderPolicyIfNeeded();
+    WavetableAtlasVisualizerTestAccess::resolveRenderPolicyIfNeeded (atlas);
     WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).liveLayers = false;
     EXPECT_EQ (projectionRebuildsDuring (shown, clock, 1.0, 1000.0 / 60.0, moving), 0);
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::geometryRebuildReason (atlas), "cacheValid");
@@ -229,7 +229,7 @@ TEST (WavetableAtlasTick, RebuildReasonsDescribeTheCacheState)
     atlas.timerCallback();
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::geometryRebuildReason (atlas), "layoutRevision");
     EXPECT_EQ (WavetableAtlasVisualizerTestAccess::geometryStamp (atlas).area,
-               orlune::ui::roundedToEvenInts (atlas.makeViewport().content));
+               orlune::ui::roundedToEvenInts (WavetableAtlasVisualizerTestAccess::makeViewport (atlas).content));
 }
 } // namespace
 
