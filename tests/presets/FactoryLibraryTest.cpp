@@ -208,7 +208,8 @@ TEST_F (FactoryLibraryTest, EveryLabelledMacroChangesTheSound)
         return factory::soundDistance (a, b) + std::abs (a.loudDb - b.loudDb) / 6.0f
                + std::abs (std::log2 (a.centroidHz / b.centroidHz)) + std::abs (a.width - b.width);
     };
-    // Each take's notes draw the same random seeds (oscillator phases, unison).
+    // Each take's notes draw the same random seeds (oscillator phases, unison), and so does
+    // the stutter's step decisions (the channels' offsets), drawn when the take prepares it.
     const auto take = [] (const factory::Performance& performance)
     {
         const orlune::test::SeededSystemRandom seeded (2718);

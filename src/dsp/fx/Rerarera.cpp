@@ -73,6 +73,7 @@ Rerarera::Rerarera()
 
 Rerarera::Rerarera (juce::int64 seed) : Rerarera()
 {
+    fixedSeed = seed;
     random.setSeed (seed);
 }
 
@@ -82,6 +83,7 @@ void Rerarera::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = std::max (spec.sampleRate, 1.0);
     channelCount = spec.numChannels >= 2 ? 2 : 1;
+    random.setSeed (fixedSeed.has_value() ? *fixedSeed : juce::Random::getSystemRandom().nextInt64());
 
     captureLength = std::max ((int) std::ceil (sampleRate), 8192) + 4096;
     sliceCapacity = std::max ((int) std::ceil (0.22 * sampleRate), 32);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 // The rack's rhythmic fragment repeater (type "Rerarera"). It records its input into a
 // capture ring of about a second. At every step of its clock (its own free-running clock,
@@ -25,10 +26,12 @@ class Rerarera : public FXModule
 public:
     using TelemetryRing = FXSnapshotRing<ORLUNE::Visualization::RerareraTelemetry>;
 
-    // Seeds the step decisions randomly, so every instance draws its own sequence.
+    // Draws the seed of its step decisions whenever it is prepared, from the process-wide
+    // generator a voice draws its note's seed from: every instance and every playback decides
+    // its own steps, and a process that seeds that generator hears them again.
     Rerarera();
-    // Seeds the step decisions with a fixed value: the same input, settings and seed
-    // repeat the same steps.
+    // Seeds the step decisions with a fixed value whenever it is prepared: the same input,
+    // settings and seed repeat the same steps.
     explicit Rerarera (juce::int64 seed);
     ~Rerarera() override;
 
@@ -139,5 +142,6 @@ private:
     std::array<float, ORLUNE::Visualization::RerareraTelemetry::kPictureLength> slicePicture {};
     int32_t captureCount = 0;
 
+    std::optional<juce::int64> fixedSeed;
     juce::Random random;
 };

@@ -3,6 +3,7 @@
 #include "dsp/fx/FXModuleHarness.h"
 #include "dsp/fx/Rerarera.h"
 #include "support/AllocationCounter.h"
+#include "support/SeededSystemRandom.h"
 
 #include <functional>
 #include <vector>
@@ -474,6 +475,46 @@ TEST (Rerarera, RepeatedSlicesJoinWithoutSteps)
                 EXPECT_LE (largest, sineStep) << "channel " << ch << " at " << where;
             }
         }
+}
+
+// The steps' random decisions (which fire, which play reversed, the channels' offset, the
+// jitter) repeat whenever the module is prepared from the same seed: a module made as the rack
+// makes it draws that seed from the process-wide generator, so a process that seeds it hears
+// every playback again, and one made with a seed restarts that seed's sequence.
+TEST (Rerarera, EveryPlaybackFromTheSameSeedDecidesTheSameSteps)
+{
+    constexpr double rate = 48000.0;
+    const auto play = [] (Rerarera& module, juce::int64 systemSeed)
+    {
+        const orlune::test::SeededSystemRandom seeded (systemSeed);
+        FXModuleHarness harness (module, rate, 512, 2);
+        Lane lane;
+        lane.rate = 0.8f;
+        lane.chance = 0.5f;
+        lane.reverse = 0.5f;
+        lane.spread = 1.0f;
+        lane.jitter = 1.0f;
+        setLane (harness.params, lane);
+        return harness.render (2.0, [] (int i) { return sine (i, 220.0, rate, 0.5f); });
+    };
+    const auto difference = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        auto largest = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                largest = std::max (largest, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+        return largest;
+    };
+
+    Rerarera module, other;
+    const auto first = play (module, 2718);
+    EXPECT_EQ (difference (first, play (module, 2718)), 0.0f) << "the same module, prepared again";
+    EXPECT_EQ (difference (first, play (other, 2718)), 0.0f) << "another module";
+    EXPECT_GT (difference (first, play (other, 31)), 0.1f) << "another seed decides other steps";
+
+    Rerarera seeded (kSeed);
+    const auto fromSeed = play (seeded, 1);
+    EXPECT_EQ (difference (fromSeed, play (seeded, 2)), 0.0f) << "its own seed, whatever the process's";
 }
 
 TEST (Rerarera, TelemetryIsOneRecordPerBlockWhileTheRingHasRoom)
