@@ -12,7 +12,7 @@
 namespace
 {
 // The interface has one edit path: a control changes the sound through orlune::ui::SoundEdit
-// (src/ui/foundation/SoundEdit.*), which makes each user action one undo step and holds the
+// (src/ui/foundation/edit/SoundEdit.*), which makes each user action one undo step and holds the
 // host gestures of a drag, and starts a Key Seal lock gesture through the one start function
 // of src/ui/keyseal. A parameter written, a host gesture begun or an undo bracket opened
 // anywhere else in src/ui is a step that the history may lose or split; a Key Seal gesture
@@ -26,14 +26,14 @@ struct Rule
 };
 
 const Rule kRules[] = {
-    {"setValueNotifyingHost", false, "foundation/SoundEdit.", "a parameter write goes through SoundEdit"},
-    {"beginChangeGesture", false, "foundation/SoundEdit.", "a host gesture is held by a SoundEdit"},
-    {"endChangeGesture", false, "foundation/SoundEdit.", "a host gesture is held by a SoundEdit"},
-    {"orlune::state::setChoiceIndex", false, "foundation/SoundEdit.", "a choice write goes through SoundEdit"},
-    {"ScopedNonParameterUndoTransaction", false, "foundation/SoundEdit.", "an undo step is a SoundEdit"},
-    {"beginNonParameterUndoTransaction", false, "foundation/SoundEdit.", "an undo step is a SoundEdit"},
-    {"endNonParameterUndoTransaction", false, "foundation/SoundEdit.", "an undo step is a SoundEdit"},
-    {"cancelNonParameterUndoTransaction", false, "foundation/SoundEdit.", "a refused edit is SoundEdit::cancel"},
+    {"setValueNotifyingHost", false, "foundation/edit/SoundEdit.", "a parameter write goes through SoundEdit"},
+    {"beginChangeGesture", false, "foundation/edit/SoundEdit.", "a host gesture is held by a SoundEdit"},
+    {"endChangeGesture", false, "foundation/edit/SoundEdit.", "a host gesture is held by a SoundEdit"},
+    {"orlune::state::setChoiceIndex", false, "foundation/edit/SoundEdit.", "a choice write goes through SoundEdit"},
+    {"ScopedNonParameterUndoTransaction", false, "foundation/edit/SoundEdit.", "an undo step is a SoundEdit"},
+    {"beginNonParameterUndoTransaction", false, "foundation/edit/SoundEdit.", "an undo step is a SoundEdit"},
+    {"endNonParameterUndoTransaction", false, "foundation/edit/SoundEdit.", "an undo step is a SoundEdit"},
+    {"cancelNonParameterUndoTransaction", false, "foundation/edit/SoundEdit.", "a refused edit is SoundEdit::cancel"},
     {"beginGesture", true, "keyseal/", "a Key Seal gesture starts through KeysealGestureStart::begin"},
 };
 
@@ -109,7 +109,7 @@ TEST (EditPath, FindsThePlantedWritesOfATreeAndNamesTheirLines)
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
         ASSERT_TRUE (file.replaceWithText (text));
     };
-    write ("foundation/SoundEdit.cpp", "void f (P* p)\n{\n    p->beginChangeGesture();\n    p->setValueNotifyingHost (1.0f);\n"
+    write ("foundation/edit/SoundEdit.cpp", "void f (P* p)\n{\n    p->beginChangeGesture();\n    p->setValueNotifyingHost (1.0f);\n"
                                        "    processor->beginNonParameterUndoTransaction (name);\n}\n");
     write ("foundation/Other.cpp", "void g (M& m)\n{\n    const M::ScopedNonParameterUndoTransaction step (m, \"x\");\n}\n");
     write ("panels/Knob.cpp", "// p->setValueNotifyingHost (v);\n/* p->beginChangeGesture();\n   p->endChangeGesture(); */\n"
@@ -137,7 +137,7 @@ TEST (EditPath, FindsThePlantedWritesOfATreeAndNamesTheirLines)
 TEST (EditPath, TheInterfaceWritesTheSoundOnlyThroughSoundEdit)
 {
     const auto ui = std::filesystem::path (ORLUNE_SOURCE_DIR) / "ui";
-    ASSERT_TRUE (std::filesystem::is_regular_file (ui / "foundation" / "SoundEdit.h"));
+    ASSERT_TRUE (std::filesystem::is_regular_file (ui / "foundation" / "edit" / "SoundEdit.h"));
 
     for (const auto& fault : findEditPathFaults (ui))
         ADD_FAILURE() << "src/ui/" << fault;

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "processor/assets/SampleToWavetableConversion.h"
+#include "processor/sampletowavetable/SampleToWavetableConversion.h"
 
 #include <cmath>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
 #include "ui/panels/ModulatableKnob.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/widgets/PanelBase.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/synth/DeltaCoreComponent.h"
 

@@ -1,5 +1,5 @@
 #include "presets/PresetManager.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/support/SmallParameterTree.h"
 

@@ -1,6 +1,6 @@
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/master/MasterReactorPanel.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
-#include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneReadouts.h"
 
 #include "ui/support/ManualReadoutClock.h"
 

@@ -1,7 +1,7 @@
 #include "processor/PluginProcessor.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "support/MessagePump.h"
-#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
 #include "ui/sample/GrainFieldView.h"
 #include "ui/sample/SampleEditorBay.h"
 #include "ui/sample/SampleHexWaveformComponent.h"

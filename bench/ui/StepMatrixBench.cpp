@@ -1,7 +1,7 @@
 #include "dsp/arpeggiator/HeliosController.h"
 #include "processor/PluginProcessor.h"
 #include "ui/arp/HeliosArpComponent.h"
-#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
 #include "ui/modulation/SynapseComponent.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "ui/foundation/WavetableVisualizer.h"
+#include "ui/foundation/widgets/WavetableVisualizer.h"
 
 #include <benchmark/benchmark.h>
 

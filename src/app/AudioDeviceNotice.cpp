@@ -1,8 +1,8 @@
 #include "app/AudioDeviceNotice.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/PopupMenuPainting.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/lookandfeel/PopupMenuPainting.h"
 
 namespace orlune::app
 {

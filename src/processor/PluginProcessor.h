@@ -36,9 +36,9 @@
 #include "processor/mutation/ZOZFluxCalls.h"
 #include "processor/params/ParameterFollowRecords.h"
 #include "processor/samples/SampleSlotCalls.h"
-#include "processor/state/IntentPreviewTransactionDiagnostics.h"
+#include "processor/state/intentpreview/IntentPreviewTransactionDiagnostics.h"
 #include "processor/state/SoundState.h"
-#include "processor/state/StateTransitionHost.h"
+#include "processor/state/transitions/StateTransitionHost.h"
 #include "processor/wavetables/GeneratedWavetableCalls.h"
 #include "updater/ProductUpdaterCoordinator.h"
 
@@ -145,13 +145,13 @@ public:
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
 
-    // Host state: the session blob (documented in state/StateTransitionCoordinator.h).
+    // Host state: the session blob (documented in state/transitions/StateTransitionCoordinator.h).
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
     // Sound state: its authority, load flag, restore outcome, undo history and preview record
-    // (state/SoundState.h); transactions (documented in state/StateTransitionCoordinator.h).
+    // (state/SoundState.h); transactions (documented in state/transitions/StateTransitionCoordinator.h).
     orlune::state::SoundState& soundState() noexcept { return sound; }
     const orlune::state::SoundState& soundState() const noexcept { return sound; }
     StateAuthorityToken beginStateAuthorityTransaction (StateAuthorityTransactionKind kind) override;
@@ -160,7 +160,7 @@ public:
     std::uint64_t getStateAuthorityGeneration() const noexcept { return sound.getGeneration(); }
 
     //==============================================================================
-    // Sound state: canonical state, blobs and restore (documented in state/CanonicalRestoreStage.h).
+    // Sound state: canonical state, blobs and restore (documented in state/restore/CanonicalRestoreStage.h).
     juce::ValueTree createCanonicalFullSoundState() override;
     juce::MemoryBlock createCanonicalFullSoundBlob();
     juce::MemoryBlock createSessionStateBlobWithoutCoordinator() override;
@@ -172,7 +172,7 @@ public:
     bool isStateLoadInProgress() const noexcept override { return sound.isLoadInProgress(); }
 
     //==============================================================================
-    // Sound state: undo (documented in state/UndoHistory.h); soundState().undoHistory() has the rest.
+    // Sound state: undo (documented in state/undo/UndoHistory.h); soundState().undoHistory() has the rest.
     UndoSnapshot captureUndoSnapshot() override;
     void flushPendingUndoCommit() override;
     void commitStagedUndoSnapshot (StagedUndoSnapshot&& staged) override;

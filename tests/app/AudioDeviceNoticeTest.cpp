@@ -1,8 +1,8 @@
 // The standalone window's audio notice, painted headless in a dark and a light theme.
 #include "app/AudioDeviceNotice.h"
 #include "ui/support/UiTestSupport.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/theme/ThemeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "intent/IntentFidelityScorer.h"
 #include "intent/IntentParameterCatalog.h"
 #include "intent/OrluneInitStateProvider.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "keyseal/TargetRegistry.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/StateTestSupport.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 
 #include <gtest/gtest.h>
 

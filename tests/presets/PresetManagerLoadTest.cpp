@@ -8,7 +8,7 @@
 #include "keyseal/SmallSoundProcessor.h"
 #include "keyseal/TargetRegistry.h"
 #include "processor/state/StateTestSupport.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "presets/PresetManagerRig.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 
 #include <gtest/gtest.h>
 

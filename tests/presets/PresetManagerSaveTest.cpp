@@ -1,7 +1,7 @@
 #include "presets/PresetManagerRig.h"
 
 #include "keyseal/KeySealIds.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/state/DeferredCommitScheduler.h"
+#include "processor/state/undo/DeferredCommitScheduler.h"
 
 #include <functional>
 

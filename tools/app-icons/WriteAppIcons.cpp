@@ -4,7 +4,7 @@
 //
 //     orlune_write_app_icons <folder> <name> <size>...
 
-#include "ui/foundation/LogoPanel.h"
+#include "ui/foundation/widgets/LogoPanel.h"
 
 #include <juce_graphics/juce_graphics.h>
 

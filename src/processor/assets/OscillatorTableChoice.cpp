@@ -2,7 +2,7 @@
 
 #include "core/ParamIDs.h"
 #include "processor/assets/WavetableLibrary.h"
-#include "processor/state/StateSyncParameterWrites.h"
+#include "processor/state/restore/StateSyncParameterWrites.h"
 
 #include <algorithm>
 

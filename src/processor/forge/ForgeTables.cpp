@@ -8,7 +8,7 @@
 #include "dsp/generators/Source_Oscillator.h"
 #include "dsp/voice/SynthVoice.h"
 #include "processor/forge/ForgeGenerationThread.h"
-#include "processor/state/StateSyncParameterWrites.h"
+#include "processor/state/restore/StateSyncParameterWrites.h"
 
 namespace
 {

@@ -12,8 +12,8 @@
 #include "dsp/fx/OrluneEQ.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/state/FxRackStateTrees.h"
-#include "processor/state/LegacyFxMigration.h"
-#include "processor/state/StateSyncParameterWrites.h"
+#include "processor/state/restore/LegacyFxMigration.h"
+#include "processor/state/restore/StateSyncParameterWrites.h"
 
 #include <vector>
 

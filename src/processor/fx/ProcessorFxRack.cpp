@@ -3,7 +3,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "dsp/fx/ZuzorudivEngine.h"
-#include "processor/state/ScopedNonParameterUndoTransaction.h"
+#include "processor/state/undo/ScopedNonParameterUndoTransaction.h"
 
 // Each rack edit is one undo step of its own, named as the rack editor names it; inside an
 // edit the editor has already bracketed (an add that also creates an EQ owner) it joins that

@@ -2,7 +2,7 @@
 
 #include "processor/midilearn/MidiLearnBindingInfo.h"
 #include "processor/midilearn/MidiLearnControllerIndex.h"
-#include "processor/state/MidiLearnStateParticipant.h"
+#include "processor/state/transitions/MidiLearnStateParticipant.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -7,8 +7,8 @@
 #include "processor/PluginProcessor.h"
 #include "processor/params/RouteSlotParameter.h"
 #include "processor/state/RouteSlotParameters.h"
-#include "processor/state/ScopedNonParameterUndoTransaction.h"
-#include "processor/state/StateSyncParameterWrites.h"
+#include "processor/state/undo/ScopedNonParameterUndoTransaction.h"
+#include "processor/state/restore/StateSyncParameterWrites.h"
 
 #include <algorithm>
 

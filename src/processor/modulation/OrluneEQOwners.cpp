@@ -13,7 +13,7 @@
 #include "processor/params/ParameterFollowRecords.h"
 #include "processor/params/RouteSlotParameter.h"
 #include "processor/state/FxRackStateTrees.h"
-#include "processor/state/StateSyncParameterWrites.h"
+#include "processor/state/restore/StateSyncParameterWrites.h"
 
 namespace orlune::modulation
 {

@@ -3,7 +3,7 @@
 #include "processor/samples/OscillatorSampleSlots.h"
 
 #include "core/OrluneDataPaths.h"
-#include "processor/state/StateSyncParameterWrites.h"
+#include "processor/state/restore/StateSyncParameterWrites.h"
 
 using ORLUNE::Sampling::SampleAssetDescriptor;
 using ORLUNE::Sampling::SampleAssetManager;

@@ -5,7 +5,7 @@
 #include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 #include "processor/samples/OscillatorSampleSlots.h"
-#include "processor/samples/SampleToWavetableConversions.h"
+#include "processor/sampletowavetable/SampleToWavetableConversions.h"
 
 namespace orlune::samples
 {

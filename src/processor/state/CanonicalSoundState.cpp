@@ -4,9 +4,9 @@
 
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "processor/state/FxRackStateTrees.h"
-#include "processor/state/MidiLearnStateParticipant.h"
-#include "processor/state/StateSyncParameterWrites.h"
-#include "processor/state/StateTransitionCoordinator.h"
+#include "processor/state/transitions/MidiLearnStateParticipant.h"
+#include "processor/state/restore/StateSyncParameterWrites.h"
+#include "processor/state/transitions/StateTransitionCoordinator.h"
 #include "processor/wavetables/GeneratedWavetableRegistry.h"
 
 namespace

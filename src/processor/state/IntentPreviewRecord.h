@@ -64,7 +64,7 @@ struct IntentPreviewRecord
 } // namespace orlune::state
 
 // MirewhelpAudioProcessor's prompt-to-patch transactions
-// (src/processor/state/IntentStateTransactions.cpp, IntentLivePreview.cpp,
+// (src/processor/state/intentpreview/IntentStateTransactions.cpp, IntentLivePreview.cpp,
 // IntentFullCandidatePreview.cpp and IntentPreviewEnding.cpp). Message thread only; each
 // whole-state change runs inside one state-authority transaction, and none records an undo step
 // of its own: the first preview stages the step back to the sound before it (see

@@ -1,9 +1,9 @@
 #include "processor/state/SoundState.h"
 
 #include "processor/modulation/OrluneEQModRouting.h"
-#include "processor/state/DeferredStateLoadClear.h"
-#include "processor/state/StateTransitionCoordinator.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/restore/DeferredStateLoadClear.h"
+#include "processor/state/transitions/StateTransitionCoordinator.h"
+#include "processor/state/undo/UndoHistory.h"
 
 namespace orlune::state
 {

@@ -2,7 +2,7 @@
 
 #include "core/StateAuthorityToken.h"
 #include "core/StateAuthorityTransactionKind.h"
-#include "processor/state/CanonicalRestoreStage.h"
+#include "processor/state/restore/CanonicalRestoreStage.h"
 #include "processor/state/IntentPreviewRecord.h"
 
 #include <atomic>

@@ -5,10 +5,10 @@
 #include "core/ParamIDs.h"
 #include "processor/FeatureCalls.h"
 #include "processor/PluginProcessor.h"
-#include "processor/assets/SampleToWavetableConversionManager.h"
+#include "processor/sampletowavetable/SampleToWavetableConversionManager.h"
 #include "processor/mutation/WavetableMutation.h"
-#include "processor/samples/SampleToWavetableConversions.h"
-#include "processor/state/StateSyncParameterWrites.h"
+#include "processor/sampletowavetable/SampleToWavetableConversions.h"
+#include "processor/state/restore/StateSyncParameterWrites.h"
 #include "processor/wavetables/GeneratedWavetableRegistry.h"
 
 namespace orlune::wavetables

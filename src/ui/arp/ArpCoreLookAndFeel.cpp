@@ -1,7 +1,7 @@
 #include "ui/arp/ArpCoreLookAndFeel.h"
 
 #include "ui/arp/ArpCorePainters.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 namespace OrluneUI::ArpCore
 {

@@ -7,11 +7,11 @@
 #include "ui/arp/HeliosArpComponent.h"
 #include "ui/arp/StepEditBus.h"
 #include "ui/editor/FeatureHelpHotspot.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/readouts/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 
 ArpPanel::ArpPanel (juce::AudioProcessorValueTreeState& parameters, PanelBase::SliderAttachments& sliders,
                     PanelBase::ButtonAttachments& buttons, PanelBase::ComboBoxAttachments& boxes)

@@ -2,8 +2,8 @@
 
 #include "ui/arp/ArpCoreLookAndFeel.h"
 #include "ui/arp/MiniRozevorozuCore.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/widgets/PanelBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,10 +2,10 @@
 
 #include "ui/arp/ArpCorePainters.h"
 #include "ui/arp/StepEditBus.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #include "ui/arp/HeliosArpComponent.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "dsp/arpeggiator/HeliosController.h"
 #include "processor/PluginProcessor.h"
 #include "ui/arp/ArpPanel.h"
 #include "ui/arp/StepFocusLanes.h"
 #include "ui/arp/StepMatrixGeometry.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 
 namespace
 {

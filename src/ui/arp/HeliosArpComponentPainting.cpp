@@ -4,10 +4,10 @@
 #include "ui/arp/ArpCorePainters.h"
 #include "ui/arp/StepFocusLanes.h"
 #include "ui/arp/StepMatrixGeometry.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 #include <cmath>
 

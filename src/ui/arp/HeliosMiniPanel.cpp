@@ -1,7 +1,7 @@
 #include "ui/arp/HeliosMiniPanel.h"
 
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/widgets/PanelBase.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "ui/arp/MiniRozevorozuCore.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "ui/arp/ArpCorePainters.h"
 

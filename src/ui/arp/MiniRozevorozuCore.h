@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 namespace OrluneUI::ArpCore
 {

@@ -1,6 +1,6 @@
 #include "ui/arp/StepEditBus.h"
 
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 
 #include <cmath>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "ui/editor/FeatureHelpCallout.h"
 
 #include "ui/editor/FeatureHelpCatalog.h"
-#include "ui/foundation/OpenUrlInBrowser.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/OrluneIconography.h"
+#include "ui/foundation/desktop/OpenUrlInBrowser.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/drawing/OrluneIconography.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "ui/editor/FeatureHelpHotspot.h"
 
 #include "ui/editor/FeatureHelpHost.h"
-#include "ui/foundation/NearestThemeMaterials.h"
+#include "ui/foundation/lookandfeel/NearestThemeMaterials.h"
 
 FeatureHelpHotspot::FeatureHelpHotspot (juce::String helpIdentifier, juce::String stateKeyText)
     : juce::Button ("Contextual help")

@@ -1,5 +1,5 @@
 #include "ui/editor/OnboardingCard.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "OrluneOnboardingData.h"
 

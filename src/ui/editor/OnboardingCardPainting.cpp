@@ -5,7 +5,7 @@
 // card's own and do not follow the theme; the buttons are children and draw themselves.
 #include "ui/editor/OnboardingCard.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "ui/editor/EditorPage.h"
 #include "ui/editor/FeatureHelpHost.h"
-#include "ui/foundation/DelayedCalls.h"
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/timing/DelayedCalls.h"
+#include "ui/foundation/widgets/PanelBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -2,7 +2,7 @@
 // its own always-on-top window while the performance page covers the editor.
 
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "core/GlobalUiProps.h"
 #include "ui/header/HeaderPanel.h"

@@ -5,7 +5,7 @@
 #include "ui/arp/HeliosMiniPanel.h"
 #include "ui/editor/InterfaceScale.h"
 #include "ui/filter/AdvancedFilterPanel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/master/MasterReactorPanel.h"

@@ -7,13 +7,13 @@
 // while that generation is still current: whatever advances it (a new tour, a page change
 // that closes the card, a replay or a reset) cancels everything pending from the old card.
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "core/GlobalUiProps.h"
 #include "ui/editor/FeatureHelpManualUrls.h"
 #include "ui/editor/OnboardingCard.h"
 #include "ui/forge/ForgePanel.h"
-#include "ui/foundation/OpenUrlInBrowser.h"
+#include "ui/foundation/desktop/OpenUrlInBrowser.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/synth/SynthPanel.h"
 

@@ -7,7 +7,7 @@
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpManualUrls.h"
-#include "ui/foundation/OpenUrlInBrowser.h"
+#include "ui/foundation/desktop/OpenUrlInBrowser.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
 #include "ui/presets/PresetBrowserOverlay.h"

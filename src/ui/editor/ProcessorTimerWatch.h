@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 

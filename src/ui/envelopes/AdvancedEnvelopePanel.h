@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/foundation/PanelBase.h"
-#include "ui/foundation/ShowingTimer.h"
-#include "ui/foundation/ThemePalette.h"
+#include "ui/foundation/widgets/PanelBase.h"
+#include "ui/foundation/timing/ShowingTimer.h"
+#include "ui/foundation/theme/ThemePalette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -5,7 +5,7 @@
 
 #include "ui/editor/PluginEditor.h"
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 #include "ui/keyseal/OrluneKeysealDiscreteComboBox.h"
 #include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
 #include "ui/panels/ModSourceComponent.h"

@@ -3,13 +3,13 @@
 // in step with the parameters, the sound state and the voices' playhead.
 
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "core/MsegUtils.h"
 #include "processor/PluginProcessor.h"
 #include "ui/envelopes/EnvelopeViewLockButton.h"
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/keyseal/OrluneKeysealDiscreteComboBox.h"
 #include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
 #include "ui/panels/ModSourceComponent.h"

@@ -3,8 +3,8 @@
 
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
 
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 
 #include <algorithm>
 #include <array>

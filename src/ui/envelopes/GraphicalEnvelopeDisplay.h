@@ -2,9 +2,9 @@
 
 #include "dsp/voice/ModPoint.h"
 #include "dsp/voice/SegmentShape.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/PlainTextClipboard.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/desktop/PlainTextClipboard.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

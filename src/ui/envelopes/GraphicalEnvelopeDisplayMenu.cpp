@@ -6,7 +6,7 @@
 
 #include "core/JsonValue.h"
 #include "core/ShallowParsing.h"
-#include "ui/foundation/MenuPresenter.h"
+#include "ui/foundation/menus/MenuPresenter.h"
 
 #include <algorithm>
 #include <numeric>

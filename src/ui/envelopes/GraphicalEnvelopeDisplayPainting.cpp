@@ -5,8 +5,8 @@
 
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
 
 #include <algorithm>
 #include <cmath>

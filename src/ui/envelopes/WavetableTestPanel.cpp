@@ -1,7 +1,7 @@
 #include "ui/envelopes/WavetableTestPanel.h"
 
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
 
 WavetableTestPanel::WavetableTestPanel (MirewhelpAudioProcessor& owner, MirewhelpAudioProcessorEditor& editor,
                                         juce::AudioProcessorValueTreeState& parameters, SliderAttachments& sliders,

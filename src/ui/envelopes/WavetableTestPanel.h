@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/widgets/PanelBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

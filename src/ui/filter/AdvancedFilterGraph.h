@@ -4,8 +4,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "dsp/voice/filters/DualFilterResponse.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/edit/SoundEdit.h"
 
 #include <array>
 #include <atomic>

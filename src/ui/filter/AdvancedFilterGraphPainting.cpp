@@ -3,8 +3,8 @@
 #include "ui/filter/AdvancedFilterGraph.h"
 
 #include "ui/filter/FilterCoreColours.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/OrluneParameterReadouts.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/readouts/OrluneParameterReadouts.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "ui/filter/AdvancedFilterLabelsToggleLookAndFeel.h"
 
-#include "ui/foundation/HexagonGeometry.h"
+#include "ui/foundation/lookandfeel/HexagonGeometry.h"
 
 void AdvancedFilterLabelsToggleLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
                                                               bool highlighted, bool down)

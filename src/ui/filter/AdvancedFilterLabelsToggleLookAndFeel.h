@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/HexagonalToggleLookAndFeel.h"
+#include "ui/foundation/lookandfeel/HexagonalToggleLookAndFeel.h"
 
 // The dual filter page's captions switch: the hexagonal toggle, with a hover outline and a
 // pressed fill in its parent's thumb colour drawn over it. Message thread.

@@ -5,8 +5,8 @@
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/filter/FilterCoreColours.h"
 #include "ui/filter/FilterUiSemantics.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/modulation/SourceOrb.h"
 #include "ui/panels/ModulatableKnob.h"
 

@@ -1,7 +1,7 @@
 #include "ui/filter/FilterCoreColours.h"
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 
 FilterCoreColours filterCoreColours (const OrluneUI::FilterCoreMaterial& m)
 {

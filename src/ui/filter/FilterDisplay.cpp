@@ -1,5 +1,5 @@
 #include "ui/filter/FilterDisplay.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
 #include "ui/filter/FilterCoreColours.h"

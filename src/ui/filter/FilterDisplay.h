@@ -1,8 +1,8 @@
 #pragma once
 
 #include "processor/feeds/FilterResponseCalls.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/edit/SoundEdit.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 

@@ -3,9 +3,9 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/filter/FilterDisplay.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/readouts/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/panels/ModulatableKnob.h"
 
 namespace

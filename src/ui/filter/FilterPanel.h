@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/widgets/PanelBase.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #include "ui/forge/ForgePanel.h"
 
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 
 #include <initializer_list>
 #include <utility>

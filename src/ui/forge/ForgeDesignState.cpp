@@ -6,7 +6,7 @@
 #include "dsp/generators/OrluneForgePreset.h"
 #include "processor/PluginProcessor.h"
 #include "ui/forge/ForgeZDomainRail.h"
-#include "ui/foundation/XY_PadComponent.h"
+#include "ui/foundation/widgets/XY_PadComponent.h"
 
 namespace
 {

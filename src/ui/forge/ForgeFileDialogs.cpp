@@ -1,6 +1,6 @@
 #include "ui/forge/ForgePanel.h"
 
-#include "ui/foundation/DrawableTextEditorFont.h"
+#include "ui/foundation/text/DrawableTextEditorFont.h"
 
 void ForgePanel::openFileDialog (const FileDialogRequest& request, std::function<void (const juce::File&)> result)
 {

@@ -2,7 +2,7 @@
 #include "ui/forge/ForgePanel.h"
 
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 
 namespace
 {

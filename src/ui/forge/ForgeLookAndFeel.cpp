@@ -1,8 +1,8 @@
 #include "ui/forge/ForgeLookAndFeel.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/LegacyDarkForgeMaterial.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/theme/LegacyDarkForgeMaterial.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 ForgeLookAndFeel::ForgeLookAndFeel()
     : material (OrluneUI::makeLegacyDarkForgeMaterial())

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "dsp/generators/OrluneForgePreset.h"
-#include "ui/foundation/DelayedCalls.h"
-#include "ui/foundation/SoundEdit.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/timing/DelayedCalls.h"
+#include "ui/foundation/edit/SoundEdit.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,7 +3,7 @@
 #include "core/GlobalUiProps.h"
 #include "processor/PluginProcessor.h"
 #include "ui/forge/ForgeZDomainRail.h"
-#include "ui/foundation/XY_PadComponent.h"
+#include "ui/foundation/widgets/XY_PadComponent.h"
 #include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"

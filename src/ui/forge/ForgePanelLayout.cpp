@@ -2,7 +2,7 @@
 #include "ui/forge/ForgePanel.h"
 #include "ui/forge/ForgeVisualizerSlot.h"
 #include "ui/forge/ForgeZDomainRail.h"
-#include "ui/foundation/XY_PadComponent.h"
+#include "ui/foundation/widgets/XY_PadComponent.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
 // Integer pixels throughout. Slices are cut with removeFrom..., which never takes more than

@@ -5,7 +5,7 @@
 #include "dsp/generators/IGenerator.h"
 #include "processor/PluginProcessor.h"
 #include "ui/forge/ForgeVisualizerSlot.h"
-#include "ui/foundation/XY_PadComponent.h"
+#include "ui/foundation/widgets/XY_PadComponent.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
 #include <cmath>

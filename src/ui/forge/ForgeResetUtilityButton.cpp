@@ -1,7 +1,7 @@
 #include "ui/forge/ForgePanel.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 ForgePanel::ResetUtilityButton::ResetUtilityButton()
     : captionFont (OrluneFonts::bold (9.5f, 0.02f)) // plain, 9.5 px never reaches its ink

@@ -3,9 +3,9 @@
 #include "ui/forge/ForgeLookAndFeel.h"
 #include "ui/forge/ForgeVisualizerSlot.h"
 #include "ui/forge/ForgeZDomainRail.h"
-#include "ui/foundation/ForgeMaterialSlots.h"
-#include "ui/foundation/LegacyDarkForgeMaterial.h"
-#include "ui/foundation/XY_PadComponent.h"
+#include "ui/foundation/theme/ForgeMaterialSlots.h"
+#include "ui/foundation/theme/LegacyDarkForgeMaterial.h"
+#include "ui/foundation/widgets/XY_PadComponent.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "ui/forge/ForgeVisualizerSlot.h"
 
 #include "core/WavetableAtlasStructureProfile.h"
-#include "ui/foundation/MenuPresenter.h"
-#include "ui/foundation/OrluneIconography.h"
+#include "ui/foundation/menus/MenuPresenter.h"
+#include "ui/foundation/drawing/OrluneIconography.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/WaveformComponent.h"
+#include "ui/foundation/widgets/WaveformComponent.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,8 +1,8 @@
 #include "ui/forge/ForgeZDomainRail.h"
 
-#include "ui/foundation/DiamondPath.h"
-#include "ui/foundation/ForgeMaterialSlots.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/drawing/DiamondPath.h"
+#include "ui/foundation/theme/ForgeMaterialSlots.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 #include <cmath>
 

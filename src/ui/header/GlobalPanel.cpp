@@ -3,9 +3,9 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/LogoPanel.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/widgets/LogoPanel.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/modulation/LfoHubPanel.h"
 
 GlobalPanel::GlobalPanel (MirewhelpAudioProcessor& owner, MirewhelpAudioProcessorEditor& editor,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 // The header bar's own colours beside the theme's materials: page captions, the accent
 // lines and two popup-menu colours. The dark themes share fixed values; the light theme

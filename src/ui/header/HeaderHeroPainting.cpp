@@ -1,6 +1,6 @@
 #include "ui/header/HeaderHeroPainting.h"
 
-#include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/colour/ColourContrast.h"
 
 namespace HeaderHeroPainting
 {

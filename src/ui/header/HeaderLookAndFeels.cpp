@@ -1,6 +1,6 @@
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/PopupMenuPainting.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/lookandfeel/PopupMenuPainting.h"
 #include "ui/header/HeaderPanel.h"
 
 namespace

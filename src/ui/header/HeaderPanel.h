@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/foundation/ThemeMaterials.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/header/HeaderColours.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #include "ui/header/HeaderHeroPainting.h"
 #include "ui/header/HeaderPanel.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 // The bar's face, drawn under the transparent buttons: a machined background and frame, the
 // recessed rail of the page buttons with the lit and the hovered page, the preset well with

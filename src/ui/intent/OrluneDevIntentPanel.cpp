@@ -8,7 +8,7 @@
 #include "intent/VelmiraDataSubmitter.h"
 #include "intent/perception/EmbeddedWavetableBehaviorData.h"
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/intent/VelmiraGenerationEngine.h"
 #include "ui/intent/VelmiraSurfaceParts.h"
 

@@ -5,8 +5,8 @@
 #include "ui/intent/OrluneDevIntentPanel.h"
 
 #include "processor/PluginProcessor.h"
-#include "processor/state/IntentStateTree.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/intentpreview/IntentStateTree.h"
+#include "processor/state/undo/UndoHistory.h"
 
 namespace orlune::intent
 {

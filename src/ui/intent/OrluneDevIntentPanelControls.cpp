@@ -3,7 +3,7 @@
 
 #include "ui/intent/OrluneDevIntentPanel.h"
 
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/intent/VelmiraColours.h"
 #include "ui/intent/VelmiraFonts.h"
 #include "ui/intent/VelmiraGlyphs.h"

@@ -14,7 +14,7 @@
 #include "presets/PresetStorage.h"
 #include "processor/PluginProcessor.h"
 #include "processor/assets/WavetableCatalog.h"
-#include "processor/state/IntentStateTree.h"
+#include "processor/state/intentpreview/IntentStateTree.h"
 #include "ui/intent/AcceptedBaseEdits.h"
 #include "ui/intent/VelmiraGenerationEngine.h"
 #include "ui/intent/VelmiraModeNames.h"

@@ -3,7 +3,7 @@
 
 #include "ui/intent/OrluneDevIntentPanel.h"
 
-#include "ui/foundation/MenuPresenter.h"
+#include "ui/foundation/menus/MenuPresenter.h"
 #include "ui/intent/AcceptedBaseEdits.h"
 #include "ui/intent/VelmiraPlainWords.h"
 #include "ui/intent/VelmiraSurfaceParts.h"

@@ -4,9 +4,9 @@
 
 #include "ui/intent/OrluneDevIntentPanel.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/NearestThemeMaterials.h"
-#include "ui/foundation/OrluneIconography.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/lookandfeel/NearestThemeMaterials.h"
+#include "ui/foundation/drawing/OrluneIconography.h"
 #include "ui/intent/VelmiraCardTexts.h"
 #include "ui/intent/VelmiraColours.h"
 #include "ui/intent/VelmiraFonts.h"

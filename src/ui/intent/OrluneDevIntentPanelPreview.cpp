@@ -4,7 +4,7 @@
 #include "ui/intent/OrluneDevIntentPanel.h"
 
 #include "processor/PluginProcessor.h"
-#include "processor/state/IntentStateTree.h"
+#include "processor/state/intentpreview/IntentStateTree.h"
 #include "ui/intent/VelmiraPlainWords.h"
 
 namespace orlune::intent

@@ -1,6 +1,6 @@
 #include "ui/intent/VelmiraColours.h"
 
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 namespace orlune::intent
 {

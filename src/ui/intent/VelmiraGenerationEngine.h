@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class MirewhelpAudioProcessor;
+
 namespace orlune::intent
 {
 struct IntentCatalogs;

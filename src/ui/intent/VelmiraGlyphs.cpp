@@ -1,6 +1,6 @@
 #include "ui/intent/VelmiraGlyphs.h"
 
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/intent/VelmiraColours.h"
 
 namespace orlune::intent

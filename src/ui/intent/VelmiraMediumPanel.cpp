@@ -1,7 +1,7 @@
 #include "ui/intent/VelmiraMediumPanel.h"
 
-#include "ui/foundation/NearestThemeMaterials.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/lookandfeel/NearestThemeMaterials.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/intent/VelmiraSurfaceParts.h"
 
 #include <cmath>

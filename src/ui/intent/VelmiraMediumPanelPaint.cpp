@@ -4,8 +4,8 @@
 
 #include "ui/intent/VelmiraMediumPanel.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/OrluneIconography.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/drawing/OrluneIconography.h"
 #include "ui/intent/VelmiraCardTexts.h"
 #include "ui/intent/VelmiraColours.h"
 #include "ui/intent/VelmiraFonts.h"

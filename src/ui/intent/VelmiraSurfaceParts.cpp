@@ -1,6 +1,6 @@
 #include "ui/intent/VelmiraSurfaceParts.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 namespace orlune::intent
 {

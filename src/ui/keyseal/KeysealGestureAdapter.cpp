@@ -5,8 +5,8 @@
 #include "keyseal/TargetRegistry.h"
 #include "keyseal/ValueCodec.h"
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
-#include "ui/foundation/OrluneParameterReadouts.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneParameterReadouts.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "keyseal/Controller.h"
 #include "keyseal/TargetRegistry.h"
 #include "keyseal/ValueCodec.h"
-#include "ui/foundation/OrluneParameterReadouts.h"
+#include "ui/foundation/readouts/OrluneParameterReadouts.h"
 #include "ui/keyseal/KeysealPanelColours.h"
 
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "keyseal/TargetRegistry.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
-#include "ui/foundation/OrluneParameterReadouts.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneParameterReadouts.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "keyseal/TargetDefinition.h"
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 #include "ui/keyseal/KeysealGestureAdapter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

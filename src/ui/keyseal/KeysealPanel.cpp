@@ -1,12 +1,12 @@
 #include "ui/keyseal/KeysealPanel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "keyseal/Controller.h"
 #include "keyseal/TargetRegistry.h"
 #include "keyseal/ValueCodec.h"
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 
 #include <cmath>

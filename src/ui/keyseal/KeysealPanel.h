@@ -3,8 +3,8 @@
 #include "keyseal/LockInfo.h"
 #include "keyseal/LockMode.h"
 #include "keyseal/TargetDefinition.h"
-#include "ui/foundation/ThemeMaterials.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

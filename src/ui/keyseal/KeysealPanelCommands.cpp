@@ -5,7 +5,7 @@
 #include "keyseal/TargetRegistry.h"
 #include "keyseal/ValueCodec.h"
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/MenuPresenter.h"
+#include "ui/foundation/menus/MenuPresenter.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 
 #include <bitset>

@@ -6,7 +6,7 @@
 #include "keyseal/TargetRegistry.h"
 #include "keyseal/ValueCodec.h"
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/OrluneParameterReadouts.h"
+#include "ui/foundation/readouts/OrluneParameterReadouts.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "ui/keyseal/OrluneKeysealDiscreteChoiceMenu.h"
 
-#include "ui/foundation/MenuPresenter.h"
+#include "ui/foundation/menus/MenuPresenter.h"
 #include "ui/keyseal/KeysealGestureAdapter.h"
 #include "ui/keyseal/OrluneKeysealDiscreteControlBridge.h"
 

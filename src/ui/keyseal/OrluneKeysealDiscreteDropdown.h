@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/OrluneDropdown.h"
+#include "ui/foundation/widgets/OrluneDropdown.h"
 #include "ui/keyseal/OrluneKeysealDiscreteChoiceControl.h"
 
 // The animated dropdown of a choice parameter that locks the choice per note while Key Seal

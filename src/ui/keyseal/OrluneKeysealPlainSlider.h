@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/KeysealGestureSource.h"
+#include "ui/foundation/readouts/KeysealGestureSource.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,12 +2,12 @@
 
 #include "core/ParamIDs.h"
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/DrawableTextEditorFont.h"
-#include "ui/foundation/MenuPresenter.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/OrluneMidiLearnMenu.h"
-#include "ui/foundation/OrluneReadouts.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/text/DrawableTextEditorFont.h"
+#include "ui/foundation/menus/MenuPresenter.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/menus/OrluneMidiLearnMenu.h"
+#include "ui/foundation/readouts/OrluneReadouts.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 

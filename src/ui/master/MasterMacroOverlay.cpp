@@ -3,10 +3,10 @@
 #include "core/ParamIDs.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
-#include "ui/foundation/MenuPresenter.h"
-#include "ui/foundation/NearestThemeMaterials.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/menus/MenuPresenter.h"
+#include "ui/foundation/lookandfeel/NearestThemeMaterials.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/readouts/OrluneReadouts.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/edit/SoundEdit.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class FeatureHelpHotspot;

@@ -1,8 +1,8 @@
 #include "ui/master/MasterMacroOverlay.h"
 
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/OrluneReadouts.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/readouts/OrluneReadouts.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 #include <cmath>
 

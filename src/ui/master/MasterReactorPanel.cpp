@@ -4,10 +4,10 @@
 #include "processor/audio/LevelMeters.h"
 #include "processor/feeds/VisualizerFeedCalls.h"
 #include "processor/feeds/VisualizerFeeds.h"
-#include "ui/foundation/MenuPresenter.h"
-#include "ui/foundation/NearestThemeMaterials.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/menus/MenuPresenter.h"
+#include "ui/foundation/lookandfeel/NearestThemeMaterials.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/theme/ThemeManager.h"
 
 #include <cmath>
 

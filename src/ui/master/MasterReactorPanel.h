@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/foundation/AccentMenuLookAndFeel.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/DelayedCalls.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/PanelBase.h"
-#include "ui/foundation/ThemePalette.h"
+#include "ui/foundation/menus/AccentMenuLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/timing/DelayedCalls.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/widgets/PanelBase.h"
+#include "ui/foundation/theme/ThemePalette.h"
 #include "ui/panels/visualizers/HyperUnisonViz.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,7 +17,7 @@
 #include <optional>
 #include <type_traits>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class AudioBlockReadoutCalls;
 class VisualizerFeedCalls;

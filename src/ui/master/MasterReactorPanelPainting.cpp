@@ -1,6 +1,6 @@
 #include "ui/master/MasterReactorPanel.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 #include <cmath>
 

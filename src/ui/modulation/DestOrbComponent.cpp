@@ -1,7 +1,7 @@
 #include "ui/modulation/DestOrbComponent.h"
 
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/modulation/OrbCluster.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/OrluneIconography.h"
+#include "ui/foundation/drawing/OrluneIconography.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "ui/modulation/EnvSourceOrb.h"
 
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/HolographicPath.h"

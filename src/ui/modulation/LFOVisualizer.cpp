@@ -1,8 +1,8 @@
 #include "ui/modulation/LFOVisualizer.h"
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/RendererPixels.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/pixels/RendererPixels.h"
 #include "ui/modulation/LfoLiveValues.h"
 
 #include <cmath>

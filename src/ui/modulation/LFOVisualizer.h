@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/OpaquePane.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/pixels/OpaquePane.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

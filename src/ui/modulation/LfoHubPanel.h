@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ui/foundation/PanelBase.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/widgets/PanelBase.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <memory>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class FeatureHelpHotspot;
 class LfoLiveValues;

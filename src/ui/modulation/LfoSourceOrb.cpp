@@ -1,6 +1,6 @@
 #include "ui/modulation/LfoSourceOrb.h"
 
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/modulation/HolographicPath.h"
 #include "ui/modulation/SourceOrbParameters.h"
 

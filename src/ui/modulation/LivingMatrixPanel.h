@@ -1,14 +1,14 @@
 #pragma once
 
 #include "ui/forge/ForgeLookAndFeel.h"
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/widgets/PanelBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 #include <set>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class ModSourceProvider;
 class MirewhelpAudioProcessor;

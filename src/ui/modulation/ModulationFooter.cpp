@@ -1,7 +1,7 @@
 #include "ui/modulation/ModulationFooter.h"
 
-#include "ui/foundation/MenuPresenter.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/menus/MenuPresenter.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/modulation/DestOrbComponent.h"
 #include "ui/modulation/OrbCluster.h"
 

@@ -1,8 +1,8 @@
 #include "ui/modulation/OrbCluster.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
-#include "ui/foundation/NearestThemeMaterials.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/lookandfeel/NearestThemeMaterials.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/modulation/DestOrbComponent.h"
 #include "ui/modulation/ModulationFooter.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/OpaquePane.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/pixels/OpaquePane.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class DestOrbComponent;
 class MirewhelpAudioProcessor;

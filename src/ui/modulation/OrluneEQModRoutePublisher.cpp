@@ -5,7 +5,7 @@
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/RouteSlotParameters.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/modulation/OrluneEQLivingMatrixRouting.h"
 
 namespace ORLUNE::UI

@@ -1,8 +1,8 @@
 #include "ui/modulation/SourceBar.h"
 
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/LegacyDarkForgeMaterial.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/theme/LegacyDarkForgeMaterial.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/modulation/OrluneSourceOrbs.h"
 #include "ui/modulation/SourceOrb.h"
 #include "ui/modulation/SynapseThemeMaterials.h"

@@ -1,9 +1,9 @@
 #include "ui/modulation/SourceOrb.h"
 
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/MenuPresenter.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/menus/MenuPresenter.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 namespace
 {

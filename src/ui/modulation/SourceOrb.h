@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/modulation/SourceDetailRequest.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

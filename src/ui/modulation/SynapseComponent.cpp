@@ -2,9 +2,9 @@
 
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/CanonicalMenuLookAndFeel.h"
-#include "ui/foundation/LegacyDarkForgeMaterial.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/menus/CanonicalMenuLookAndFeel.h"
+#include "ui/foundation/theme/LegacyDarkForgeMaterial.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/OrluneEQLivingMatrixRouting.h"

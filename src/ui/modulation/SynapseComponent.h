@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/forge/ForgeLookAndFeel.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/modulation/HexButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 

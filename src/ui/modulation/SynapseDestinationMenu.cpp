@@ -4,7 +4,7 @@
 
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/MenuPresenter.h"
+#include "ui/foundation/menus/MenuPresenter.h"
 #include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/OrluneEQLivingMatrixRouting.h"

@@ -2,7 +2,7 @@
 #include "ui/modulation/SynapseComponent.h"
 
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/MenuPresenter.h"
+#include "ui/foundation/menus/MenuPresenter.h"
 #include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/OrluneEQLivingMatrixRouting.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/NearestThemeMaterials.h"
+#include "ui/foundation/lookandfeel/NearestThemeMaterials.h"
 
 // The theme materials the matrix page, its source bar, its route slot rows and their options
 // buttons paint with: those of the nearest CustomLookAndFeel, else the registry's first

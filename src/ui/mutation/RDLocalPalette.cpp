@@ -1,9 +1,9 @@
 #include "ui/mutation/RDLocalPalette.h"
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/PopupMenuPainting.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/lookandfeel/PopupMenuPainting.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "ui/mutation/RDOrluneLookAndFeel.h"
 
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/PopupMenuPainting.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/lookandfeel/PopupMenuPainting.h"
 #include "ui/mutation/RDLocalPalette.h"
 
 namespace

@@ -1,5 +1,5 @@
 #include "ui/mutation/RD_Panel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "core/ParamIDs.h"
 #include "processor/PluginProcessor.h"

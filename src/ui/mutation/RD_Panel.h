@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/DelayedCalls.h"
+#include "ui/foundation/timing/DelayedCalls.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
 #include "ui/mutation/SilentAmountHint.h"
 
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class PrismOrreryHybrid;

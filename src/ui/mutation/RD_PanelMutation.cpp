@@ -4,7 +4,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/mutation/WavetableMutation.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/mutation/RDLocalPalette.h"
 #include "ui/mutation/RebakeSignature.h"
 

@@ -1,6 +1,6 @@
 #include "ui/mutation/SilentAmountHint.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 SilentAmountHint::SilentAmountHint (juce::Component& hostComponent)
     : host (hostComponent)

@@ -1,5 +1,5 @@
 #include "ui/panels/AdvancedOverlayLayer.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 // The overlay of an oscillator's display: a transparent layer that draws, inside a hexagon,
 // the wavetable-position ring and either the head-up picture (a level core with an onset ring,

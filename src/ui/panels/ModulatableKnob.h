@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/modulation/ModulationInfo.h"
 #include "ui/panels/ModulationAdornmentGeometry.h"
 #include "ui/panels/ModulationArcInfo.h"
@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;

@@ -2,14 +2,14 @@
 // the names and value texts it is written with.
 
 #include "ui/panels/ModulatableKnob.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "core/OrluneModRouting.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
-#include "ui/foundation/OrluneParameterReadouts.h"
-#include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneParameterReadouts.h"
+#include "ui/foundation/readouts/OrluneReadouts.h"
 #include "ui/panels/OrluneModAmount.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "ui/panels/OscillatorPanel.h"
 
-#include "ui/foundation/MenuPresenter.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/menus/MenuPresenter.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/panels/OscVisualizerHost.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 

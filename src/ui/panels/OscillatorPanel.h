@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/foundation/AccentMenuLookAndFeel.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/PanelBase.h"
-#include "ui/foundation/SoundEdit.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/menus/AccentMenuLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/widgets/PanelBase.h"
+#include "ui/foundation/edit/SoundEdit.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 #include "ui/keyseal/OrluneKeysealDiscreteComboBox.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
 
@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;

@@ -3,7 +3,7 @@
 // of its grain view with the sample, the grain parameters and the voices' live telemetry.
 
 #include "ui/panels/OscillatorPanel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
 #include "processor/samples/OscillatorSampleSlots.h"

@@ -2,8 +2,8 @@
 
 #include "ui/panels/OscillatorPanel.h"
 
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/colour/ColourContrast.h"
 #include "ui/panels/ModulatableKnob.h"
 
 juce::Font OscillatorPanel::captionFont() const

@@ -2,7 +2,7 @@
 
 #include "ui/panels/OscillatorPanel.h"
 
-#include "ui/foundation/OrluneIconography.h"
+#include "ui/foundation/drawing/OrluneIconography.h"
 #include "ui/panels/OscillatorChromeColours.h"
 
 namespace

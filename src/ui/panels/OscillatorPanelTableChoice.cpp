@@ -7,7 +7,7 @@
 #include "processor/assets/WavetableCatalogCalls.h"
 #include "processor/forge/ForgeCalls.h"
 #include "processor/wavetables/GeneratedWavetableCalls.h"
-#include "ui/foundation/DialogPresenter.h"
+#include "ui/foundation/desktop/DialogPresenter.h"
 #include "ui/panels/WavetableChoiceMenus.h"
 
 #include <cmath>

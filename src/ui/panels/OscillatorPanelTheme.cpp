@@ -2,12 +2,12 @@
 
 #include "ui/panels/OscillatorPanel.h"
 
-#include "ui/foundation/OrluneDropdown.h"
-#include "ui/foundation/ThemeManager.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
-#include "ui/foundation/VaWaveformDisplay.h"
-#include "ui/foundation/WavetableVisualizer.h"
+#include "ui/foundation/widgets/OrluneDropdown.h"
+#include "ui/foundation/theme/ThemeManager.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
+#include "ui/foundation/widgets/VaWaveformDisplay.h"
+#include "ui/foundation/widgets/WavetableVisualizer.h"
 #include "ui/panels/OscillatorChromeColours.h"
 #include "ui/panels/visualizers/AlienCompassViz.h"
 #include "ui/panels/visualizers/HyperUnisonViz.h"

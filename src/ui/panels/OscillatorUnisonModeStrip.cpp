@@ -2,8 +2,8 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 #include "ui/keyseal/KeysealGestureAdapter.h"
 #include "ui/keyseal/OrluneKeysealDiscreteControlBridge.h"
 

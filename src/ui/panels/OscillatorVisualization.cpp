@@ -1,9 +1,9 @@
 #include "ui/panels/OscillatorPanel.h"
 
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/MenuPresenter.h"
-#include "ui/foundation/SoundEdit.h"
-#include "ui/foundation/WavetableVisualizer.h"
+#include "ui/foundation/menus/MenuPresenter.h"
+#include "ui/foundation/edit/SoundEdit.h"
+#include "ui/foundation/widgets/WavetableVisualizer.h"
 #include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/OscVisualizerHost.h"
 #include "ui/panels/visualizers/AlienCompassViz.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/DelayedCalls.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/OrluneDropdown.h"
-#include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/timing/DelayedCalls.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/widgets/OrluneDropdown.h"
+#include "ui/foundation/readouts/OrlunePlainSliderReadoutAdapter.h"
 #include "ui/mutation/SilentAmountHint.h"
 #include "ui/keyseal/OrluneKeysealDiscreteDropdown.h"
 #include "ui/panels/PrismAuditionPreview.h"
@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;

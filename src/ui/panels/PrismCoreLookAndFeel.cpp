@@ -1,9 +1,9 @@
 #include "ui/panels/PrismCoreLookAndFeel.h"
 
-#include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/colour/ColourContrast.h"
 
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/PopupMenuPainting.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/lookandfeel/PopupMenuPainting.h"
 
 #include <cmath>
 

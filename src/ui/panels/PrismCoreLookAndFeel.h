@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/foundation/ThemeMaterials.h"
-#include "ui/foundation/ThemePalette.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
+#include "ui/foundation/theme/ThemePalette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

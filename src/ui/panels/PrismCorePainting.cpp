@@ -1,7 +1,7 @@
 #include "ui/panels/PrismCoreComponent.h"
 
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/panels/PrismCoreGeometry.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 

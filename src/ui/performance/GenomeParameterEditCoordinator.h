@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 // The performance page's genome camera: the guided stages' framings around the focused rung,
 // the eased transitions between them, the free camera, the snipe zoom and the guided drag.
 
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
 #include "ui/performance/PerformancePagePanel.h"
 
 #include <cmath>

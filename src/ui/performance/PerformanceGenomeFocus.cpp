@@ -2,8 +2,8 @@
 // and pick-frame hit tests, the rung readout and the region runs handed to the renderer.
 
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
-#include "ui/foundation/OrluneParameterReadouts.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneParameterReadouts.h"
 #include "ui/performance/PerformancePagePanel.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "ui/performance/PerformancePagePanel.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 #include <cmath>
 

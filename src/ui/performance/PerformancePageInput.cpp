@@ -5,7 +5,7 @@
 #include "ui/performance/PerformancePagePanel.h"
 
 #include "presets/PresetManager.h"
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
 #include "ui/performance/GenomeStartupCamera.h"
 
 #include <cmath>

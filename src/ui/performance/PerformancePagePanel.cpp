@@ -1,10 +1,10 @@
 #include "ui/performance/PerformancePagePanel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "core/GlobalUiProps.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
 #include "ui/performance/GenomeStartupCamera.h"
 #include "ui/performance/GenomeValueText.h"
 #include "ui/performance/PerformanceGlAvailability.h"

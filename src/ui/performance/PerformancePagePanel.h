@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/performance/GenomeCameraStage.h"
 #include "ui/performance/GenomeParameterEditCoordinator.h"
 #include "ui/performance/GenomePickFrame.h"

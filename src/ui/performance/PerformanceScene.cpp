@@ -1,6 +1,6 @@
 #include "ui/performance/PerformanceScene.h"
 
-#include "ui/foundation/UnitClamp.h"
+#include "ui/foundation/drawing/UnitClamp.h"
 
 #include <algorithm>
 #include <cmath>

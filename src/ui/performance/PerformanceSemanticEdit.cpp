@@ -3,7 +3,7 @@
 // the selected note.
 
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
 #include "ui/keyseal/KeysealGestureAdapter.h"
 #include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"

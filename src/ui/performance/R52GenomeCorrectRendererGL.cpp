@@ -1,6 +1,6 @@
 #include "ui/performance/R52GenomeCorrectRendererGL.h"
 
-#include "ui/foundation/UnitClamp.h"
+#include "ui/foundation/drawing/UnitClamp.h"
 #include "ui/performance/PerformanceGlUniforms.h"
 
 #include <juce_opengl/juce_opengl.h>

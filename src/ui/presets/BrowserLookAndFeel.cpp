@@ -1,7 +1,7 @@
 #include "ui/presets/BrowserLookAndFeel.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/presets/BrowserButtonRole.h"
 #include "ui/presets/BrowserPalette.h"
 

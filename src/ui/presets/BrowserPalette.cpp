@@ -1,10 +1,10 @@
 #include "ui/presets/BrowserPalette.h"
 
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeMaterials.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 
 namespace orlune
 {

@@ -1,10 +1,10 @@
 #include "ui/presets/BrowserTopBar.h"
 
-#include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/colour/ColourContrast.h"
 
 #include "presets/TagNormalization.h"
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/DrawableTextEditorFont.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/text/DrawableTextEditorFont.h"
 #include "ui/presets/BrowserPalette.h"
 
 #include <cmath>

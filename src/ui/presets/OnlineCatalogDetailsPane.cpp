@@ -1,7 +1,7 @@
 #include "ui/presets/OnlineCatalogDetailsPane.h"
 
-#include "ui/foundation/DrawableTextEditorFont.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/DrawableTextEditorFont.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/presets/BrowserButtonRole.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/presets/OnlineCatalogListPane.h"

@@ -1,6 +1,6 @@
 #include "ui/presets/OnlineCatalogListPane.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/presets/BrowserPalette.h"
 
 namespace orlune

@@ -1,7 +1,7 @@
 #include "ui/presets/PresetDiscoveryCallout.h"
 
 #include "presets/PresetInfo.h"
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/presets/BrowserPalette.h"
 
 #include <algorithm>

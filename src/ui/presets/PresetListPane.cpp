@@ -1,8 +1,8 @@
 #include "ui/presets/PresetListPane.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/presets/PresetIdentity.h"
 #include "ui/presets/TagVocabulary.h"

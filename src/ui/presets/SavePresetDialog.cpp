@@ -1,6 +1,6 @@
 #include "ui/presets/SavePresetDialog.h"
 
-#include "ui/foundation/DrawableTextEditorFont.h"
+#include "ui/foundation/text/DrawableTextEditorFont.h"
 
 namespace orlune
 {

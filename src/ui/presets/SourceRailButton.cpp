@@ -1,6 +1,6 @@
 #include "ui/presets/SourceRailButton.h"
 
-#include "ui/foundation/OrluneIconography.h"
+#include "ui/foundation/drawing/OrluneIconography.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/presets/PresetIdentity.h"
 

@@ -1,6 +1,6 @@
 #include "ui/sample/GrainControlDeck.h"
 
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/sample/GrainParameterId.h"
 #include "ui/sample/SamplerStyle.h"

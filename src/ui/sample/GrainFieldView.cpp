@@ -1,6 +1,6 @@
 #include "ui/sample/GrainFieldView.h"
 
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/sample/GrainParameterId.h"
 #include "ui/sample/SamplerStyle.h"
 

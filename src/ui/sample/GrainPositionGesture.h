@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/keyseal/KeysealGestureStart.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

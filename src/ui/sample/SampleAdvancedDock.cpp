@@ -1,9 +1,9 @@
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "ui/sample/SampleAdvancedDock.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/OrluneIconography.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/drawing/OrluneIconography.h"
 #include "ui/sample/SamplerStyle.h"
 
 #include <cmath>

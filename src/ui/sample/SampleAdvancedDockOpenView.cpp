@@ -3,7 +3,7 @@
 
 #include "ui/sample/SampleAdvancedDock.h"
 
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/sample/SamplerStyle.h"
 
 #include <cmath>

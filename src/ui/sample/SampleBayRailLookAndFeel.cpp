@@ -1,6 +1,6 @@
 #include "ui/sample/SampleEditorBay.h"
 
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/sample/SamplerStyle.h"
 
 #include <cmath>

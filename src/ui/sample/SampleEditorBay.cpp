@@ -1,10 +1,10 @@
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "ui/sample/SampleEditorBay.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/DialogPresenter.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/desktop/DialogPresenter.h"
 #include "ui/keyseal/KeysealGestureAdapter.h"
 #include "ui/panels/GrainTelemetry.h"
 #include "ui/panels/ModulatableKnob.h"

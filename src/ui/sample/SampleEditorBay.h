@@ -2,8 +2,8 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/samples/OscillatorSampleSlots.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/keyseal/OrluneKeysealDiscreteDropdown.h"
 #include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"

@@ -1,7 +1,7 @@
 #include "ui/sample/SampleEditorBay.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/colour/ColourContrast.h"
 #include "ui/sample/SamplerStyle.h"
 
 #include <cmath>

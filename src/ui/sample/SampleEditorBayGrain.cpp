@@ -3,9 +3,9 @@
 // sample, grain parameters) and its position drag.
 
 #include "ui/sample/SampleEditorBay.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/keyseal/KeysealGestureAdapter.h"
 #include "ui/keyseal/OrluneKeysealDiscreteControlBridge.h"
 #include "ui/panels/GrainTelemetry.h"

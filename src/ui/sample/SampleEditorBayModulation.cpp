@@ -5,7 +5,7 @@
 #include "ui/sample/SampleEditorBay.h"
 
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/sample/SamplerStyle.h"
 

@@ -1,8 +1,8 @@
 #include "ui/sample/SampleEditorPanel.h"
 
 #include "ui/editor/FeatureHelpHotspot.h"
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/colour/ColourContrast.h"
 #include "ui/sample/SamplerStyle.h"
 
 using juce::Colour;

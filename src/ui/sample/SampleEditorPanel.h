@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
 #include "ui/sample/SampleAdvancedDock.h"
 #include "ui/sample/SampleEditorBay.h"
 
@@ -8,7 +8,7 @@
 
 #include <functional>
 #include <memory>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class FeatureHelpHotspot;
 

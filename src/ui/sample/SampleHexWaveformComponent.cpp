@@ -1,7 +1,7 @@
 #include "ui/sample/SampleHexWaveformComponent.h"
 
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/sample/SampleFileDrop.h"
 #include "ui/sample/SamplerColourRoles.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/voice/sampling/SampleAsset.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 #include "ui/sample/GrainFieldView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

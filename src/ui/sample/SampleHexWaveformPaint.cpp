@@ -4,8 +4,8 @@
 
 #include "ui/sample/SampleHexWaveformComponent.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/OrluneIconography.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/drawing/OrluneIconography.h"
 #include "ui/sample/SamplerColourRoles.h"
 #include "ui/sample/SamplerStyle.h"
 

@@ -1,6 +1,6 @@
 #include "ui/sample/SampleOverviewStrip.h"
 
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/sample/SampleViewWindow.h"
 #include "ui/sample/SamplerColourRoles.h"
 #include "ui/sample/SamplerStyle.h"

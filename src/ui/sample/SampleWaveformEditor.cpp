@@ -1,8 +1,8 @@
 #include "ui/sample/SampleWaveformEditor.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/readouts/OrluneReadouts.h"
 #include "ui/keyseal/KeysealGestureStart.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/sample/SampleFileDrop.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "processor/samples/OscillatorSampleSlots.h"
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/sample/SamplePeakCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

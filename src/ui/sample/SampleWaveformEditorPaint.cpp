@@ -4,9 +4,9 @@
 #include "ui/sample/SampleWaveformEditor.h"
 
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/readouts/OrluneReadouts.h"
 #include "ui/sample/SamplerColourRoles.h"
 #include "ui/sample/SamplerStyle.h"
 

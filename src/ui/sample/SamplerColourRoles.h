@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 // The names the sample views give the sampler material's colours, by the part each plays
 // in their drawing: the bezel ramp of tabs and nano buttons, the status card, the marker and

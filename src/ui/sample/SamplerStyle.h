@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "ui/synth/DeltaGlowParts.h"
 
-#include "ui/foundation/RendererPixels.h"
+#include "ui/foundation/pixels/RendererPixels.h"
 #include "ui/synth/DeltaLookAndFeel.h"
 
 namespace

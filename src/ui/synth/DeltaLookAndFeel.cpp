@@ -1,8 +1,8 @@
 #include "ui/synth/DeltaLookAndFeel.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/ThemeManager.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/theme/ThemeManager.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 
 #include <cmath>
 

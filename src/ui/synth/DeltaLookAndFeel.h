@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
 #include "ui/synth/DeltaGlowParts.h"
 
 struct ThemeDescriptor;

@@ -1,9 +1,9 @@
 #include "ui/synth/DeltaRoutingComponent.h"
 
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/synth/DeltaSectionKnob.h"
 

@@ -2,9 +2,9 @@
 
 #include "dsp/arpeggiator/HeliosController.h"
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/MenuPresenter.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/foundation/menus/MenuPresenter.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/readouts/OrlunePlainSliderReadoutAdapter.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 
 #include <cmath>

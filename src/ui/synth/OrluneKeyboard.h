@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"
 #include "ui/synth/KeyboardColours.h"
 
@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class KeysealInteractionService;

@@ -1,7 +1,7 @@
 // The keyboard's layout and drawing: the control column, the keys in their idle, out-of-scale,
 // pressed, held, arpeggiator and expression states, the Key Seal overlays and the strips.
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/DiamondPath.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/drawing/DiamondPath.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/synth/OrluneKeyboard.h"
 

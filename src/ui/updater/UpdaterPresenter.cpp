@@ -1,6 +1,6 @@
 #include "ui/updater/UpdaterPresenter.h"
 
-#include "ui/foundation/OpenUrlInBrowser.h"
+#include "ui/foundation/desktop/OpenUrlInBrowser.h"
 #include "ui/updater/ThreeActionUpdateAlert.h"
 #include "updater/ProductUpdaterCoordinator.h"
 

@@ -5,7 +5,7 @@
 #include "presets/PresetManager.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/state/StateTestSupport.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "support/AllocationCounter.h"
 
 #include <atomic>

@@ -2,9 +2,9 @@
 
 #include "processor/state/FxRackStateTrees.h"
 #include "processor/state/FxStateTestSupport.h"
-#include "processor/state/ScopedNonParameterUndoTransaction.h"
-#include "processor/state/StateSyncParameterWrites.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/ScopedNonParameterUndoTransaction.h"
+#include "processor/state/restore/StateSyncParameterWrites.h"
+#include "processor/state/undo/UndoHistory.h"
 
 #include <atomic>
 #include <functional>

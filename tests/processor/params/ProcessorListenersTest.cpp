@@ -1,6 +1,6 @@
 #include "dsp/voice/SynthVoice.h"
 #include "processor/ProcessorTestSupport.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "support/ManualCommitClock.h"
 #include "support/MessagePump.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
-#include "processor/state/MidiLearnStateParticipant.h"
+#include "processor/state/transitions/MidiLearnStateParticipant.h"
 #include "support/MessagePump.h"
 
 #include <atomic>

@@ -7,7 +7,7 @@
 #include "processor/assets/SampleFileFixtures.h"
 #include "processor/midilearn/MidiLearnManager.h"
 #include "processor/samples/OscillatorSampleSlots.h"
-#include "processor/samples/SampleToWavetableConversions.h"
+#include "processor/sampletowavetable/SampleToWavetableConversions.h"
 #include "processor/state/FxStateTestSupport.h"
 #include "support/TempFolder.h"
 

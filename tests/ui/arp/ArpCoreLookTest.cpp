@@ -1,7 +1,7 @@
 #include "ui/arp/ArpCoreLookAndFeel.h"
 #include "ui/arp/ArpCorePainters.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 
 #include "support/AllocationCounter.h"
 #include "ui/support/FillRecorder.h"

@@ -1,10 +1,10 @@
 #include "ui/arp/ArpCoreLookAndFeel.h"
 #include "ui/arp/ArpCorePainters.h"
 #include "ui/arp/MiniRozevorozuCore.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 
 #include "ui/support/UiTestSupport.h"
 

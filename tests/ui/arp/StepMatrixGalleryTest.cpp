@@ -1,9 +1,9 @@
 #include "ui/arp/StepMatrixFixture.h"
 
 #include "ui/arp/StepFocusLanes.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 
 // Rows 1 and 9: coloured steps after the engine played four of them, two selected, the
 // newest step's pulse and the playhead flash, focus lane H-V with its axes, and the footer's

@@ -1,6 +1,6 @@
 #include "keyseal/Controller.h"
 #include "processor/PluginProcessor.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "support/ManualCommitClock.h"
 #include "support/MessagePump.h"
 #include "ui/arp/ArpPanel.h"

@@ -6,7 +6,7 @@
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
 #include "ui/envelopes/WavetableTestPanel.h"
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/OrluneKeyboard.h"

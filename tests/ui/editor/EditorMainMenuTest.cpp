@@ -1,5 +1,5 @@
 #include "ui/editor/EditorTestFixture.h"
-#include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/colour/ColourContrast.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/PluginEditorTestAccess.h"

@@ -11,7 +11,7 @@
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/fx/rack/ZuzorudivPanel.h"
 #include "ui/fx/rack/FxRackTestSupport.h"
-#include "ui/foundation/LogoPanel.h"
+#include "ui/foundation/widgets/LogoPanel.h"
 #include "ui/header/GlobalPanel.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/keyseal/KeysealPanel.h"

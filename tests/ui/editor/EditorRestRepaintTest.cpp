@@ -16,8 +16,8 @@
 #include "ui/support/PluginEditorTestAccess.h"
 #include "ui/synth/DeltaCoreComponent.h"
 #include "ui/synth/SynthPanel.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/support/HeadlessWindow.h"
 
 #include <functional>

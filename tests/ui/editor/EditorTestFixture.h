@@ -3,7 +3,7 @@
 #include "core/GlobalUiProps.h"
 #include "support/MessagePump.h"
 #include "processor/PluginProcessor.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/support/HeadlessWindow.h"
 

@@ -2,8 +2,8 @@
 
 #include "support/MessagePump.h"
 #include "ui/editor/FeatureHelpHost.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>

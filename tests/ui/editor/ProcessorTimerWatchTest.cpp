@@ -3,7 +3,7 @@
 // found by the editor's next frame, which wakes the timer. Without the watch it never sleeps.
 #include "ui/editor/EditorTestFixture.h"
 #include "dsp/voice/SynthVoice.h"
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 #include <thread>
 

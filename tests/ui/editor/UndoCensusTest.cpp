@@ -5,7 +5,7 @@
 #include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "keyseal/TargetRegistry.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "support/ManualCommitClock.h"
 #include "ui/arp/ArpPanel.h"
 #include "ui/arp/HeliosArpComponent.h"

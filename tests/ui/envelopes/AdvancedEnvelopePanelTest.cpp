@@ -1,6 +1,6 @@
 #include "core/MsegUtils.h"
 #include "processor/PluginProcessor.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
 #include "ui/envelopes/EnvelopeViewLockButton.h"

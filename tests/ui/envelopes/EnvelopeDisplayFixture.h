@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
-#include "ui/foundation/MenuPresenter.h"
+#include "ui/foundation/menus/MenuPresenter.h"
 
 #include <gtest/gtest.h>
 

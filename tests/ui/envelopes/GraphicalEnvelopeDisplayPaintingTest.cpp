@@ -1,7 +1,7 @@
 #include "ui/envelopes/EnvelopeDisplayFixture.h"
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>

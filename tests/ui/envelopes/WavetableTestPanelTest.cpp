@@ -3,9 +3,9 @@
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
 #include "ui/envelopes/WavetableTestPanel.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeManager.h"
-#include "ui/foundation/ThemePalette.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeManager.h"
+#include "ui/foundation/theme/ThemePalette.h"
 #include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/filter/FilterDisplay.h"
 #include "ui/filter/FilterPanel.h"
-#include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/foundation/readouts/OrlunePlainSliderReadoutAdapter.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/SyntheticMouseEvent.h"

@@ -3,9 +3,9 @@
 #include "dsp/generators/OrluneForgePreset.h"
 #include "dsp/generators/RecipeNameTable.h"
 #include "processor/PluginProcessor.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "ui/forge/ForgePanel.h"
-#include "ui/foundation/XY_PadComponent.h"
+#include "ui/foundation/widgets/XY_PadComponent.h"
 
 #include "support/MessagePump.h"
 #include "ui/support/BareXServer.h"

@@ -1,5 +1,5 @@
 #include "ui/forge/ForgePanelFixture.h"
-#include "ui/foundation/XY_PadComponent.h"
+#include "ui/foundation/widgets/XY_PadComponent.h"
 
 #include "support/MessagePump.h"
 #include "ui/support/ForgePanelTestAccess.h"

@@ -1,9 +1,9 @@
 #include "core/GlobalUiProps.h"
 #include "processor/PluginProcessor.h"
 #include "processor/forge/ForgeTables.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "ui/forge/ForgePanel.h"
-#include "ui/foundation/XY_PadComponent.h"
+#include "ui/foundation/widgets/XY_PadComponent.h"
 
 #include "support/MessagePump.h"
 #include "ui/support/ForgePanelTestAccess.h"

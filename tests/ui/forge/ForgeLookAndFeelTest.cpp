@@ -1,8 +1,8 @@
 #include "ui/forge/ForgeLookAndFeel.h"
-#include "ui/foundation/ForgeMaterialSlots.h"
-#include "ui/foundation/LegacyDarkForgeMaterial.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ForgeMaterialSlots.h"
+#include "ui/foundation/theme/LegacyDarkForgeMaterial.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 
 #include "ui/support/UiTestSupport.h"
 

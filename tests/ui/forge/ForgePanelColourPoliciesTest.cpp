@@ -1,5 +1,5 @@
 #include "ui/forge/ForgePanelFixture.h"
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/support/ForgePanelTestAccess.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/forge/ForgePanel.h"
-#include "ui/foundation/XY_PadComponent.h"
+#include "ui/foundation/widgets/XY_PadComponent.h"
 
 #include "support/MessagePump.h"
 #include "ui/support/ForgePanelTestAccess.h"

@@ -3,9 +3,9 @@
 #include "processor/PluginProcessor.h"
 #include "ui/forge/ForgeLookAndFeel.h"
 #include "ui/forge/ForgePanel.h"
-#include "ui/foundation/LegacyDarkForgeMaterial.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/LegacyDarkForgeMaterial.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/support/ForgePanelTestAccess.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "ui/forge/ForgePanelFixture.h"
 #include "ui/forge/ForgeVisualizerSlot.h"
 #include "ui/forge/ForgeZDomainRail.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/XY_PadComponent.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/widgets/XY_PadComponent.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
 #include "ui/support/ForgePanelTestAccess.h"

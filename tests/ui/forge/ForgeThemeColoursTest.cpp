@@ -1,8 +1,8 @@
 #include "ui/forge/ForgePanelFixture.h"
 #include "ui/forge/ForgeVisualizerSlot.h"
 #include "ui/forge/ForgeZDomainRail.h"
-#include "ui/foundation/ForgeMaterialSlots.h"
-#include "ui/foundation/XY_PadComponent.h"
+#include "ui/foundation/theme/ForgeMaterialSlots.h"
+#include "ui/foundation/widgets/XY_PadComponent.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/support/ForgePanelTestAccess.h"
 

@@ -1,5 +1,5 @@
 #include "ui/forge/ForgeZDomainRail.h"
-#include "ui/foundation/LegacyDarkForgeMaterial.h"
+#include "ui/foundation/theme/LegacyDarkForgeMaterial.h"
 
 #include "ui/support/SyntheticMouseEvent.h"
 #include "ui/support/UiTestSupport.h"

@@ -1,4 +1,4 @@
-#include "ui/foundation/ColourContrast.h"
+#include "ui/foundation/colour/ColourContrast.h"
 #include "ui/header/HeaderHeroGeometry.h"
 #include "ui/header/HeaderTestHost.h"
 #include "ui/support/FillRecorder.h"

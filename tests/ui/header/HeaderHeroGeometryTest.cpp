@@ -1,4 +1,4 @@
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/header/HeaderHeroGeometry.h"
 #include "ui/header/HeaderHeroPainting.h"
 #include "ui/header/HeaderTestHost.h"

@@ -3,7 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/FakeUrlOpener.h"

@@ -1,4 +1,4 @@
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/header/HeaderTestHost.h"
 #include "ui/support/PopupMenuPicture.h"
 #include "ui/support/UiTestSupport.h"

@@ -1,7 +1,7 @@
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/support/UiTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "presets/PresetManager.h"
 #include "support/TempFolder.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/support/BareXServer.h"
 #include "ui/support/HeadlessWindow.h"

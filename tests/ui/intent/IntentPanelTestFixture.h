@@ -7,7 +7,7 @@
 #include "core/ParamIDs.h"
 #include "intent/IntentLexicon.h"
 #include "processor/PluginProcessor.h"
-#include "processor/state/IntentStateTree.h"
+#include "processor/state/intentpreview/IntentStateTree.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
 #include "ui/intent/CandidateReportNaming.h"

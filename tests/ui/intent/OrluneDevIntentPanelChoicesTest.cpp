@@ -1,8 +1,8 @@
 #include "ui/intent/IntentPanelTestFixture.h"
 
 #include "intent/VelmiraDataSubmitter.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/intent/AcceptedBaseEdits.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"

@@ -1,4 +1,4 @@
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "ui/intent/IntentPanelTestFixture.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
 

@@ -1,7 +1,7 @@
 #include "ui/intent/IntentPanelTestFixture.h"
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/intent/VelmiraMediumPanel.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"

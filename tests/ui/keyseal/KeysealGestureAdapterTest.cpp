@@ -1,7 +1,7 @@
 #include "ui/keyseal/KeysealFixture.h"
 
 #include "keyseal/RuntimePublication.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "ui/support/ManualReadoutClock.h"
 
 #include <gtest/gtest.h>

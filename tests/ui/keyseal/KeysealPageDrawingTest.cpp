@@ -1,4 +1,4 @@
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/keyseal/KeysealPageFixture.h"
 #include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"

@@ -2,7 +2,7 @@
 
 #include "keyseal/Document.h"
 #include "keyseal/KeySealIds.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "ui/keyseal/KeysealFixture.h"
 #include "ui/keyseal/KeysealPanel.h"
 #include "ui/support/PluginEditorTestAccess.h"

@@ -1,8 +1,8 @@
 #include "ui/keyseal/KeysealFixture.h"
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/keyseal/OrluneKeysealDiscreteComboBox.h"
 #include "ui/keyseal/OrluneKeysealDiscreteToggleButton.h"
 #include "ui/keyseal/OrluneKeysealPlainSlider.h"

@@ -1,7 +1,7 @@
 #include "ui/master/MasterReactorRig.h"
 
 #include "support/MessagePump.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 #include "ui/support/ContrastCensus.h"
 #include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"

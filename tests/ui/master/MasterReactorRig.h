@@ -1,8 +1,8 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/master/MasterReactorPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

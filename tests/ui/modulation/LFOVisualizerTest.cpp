@@ -1,6 +1,6 @@
 #include "support/InertAudioProcessor.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/modulation/LFOVisualizer.h"
 #include "ui/modulation/ScriptedLfoValues.h"
 #include "ui/support/FillRecorder.h"

@@ -1,4 +1,4 @@
-#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
 #include "ui/modulation/LFOVisualizer.h"
 #include "ui/modulation/LfoModulePanel.h"
 #include "ui/modulation/LfoPanelsHarness.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/editor/EditorTestFixture.h"
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/widgets/PanelBase.h"
 #include "ui/modulation/LfoModulePanel.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "core/OrluneModRouting.h"
 #include "ui/editor/EditorTestFixture.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/modulation/DestOrbComponent.h"
 #include "ui/modulation/ModSourceProvider.h"

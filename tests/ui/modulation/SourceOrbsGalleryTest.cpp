@@ -2,9 +2,9 @@
 
 #include "core/OrluneModRouting.h"
 #include "ui/editor/EditorTestFixture.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/modulation/SimpleSourceOrb.h"
 #include "ui/modulation/SourceOrb.h"
 #include "ui/support/GlyphRecorder.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/editor/EditorTestFixture.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/readouts/OrluneReadouts.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/ModulationManager.h"
 #include "ui/panels/ModulatableKnob.h"

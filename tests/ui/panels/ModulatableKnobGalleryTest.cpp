@@ -1,9 +1,9 @@
 #include "ui/panels/ModulatableKnob.h"
 
 #include "ui/editor/EditorTestFixture.h"
-#include "ui/foundation/CanonicalMenuLookAndFeel.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/menus/CanonicalMenuLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 #include "ui/modulation/ModulationManager.h"
 #include "ui/panels/ModSourceComponent.h"
 #include "ui/support/PluginEditorTestAccess.h"

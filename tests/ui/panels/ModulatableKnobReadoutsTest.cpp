@@ -1,7 +1,7 @@
 #include "ui/panels/KnobRouteFixture.h"
 
 #include "processor/midilearn/MidiLearnManager.h"
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
 #include "ui/support/ManualReadoutClock.h"
 #include "ui/support/RecordedMenus.h"
 

@@ -3,7 +3,7 @@
 #include "keyseal/Controller.h"
 #include "keyseal/TargetRegistry.h"
 
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
 #include "ui/support/ManualReadoutClock.h"
 #include "ui/support/PluginEditorTestAccess.h"
 

@@ -6,7 +6,7 @@
 #include "processor/midilearn/MidiLearnManager.h"
 #include "support/MessagePump.h"
 #include "ui/editor/EditorTestFixture.h"
-#include "ui/foundation/DialogPresenter.h"
+#include "ui/foundation/desktop/DialogPresenter.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/modulation/ModulationManager.h"
 #include "ui/support/HeadlessWindow.h"

@@ -1,8 +1,8 @@
 // The oscillator's table box and sample-slot box in the light theme: the face text lies inside
 // the light inner field, not over its darker edges, where it looked cut off.
 #include "ui/editor/EditorTestFixture.h"
-#include "ui/foundation/LookAndFeelGeometry.h"
-#include "ui/foundation/OrluneDropdown.h"
+#include "ui/foundation/lookandfeel/LookAndFeelGeometry.h"
+#include "ui/foundation/widgets/OrluneDropdown.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/support/ContrastCensus.h"
 #include "ui/support/OscillatorPanelTestAccess.h"

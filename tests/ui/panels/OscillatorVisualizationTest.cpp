@@ -3,7 +3,7 @@
 #include "support/MessagePump.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/WavetableVisualizer.h"
+#include "ui/foundation/widgets/WavetableVisualizer.h"
 #include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/OscVisualizerHost.h"
 #include "ui/panels/OscillatorPanel.h"

@@ -1,8 +1,8 @@
 #include "ui/panels/PrismCoreFixture.h"
 #include "ui/support/UiTestSupport.h"
 
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/panels/PrismCoreComponent.h"
 #include "ui/panels/PrismCoreGeometry.h"

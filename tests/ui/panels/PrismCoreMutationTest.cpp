@@ -4,9 +4,9 @@
 #include "ui/support/UiTestSupport.h"
 
 #include "processor/mutation/MutationSeeds.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/mutation/RebakeSignature.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/panels/PrismAuditionPreview.h"

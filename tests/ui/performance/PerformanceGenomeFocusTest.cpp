@@ -1,5 +1,5 @@
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
 #include "ui/performance/PerformancePagePanel.h"
 #include "ui/support/ManualReadoutClock.h"
 #include "ui/support/PerformancePagePanelTestAccess.h"

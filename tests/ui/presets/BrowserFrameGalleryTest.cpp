@@ -1,5 +1,5 @@
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/presets/BrowserGalleryHost.h"
 #include "ui/presets/BrowserOverlayRig.h"
 #include "ui/presets/BrowserPalette.h"

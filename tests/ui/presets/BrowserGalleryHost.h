@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

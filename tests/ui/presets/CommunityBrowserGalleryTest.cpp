@@ -1,4 +1,4 @@
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/presets/BrowserFadeSupport.h"
 #include "ui/presets/BrowserGalleryHost.h"
 #include "ui/presets/BrowserPalette.h"

@@ -4,7 +4,7 @@
 #include "online/OrlSharePackageVerifier.h"
 #include "online/SharePackageFixtures.h"
 #include "support/TempFolder.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 #include "ui/support/UiTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "ui/presets/PresetListPane.h"
-#include "ui/foundation/ThemeManager.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeManager.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 #include "ui/presets/BrowserPalette.h"
 #include "ui/support/GlyphRecorder.h"
 #include "ui/support/MissingGlyphBox.h"

@@ -1,6 +1,6 @@
 #include "ui/sample/SampleEditorFixture.h"
 
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/sample/SampleAdvancedDock.h"
 #include "ui/sample/SamplerStyle.h"
 #include "ui/support/FillRecorder.h"

@@ -2,7 +2,7 @@
 
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
-#include "ui/foundation/DialogPresenter.h"
+#include "ui/foundation/desktop/DialogPresenter.h"
 #include "ui/sample/SampleEditorBay.h"
 #include "ui/sample/SampleEditorFixture.h"
 

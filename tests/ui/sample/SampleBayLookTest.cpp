@@ -1,7 +1,7 @@
 #include "ui/sample/SampleBayFixture.h"
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/sample/SamplerStyle.h"
 #include "ui/support/UiTestSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include "support/MessagePump.h"
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/sample/SampleEditorPanel.h"
 #include "ui/sample/SamplerStyle.h"
 #include "ui/support/UiTestSupport.h"

@@ -1,6 +1,6 @@
 #include "ui/sample/SampleBayGrainFixture.h"
 
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/sample/SamplerStyle.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/GlyphRecorder.h"

@@ -1,6 +1,6 @@
 #include "support/MessagePump.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/sample/SampleEditorFixture.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
 #include "ui/sample/SampleOverviewStrip.h"

@@ -1,7 +1,7 @@
 #include "ui/editor/EditorTestFixture.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
-#include "ui/foundation/OrluneReadouts.h"
+#include "ui/foundation/readouts/OrluneReadouts.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/sample/SampleOverviewStrip.h"
 #include "ui/sample/SampleWaveformEditor.h"

@@ -1,7 +1,7 @@
 #include "ui/support/ContrastCensus.h"
 
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/RepaintBarrier.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/pixels/RepaintBarrier.h"
 
 #include <algorithm>
 #include <cmath>

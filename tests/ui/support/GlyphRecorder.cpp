@@ -1,6 +1,6 @@
 #include "ui/support/GlyphRecorder.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 #include <map>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/OrluneNativeReadoutOverlay.h"
+#include "ui/foundation/readouts/OrluneNativeReadoutOverlay.h"
 
 // Replaces the readout overlay's clock with one the test steps by hand, for the scope of the
 // test; the overlay's timer is then driven by calling timerCallback. Message thread.

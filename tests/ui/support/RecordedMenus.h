@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/MenuPresenter.h"
+#include "ui/foundation/menus/MenuPresenter.h"
 
 #include <functional>
 #include <vector>

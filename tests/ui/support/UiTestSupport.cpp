@@ -2,9 +2,9 @@
 
 #include "core/GlobalUiProps.h"
 #include "ui/editor/EditorFactory.h"
-#include "ui/foundation/CanonicalMenuLookAndFeel.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/menus/CanonicalMenuLookAndFeel.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 
 #include <algorithm>
 #include <cstdlib>

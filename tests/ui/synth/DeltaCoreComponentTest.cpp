@@ -4,7 +4,7 @@
 #include "processor/midilearn/MidiLearnManager.h"
 #include "support/InertAudioProcessor.h"
 #include "support/MessagePump.h"
-#include "ui/foundation/OrluneMidiLearnMenu.h"
+#include "ui/foundation/menus/OrluneMidiLearnMenu.h"
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"

@@ -1,7 +1,7 @@
 #include "ui/synth/DeltaLookAndFeel.h"
 
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ui/synth/DeltaRoutingComponent.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/DeltaSectionFixture.h"

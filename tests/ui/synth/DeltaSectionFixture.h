@@ -2,7 +2,7 @@
 
 #include "support/MessagePump.h"
 #include "ui/editor/EditorTestFixture.h"
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/widgets/PanelBase.h"
 #include "ui/synth/DeltaCoreComponent.h"
 #include "ui/synth/DeltaRoutingComponent.h"
 

@@ -2,8 +2,8 @@
 // performance page and their teardown.
 
 #include "support/MessagePump.h"
-#include "ui/foundation/ThemeManager.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeManager.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/PluginEditorTestAccess.h"

@@ -1,5 +1,5 @@
 #include "dsp/arpeggiator/HeliosController.h"
-#include "ui/foundation/OrlunePlainSliderReadoutAdapter.h"
+#include "ui/foundation/readouts/OrlunePlainSliderReadoutAdapter.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/support/MenuDescription.h"

@@ -4,7 +4,7 @@
 #include "ui/support/BareXServer.h"
 #include "ui/support/OpenDialogs.h"
 #include "ui/support/UiTestSupport.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/updater/ThreeActionUpdateAlert.h"
 #include "ui/updater/UpdaterPresenter.h"
 #include "updater/PersistedStateFile.h"

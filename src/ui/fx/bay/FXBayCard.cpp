@@ -1,7 +1,7 @@
 #include "ui/fx/bay/FXBayCard.h"
 
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 namespace Zuzorudiv
 {

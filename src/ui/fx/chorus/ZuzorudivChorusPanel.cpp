@@ -1,5 +1,5 @@
 #include "ui/fx/chorus/ZuzorudivChorusPanel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "dsp/fx/Chorus.h"
 #include "dsp/fx/ZuzorudivEngine.h"

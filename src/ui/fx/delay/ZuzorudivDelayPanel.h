@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/widgets/PanelBase.h"
 #include "ui/fx/delay/DelayVisualizer.h"
 #include "ui/fx/shared/ZuzorudivFXModuleBase.h"
 
@@ -10,7 +10,7 @@
 #include <array>
 #include <memory>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class ModulatableKnob;

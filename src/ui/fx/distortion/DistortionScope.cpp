@@ -1,5 +1,5 @@
 #include "ui/fx/distortion/DistortionScope.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include <cmath>
 

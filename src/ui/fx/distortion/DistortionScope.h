@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 namespace Zuzorudiv
 {

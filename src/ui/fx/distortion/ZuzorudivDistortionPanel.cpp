@@ -1,8 +1,8 @@
 #include "ui/fx/distortion/ZuzorudivDistortionPanel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/fx/distortion/DistortionScope.h"
 #include "ui/panels/ModulatableKnob.h"
 

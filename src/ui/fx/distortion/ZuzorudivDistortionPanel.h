@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/widgets/PanelBase.h"
 #include "ui/fx/shared/ZuzorudivFXModuleBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class ModulatableKnob;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dsp/fx/DynamicsTelemetry.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

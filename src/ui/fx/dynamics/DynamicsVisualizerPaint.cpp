@@ -1,6 +1,6 @@
 #include "ui/fx/dynamics/DynamicsVisualizer.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 namespace Zuzorudiv
 {

@@ -1,6 +1,6 @@
 #include "ui/fx/dynamics/DynamicsVisualizer.h"
 
-#include "ui/foundation/RendererPixels.h"
+#include "ui/foundation/pixels/RendererPixels.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "ui/fx/dynamics/RirarSegmentedControl.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/fx/dynamics/DynamicsVisualizer.h"
 
 namespace Zuzorudiv

@@ -1,10 +1,10 @@
 #include "ui/fx/dynamics/ZuzorudivDynamicsPanel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "dsp/fx/Dynamics.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/panels/ModulatableKnob.h"
 
 #include <cmath>

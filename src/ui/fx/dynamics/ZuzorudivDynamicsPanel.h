@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/foundation/PanelBase.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/widgets/PanelBase.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/fx/dynamics/DynamicsVisualizer.h"
 #include "ui/fx/dynamics/RirarSegmentedControl.h"
 #include "ui/fx/shared/ZuzorudivFXModuleBase.h"
@@ -11,7 +11,7 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class ModulatableKnob;

@@ -1,6 +1,6 @@
 #include "ui/fx/dynamics/ZuzorudivDynamicsPanel.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/panels/ModulatableKnob.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "ui/fx/eq/EQResponseDisplay.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include <algorithm>
 #include <cmath>

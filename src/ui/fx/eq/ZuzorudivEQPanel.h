@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/widgets/PanelBase.h"
 #include "ui/fx/shared/ZuzorudivFXModuleBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -2,9 +2,9 @@
 
 #include "dsp/fx/OrluneEQResponseSnapshot.h"
 #include "dsp/fx/OrluneEQSpectrumFrame.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/SoundEdit.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/edit/SoundEdit.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 #include "ui/fx/orluneeq/OrluneEQDisplay.h"
 #include "ui/fx/orluneeq/OrluneEQPlotCanvas.h"
 

@@ -1,6 +1,6 @@
 #include "ui/fx/orluneeq/OrluneEQVisuals.h"
 
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,11 +1,11 @@
 #include "ui/fx/orluneeq/ZuzorudivOrluneEQPanel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "core/OrluneEQSchema.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/ThemeManager.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeManager.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/panels/ModulatableKnob.h"
 
 #include <cmath>

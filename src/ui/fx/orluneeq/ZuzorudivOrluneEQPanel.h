@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/widgets/PanelBase.h"
 #include "ui/fx/orluneeq/OrluneEQAnalyzerLink.h"
 #include "ui/fx/orluneeq/OrluneEQParameterResponse.h"
 #include "ui/fx/orluneeq/OrluneEQGraph.h"
@@ -13,7 +13,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class MirewhelpAudioProcessorEditor;

@@ -1,7 +1,7 @@
 // Which controls of the dynamic EQ panel apply, show and where they sit in each view.
 #include "ui/fx/orluneeq/ZuzorudivOrluneEQPanel.h"
 
-#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
 #include "ui/panels/ModulatableKnob.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // smoothing, the palette and the layout.
 
 #include "ui/fx/parallax/ParallaxFieldVisualizer.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 #include "ui/fx/parallax/ParallaxFieldPaint.h"
 #include "ui/fx/shared/ActiveMaterials.h"
 

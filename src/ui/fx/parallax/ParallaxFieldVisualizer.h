@@ -1,9 +1,9 @@
 #pragma once
 
 #include "dsp/fx/ParallaxTelemetry.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/ThemeMaterials.h"
-#include "ui/foundation/SoftPolylineStroke.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
+#include "ui/foundation/pixels/SoftPolylineStroke.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 namespace Zuzorudiv
 {

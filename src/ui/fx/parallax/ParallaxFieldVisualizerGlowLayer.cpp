@@ -2,7 +2,7 @@
 // into the software renderer's image.
 
 #include "ui/fx/parallax/ParallaxFieldVisualizer.h"
-#include "ui/foundation/RendererPixels.h"
+#include "ui/foundation/pixels/RendererPixels.h"
 #include "ui/fx/parallax/ParallaxFieldPaint.h"
 #include "ui/fx/parallax/SoftEllipseGlow.h"
 

@@ -1,6 +1,6 @@
 #include "ui/fx/parallax/SoftEllipseGlow.h"
 
-#include "ui/foundation/RendererPixels.h"
+#include "ui/foundation/pixels/RendererPixels.h"
 
 #include <array>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "ui/fx/parallax/ZuzorudivParallaxPanel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "dsp/fx/Parallax.h"
 #include "processor/PluginProcessor.h"

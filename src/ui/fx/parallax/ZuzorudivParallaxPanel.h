@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/widgets/PanelBase.h"
 #include "ui/fx/shared/ZuzorudivFXModuleBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <memory>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 class MirewhelpAudioProcessor;
 class ModulatableKnob;

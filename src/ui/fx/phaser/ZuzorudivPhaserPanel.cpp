@@ -1,5 +1,5 @@
 #include "ui/fx/phaser/ZuzorudivPhaserPanel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "dsp/fx/Phaser.h"
 #include "processor/PluginProcessor.h"

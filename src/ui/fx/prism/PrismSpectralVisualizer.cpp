@@ -1,8 +1,8 @@
 #include "ui/fx/prism/PrismSpectralVisualizer.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 #include "ui/fx/shared/ActiveMaterials.h"
 
 #include <cmath>

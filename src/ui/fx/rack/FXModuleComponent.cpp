@@ -1,7 +1,7 @@
 #include "ui/fx/rack/FXModuleComponent.h"
 
 #include "dsp/fx/ModularFXEngine.h"
-#include "ui/foundation/SoundEdit.h"
+#include "ui/foundation/edit/SoundEdit.h"
 #include "ui/fx/chorus/ZuzorudivChorusPanel.h"
 #include "ui/fx/delay/ZuzorudivDelayPanel.h"
 #include "ui/fx/distortion/ZuzorudivDistortionPanel.h"

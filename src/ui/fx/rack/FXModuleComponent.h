@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ZuzorudivModuleType.h"
-#include "ui/foundation/PanelBase.h"
+#include "ui/foundation/widgets/PanelBase.h"
 #include "ui/fx/shared/ZuzorudivFXModuleBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/foundation/DelayedCalls.h"
-#include "ui/foundation/PanelBase.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/timing/DelayedCalls.h"
+#include "ui/foundation/widgets/PanelBase.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/bay/FXBayCard.h"
 #include "ui/fx/rack/FXModuleComponent.h"
 #include "ui/fx/shared/RackColours.h"

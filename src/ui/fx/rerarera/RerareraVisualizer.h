@@ -1,13 +1,13 @@
 #pragma once
 
 #include "dsp/fx/RerareraTelemetry.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 namespace Zuzorudiv
 {

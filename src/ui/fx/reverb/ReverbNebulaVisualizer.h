@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/LayerImageCache.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,10 +1,10 @@
 #include "ui/fx/reverb/ZuzorudivReverbPanel.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "dsp/fx/reverb/OrluneReverb.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/ThemeManager.h"
+#include "ui/foundation/theme/ThemeManager.h"
 #include "ui/fx/shared/CardKnobs.h"
 #include "ui/fx/shared/LaneModule.h"
 #include "ui/fx/shared/RackColours.h"

@@ -1,6 +1,6 @@
 #include "ui/fx/shared/ActiveMaterials.h"
 
-#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
 
 namespace Zuzorudiv
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 namespace juce
 {

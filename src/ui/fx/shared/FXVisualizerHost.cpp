@@ -1,8 +1,8 @@
 #include "ui/fx/shared/FXVisualizerHost.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "dsp/fx/FXVisualizerTelemetry.h"
-#include "ui/foundation/CustomLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
 #include "ui/fx/shared/PhaseWeaverVisualizer.h"
 #include "ui/fx/shared/RackColours.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"

@@ -1,5 +1,5 @@
 #include "ui/fx/shared/PhaseWeaverVisualizer.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "ui/fx/shared/ActiveMaterials.h"
 #include "ui/fx/shared/RackColours.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 #include <memory>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 namespace Zuzorudiv
 {

@@ -2,11 +2,11 @@
 
 #include "core/ZuzorudivParams.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/shared/RackColours.h"
 
 namespace Zuzorudiv

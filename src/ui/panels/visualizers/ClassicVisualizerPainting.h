@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/UnitClamp.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/drawing/UnitClamp.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 namespace OrluneUI
 {

@@ -1,6 +1,6 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
-#include "ui/foundation/RendererPixels.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/pixels/RendererPixels.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
 #include "ui/panels/visualizers/VisualizerInputs.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "processor/atlas/AtlasClock.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/RestSteps.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/timing/RestSteps.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,7 +14,7 @@
 #include <functional>
 #include <utility>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 namespace orlune::ui
 {

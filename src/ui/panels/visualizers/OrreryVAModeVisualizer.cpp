@@ -1,5 +1,5 @@
 #include "ui/panels/visualizers/OrreryVAModeVisualizer.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
 #include "ui/panels/visualizers/VisualizerInputs.h"

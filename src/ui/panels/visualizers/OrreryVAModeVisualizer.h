@@ -8,7 +8,7 @@
 
 #include <array>
 #include <cstdint>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 // The picture of a virtual-analog oscillator: a small orrery in a hexagonal window. A sun in
 // the centre, a tilted diamond in front of it carrying a live trace of the waveform, up to six

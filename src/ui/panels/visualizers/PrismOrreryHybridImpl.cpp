@@ -1,5 +1,5 @@
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "processor/feeds/VisualizerTelemetry.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/RestSteps.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/timing/RestSteps.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 #include "ui/panels/AdvancedOverlayLayer.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/panels/visualizers/OrreryVAModeVisualizer.h"
@@ -14,7 +14,7 @@
 #include <array>
 #include <random>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 // The visualizer host's component: the five pictures, the frame, the star field, the orbit
 // and the engine caption, with the runtime rules that decide when the host's timer runs and

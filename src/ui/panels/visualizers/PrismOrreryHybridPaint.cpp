@@ -1,5 +1,5 @@
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
-#include "ui/foundation/RendererPixels.h"
+#include "ui/foundation/pixels/RendererPixels.h"
 
 #include <algorithm>
 #include <cmath>

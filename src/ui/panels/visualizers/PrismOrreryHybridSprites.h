@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/RendererPixels.h"
+#include "ui/foundation/pixels/RendererPixels.h"
 
 #include <juce_graphics/juce_graphics.h>
 

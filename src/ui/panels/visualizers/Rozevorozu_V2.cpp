@@ -1,8 +1,8 @@
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/RendererPixels.h"
-#include "ui/foundation/RestSteps.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/pixels/RendererPixels.h"
+#include "ui/foundation/timing/RestSteps.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
 #include "ui/panels/visualizers/SixRayFlowerOutline.h"

@@ -7,7 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 // The hex mandala: an animated, telemetry-driven picture in a pointy-top hexagon. The waveform
 // is wound into a six-rayed flower whose size follows the oscillator's energy; around it sit

@@ -1,5 +1,5 @@
 #include "ui/panels/visualizers/WavetableAtlasOscillatorAdapter.h"
-#include "ui/foundation/ShowingOnScreen.h"
+#include "ui/foundation/timing/ShowingOnScreen.h"
 
 #include "processor/PluginProcessor.h"
 #include "processor/feeds/VisualizerTelemetry.h"

@@ -1,9 +1,9 @@
 #include "ui/fx/rack/FxRackTestSupport.h"
 
-#include "ui/foundation/CanonicalMenuLookAndFeel.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/menus/CanonicalMenuLookAndFeel.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/shared/ActiveMaterials.h"
 #include "ui/fx/distortion/DistortionScope.h"
 #include "ui/fx/rack/FXModuleComponent.h"

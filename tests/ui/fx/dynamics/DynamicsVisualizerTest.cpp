@@ -1,5 +1,5 @@
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/dynamics/DynamicsVisualizer.h"
 #include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"

@@ -2,8 +2,8 @@
 
 #include "core/ZuzorudivParams.h"
 #include "dsp/fx/Dynamics.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/rack/FXModuleComponent.h"
 #include "ui/fx/dynamics/ZuzorudivDynamicsPanel.h"
 #include "ui/mutation/RD_Panel2.h"

@@ -1,5 +1,5 @@
 #include "ui/fx/orluneeq/OrluneEQVisuals.h"
-#include "ui/foundation/OrluneFonts.h"
+#include "ui/foundation/text/OrluneFonts.h"
 #include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"
 #include "ui/support/UiTestSupport.h"

@@ -5,7 +5,7 @@
 #include "dsp/fx/OrluneEQResponseTopology.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/orluneeq/OrluneEQAnalyzerLink.h"
 #include "ui/fx/orluneeq/OrluneEQParameterResponse.h"
 #include "ui/fx/orluneeq/ZuzorudivOrluneEQPanel.h"

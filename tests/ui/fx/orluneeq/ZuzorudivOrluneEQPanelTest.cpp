@@ -7,7 +7,7 @@
 #include "dsp/fx/OrluneEQAnalyzerService.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/orluneeq/ZuzorudivOrluneEQPanel.h"
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/panels/ModulatableKnob.h"

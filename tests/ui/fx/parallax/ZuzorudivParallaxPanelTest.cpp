@@ -1,8 +1,8 @@
 #include "ui/fx/rack/FxRackTestSupport.h"
 
 #include "dsp/fx/Parallax.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/rack/FXModuleComponent.h"
 #include "ui/fx/shared/LaneModule.h"
 #include "ui/fx/parallax/ParallaxFieldVisualizer.h"

@@ -5,7 +5,7 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/FxRackStateTrees.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "support/MessagePump.h"
 #include "ui/editor/FeatureHelpHotspot.h"
 #include "ui/editor/PluginEditor.h"

@@ -3,7 +3,7 @@
 #include "core/OrluneEQOwnershipState.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/PluginProcessor.h"
-#include "processor/state/UndoHistory.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "support/MessagePump.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/fx/rack/ZuzorudivPanel.h"

@@ -1,9 +1,9 @@
 #include "ui/fx/rack/FxRackTestSupport.h"
 
 #include "dsp/fx/Rerarera.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/OrluneReadouts.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/readouts/OrluneReadouts.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/rack/FXModuleComponent.h"
 #include "ui/fx/shared/LaneModule.h"
 #include "ui/fx/eq/EQResponseDisplay.h"

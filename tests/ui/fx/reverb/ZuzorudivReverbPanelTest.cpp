@@ -2,8 +2,8 @@
 
 #include "dsp/fx/reverb/OrluneReverb.h"
 #include "processor/PluginProcessor.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/rack/FXModuleComponent.h"
 #include "ui/fx/shared/LaneModule.h"
 #include "ui/fx/reverb/ReverbNebulaVisualizer.h"

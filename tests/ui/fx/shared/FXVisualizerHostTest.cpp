@@ -1,6 +1,6 @@
 #include "dsp/fx/FXVisualizerTelemetry.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/shared/FXVisualizerHost.h"
 #include "ui/fx/shared/PhaseWeaverVisualizer.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"

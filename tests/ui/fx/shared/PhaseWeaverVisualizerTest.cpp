@@ -1,5 +1,5 @@
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/shared/PhaseWeaverVisualizer.h"
 #include "ui/fx/shared/RackColours.h"
 #include "ui/support/UiTestSupport.h"

@@ -1,9 +1,9 @@
 #include "ui/fx/rack/FxRackTestSupport.h"
 
 #include "support/MessagePump.h"
-#include "ui/foundation/ColourContrast.h"
-#include "ui/foundation/CustomLookAndFeel.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/colour/ColourContrast.h"
+#include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/shared/RackColours.h"
 #include "ui/fx/shared/ZuzorudivFXModuleBase.h"
 #include "ui/support/HeadlessWindow.h"

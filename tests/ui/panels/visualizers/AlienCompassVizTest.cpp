@@ -1,8 +1,8 @@
 #include "ui/panels/visualizers/AlienCompassViz.h"
 
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeManager.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeManager.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/panels/visualizers/ClassicVisualizerFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ui/panels/visualizers/HyperUnisonViz.h"
 
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/panels/visualizers/ClassicVisualizerFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ui/panels/visualizers/MandalaVisualizer.h"
 
 #include "support/AllocationCounter.h"
-#include "ui/foundation/ThemeManager.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeManager.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 #include "ui/panels/visualizers/ClassicVisualizerFixture.h"
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"

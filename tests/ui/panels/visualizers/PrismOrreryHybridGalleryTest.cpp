@@ -1,9 +1,9 @@
 #include "ClassicVisualizerFixture.h"
 #include "atlas/AtlasTestFixtures.h"
 
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeManager.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/theme/ThemeManager.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 

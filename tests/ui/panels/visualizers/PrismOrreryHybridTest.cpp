@@ -1,7 +1,7 @@
 #include "ClassicVisualizerFixture.h"
 
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
 #include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 
 #include "ui/panels/visualizers/ClassicVisualizerFixture.h"
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasPathDrawing.h"
 
-#include "ui/foundation/RendererPixels.h"
+#include "ui/foundation/pixels/RendererPixels.h"
 
 namespace orlune::ui::WavetableAtlasPathDrawing
 {

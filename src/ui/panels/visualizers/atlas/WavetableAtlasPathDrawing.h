@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/foundation/SoftPolylineStroke.h"
+#include "ui/foundation/pixels/SoftPolylineStroke.h"
 
 #include <juce_graphics/juce_graphics.h>
 

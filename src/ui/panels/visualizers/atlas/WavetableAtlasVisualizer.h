@@ -3,9 +3,9 @@
 #include "core/WavetableAtlasPreview.h"
 #include "processor/atlas/AtlasClock.h"
 #include "processor/atlas/WavetableVizTelemetry.h"
-#include "ui/foundation/LayerImageCache.h"
-#include "ui/foundation/SoftPolylineStroke.h"
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/pixels/LayerImageCache.h"
+#include "ui/foundation/pixels/SoftPolylineStroke.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasAnalyzerCacheRecords.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasCacheStamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasCadenceState.h"
@@ -27,7 +27,7 @@
 
 #include <cstdint>
 #include <vector>
-#include "ui/foundation/ShowingTimer.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 struct WavetableAtlasVisualizerTestAccess;
 

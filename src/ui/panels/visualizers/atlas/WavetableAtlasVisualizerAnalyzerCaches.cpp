@@ -1,7 +1,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/UnitClamp.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/drawing/UnitClamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasFrameMeasures.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
-#include "ui/foundation/UnitClamp.h"
+#include "ui/foundation/drawing/UnitClamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasSignature.h"
 
 namespace orlune::ui

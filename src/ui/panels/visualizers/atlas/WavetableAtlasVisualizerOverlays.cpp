@@ -1,6 +1,6 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasPathDrawing.h"
 
 #include <algorithm>

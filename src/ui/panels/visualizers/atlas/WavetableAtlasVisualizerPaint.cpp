@@ -1,6 +1,6 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
-#include "ui/foundation/ColourAlpha.h"
+#include "ui/foundation/colour/ColourAlpha.h"
 
 namespace orlune::ui
 {

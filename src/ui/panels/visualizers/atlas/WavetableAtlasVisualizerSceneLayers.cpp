@@ -1,7 +1,7 @@
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
-#include "ui/foundation/ColourAlpha.h"
-#include "ui/foundation/UnitClamp.h"
+#include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/drawing/UnitClamp.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasLiveLayerPlan.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasPathDrawing.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasScanPlates.h"

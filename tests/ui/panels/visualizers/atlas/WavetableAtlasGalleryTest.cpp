@@ -1,9 +1,9 @@
 #include "AtlasPictureProbes.h"
 #include "AtlasTestFixtures.h"
 
-#include "ui/foundation/OrluneFonts.h"
-#include "ui/foundation/ThemeMaterialBuilder.h"
-#include "ui/foundation/ThemeRegistry.h"
+#include "ui/foundation/text/OrluneFonts.h"
+#include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "AtlasTestFixtures.h"
 
-#include "ui/foundation/ThemeMaterials.h"
+#include "ui/foundation/theme/ThemeMaterials.h"
 #include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 
 #include <gtest/gtest.h>

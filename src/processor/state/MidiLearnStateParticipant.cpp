@@ -1,6 +1,0 @@
-#include "processor/state/MidiLearnStateParticipant.h"
-
-namespace orlune::state
-{
-thread_local const MidiLearnStateParticipant* gOrluneMidiLearnPublicationContext = nullptr;
-} // namespace orlune::state

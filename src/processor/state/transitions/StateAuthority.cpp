@@ -1,0 +1,93 @@
+// The processor's state-authority transactions and host state requests.
+
+#include "processor/PluginProcessor.h"
+
+#include "core/ShallowParsing.h"
+#include "processor/state/transitions/StateTransitionCoordinator.h"
+#include "processor/state/undo/UndoHistory.h"
+
+namespace
+{
+// How long a host's thread waits for the message thread to take its restore.
+constexpr int hostRestoreWaitMs = 10000;
+} // namespace
+
+MirewhelpAudioProcessor::StateAuthorityToken
+MirewhelpAudioProcessor::beginStateAuthorityTransaction (StateAuthorityTransactionKind kind)
+{
+    return sound.begin (kind);
+}
+
+bool MirewhelpAudioProcessor::isStateAuthorityStillFinal (StateAuthorityToken token) const
+{
+    return sound.isStillFinal (token);
+}
+
+void MirewhelpAudioProcessor::finishStateAuthorityTransaction (StateAuthorityToken token)
+{
+    sound.finish (token);
+}
+
+void MirewhelpAudioProcessor::discardIntentPreviewRecord()
+{
+    // After a host restore the prompt-to-patch preview can no longer be rolled back. The
+    // record belongs to the message thread: a host thread finishing a save that applied a
+    // parked restore hands the clearing over and waits for it.
+    sound.coordinator().runOnMessageThreadAndWait ([this] { sound.intentPreview().clear(); });
+}
+
+void MirewhelpAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // Asked by the owner of an open transaction (or from inside a MIDI-learn parameter
+    // call): the sound as it was when that transaction began, not a half-restored one.
+    if (sound.coordinator().copyCachedBlobForReentrantSave (destData))
+        return;
+
+    const auto token = sound.coordinator().begin (StateAuthorityTransactionKind::HostSave);
+    if (!token.isGranted())
+    {
+        destData = createSessionStateBlobWithoutCoordinator();
+        return;
+    }
+
+    if (!sound.coordinator().copyCachedBlob (token, destData))
+        destData = createSessionStateBlobWithoutCoordinator();
+    sound.coordinator().finish (token);
+}
+
+void MirewhelpAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = orlune::parsing::xmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return;
+
+    if (sound.coordinator().parkReentrantRestore (data, (size_t)sizeInBytes))
+        return;
+
+    // The restore rebuilds engine state that only the message thread may edit (the FX
+    // rack's command ring has the message thread as its one producer, listeners of the
+    // sound state include the editor): a host thread hands the restore over and waits, but
+    // not forever: a message thread that is stuck (waiting for the host, say) must not
+    // hang the host's thread too. The host's bytes are read only while it waits.
+    const bool restored = sound.coordinator().runOnMessageThreadAndWait (
+        [this, data, sizeInBytes] { applyHostRestoreHere (data, sizeInBytes); }, hostRestoreWaitMs);
+    if (!restored)
+        sound.setRestoreDiagnostics (CanonicalRestoreStage::STATE_AUTHORITY_BEGIN,
+                                     "Host restore gave up: the message thread did not take it within "
+                                         + juce::String (hostRestoreWaitMs / 1000) + " s.");
+}
+
+void MirewhelpAudioProcessor::applyHostRestoreHere (const void* data, int sizeInBytes)
+{
+    const auto token = beginStateAuthorityTransaction (StateAuthorityTransactionKind::HostRestore);
+    if (!token.isGranted())
+        return;
+
+    // A host restore records no undo step of its own: a gesture that ended before it is
+    // committed against the sound it changed, and one still open is forgotten.
+    sound.undoHistory().flushPendingCommit();
+    sound.undoHistory().discardOpenGestureBaseline();
+
+    applyCanonicalStateRestoreSubstep (data, sizeInBytes, token);
+    finishStateAuthorityTransaction (token);
+}

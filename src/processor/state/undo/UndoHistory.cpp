@@ -1,0 +1,341 @@
+#include "processor/state/undo/UndoHistory.h"
+
+#include "processor/PluginProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+namespace orlune::state
+{
+// The deferred commit on the message loop's clock.
+class UndoHistory::DeferredUndoCommitTimer final : public DeferredCommitScheduler,
+                                                   private juce::Timer
+{
+public:
+    ~DeferredUndoCommitTimer() override { stopTimer(); }
+
+    void arm (int delayMs, std::function<void()> dueCallback) override
+    {
+        due = std::move (dueCallback);
+        startTimer (delayMs);
+    }
+
+    void disarm() override { stopTimer(); }
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        if (due)
+            due();
+    }
+
+    std::function<void()> due;
+};
+
+UndoHistory::UndoHistory (MirewhelpAudioProcessor& processorToUse)
+    : processor (processorToUse)
+    , deferredCommitScheduler (std::make_unique<DeferredUndoCommitTimer>())
+{
+}
+
+void UndoHistory::setDeferredCommitScheduler (std::unique_ptr<DeferredCommitScheduler> scheduler)
+{
+    deferredCommitScheduler->disarm();
+    deferredCommitScheduler = std::move (scheduler);
+}
+
+UndoHistory::~UndoHistory()
+{
+    undoCommitPending.store (false);
+    ++undoCommitGeneration;
+}
+
+bool UndoHistory::isRecordingPaused() const
+{
+    return processor.isStateLoadInProgress() || undoRedoInProgress || recordingPauses > 0;
+}
+
+void UndoHistory::pauseRecording()
+{
+    if (recordingPauses == 0)
+        flushPendingCommit();
+    ++recordingPauses;
+}
+
+void UndoHistory::resumeRecording()
+{
+    if (recordingPauses > 0)
+        --recordingPauses;
+}
+
+void UndoHistory::trimUndoStack()
+{
+    if (undoStack.size() > kMaxSteps)
+        undoStack.erase (undoStack.begin(), undoStack.end() - (std::ptrdiff_t)kMaxSteps);
+}
+
+void UndoHistory::push (UndoSnapshot&& step)
+{
+    undoStack.push_back (std::move (step));
+    trimUndoStack();
+    redoStack.clear();
+    if (mark.has_value() && *mark < 0)
+        mark.reset();
+    else if (mark.has_value())
+        ++*mark;
+    ++stackGeneration;
+    processor.sendChangeMessage();
+}
+
+void UndoHistory::closeGestureBaseline()
+{
+    gestureBaselineOpen = false;
+    undoCommitPending.store (true);
+    // Commits unless a newer gesture end has rescheduled the commit meanwhile.
+    const auto generation = ++undoCommitGeneration;
+    deferredCommitScheduler->arm (kDeferredCommitDelayMs,
+                                  [this, generation]
+                                  {
+                                      if (undoCommitGeneration.load() == generation)
+                                          flushPendingCommit();
+                                  });
+}
+
+void UndoHistory::gestureChanged (bool gestureIsStarting)
+{
+    if (isRecordingPaused())
+        return;
+
+    if (gestureIsStarting)
+    {
+        // A control's own gesture inside a user edit is that edit's step.
+        if (nonParameterUndoActive && !gestureBaselineOpen)
+            return;
+        flushPendingCommit();
+        if (!gestureBaselineOpen)
+        {
+            processor.soundState().commitStagedIntentPreviewUndoStep();
+            gestureBaseline = processor.captureUndoSnapshot();
+            gestureBaselineOpen = true;
+        }
+        return;
+    }
+
+    if (gestureBaselineOpen)
+        closeGestureBaseline();
+}
+
+void UndoHistory::flushPendingCommit()
+{
+    if (!undoCommitPending.exchange (false))
+        return;
+    if (isRecordingPaused() || gestureBaseline.blob.isEmpty())
+        return;
+
+    const auto current = processor.captureUndoSnapshot();
+    if (gestureBaseline.key != current.key)
+        push (std::exchange (gestureBaseline, {}));
+    else
+        gestureBaseline = {};
+}
+
+void UndoHistory::commitStaged (StagedUndoSnapshot&& staged)
+{
+    if (staged.blob.isEmpty())
+        return;
+    if (!undoStack.empty() && undoStack.back().key == staged.key)
+        return;
+
+    push ({std::move (staged.blob), std::move (staged.key)});
+}
+
+void UndoHistory::discardOpenGestureBaseline()
+{
+    gestureBaselineOpen = false;
+    gestureBaseline = {};
+}
+
+void UndoHistory::resetNonParameterBracket()
+{
+    nonParameterUndoActive = false;
+    nonParameterUndoDepth = 0;
+    nonParameterBaseline = {};
+    nonParameterUndoName.clear();
+}
+
+void UndoHistory::beginNonParameter (const juce::String& name)
+{
+    if (isRecordingPaused())
+        return;
+
+    flushPendingCommit();
+    if (nonParameterUndoActive)
+    {
+        ++nonParameterUndoDepth;
+        return;
+    }
+
+    processor.soundState().commitStagedIntentPreviewUndoStep();
+    openNonParameterBracket (name, processor.captureUndoSnapshot());
+}
+
+void UndoHistory::openNonParameterBracket (const juce::String& name, UndoSnapshot&& baseline)
+{
+    nonParameterBaseline = std::move (baseline);
+    nonParameterUndoName = name;
+    nonParameterUndoDepth = 1;
+    nonParameterUndoActive = true;
+}
+
+void UndoHistory::beginContinuingNonParameter (const juce::String& name, std::uint64_t sinceGeneration)
+{
+    if (isRecordingPaused())
+        return;
+
+    flushPendingCommit();
+    const auto recordedSince = stackGeneration - sinceGeneration;
+    if (nonParameterUndoActive || sinceGeneration > stackGeneration || lastUndoRedoGeneration > sinceGeneration ||
+        recordedSince == 0 || recordedSince > undoStack.size())
+    {
+        beginNonParameter (name);
+        return;
+    }
+
+    // The oldest of the steps recorded since then holds the sound from before them all.
+    const auto first = undoStack.end() - (std::ptrdiff_t)recordedSince;
+    auto baseline = std::move (*first);
+    undoStack.erase (first, undoStack.end());
+    ++stackGeneration;
+    if (mark.has_value() && (*mark -= (int)recordedSince) < 0)
+        mark.reset();
+    openNonParameterBracket (name, std::move (baseline));
+}
+
+void UndoHistory::endNonParameter()
+{
+    if (isRecordingPaused())
+    {
+        cancelNonParameter();
+        return;
+    }
+    if (!nonParameterUndoActive)
+        return;
+    if (nonParameterUndoDepth >= 2)
+    {
+        --nonParameterUndoDepth;
+        return;
+    }
+
+    auto baseline = std::exchange (nonParameterBaseline, {});
+    resetNonParameterBracket();
+    if (baseline.blob.isEmpty())
+        return;
+
+    const auto current = processor.captureUndoSnapshot();
+    if (baseline.key != current.key)
+        push (std::move (baseline));
+}
+
+void UndoHistory::cancelNonParameter()
+{
+    if (nonParameterUndoActive)
+        resetNonParameterBracket();
+}
+
+void UndoHistory::clear()
+{
+    undoStack.clear();
+    redoStack.clear();
+    // A marked sound that waited in the redo stack can no longer be reached.
+    if (mark.has_value() && *mark < 0)
+        mark.reset();
+    lastUndoRedoGeneration = ++stackGeneration;
+    processor.sendChangeMessage();
+}
+
+void UndoHistory::undo()
+{
+    runStep (true);
+}
+
+void UndoHistory::redo()
+{
+    runStep (false);
+}
+
+void UndoHistory::runStep (bool isUndo)
+{
+    // Redo would replace a previewed candidate with a sound from after the pre-preview one;
+    // its stack waits until the preview is restored.
+    if (isRecordingPaused() || (!isUndo && processor.isIntentPreviewActive()))
+        return;
+
+    const auto token = processor.beginStateAuthorityTransaction (isUndo ? StateAuthorityTransactionKind::Undo
+                                                                        : StateAuthorityTransactionKind::Redo);
+    if (!token.isGranted())
+        return;
+
+    // Undo during a preview first keeps the candidate as accepted, so the step undone is the
+    // one back to the sound before the preview, and redo brings the candidate back.
+    if (processor.isIntentPreviewActive())
+        processor.acceptIntentPreviewOnMessageThread();
+
+    // Work in progress becomes a step of its own before it is undone.
+    flushPendingCommit();
+    if (gestureBaselineOpen)
+    {
+        closeGestureBaseline();
+        flushPendingCommit();
+    }
+    while (nonParameterUndoActive)
+        endNonParameter();
+    lastUndoRedoGeneration = ++stackGeneration;
+
+    auto& source = isUndo ? undoStack : redoStack;
+    if (source.empty())
+    {
+        processor.finishStateAuthorityTransaction (token);
+        return;
+    }
+
+    undoRedoInProgress = true;
+    auto current = processor.captureUndoSnapshot();
+    const auto target = source.back();
+
+    bool liveStateReplaced = false;
+    const bool restored = processor.applyCanonicalStateRestoreSubstep (
+        target.blob.getData(), (int)target.blob.getSize(), token, &liveStateReplaced);
+
+    if (restored && processor.isStateAuthorityStillFinal (token))
+    {
+        source.pop_back();
+        if (isUndo)
+        {
+            redoStack.push_back (std::move (current));
+        }
+        else
+        {
+            undoStack.push_back (std::move (current));
+            trimUndoStack();
+        }
+        if (mark.has_value())
+            *mark += isUndo ? -1 : 1;
+        processor.sendChangeMessage();
+    }
+    else if (liveStateReplaced)
+    {
+        // The new sound went live but the step did not complete: the sound from before it
+        // stays one undo away. The entry that was being restored stays where it was.
+        undoStack.push_back (std::move (current));
+        trimUndoStack();
+        if (mark.has_value() && *mark >= 0)
+            ++*mark;
+        else
+            mark.reset();
+        processor.sendChangeMessage();
+    }
+
+    processor.finishStateAuthorityTransaction (token);
+    undoRedoInProgress = false;
+}
+} // namespace orlune::state

@@ -1,0 +1,436 @@
+#include "ui/foundation/pixels/RendererPixels.h"
+
+#include "ui/support/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+// The painters that write pixels themselves rely on what RendererPixels.h names of JUCE's
+// software renderer. When one of these fails after an update of JUCE, the renderer changed
+// under them: mend RendererPixels, do not loosen the test.
+namespace
+{
+using orlune::test::ui::blankImage;
+
+TEST (RendererPixels, NameTheImageAContextDrawsOneToOne)
+{
+    // A painter that writes the pixels itself needs the very image, where the context's origin
+    // lies on it and the rectangles it may still draw in; any other context gets nothing.
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::Graphics&)> set;
+        bool named;
+        juce::Point<int> origin;
+        juce::Rectangle<int> clipBounds; // in the image
+    };
+    const Case cases[] = {
+        {"as made", [] (juce::Graphics&) {}, true, {0, 0}, {0, 0, 80, 60}},
+        {"origin moved, clipped",
+         [] (juce::Graphics& g)
+         {
+             g.setOrigin ({7, 5});
+             g.reduceClipRegion (10, 4, 30, 20);
+         },
+         true,
+         {7, 5},
+         {17, 9, 30, 20}},
+        {"translated by whole pixels",
+         [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (3.0f, 2.0f)); },
+         true,
+         {3, 2},
+         {0, 0, 80, 60}},
+        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (2.0f)); }, false, {}, {}},
+        {"half a pixel off",
+         [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.0f)); },
+         false,
+         {},
+         {}},
+        {"clipped to a path",
+         [] (juce::Graphics& g)
+         {
+             juce::Path disc;
+             disc.addEllipse (5.0f, 5.0f, 30.0f, 30.0f);
+             g.reduceClipRegion (disc);
+         },
+         false,
+         {},
+         {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto image = blankImage (80, 60);
+        juce::Graphics g (image);
+        c.set (g);
+        const auto target = orlune::ui::pixelTargetOf (g);
+        ASSERT_EQ (target.has_value(), c.named);
+        if (!c.named)
+            continue;
+        EXPECT_EQ (target->image, image);
+        EXPECT_EQ (target->origin, c.origin);
+        ASSERT_NE (target->clip, nullptr);
+        EXPECT_EQ (target->clip->getBounds(), c.clipBounds);
+    }
+}
+
+TEST (RendererPixels, NameTheRenderersTransform)
+{
+    auto image = blankImage (40, 40);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (2.0f).translated (3.0f, 4.0f));
+    const auto transform = orlune::ui::softwareRendererTransformOf (g);
+    ASSERT_TRUE (transform.has_value());
+    EXPECT_EQ (*transform, juce::AffineTransform::scale (2.0f).translated (3.0f, 4.0f));
+}
+
+// clipReaches answers as the renderer's own test does, for a clip of two rectangles with a
+// gap between them (whose bounds cover the gap), moved by whole and by half pixels, scaled and
+// cut to a path.
+TEST (RendererPixels, ClipReachesAnswersAsTheRenderer)
+{
+    const std::pair<const char*, std::function<void (juce::Graphics&)>> contexts[] = {
+        {"as made", [] (juce::Graphics&) {}},
+        {"origin moved",
+         [] (juce::Graphics& g) {
+             g.setOrigin ({7, 5});
+         }},
+        {"half a pixel off",
+         [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.0f)); }},
+        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (2.0f)); }},
+        {"cut to a path",
+         [] (juce::Graphics& g)
+         {
+             juce::Path disc;
+             disc.addEllipse (0.0f, 0.0f, 70.0f, 50.0f);
+             g.reduceClipRegion (disc);
+         }},
+    };
+    const juce::Rectangle<int> areas[] = {{0, 0, 4, 4},   {12, 10, 6, 6},   {20, 10, 4, 4}, {24, 10, 6, 6},
+                                          {29, 30, 2, 2}, {50, 40, 10, 10}, {-5, -5, 3, 3}, {0, 0, 80, 60}};
+    for (const auto& [name, set] : contexts)
+    {
+        SCOPED_TRACE (name);
+        auto image = blankImage (80, 60);
+        juce::Graphics g (image);
+        set (g);
+        juce::RectangleList<int> clip ({10, 8, 10, 10});
+        clip.addWithoutMerging ({30, 8, 10, 30});
+        g.reduceClipRegion (clip);
+        int reached = 0;
+        for (const auto& area : areas)
+        {
+            SCOPED_TRACE (area.toString());
+            const bool expected = g.clipRegionIntersects (area);
+            EXPECT_EQ (orlune::ui::clipReaches (g, area), expected);
+            reached += expected ? 1 : 0;
+        }
+        EXPECT_GT (reached, 0);
+        EXPECT_LT (reached, 8);
+    }
+}
+
+// The premultiplied colours of the table over the backgrounds of the table, filled by the
+// renderer into one pixel of an ARGB and of an RGB image, must come out as blendOver (on an
+// RGB image, its colour channels) says, byte for byte; and the row forms must agree with it
+// for every length, their four-pixel steps and the rest.
+TEST (RendererPixels, BlendAsTheRendererFillsAColour)
+{
+    const juce::uint32 backgrounds[] = {0x00000000u, 0xff000000u, 0xffffffffu, 0xff204060u, 0x80402010u, 0xfff0e0d0u};
+    const juce::Colour colours[] = {juce::Colour (0xff3399ccu), juce::Colour (0x80ffffffu), juce::Colour (0x01ff0000u),
+                                    juce::Colour (0xfe102030u), juce::Colour (0x40c08040u), juce::Colour (0x00ffffffu)};
+    for (const auto format : {juce::Image::ARGB, juce::Image::RGB})
+        for (const auto background : backgrounds)
+            for (const auto& colour : colours)
+            {
+                SCOPED_TRACE (juce::String::toHexString ((int)background) + " under " + colour.toDisplayString (true) +
+                              (format == juce::Image::ARGB ? " (ARGB)" : " (RGB)"));
+                juce::Image image (format, 1, 1, false, juce::SoftwareImageType());
+                // A software image's pixels stay where they are for its life.
+                juce::uint8* const bytes =
+                    juce::Image::BitmapData (image, juce::Image::BitmapData::readWrite).getPixelPointer (0, 0);
+                const auto pixel = [bytes] { return bytes; };
+                // The raw bytes, premultiplied, as the painters read them.
+                const auto read = [&]
+                {
+                    return image.getFormat() == juce::Image::ARGB
+                               ? reinterpret_cast<const juce::PixelARGB*> (pixel())->getNativeARGB()
+                               : reinterpret_cast<const juce::PixelRGB*> (pixel())->getNativeARGB();
+                };
+                const auto bits = format == juce::Image::ARGB ? background : (background | 0xff000000u);
+                const juce::PixelARGB under ((juce::uint8) (bits >> 24), (juce::uint8) (bits >> 16),
+                                             (juce::uint8) (bits >> 8), (juce::uint8)bits);
+                if (format == juce::Image::ARGB)
+                    reinterpret_cast<juce::PixelARGB*> (pixel())->set (under);
+                else
+                    reinterpret_cast<juce::PixelRGB*> (pixel())->set (under);
+                const auto before = read();
+                {
+                    juce::Graphics g (image);
+                    g.setColour (colour);
+                    g.fillRect (0, 0, 1, 1);
+                }
+                const auto after = read();
+                auto expected = orlune::ui::blendOver (before, colour.getPixelARGB().getNativeARGB());
+                if (format == juce::Image::RGB)
+                    expected |= 0xff000000u; // no alpha byte: read back opaque
+                EXPECT_EQ (after, expected);
+            }
+
+    std::vector<juce::uint32> sources, row, expected;
+    for (int count = 0; count <= 11; ++count)
+    {
+        SCOPED_TRACE (count);
+        sources.clear();
+        row.clear();
+        for (int i = 0; i < count; ++i)
+        {
+            sources.push_back (colours[(size_t)i % std::size (colours)].getPixelARGB().getNativeARGB());
+            row.push_back (backgrounds[(size_t)i % std::size (backgrounds)]);
+        }
+        expected = row;
+        for (int i = 0; i < count; ++i)
+            expected[(size_t)i] = orlune::ui::blendOver (row[(size_t)i], sources[(size_t)i]);
+        auto many = row;
+        orlune::ui::blendRowOver (many.data(), sources.data(), count);
+        EXPECT_EQ (many, expected);
+
+        const auto one = colours[0].getPixelARGB().getNativeARGB();
+        for (int i = 0; i < count; ++i)
+            expected[(size_t)i] = orlune::ui::blendOver (row[(size_t)i], one);
+        orlune::ui::blendRowOver (row.data(), count, one);
+        EXPECT_EQ (row, expected);
+    }
+
+    // Runs of clear sources (a layer round what it draws), four at a time and among others,
+    // leave the pixels under them as they are.
+    sources.assign (13, 0u);
+    sources[5] = sources[9] = sources[12] = colours[1].getPixelARGB().getNativeARGB();
+    row.clear();
+    for (size_t i = 0; i < sources.size(); ++i)
+        row.push_back (backgrounds[i % std::size (backgrounds)]);
+    expected = row;
+    for (size_t i = 0; i < sources.size(); ++i)
+        expected[i] = orlune::ui::blendOver (row[i], sources[i]);
+    orlune::ui::blendRowOver (row.data(), sources.data(), (int)sources.size());
+    EXPECT_EQ (row, expected);
+}
+TEST (RendererPixels, LayAnImageAsTheRendererDrawsItOneToOne)
+{
+    // Graded and translucent sources over a graded, partly translucent background, through a
+    // clip of several rectangles and an origin off the image's corner: every pixel as the
+    // renderer's own copy lays it, the clip and the area kept.
+    const auto graded = [] (juce::Image::PixelFormat format, int w, int h, juce::Colour from, juce::Colour to)
+    {
+        juce::Image image (format, w, h, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.setGradientFill (juce::ColourGradient (from, 0.0f, 0.0f, to, (float)w, (float)h, false));
+        g.fillEllipse (1.5f, 0.5f, (float)w - 2.0f, (float)h - 1.0f);
+        g.setColour (juce::Colour (0x60ffffffu));
+        g.fillRect (2, 3, w / 2, 2);
+        return image;
+    };
+    const auto background = graded (juce::Image::ARGB, 64, 48, juce::Colour (0xff203040u), juce::Colour (0x40f0a000u));
+    struct Case
+    {
+        const char* what;
+        juce::Image::PixelFormat format;
+        bool opaqueThere; // an ARGB source opaque throughout, its rows copied
+    };
+    for (const auto& c : {Case{"ARGB", juce::Image::ARGB, false}, Case{"RGB", juce::Image::RGB, false},
+                          Case{"ARGB, opaque where it lands", juce::Image::ARGB, true}})
+    {
+        SCOPED_TRACE (c.what);
+        const auto format = c.format;
+        auto source = graded (format, 30, 22, juce::Colour (0xe0ff8040u), juce::Colour (0x300040ffu));
+        if (c.opaqueThere)
+        {
+            juce::Graphics g (source);
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff40a0ffu), 0.0f, 0.0f, juce::Colour (0xffa02010u),
+                                                     30.0f, 22.0f, false));
+            g.fillAll();
+            g.setColour (juce::Colour (0x60ffffffu));
+            g.fillEllipse (3.5f, 2.5f, 12.0f, 9.0f);
+        }
+        const juce::Point<int> origin (5, 3), at (9, 7); // the source at (14, 10) in the image
+        const juce::Rectangle<int> area (11, 12, 40, 30);
+        const auto drawn = [&] (bool byRenderer)
+        {
+            auto image = background.createCopy();
+            juce::Graphics g (image);
+            g.setOrigin (origin);
+            juce::RectangleList<int> clip ({0, 0, 20, 10});
+            clip.add ({12, 14, 30, 6});
+            clip.add ({3, 22, 8, 20});
+            g.reduceClipRegion (clip);
+            g.reduceClipRegion (area - origin);
+            if (byRenderer)
+            {
+                g.setColour (juce::Colours::black);
+                g.drawImageAt (source, at.x, at.y);
+            }
+            else
+            {
+                const auto target = orlune::ui::pixelTargetOf (g);
+                EXPECT_TRUE (target.has_value());
+                if (target)
+                    orlune::ui::layImageInPlace (*target, source, origin + at, area, c.opaqueThere);
+            }
+            return image;
+        };
+        EXPECT_TRUE (orlune::test::ui::sameImages (drawn (false), drawn (true)));
+        EXPECT_FALSE (orlune::test::ui::sameImages (drawn (false), background));
+    }
+}
+// A radial gradient filled from its worked-out colours gives the pixels the renderer's own
+// fill gives, fill after fill of a star turning about the gradient's centre over a patterned
+// background: drawn one to one (as made, moved by whole pixels, through a clip of several
+// rectangles), off the pixel grid or scaled (where it leaves the fill to the renderer), with
+// two and three colours, and with the star reaching out of the area it was given.
+TEST (RendererPixels, ARadialGradientFilledFromItsColoursLooksAsTheRenderersFill)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::Graphics&)> set;
+        bool threeColours;
+        float starRadius; // the area given holds a star of up to 26 px
+    };
+    const Case cases[] = {
+        {"as made", [] (juce::Graphics&) {}, false, 24.0f},
+        {"origin moved", [] (juce::Graphics& g) { g.setOrigin ({7, -3}); }, true, 24.0f},
+        {"through rectangles",
+         [] (juce::Graphics& g)
+         {
+             juce::RectangleList<int> clip ({0, 0, 70, 30});
+             clip.add ({10, 34, 30, 12});
+             clip.add ({44, 40, 30, 30});
+             g.reduceClipRegion (clip);
+         },
+         false, 24.0f},
+        {"half a pixel off", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.0f)); },
+         false, 24.0f},
+        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.5f)); }, true, 24.0f},
+        {"out of its area", [] (juce::Graphics&) {}, false, 34.0f},
+    };
+    auto background = blankImage (80, 70);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 80; ++x)
+            background.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 3), (juce::uint8)(y * 3), 90, (juce::uint8)(x + y)));
+    const juce::Point<float> centre (37.3f, 33.6f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::ColourGradient gradient (juce::Colour (0x9fe0c070u), centre, juce::Colour (0x30204080u),
+                                       centre.translated (17.0f, 17.0f), true);
+        if (c.threeColours)
+            gradient.addColour (0.4, juce::Colour (0x6a40a0ffu));
+        orlune::ui::RadialGradientFill fill;
+        auto ours = background.createCopy(), renderers = background.createCopy();
+        for (int turn = 0; turn < 6; ++turn)
+        {
+            SCOPED_TRACE (turn);
+            juce::Path star;
+            star.addStar (centre, 6, 0.6f * c.starRadius, c.starRadius, 0.13f * (float)turn);
+            {
+                juce::Graphics g (ours);
+                c.set (g);
+                fill.fillPath (g, gradient, star, juce::Rectangle<float> (52.0f, 52.0f).withCentre (centre).toNearestInt());
+            }
+            {
+                juce::Graphics g (renderers);
+                c.set (g);
+                g.setGradientFill (gradient);
+                g.fillPath (star);
+            }
+            ASSERT_TRUE (orlune::test::ui::sameImages (ours, renderers));
+        }
+        EXPECT_FALSE (orlune::test::ui::sameImages (ours, background));
+    }
+}
+
+// clearPixels leaves an image of each format as image.clear of its bounds does.
+TEST (RendererPixels, ClearPixelsAsImageClearDoes)
+{
+    for (const auto format : {juce::Image::ARGB, juce::Image::RGB, juce::Image::SingleChannel})
+    {
+        SCOPED_TRACE ((int)format);
+        juce::Image image (format, 37, 11, false, juce::SoftwareImageType());
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint32)(0x9f000000u + 0x010305u * (juce::uint32)(x * 7 + y))));
+        auto cleared = image.createCopy();
+        cleared.clear (cleared.getBounds());
+        orlune::ui::clearPixels (image);
+        EXPECT_TRUE (orlune::test::ui::sameImages (image, cleared));
+    }
+}
+
+// A path filled again from its kept edge table gives the pixels g.fillPath gives, fill after
+// fill in changing colours over a patterned background: a ring (two circles, even-odd) and a
+// star, as made, moved by whole and by half pixels, scaled, through a clip of several
+// rectangles and one cut to a path; and again once the path or its place changed.
+TEST (RendererPixels, APathFilledFromItsKeptEdgeTableLooksAsTheRenderersFill)
+{
+    const std::pair<const char*, std::function<void (juce::Graphics&)>> contexts[] = {
+        {"as made", [] (juce::Graphics&) {}},
+        {"origin moved", [] (juce::Graphics& g) { g.setOrigin ({-4, 6}); }},
+        {"half a pixel off", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.25f)); }},
+        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.3f)); }},
+        {"through rectangles",
+         [] (juce::Graphics& g)
+         {
+             juce::RectangleList<int> clip ({0, 0, 50, 25});
+             clip.add ({5, 30, 60, 10});
+             g.reduceClipRegion (clip);
+         }},
+        {"cut to a path",
+         [] (juce::Graphics& g)
+         {
+             juce::Path disc;
+             disc.addEllipse (5.0f, 5.0f, 50.0f, 45.0f);
+             g.reduceClipRegion (disc);
+         }},
+    };
+    auto background = blankImage (80, 70);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 80; ++x)
+            background.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 3), 90, (juce::uint8)(y * 3), (juce::uint8)(2 * x + y)));
+    juce::Path ring, star;
+    ring.addEllipse (juce::Rectangle<float> (44.0f, 44.0f).withCentre ({38.3f, 33.6f}).expanded (0.7f));
+    ring.addEllipse (juce::Rectangle<float> (44.0f, 44.0f).withCentre ({38.3f, 33.6f}).reduced (0.7f));
+    ring.setUsingNonZeroWinding (false);
+    star.addStar ({35.0f, 30.0f}, 5, 8.0f, 20.0f, 0.3f);
+    for (const auto& [name, set] : contexts)
+    {
+        SCOPED_TRACE (name);
+        orlune::ui::SteadyPathFill fill;
+        auto ours = background.createCopy(), renderers = background.createCopy();
+        const juce::Path* shapes[] = {&ring, &ring, &ring, &star, &star, &ring};
+        int step = 0;
+        for (const auto* shape : shapes)
+        {
+            SCOPED_TRACE (step);
+            const juce::Colour colour ((juce::uint32)(0x40102030u + 0x1f0a0503u * (juce::uint32)step++));
+            {
+                juce::Graphics g (ours);
+                set (g);
+                g.setColour (colour);
+                fill.fillPath (g, *shape);
+            }
+            {
+                juce::Graphics g (renderers);
+                set (g);
+                g.setColour (colour);
+                g.fillPath (*shape);
+            }
+            ASSERT_TRUE (orlune::test::ui::sameImages (ours, renderers));
+        }
+        EXPECT_FALSE (orlune::test::ui::sameImages (ours, background));
+    }
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+// A ShowingTimer ticks only while its component shows in a window, and catches up at once when
+// the component shows again. One that polls sleeps without work and starts at once, on a
+// frame of its window, when work arrives.
+#include "ui/foundation/timing/ShowingTimer.h"
+#include "support/MessagePump.h"
+#include "ui/support/BareXServer.h"
+#include "ui/support/HeadlessWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+struct Ticker : public juce::Component, public OrluneUI::ShowingTimer
+{
+    void timerCallback() override { ++ticks; }
+    void stoppedShowing() override { ++hides; }
+    int ticks = 0;
+    int hides = 0;
+};
+
+// A timer that is a helper of another component, as a picture's animation object is.
+struct Helper : public OrluneUI::ShowingTimer
+{
+    explicit Helper (juce::Component& owner) : ShowingTimer (owner) {}
+    void timerCallback() override { ++ticks; }
+    int ticks = 0;
+};
+
+// Polls for `work`; its tick does a step of it and stops once none is left.
+struct Poller : public juce::Component, public OrluneUI::ShowingTimer
+{
+    bool workArrived() override { return work > 0; }
+    void timerCallback() override
+    {
+        ++ticks;
+        if (work > 0)
+            --work;
+        if (work == 0)
+            stopTimer();
+    }
+    void pollingFramesChanged (bool asked) override { framesAsk.push_back (asked); }
+    int work = 0;
+    int ticks = 0;
+    std::vector<bool> framesAsk;
+};
+
+// window > page > panel > ticker
+struct Fixture
+{
+    Fixture()
+    {
+        window.setBounds (0, 0, 200, 200);
+        for (auto* c : {&page, &panel, &otherPage})
+            c->setBounds (0, 0, 200, 200);
+        ticker.setBounds (0, 0, 20, 20);
+        window.addAndMakeVisible (page);
+        window.addAndMakeVisible (otherPage);
+        page.addAndMakeVisible (panel);
+        panel.addAndMakeVisible (ticker);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+    ~Fixture()
+    {
+        panel.removeAllChildren();
+        otherPage.removeAllChildren();
+    }
+
+    orlune::test::ui::HeadlessWindow window;
+    juce::Component page, panel, otherPage;
+    Ticker ticker;
+};
+
+TEST (ShowingTimerTest, StopsWhileAnythingAboveItIsHiddenAndTicksAtOnceWhenItShowsAgain)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (Fixture&, bool shown)> set;
+    };
+    const Case cases[] = {
+        {"its page hidden", [] (Fixture& f, bool shown) { f.page.setVisible (shown); }},
+        {"its panel hidden", [] (Fixture& f, bool shown) { f.panel.setVisible (shown); }},
+        {"itself hidden", [] (Fixture& f, bool shown) { f.ticker.setVisible (shown); }},
+        {"the window hidden", [] (Fixture& f, bool shown) { f.window.setVisible (shown); }},
+        {"taken off its panel",
+         [] (Fixture& f, bool shown)
+         {
+             if (shown)
+                 f.panel.addAndMakeVisible (f.ticker);
+             else
+                 f.panel.removeChildComponent (&f.ticker);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        f.ticker.startTimer (16);
+        EXPECT_TRUE (f.ticker.isTicking());
+        EXPECT_EQ (f.ticker.ticks, 0) << "a start while showing waits for the interval";
+
+        c.set (f, false);
+        EXPECT_FALSE (f.ticker.isTicking());
+        EXPECT_TRUE (f.ticker.isTimerRunning()) << "still wanted";
+        EXPECT_EQ (f.ticker.getTimerInterval(), 16);
+        EXPECT_EQ (f.ticker.hides, 1);
+
+        c.set (f, true);
+        EXPECT_TRUE (f.ticker.isTicking());
+        EXPECT_EQ (f.ticker.ticks, 1) << "the first frame after showing is up to date";
+    }
+}
+
+TEST (ShowingTimerTest, WhatIsAskedWhileHiddenTakesEffectWhenItShows)
+{
+    Fixture f;
+    f.page.setVisible (false);
+
+    f.ticker.startTimer (16);
+    EXPECT_FALSE (f.ticker.isTicking());
+    EXPECT_TRUE (f.ticker.isTimerRunning());
+    f.page.setVisible (true);
+    EXPECT_TRUE (f.ticker.isTicking());
+    EXPECT_EQ (f.ticker.ticks, 1);
+
+    f.page.setVisible (false);
+    f.ticker.stopTimer();
+    f.page.setVisible (true);
+    EXPECT_FALSE (f.ticker.isTicking()) << "stopped while hidden stays stopped";
+    EXPECT_FALSE (f.ticker.isTimerRunning());
+    EXPECT_EQ (f.ticker.ticks, 1);
+}
+
+TEST (ShowingTimerTest, FollowsTheParentsOfWhereverItMoves)
+{
+    Fixture f;
+    f.ticker.startTimer (16);
+    f.otherPage.addAndMakeVisible (f.ticker);
+    EXPECT_TRUE (f.ticker.isTicking());
+
+    f.page.setVisible (false); // the page it left
+    EXPECT_TRUE (f.ticker.isTicking());
+    f.otherPage.setVisible (false); // the page it is on now
+    EXPECT_FALSE (f.ticker.isTicking());
+    f.otherPage.setVisible (true);
+    EXPECT_TRUE (f.ticker.isTicking());
+}
+
+TEST (ShowingTimerTest, OutOfAWindowItDoesNotTickAndComesAliveWhenTheWindowOpens)
+{
+    juce::Component parent;
+    parent.setBounds (0, 0, 100, 100);
+    Ticker ticker;
+    parent.addAndMakeVisible (ticker);
+    ticker.startTimer (16);
+    EXPECT_FALSE (ticker.isTicking());
+
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 100, 100);
+    window.addAndMakeVisible (parent);
+    window.addToDesktop (0);
+    EXPECT_FALSE (ticker.isTicking()) << "the window is not visible yet";
+    window.setVisible (true);
+    EXPECT_TRUE (ticker.isTicking());
+    EXPECT_EQ (ticker.ticks, 1);
+    window.removeChildComponent (&parent);
+    EXPECT_FALSE (ticker.isTicking());
+}
+
+TEST (ShowingTimerTest, AHelperFollowsItsOwnerAndOutlivesItAndItsParents)
+{
+    auto f = std::make_unique<Fixture>();
+    auto owner = std::make_unique<juce::Component>();
+    f->panel.addAndMakeVisible (*owner);
+    Helper helper (*owner);
+    helper.startTimer (16);
+    EXPECT_TRUE (helper.isTicking());
+    owner->setVisible (false);
+    EXPECT_FALSE (helper.isTicking());
+    owner->setVisible (true);
+    EXPECT_EQ (helper.ticks, 1);
+
+    f.reset(); // its parents go first
+    EXPECT_FALSE (helper.isTicking());
+    owner.reset();
+    helper.startTimer (16); // an owner gone: wanted, never ticks
+    EXPECT_FALSE (helper.isTicking());
+}
+
+TEST (ShowingTimerTest, ListsEveryLiveTimer)
+{
+    const auto count = []
+    {
+        int n = 0;
+        OrluneUI::ShowingTimer::forEach ([&n] (const OrluneUI::ShowingTimer&) { ++n; });
+        return n;
+    };
+    const int before = count();
+    {
+        Ticker a, b;
+        Ticker c;
+        EXPECT_EQ (count(), before + 3);
+    }
+    EXPECT_EQ (count(), before);
+}
+} // namespace
+
+namespace
+{
+TEST (ShowingTimerTest, APollingTimerSleepsWithoutWorkAndTicksAtOnceWhenItArrives)
+{
+    Fixture f;
+    Poller poller;
+    f.panel.addAndMakeVisible (poller);
+    poller.startPolling (16);
+    EXPECT_TRUE (poller.isPolling());
+    EXPECT_FALSE (poller.isTimerRunning());
+    OrluneUI::ShowingTimer::pollForWorkNow();
+    EXPECT_EQ (poller.ticks, 0) << "no work, no tick";
+
+    poller.work = 3;
+    OrluneUI::ShowingTimer::pollForWorkNow();
+    EXPECT_EQ (poller.ticks, 1) << "the frame that finds the work ticks";
+    EXPECT_TRUE (poller.isTicking());
+    EXPECT_EQ (poller.getTimerInterval(), 16);
+    OrluneUI::ShowingTimer::pollForWorkNow();
+    EXPECT_EQ (poller.ticks, 1) << "a running timer is not asked";
+    poller.timerCallback();
+    poller.timerCallback();
+    EXPECT_FALSE (poller.isTimerRunning()) << "its tick stopped it once the work was done";
+
+    // Hidden, it is not asked; shown again with work waiting, it ticks at once.
+    f.page.setVisible (false);
+    poller.work = 1;
+    OrluneUI::ShowingTimer::pollForWorkNow();
+    EXPECT_EQ (poller.ticks, 3);
+    f.page.setVisible (true);
+    EXPECT_EQ (poller.ticks, 4);
+
+    poller.stopPolling();
+    poller.work = 1;
+    OrluneUI::ShowingTimer::pollForWorkNow();
+    EXPECT_EQ (poller.ticks, 4);
+    f.panel.removeChildComponent (&poller);
+}
+
+TEST (ShowingTimerTest, TheFramesOfARealWindowPollAndSayWhenTheyBeginAndStop)
+{
+    // A window of the display: its frames (the vertical blank) run the poll.
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    juce::Component window;
+    window.setBounds (0, 0, 100, 100);
+    Poller poller;
+    poller.setBounds (0, 0, 10, 10);
+    window.addAndMakeVisible (poller);
+    poller.startPolling (16, true);
+    EXPECT_TRUE (poller.framesAsk.empty()) << "in no window yet";
+
+    window.addToDesktop (0);
+    window.setVisible (true);
+    ASSERT_EQ (poller.framesAsk, std::vector<bool> ({true}));
+    poller.work = 1;
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return poller.ticks == 1; }, 5000));
+
+    // Polled even while hidden, as it asked.
+    poller.setVisible (false);
+    poller.work = 1;
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return poller.ticks == 2; }, 5000));
+
+    window.removeChildComponent (&poller);
+    EXPECT_EQ (poller.framesAsk, std::vector<bool> ({true, false}));
+    window.removeFromDesktop();
+}
+} // namespace
