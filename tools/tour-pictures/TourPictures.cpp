@@ -171,7 +171,7 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
     page.deltaCore->clock = still;
     page.deltaRouting->clock = still;
     for (auto& oscillator : page.oscillatorPanels)
-        oscillator->orreryHost->setClock (still);
+        oscillator->setAnimationClock (still);
     settle();
     const auto synth = painter (*editor, 1.0f);
     const auto oscillators = areaOf (*editor, page.oscillatorGroup);

@@ -703,6 +703,12 @@ void OscillatorPanel::stoppedShowing()
     ORLUNE::UI::GrainTelemetry::setInterested (audioProcessor, oscillatorNumber(), this, false);
 }
 
+void OscillatorPanel::setAnimationClock (std::function<double()> clock)
+{
+    if (orreryHost != nullptr)
+        orreryHost->setClock (clock);
+}
+
 void OscillatorPanel::setAnimationsRunning (bool running)
 {
     if (orreryHost != nullptr)

@@ -381,6 +381,8 @@ public:
     // Runs or pauses the page's animations (the orrery host, the unison strip and the overlay);
     // the editor pauses them while something covers the synth page.
     void setAnimationsRunning (bool running);
+    // The clock the orrery host's motion follows (a fixed one draws it still, as a picture).
+    void setAnimationClock (std::function<double()> clock);
 
 private:
     friend struct OscillatorPanelTestAccess;

@@ -37,6 +37,8 @@
 #include "ui/support/PopupMenuPicture.h"
 #include "ui/support/UiTestSupport.h"
 
+#include "ui/support/OscillatorPanelTestAccess.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -576,7 +578,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                                  {
                                      auto& oscillator = *e.synthPanel->oscillatorPanels[0];
                                      return std::pair (oscillator.buildSampleSlotMenu(),
-                                                       (juce::LookAndFeel*)&oscillator.wavetableMenuLookAndFeel);
+                                                       (juce::LookAndFeel*)&OscillatorPanelTestAccess::wavetableMenuLookAndFeel (oscillator));
                                  }));
     scenes.push_back (menuScene ("menu-themed-box",
                                  [] (Editor& e)
@@ -605,7 +607,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [&holder] (Editor& e) -> juce::Component*
                        {
                            holder.deleteAllChildren();
-                           auto* tip = new TooltipPicture (e.synthPanel->oscillatorPanels[0]->levelKnob->getTooltip(),
+                           auto* tip = new TooltipPicture (OscillatorPanelTestAccess::levelKnob (*e.synthPanel->oscillatorPanels[0])->getTooltip(),
                                                            *e.lookAndFeel);
                            holder.addAndMakeVisible (tip);
                            return tip;

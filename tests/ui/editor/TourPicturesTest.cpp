@@ -10,6 +10,7 @@
 #include "ui/forge/ForgePanel.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/support/GlyphRecorder.h"
+#include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/synth/SynthPanel.h"
 
@@ -110,7 +111,7 @@ TEST (TourPictures, ARelabelledCaptionOrARecolouredTextIsADifferentPicture)
                 return orlune::tour::paintWithSoftwareRenderer (component, scale);
             // The first oscillator's "Volume" as "Volune"; the Dedav page's "Mutation Amount:" a
             // little fainter.
-            auto& volume = editor->synthPanel->oscillatorPanels[0]->levelLabel;
+            auto& volume = OscillatorPanelTestAccess::levelLabel (*editor->synthPanel->oscillatorPanels[0]);
             const auto caption = volume.getText();
             volume.setText ("Volune", juce::dontSendNotification);
             juce::Label* amount = nullptr;
