@@ -40,6 +40,8 @@
 #include "ui/support/PopupMenuPicture.h"
 #include "ui/support/UiTestSupport.h"
 
+#include "ui/support/OscillatorPanelTestAccess.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 

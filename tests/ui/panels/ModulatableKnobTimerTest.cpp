@@ -182,7 +182,11 @@ TEST_F (KnobTimer, ASleepingKnobShowsEveryFrameAsOneThatNeverSleeps)
     EXPECT_EQ (awakeFrames, 40);
     removeRoute();
     frames (5);
-    EXPECT_EQ (awakeFrames, 41) << "one tick found nothing left";
+    // One tick finds nothing left and the knob sleeps: the tick of a frame here, or one of the
+    // window's own frames while the route's removal was delivered.
+    EXPECT_GE (awakeFrames, 40);
+    EXPECT_LE (awakeFrames, 41) << "at most one tick found nothing left";
+    EXPECT_FALSE (knob->isTimerRunning());
     processor->releaseResources();
 }
 } // namespace

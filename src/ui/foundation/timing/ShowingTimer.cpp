@@ -14,6 +14,110 @@ namespace
 ShowingTimer* firstLiveShowingTimer = nullptr;
 } // namespace
 
+// The timers that tick on the shared frames. The frames of the windows they lie in tick them;
+// a timer at the frame rate stands in while no window's frames come.
+class ShowingTimer::SharedFrames final : private juce::Timer
+{
+public:
+    static void add (ShowingTimer& timer)
+    {
+        auto& all = clock().timers;
+        if (std::find (all.begin(), all.end(), &timer) == all.end())
+            all.push_back (&timer);
+        if (!clock().isTimerRunning())
+            clock().startTimer (shortestSharedIntervalMs);
+    }
+
+    static void remove (ShowingTimer& timer)
+    {
+        auto& all = clock().timers;
+        all.erase (std::remove (all.begin(), all.end(), &timer), all.end());
+        if (all.empty())
+            clock().stopTimer();
+    }
+
+    static bool holds (const ShowingTimer& timer)
+    {
+        const auto& all = clock().timers;
+        return std::find (all.begin(), all.end(), &timer) != all.end();
+    }
+
+    static bool holdsATimerOf (const juce::ComponentPeer* peer)
+    {
+        return std::any_of (clock().timers.begin(), clock().timers.end(), [peer] (const ShowingTimer* timer)
+                            { return timer->shownBy != nullptr && timer->shownBy->getPeer() == peer; });
+    }
+
+    template <typename Visit>
+    static void forEachWindow (Visit&& visit)
+    {
+        for (const auto* timer : clock().timers)
+            if (timer->shownBy != nullptr)
+                visit (timer->shownBy->getPeer());
+    }
+
+    // A frame of a window: the stand-in waits while frames come.
+    static void frameOfAWindow()
+    {
+        auto& shared = clock();
+        if (shared.timers.empty())
+            return;
+        shared.startTimer (standInAfterMs);
+        tick (juce::Time::getMillisecondCounterHiRes());
+    }
+
+    static void tick (double nowMs)
+    {
+        auto& shared = clock();
+        if (shared.walking || shared.timers.empty())
+            return;
+        shared.walking = true;
+        ++shared.serviced;
+        // A tick may start or stop timers: the list is walked from a copy, and each timer is
+        // ticked only while it is still on the frames.
+        shared.ticking = shared.timers;
+        for (auto* timer : shared.ticking)
+        {
+            if (!holds (*timer) || nowMs + earlyByMs < timer->sharedDueMs)
+                continue;
+            // Due again one interval on; one that fell a whole interval behind (the thread was
+            // busy) starts afresh rather than catching up with a burst.
+            const auto intervalMs = static_cast<double> (timer->wantedIntervalMs);
+            timer->sharedDueMs += intervalMs;
+            if (timer->sharedDueMs <= nowMs)
+                timer->sharedDueMs = nowMs + intervalMs;
+            timer->timerCallback();
+        }
+        shared.walking = false;
+    }
+
+    static juce::int64 getServiced() noexcept { return clock().serviced; }
+
+private:
+    // A frame comes a few ms early or late; a timer due within this ticks on the frame, so a
+    // 16 ms timer ticks on every frame of a 60 Hz window and a 33 ms one on every second.
+    static constexpr double earlyByMs = 4.0;
+    // Frames that stop for this long leave the ticking to the stand-in.
+    static constexpr int standInAfterMs = 3 * shortestSharedIntervalMs;
+
+    void timerCallback() override
+    {
+        if (getTimerInterval() != shortestSharedIntervalMs)
+            startTimer (shortestSharedIntervalMs);
+        tick (juce::Time::getMillisecondCounterHiRes());
+    }
+
+    static SharedFrames& clock()
+    {
+        static SharedFrames shared;
+        return shared;
+    }
+
+    std::vector<ShowingTimer*> timers, ticking;
+    bool walking = false;
+    juce::int64 serviced = 0;
+};
+
 // The polling timers, and one listener to the frames of each window their components lie in.
 class ShowingTimer::FramePoll
 {
@@ -42,7 +146,7 @@ public:
             for (const auto* timer : polling())
                 if (timer->shownBy != nullptr && timer->shownBy->getPeer() == peer)
                     return true;
-            return false;
+            return SharedFrames::holdsATimerOf (peer);
         };
         listeners.erase (std::remove_if (listeners.begin(), listeners.end(),
                                          [&wanted] (const std::unique_ptr<Frames>& frames)
@@ -56,15 +160,9 @@ public:
                                          }),
                          listeners.end());
         for (const auto* timer : polling())
-        {
-            auto* peer = timer->shownBy != nullptr ? timer->shownBy->getPeer() : nullptr;
-            if (peer != nullptr && std::none_of (listeners.begin(), listeners.end(),
-                                                 [peer] (const std::unique_ptr<Frames>& f) { return f->peer == peer; }))
-            {
-                listeners.push_back (std::make_unique<Frames> (*peer));
-                peer->addVBlankListener (listeners.back().get());
-            }
-        }
+            if (timer->shownBy != nullptr)
+                listenTo (timer->shownBy->getPeer());
+        SharedFrames::forEachWindow (listenTo);
 
         // Each polling timer hears when frames begin or stop asking it (a copy: a timer's answer
         // may change the list).
@@ -77,6 +175,18 @@ public:
                 timer->pollFramesAsk = asked;
                 timer->pollingFramesChanged (asked);
             }
+        }
+    }
+
+    // Listens to the frames of `peer` (if any) unless it does already.
+    static void listenTo (juce::ComponentPeer* peer)
+    {
+        auto& listeners = windows();
+        if (peer != nullptr && std::none_of (listeners.begin(), listeners.end(),
+                                             [peer] (const std::unique_ptr<Frames>& f) { return f->peer == peer && f->isLive(); }))
+        {
+            listeners.push_back (std::make_unique<Frames> (*peer));
+            peer->addVBlankListener (listeners.back().get());
         }
     }
 
@@ -113,7 +223,11 @@ private:
         explicit Frames (juce::ComponentPeer& p) : peer (&p), peerId (p.getUniqueID()) {}
         // The window still exists (a new one may take the old one's address, never its id).
         bool isLive() const { return juce::ComponentPeer::isValidPeer (peer) && peer->getUniqueID() == peerId; }
-        void onVBlank() override { poll (peer); }
+        void onVBlank() override
+        {
+            poll (peer);
+            SharedFrames::frameOfAWindow();
+        }
 
         juce::ComponentPeer* peer;
         juce::uint32 peerId;
@@ -143,6 +257,7 @@ ShowingTimer::ShowingTimer (juce::Component& owner) : shownBy (&owner), shownByG
 
 ShowingTimer::~ShowingTimer()
 {
+    haltTicks();
     stopWatching();
     if (isPolling())
     {
@@ -163,9 +278,9 @@ void ShowingTimer::startTimer (int intervalMs)
         return;
     }
     if (isShowingOnScreen (*shownBy))
-        juce::Timer::startTimer (wantedIntervalMs);
+        runTicks (wantedIntervalMs);
     else
-        juce::Timer::stopTimer();
+        haltTicks();
 }
 
 void ShowingTimer::startTimerHz (int timesPerSecond)
@@ -179,7 +294,41 @@ void ShowingTimer::startTimerHz (int timesPerSecond)
 void ShowingTimer::stopTimer()
 {
     wantedIntervalMs = 0;
+    haltTicks();
+}
+
+void ShowingTimer::runTicks (int intervalMs)
+{
+    auto* peer = shownBy != nullptr && watchingShown ? shownBy->getPeer() : nullptr;
+    if (intervalMs < shortestSharedIntervalMs || peer == nullptr)
+    {
+        if (std::exchange (onSharedFrames, false))
+            SharedFrames::remove (*this);
+        juce::Timer::startTimer (intervalMs);
+        return;
+    }
     juce::Timer::stopTimer();
+    sharedDueMs = juce::Time::getMillisecondCounterHiRes() + intervalMs;
+    onSharedFrames = true;
+    SharedFrames::add (*this);
+    FramePoll::listenTo (peer);
+}
+
+void ShowingTimer::haltTicks()
+{
+    juce::Timer::stopTimer();
+    if (std::exchange (onSharedFrames, false))
+        SharedFrames::remove (*this);
+}
+
+void ShowingTimer::tickSharedFramesNow (double nowMs)
+{
+    SharedFrames::tick (nowMs);
+}
+
+juce::int64 ShowingTimer::getSharedFramesServiced() noexcept
+{
+    return SharedFrames::getServiced();
 }
 
 void ShowingTimer::startPolling (int intervalMs, bool evenWhileHidden)
@@ -213,7 +362,7 @@ void ShowingTimer::wakeIfWorkArrived()
         || (!pollWhileHidden && !isShowingOnScreen (*shownBy)) || !workArrived())
         return;
     startTimer (pollIntervalMs);
-    if (juce::Timer::isTimerRunning() || pollWhileHidden)
+    if (isTicking() || pollWhileHidden)
         timerCallback();
 }
 
@@ -270,15 +419,15 @@ void ShowingTimer::matchShowing (bool askWindowAgain)
         return;
     }
     const bool shouldTick = wantedIntervalMs > 0 && isShowingOnScreen (*shownBy, askWindowAgain);
-    if (shouldTick == juce::Timer::isTimerRunning())
+    if (shouldTick == isTicking())
         return;
     if (!shouldTick)
     {
-        juce::Timer::stopTimer();
+        haltTicks();
         stoppedShowing();
         return;
     }
-    juce::Timer::startTimer (wantedIntervalMs);
+    runTicks (wantedIntervalMs);
     // What changed while hidden is drawn in the first frame, not one interval later.
     timerCallback();
 }
@@ -294,7 +443,7 @@ void ShowingTimer::componentParentHierarchyChanged (juce::Component&)
     if (shownBy == nullptr || !watchingShown)
         return;
     watchParentsOfShownBy();
-    if (isPolling())
+    if (isPolling() || onSharedFrames)
         FramePoll::followWindows(); // it may lie in another window now
     matchShowing (false);
 }
@@ -309,7 +458,7 @@ void ShowingTimer::componentBeingDeleted (juce::Component& deleted)
     stopWatching();
     shownBy = nullptr;
     shownByGone = true;
-    juce::Timer::stopTimer();
+    haltTicks();
     if (isPolling())
         FramePoll::followWindows();
 }

@@ -29,6 +29,14 @@ namespace OrluneUI
 // tick stops it again once the work is done. One frame clock serves every such timer of a
 // window, so the polling wakes the message thread no more than the window's own frames do.
 //
+// Ticks share one clock: a running timer whose interval is a frame or longer ticks on the
+// frames of its component's window, on the first frame at or after it is due, so every picture
+// of a window that animates steps in the same wake-up of the message thread as the window's
+// own frame, and a 33 ms one ticks on every second frame of a 60 Hz window. Where no frames
+// come (a window the test made, with no display behind it), one timer at the frame rate stands
+// in for them. A timer with a shorter interval, or with no component to follow, runs its own
+// underlying timer.
+//
 // Derived from juce::Timer privately, so a juce::Timer& to it (which would start the underlying
 // timer behind its back) does not compile. Message thread.
 class ShowingTimer : private juce::Timer, private juce::ComponentListener
@@ -48,8 +56,10 @@ public:
     bool isTimerRunning() const noexcept { return wantedIntervalMs > 0; }
     int getTimerInterval() const noexcept { return wantedIntervalMs; }
 
-    // Whether the underlying timer runs now: wanted, and the owner showing.
-    bool isTicking() const noexcept { return juce::Timer::isTimerRunning(); }
+    // Whether it ticks now: wanted, and the owner showing.
+    bool isTicking() const noexcept { return onSharedFrames || juce::Timer::isTimerRunning(); }
+    // Whether it ticks on the shared frames rather than on its own underlying timer.
+    bool ticksOnSharedFrames() const noexcept { return onSharedFrames; }
     const juce::Component* getShowingOwner() const noexcept { return shownBy; }
 
     // Every live ShowingTimer, for tests that look at which ones tick.
@@ -65,6 +75,14 @@ public:
     // Asks every polling timer that is not wanted and whose component shows, as a frame of its
     // window does.
     static void pollForWorkNow();
+
+    // The shortest interval that ticks on the shared frames (a frame of a 60 Hz window).
+    static constexpr int shortestSharedIntervalMs = 16;
+    // Ticks every timer on the shared frames that is due at `nowMs` (on the scale of
+    // juce::Time::getMillisecondCounterHiRes), as a frame does.
+    static void tickSharedFramesNow (double nowMs);
+    // How many shared frames have ticked the timers on them, for tests and measurements.
+    static juce::int64 getSharedFramesServiced() noexcept;
 
     using juce::Timer::timerCallback;
 
@@ -104,6 +122,14 @@ private:
     bool pollFramesAsk = false; // what pollingFramesChanged last said
     // Starts the timer and ticks once when it is not wanted, its component shows and work arrived.
     void wakeIfWorkArrived();
+
+    // The shared frames: the timers on them, their due times and the frame clock.
+    class SharedFrames;
+    bool onSharedFrames = false;
+    double sharedDueMs = 0.0;
+    // Runs the ticks at `intervalMs` on the shared frames or on the underlying timer.
+    void runTicks (int intervalMs);
+    void haltTicks();
 
     ShowingTimer* previousLive = nullptr;
     ShowingTimer* nextLive = nullptr;

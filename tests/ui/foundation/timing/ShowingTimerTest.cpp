@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,6 +47,26 @@ struct Poller : public juce::Component, public OrluneUI::ShowingTimer
     int work = 0;
     int ticks = 0;
     std::vector<bool> framesAsk;
+};
+
+// Notes the time of each tick, on the clock `now` reads.
+struct TimedTicker : public juce::Component, public OrluneUI::ShowingTimer
+{
+    explicit TimedTicker (std::function<double()> clock) : now (std::move (clock)) { setBounds (0, 0, 10, 10); }
+    void timerCallback() override { tickTimes.push_back (now()); }
+    // The shortest and longest time between two ticks.
+    std::pair<double, double> gapRange() const
+    {
+        double shortest = 1.0e9, longest = 0.0;
+        for (size_t i = 1; i < tickTimes.size(); ++i)
+        {
+            shortest = std::min (shortest, tickTimes[i] - tickTimes[i - 1]);
+            longest = std::max (longest, tickTimes[i] - tickTimes[i - 1]);
+        }
+        return {shortest, longest};
+    }
+    std::function<double()> now;
+    std::vector<double> tickTimes;
 };
 
 // window > page > panel > ticker
@@ -274,6 +295,109 @@ TEST (ShowingTimerTest, TheFramesOfARealWindowPollAndSayWhenTheyBeginAndStop)
 
     window.removeChildComponent (&poller);
     EXPECT_EQ (poller.framesAsk, std::vector<bool> ({true, false}));
+    window.removeFromDesktop();
+}
+TEST (ShowingTimerTest, TimersOfAFrameOrLongerTickTogetherOnTheSharedFramesEachAtItsOwnRate)
+{
+    // A second of 60 Hz frames, with three pictures at 16, 33 and 40 ms and an 8 ms timer.
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 100, 100);
+    double frameNow = juce::Time::getMillisecondCounterHiRes();
+    const auto clock = [&frameNow] { return frameNow; };
+    TimedTicker every16 (clock), every33 (clock), every40 (clock), every8 (clock);
+    for (auto* t : {&every16, &every33, &every40, &every8})
+        window.addAndMakeVisible (t);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    frameNow = start;
+    every16.startTimer (16);
+    every33.startTimer (33);
+    every40.startTimer (40);
+    every8.startTimer (8);
+    for (auto* t : {&every16, &every33, &every40})
+        EXPECT_TRUE (t->ticksOnSharedFrames());
+    EXPECT_TRUE (every8.isTicking());
+    EXPECT_FALSE (every8.ticksOnSharedFrames()) << "shorter than a frame: its own timer";
+
+    const double frameMs = 1000.0 / 60.0;
+    const auto servicedBefore = OrluneUI::ShowingTimer::getSharedFramesServiced();
+    for (int frame = 1; frame <= 60; ++frame)
+    {
+        frameNow = start + frame * frameMs;
+        OrluneUI::ShowingTimer::tickSharedFramesNow (frameNow);
+    }
+    EXPECT_EQ (OrluneUI::ShowingTimer::getSharedFramesServiced() - servicedBefore, 60);
+
+    struct Expect
+    {
+        const char* name;
+        const TimedTicker& ticker;
+        size_t ticks;
+        int framesApart;
+    };
+    const Expect expected[] = {{"16 ms", every16, 60, 1}, {"33 ms", every33, 30, 2}, {"40 ms", every40, 25, 3}};
+    for (const auto& e : expected)
+    {
+        SCOPED_TRACE (e.name);
+        EXPECT_NEAR (static_cast<double> (e.ticker.tickTimes.size()), static_cast<double> (e.ticks), 1.0);
+        const auto [shortest, longest] = e.ticker.gapRange();
+        // Each gap is a whole number of frames, at most one frame off the interval.
+        EXPECT_GE (shortest, (e.framesApart == 3 ? 2 : e.framesApart) * frameMs - 0.01);
+        EXPECT_LE (longest, e.framesApart * frameMs + 0.01);
+    }
+    EXPECT_TRUE (every8.tickTimes.empty()) << "the frames leave the 8 ms timer alone";
+
+    // Hidden, a picture leaves the frames; shown, it joins them again.
+    every33.setVisible (false);
+    EXPECT_FALSE (every33.isTicking());
+    every33.setVisible (true);
+    EXPECT_TRUE (every33.ticksOnSharedFrames());
+    for (auto* t : {&every16, &every33, &every40, &every8})
+        t->stopTimer();
+    window.removeFromDesktop();
+}
+
+TEST (ShowingTimerTest, TheFramesOfARealWindowTickItsPicturesInTheSameWakeUps)
+{
+    // A second of a window of the display: three pictures tick on its frames, so the frames
+    // that ticked anything are fewer than the ticks, and each picture keeps its rate.
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    juce::Component window;
+    window.setBounds (0, 0, 100, 100);
+    const auto clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    TimedTicker every16 (clock), every33 (clock), every40 (clock);
+    for (auto* t : {&every16, &every33, &every40})
+        window.addAndMakeVisible (t);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    const auto servicedBefore = OrluneUI::ShowingTimer::getSharedFramesServiced();
+    const auto start = clock();
+    every16.startTimer (16);
+    every33.startTimer (33);
+    every40.startTimer (40);
+    orlune::test::pumpMessagesFor (1000);
+    const auto seconds = (clock() - start) / 1000.0;
+    const auto frames = OrluneUI::ShowingTimer::getSharedFramesServiced() - servicedBefore;
+    const auto ticks = every16.tickTimes.size() + every33.tickTimes.size() + every40.tickTimes.size();
+    EXPECT_GT (frames, 0);
+    EXPECT_LT (static_cast<size_t> (frames), ticks) << "pictures share their wake-ups";
+    struct Expect
+    {
+        const char* name;
+        const TimedTicker& ticker;
+        double intervalMs;
+    };
+    for (const auto& e : {Expect {"16 ms", every16, 16.0}, Expect {"33 ms", every33, 33.0}, Expect {"40 ms", every40, 40.0}})
+    {
+        SCOPED_TRACE (e.name);
+        const auto rate = static_cast<double> (e.ticker.tickTimes.size()) / seconds;
+        // Within a fifth of its rate: the machine may be busy, and the frames come at the
+        // display's rate.
+        EXPECT_NEAR (rate, 1000.0 / e.intervalMs, 0.2 * 1000.0 / e.intervalMs);
+    }
+    for (auto* t : {&every16, &every33, &every40})
+        t->stopTimer();
     window.removeFromDesktop();
 }
 } // namespace
