@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 
@@ -19,7 +20,7 @@ void BM_EditorDockTickLayout (benchmark::State& state)
     int step = 0;
     for (auto _ : state)
     {
-        editor->macroDockProgress = (float)(step % 65) / 64.0f;
+        PluginEditorTestAccess::macroDockProgress (*editor) = (float)(step % 65) / 64.0f;
         editor->resized();
         ++step;
     }

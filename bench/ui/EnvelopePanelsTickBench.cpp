@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "EditorOnWindow.h"
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
 #include "ui/envelopes/WavetableTestPanel.h"
@@ -17,9 +18,9 @@ void BM_EnvelopePanelsTick (benchmark::State& state)
     auto& editor = *showing.editor;
 
     std::vector<AdvancedEnvelopePanel*> panels;
-    for (auto& panel : editor.envelopePage->envelopePanels)
+    for (auto& panel : PluginEditorTestAccess::envelopePage (editor)->envelopePanels)
         panels.push_back (panel.get());
-    for (auto& panel : editor.synthPanel->envelopePanels)
+    for (auto& panel : PluginEditorTestAccess::synthPanel (editor)->envelopePanels)
         panels.push_back (panel.get());
     for (auto* panel : panels)
     {

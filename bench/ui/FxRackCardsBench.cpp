@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/fx/rack/ZuzorudivPanel.h"
@@ -17,7 +18,7 @@ void BM_FxRackRebuildEightCards (benchmark::State& state)
     const juce::ScopedJuceInitialiser_GUI juce;
     MirewhelpAudioProcessor processor;
     auto editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
-    auto& rack = *editor->rdPanel2->rackPanel;
+    auto& rack = *PluginEditorTestAccess::rdPanel2 (*editor)->rackPanel;
     rack.setBounds (0, 0, 1060, 670);
     for (const auto type : {Zuzorudiv::Distortion, Zuzorudiv::EQ, Zuzorudiv::Delay, Zuzorudiv::Reverb,
                             Zuzorudiv::Chorus, Zuzorudiv::Phaser, Zuzorudiv::Prism, Zuzorudiv::OrluneEQ})

@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/keyseal/KeysealInteractionService.h"
@@ -18,8 +19,8 @@ void BM_KeyboardPaint (benchmark::State& state)
     {
         MirewhelpAudioProcessor processor;
         auto editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
-        auto& keyboard = *editor->keyboard;
-        editor->keysealService->writeState = KeysealInteractionService::Armed;
+        auto& keyboard = *PluginEditorTestAccess::keyboard (*editor);
+        PluginEditorTestAccess::keysealService (*editor)->writeState = KeysealInteractionService::Armed;
         keyboard.keys[30].pressGlow = 0.8f;
         keyboard.keys[30].expression = 0.6f;
         keyboard.keys[31].arpGlow = 0.7f;
@@ -36,7 +37,7 @@ void BM_KeyboardPaint (benchmark::State& state)
             keyboard.paintEntireComponent (g, false);
             benchmark::ClobberMemory();
         }
-        editor->keysealService->writeState = KeysealInteractionService::Off;
+        PluginEditorTestAccess::keysealService (*editor)->writeState = KeysealInteractionService::Off;
         editor.reset();
     }
 }

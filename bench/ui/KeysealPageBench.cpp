@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "keyseal/Controller.h"
 #include "keyseal/TargetRegistry.h"
 #include "processor/PluginProcessor.h"
@@ -40,7 +41,7 @@ struct KeysealPageRig
         editor->setPage (6);
     }
 
-    KeysealInteractionService& service() { return editor->keysealPanel->service; }
+    KeysealInteractionService& service() { return PluginEditorTestAccess::keysealPanel (*editor)->service; }
 
     juce::ScopedJuceInitialiser_GUI juce;
     MirewhelpAudioProcessor processor;
@@ -57,7 +58,7 @@ struct KeysealPageRig
 void BM_KeysealPagePaint (benchmark::State& state)
 {
     KeysealPageRig rig;
-    auto& page = *rig.editor->keysealPanel;
+    auto& page = *PluginEditorTestAccess::keysealPanel (*rig.editor);
     const int scale = (int)state.range (0);
     const auto change = state.range (1);
     page.setBounds (0, 0, 1217 * scale, 770 * scale);

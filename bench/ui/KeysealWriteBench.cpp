@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "keyseal/Controller.h"
 #include "keyseal/Document.h"
 #include "keyseal/KeySealIds.h"
@@ -45,7 +46,7 @@ struct KeysealRig
         service().selectNoteFromUi (60);
     }
 
-    KeysealInteractionService& service() { return *editor->keysealService; }
+    KeysealInteractionService& service() { return *PluginEditorTestAccess::keysealService (*editor); }
 
     // The ids of lockable targets the parameter tree has, `count` of them, cycling.
     std::vector<juce::String> targetIds (int count)

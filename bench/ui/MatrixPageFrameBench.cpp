@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/modulation/LivingMatrixPanel.h"
@@ -48,7 +49,7 @@ void BM_MatrixPageFrame (benchmark::State& state)
     }
     auto editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
     editor->setPage (1);
-    auto& page = *editor->livingMatrixPanel;
+    auto& page = *PluginEditorTestAccess::livingMatrixPanel (*editor);
     page.rebuildSynapsesFromState();
     page.showLivingCables = mode == 1 || mode == 3;
     const auto tickArea = page.cableArea (*editor);

@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
@@ -81,7 +82,7 @@ void BM_KnobRoutesPaint (benchmark::State& state)
     if (routed)
         fillRoutes (processor);
     auto editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
-    editor->modulationManager->rebuildMap();
+    PluginEditorTestAccess::modulationManager (*editor)->rebuildMap();
     KnobGrid grid (*editor);
     for (auto& knob : grid.knobs)
         knob->refreshActiveModulationCache();

@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "EditorOnWindow.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/synth/SynthPanel.h"
@@ -11,7 +12,7 @@ void BM_OscillatorFeedTick (benchmark::State& state)
     const juce::ScopedJuceInitialiser_GUI juce;
     orlune::bench::EditorOnWindow showing;
     showing.editor->setPage (0);
-    auto& panels = showing.editor->synthPanel->oscillatorPanels;
+    auto& panels = PluginEditorTestAccess::synthPanel (*showing.editor)->oscillatorPanels;
     for (auto& panel : panels)
     {
         panel->stopTimer();

@@ -1,3 +1,5 @@
+#include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/panels/OscillatorPanel.h"
@@ -27,13 +29,13 @@ void BM_OscillatorPanelsPaint (benchmark::State& state)
     set ("osc2_forge_mode", 1.0f);
     set ("VISUALIZATION_MODE", 0.0f);
     auto editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
-    auto& panels = editor->synthPanel->oscillatorPanels;
+    auto& panels = PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels;
     for (auto& panel : panels)
     {
         panel->stopTimer(); // the benchmark paints on its own
         panel->setSize (230, 380);
         panel->updateButtonStates();
-        panel->updateControlVisibility();
+        OscillatorPanelTestAccess::updateControlVisibility (*panel);
     }
     juce::Image image (juce::Image::ARGB, 230, 380, true);
 

@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "processor/PluginProcessor.h"
 #include "processor/assets/WavetableCatalog.h"
 #include "ui/editor/PluginEditor.h"
@@ -32,7 +33,7 @@ struct OscillatorSourcesBench
                 break;
         }
         editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
-        for (auto& panel : editor->synthPanel->oscillatorPanels)
+        for (auto& panel : PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels)
         {
             panel->stopTimer();
             panel->setSize (230, 380);
@@ -41,7 +42,7 @@ struct OscillatorSourcesBench
 
     ~OscillatorSourcesBench() { file.deleteFile(); }
 
-    OscillatorPanel& panel() { return *editor->synthPanel->oscillatorPanels[0]; }
+    OscillatorPanel& panel() { return *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[0]; }
 
     const juce::ScopedJuceInitialiser_GUI juce;
     const juce::File file =

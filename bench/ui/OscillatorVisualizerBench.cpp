@@ -1,3 +1,5 @@
+#include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/PluginEditorTestAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/panels/AdvancedOverlayLayer.h"
@@ -29,14 +31,14 @@ struct OscillatorBenchRig
         set ("OSC2_UNISON_MODE", 1.0f);
         set ("VISUALIZATION_MODE", (float)mode);
         editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
-        for (auto& p : editor->synthPanel->oscillatorPanels)
+        for (auto& p : PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels)
         {
             p->stopTimer(); // the benchmark drives the ticks
             p->setSize (230, 380);
-            p->updateControlVisibility();
+            OscillatorPanelTestAccess::updateControlVisibility (*p);
         }
     }
-    OscillatorPanel& panel() { return *editor->synthPanel->oscillatorPanels[1]; }
+    OscillatorPanel& panel() { return *PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels[1]; }
 
     const juce::ScopedJuceInitialiser_GUI juce;
     MirewhelpAudioProcessor processor;
@@ -78,7 +80,7 @@ BENCHMARK (BM_OscillatorOrreryModeFrame)->Unit (benchmark::kMillisecond);
 void BM_UnisonModeStripPaint (benchmark::State& state)
 {
     OscillatorBenchRig rig (0);
-    auto& strip = rig.panel().unisonModeStrip;
+    auto& strip = OscillatorPanelTestAccess::unisonModeStrip (rig.panel());
     strip.displayedPosition = 1.5f;
     strip.pulse = 0.6f;
     juce::Image image (juce::Image::ARGB, strip.getWidth(), strip.getHeight(), true);

@@ -1,3 +1,4 @@
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 #include "dsp/generators/WavetableSet.h"
 #include "processor/PluginProcessor.h"
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
@@ -91,7 +92,7 @@ void BM_AdapterPushFrameCacheHit (benchmark::State& state)
         benchmark::ClobberMemory();
     }
     std::cerr.rdbuf (errors);
-    state.counters["frames"] = rig.host.getWavetableAtlas().preview.frameCount;
+    state.counters["frames"] = WavetableAtlasVisualizerTestAccess::preview (rig.host.getWavetableAtlas()).frameCount;
 }
 BENCHMARK (BM_AdapterPushFrameCacheHit)->Unit (benchmark::kMillisecond);
 

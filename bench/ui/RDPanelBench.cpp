@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/mutation/RD_Panel.h"
@@ -19,7 +20,7 @@ void BM_RDPanelPaint (benchmark::State& state)
     MirewhelpAudioProcessor processor;
     auto editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
     {
-        auto& page = *editor->rdPanel;
+        auto& page = *PluginEditorTestAccess::rdPanel (*editor);
         page.stopTimer(); // the benchmark drives it
         page.setBounds (0, 0, 1060, 670);
         for (auto& visualizer : page.visualizers)

@@ -1,3 +1,4 @@
+#include "ui/support/PluginEditorTestAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/panels/OscillatorPanel.h"
@@ -44,11 +45,11 @@ void BM_SynthPageRestRepaint (benchmark::State& state)
     editor->setPage (0);
 
     juce::RectangleList<int> area;
-    for (auto& oscillator : editor->synthPanel->oscillatorPanels)
+    for (auto& oscillator : PluginEditorTestAccess::synthPanel (*editor)->oscillatorPanels)
         for (auto* child : oscillator->getChildren())
             if (dynamic_cast<PrismOrreryHybrid*> (child) != nullptr)
                 area.add (window.getLocalArea (oscillator.get(), child->getBounds()));
-    if (auto* delta = editor->synthPanel->deltaCore.get())
+    if (auto* delta = PluginEditorTestAccess::synthPanel (*editor)->deltaCore.get())
         area.add (window.getLocalArea (delta, delta->glowBox));
 
     state.counters["areas"] = (double)area.getNumRectangles();

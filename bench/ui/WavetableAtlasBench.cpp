@@ -1,3 +1,4 @@
+#include "ui/support/WavetableAtlasVisualizerTestAccess.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +50,7 @@ void BM_AtlasEmptyPaint300 (benchmark::State& state)
         atlas.paint (g);
         benchmark::ClobberMemory();
     }
-    state.counters["paintMsAvg"] = atlas.metrics.paintMsAvg;
+    state.counters["paintMsAvg"] = WavetableAtlasVisualizerTestAccess::metrics (atlas).paintMsAvg;
 }
 BENCHMARK (BM_AtlasEmptyPaint300)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 
@@ -76,7 +77,7 @@ void BM_AtlasSetPreviewMove256Frames (benchmark::State& state)
     for (auto _ : state)
     {
         atlas.setAtlasPreview (std::move (preview));
-        preview = std::move (atlas.preview);
+        preview = std::move (WavetableAtlasVisualizerTestAccess::preview (atlas));
         benchmark::ClobberMemory();
     }
 }
@@ -103,13 +104,13 @@ struct LiveAtlas
     // Telemetry as a playing oscillator moves it, step i.
     void move (int i)
     {
-        auto t = atlas.smoothedTelemetry;
+        auto t = WavetableAtlasVisualizerTestAccess::smoothedTelemetry (atlas);
         t.level = 0.5f + 0.4f * std::sin (0.05f * (float)i);
         t.warpMagnitude = 0.3f + 0.3f * std::sin (0.031f * (float)i);
         t.scanVelocity = 0.2f;
-        atlas.smoothedTelemetry = t;
-        atlas.cadence.breathPhase += 0.01f;
-        atlas.cadence.scanCursor = 0.5f + 0.4f * std::sin (0.013f * (float)i);
+        WavetableAtlasVisualizerTestAccess::smoothedTelemetry (atlas) = t;
+        WavetableAtlasVisualizerTestAccess::cadence (atlas).breathPhase += 0.01f;
+        WavetableAtlasVisualizerTestAccess::cadence (atlas).scanCursor = 0.5f + 0.4f * std::sin (0.013f * (float)i);
     }
 
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -130,19 +131,19 @@ void BM_AtlasStackPaint (benchmark::State& state)
         live.move (i);
         if (++i % 3 == 0)
         {
-            live.atlas.projectedPathsDirty = true;
+            WavetableAtlasVisualizerTestAccess::projectedPathsDirty (live.atlas) = true;
             ++rebuilds;
         }
         juce::Graphics g (live.image);
         live.atlas.paint (g);
         benchmark::ClobberMemory();
     }
-    state.counters["paintMsAvg"] = live.atlas.metrics.paintMsAvg;
-    state.counters["projectionMsAvg"] = live.atlas.metrics.projectionMsAvg;
+    state.counters["paintMsAvg"] = WavetableAtlasVisualizerTestAccess::metrics (live.atlas).paintMsAvg;
+    state.counters["projectionMsAvg"] = WavetableAtlasVisualizerTestAccess::metrics (live.atlas).projectionMsAvg;
     state.counters["rebuildsPerSecond"] = 60.0 * rebuilds / std::max (i, 1);
-    state.counters["guardEntries"] = live.atlas.guardMode && !guard ? 1 : 0;
-    state.counters["slices"] = (double)live.atlas.projectedSlices.size();
-    state.counters["points"] = (double)live.atlas.resampledPreview.samplesPerFrame;
+    state.counters["guardEntries"] = WavetableAtlasVisualizerTestAccess::guardMode (live.atlas) && !guard ? 1 : 0;
+    state.counters["slices"] = (double)WavetableAtlasVisualizerTestAccess::projectedSlices (live.atlas).size();
+    state.counters["points"] = (double)WavetableAtlasVisualizerTestAccess::resampledPreview (live.atlas).samplesPerFrame;
 }
 BENCHMARK (BM_AtlasStackPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
@@ -151,19 +152,19 @@ void BM_AtlasProjectionRebuild (benchmark::State& state)
 {
     LiveAtlas live (300, false);
     auto& atlas = live.atlas;
-    atlas.renderPolicy.resampleFrames = (int)state.range (0);
-    atlas.renderPolicy.resamplePoints = (int)state.range (1);
-    atlas.resampledPreviewDirty = true;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).resampleFrames = (int)state.range (0);
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).resamplePoints = (int)state.range (1);
+    WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas) = true;
     atlas.rebuildResampledPreviewIfNeeded();
     int i = 0;
     for (auto _ : state)
     {
         live.move (i++);
-        atlas.projectedPathsDirty = true;
+        WavetableAtlasVisualizerTestAccess::projectedPathsDirty (atlas) = true;
         atlas.rebuildProjectedPathsIfNeeded();
         benchmark::ClobberMemory();
     }
-    state.counters["slices"] = (double)atlas.projectedSlices.size();
+    state.counters["slices"] = (double)WavetableAtlasVisualizerTestAccess::projectedSlices (atlas).size();
 }
 BENCHMARK (BM_AtlasProjectionRebuild)->Args ({16, 96})->Args ({52, 192})->Unit (benchmark::kMicrosecond);
 
@@ -172,23 +173,23 @@ void BM_AtlasShellMesh (benchmark::State& state)
 {
     LiveAtlas live (300, false);
     auto& atlas = live.atlas;
-    atlas.renderPolicy.resampleFrames = 52;
-    atlas.renderPolicy.resamplePoints = 192;
-    atlas.resampledPreviewDirty = true;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).resampleFrames = 52;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).resamplePoints = 192;
+    WavetableAtlasVisualizerTestAccess::resampledPreviewDirty (atlas) = true;
     atlas.rebuildResampledPreviewIfNeeded();
     atlas.rebuildProjectedPathsIfNeeded();
-    atlas.renderPolicy.shell = true;
-    auto& show = atlas.showcaseSurface;
+    WavetableAtlasVisualizerTestAccess::renderPolicy (atlas).shell = true;
+    auto& show = WavetableAtlasVisualizerTestAccess::showcaseSurface (atlas);
     show.showcaseActive = show.showcaseShell = true;
     show.showcaseLevel = orlune::ui::WavetableAtlasShowcaseLevel::FullHero;
     show.showcaseShellOpacity = 0.8f;
     for (auto _ : state)
     {
-        atlas.shellMeshDirty = true;
+        WavetableAtlasVisualizerTestAccess::shellMeshDirty (atlas) = true;
         atlas.rebuildShellMeshIfNeeded();
         benchmark::ClobberMemory();
     }
-    state.counters["triangles"] = (double)atlas.shellTriangles.size();
+    state.counters["triangles"] = (double)WavetableAtlasVisualizerTestAccess::shellTriangles (atlas).size();
 }
 BENCHMARK (BM_AtlasShellMesh)->Unit (benchmark::kMicrosecond);
 } // namespace
@@ -207,14 +208,14 @@ void BM_AtlasMaterialStackPaint (benchmark::State& state)
     {
         live.move (i);
         if (++i % 3 == 0)
-            live.atlas.projectedPathsDirty = true;
+            WavetableAtlasVisualizerTestAccess::projectedPathsDirty (live.atlas) = true;
         juce::Graphics g (live.image);
         live.atlas.paint (g);
         benchmark::ClobberMemory();
     }
-    state.counters["paintMsAvg"] = live.atlas.metrics.paintMsAvg;
-    state.counters["materialDrawMsAvg"] = live.atlas.metrics.materialDrawMsAvg;
-    state.counters["slices"] = (double)live.atlas.metrics.materialSlices;
+    state.counters["paintMsAvg"] = WavetableAtlasVisualizerTestAccess::metrics (live.atlas).paintMsAvg;
+    state.counters["materialDrawMsAvg"] = WavetableAtlasVisualizerTestAccess::metrics (live.atlas).materialDrawMsAvg;
+    state.counters["slices"] = (double)WavetableAtlasVisualizerTestAccess::metrics (live.atlas).materialSlices;
 }
 BENCHMARK (BM_AtlasMaterialStackPaint)->Unit (benchmark::kMillisecond);
 
@@ -230,7 +231,7 @@ struct BakedAtlas : LiveAtlas
             atlas.setQuality (orlune::ui::WavetableAtlasQuality::Performance);
         juce::Graphics g (image);
         atlas.paint (g);
-        atlas.rebuildFrontLiteSceneCacheIfNeeded (atlas.contentRect);
+        atlas.rebuildFrontLiteSceneCacheIfNeeded (WavetableAtlasVisualizerTestAccess::contentRect (atlas));
     }
 };
 
@@ -247,8 +248,8 @@ void BM_AtlasFrontLitePaint (benchmark::State& state)
         baked.atlas.paint (g);
         benchmark::ClobberMemory();
     }
-    state.counters["hit"] = baked.atlas.metrics.frontLiteHit ? 1 : 0;
-    state.counters["paintMsAvg"] = baked.atlas.metrics.paintMsAvg;
+    state.counters["hit"] = WavetableAtlasVisualizerTestAccess::metrics (baked.atlas).frontLiteHit ? 1 : 0;
+    state.counters["paintMsAvg"] = WavetableAtlasVisualizerTestAccess::metrics (baked.atlas).paintMsAvg;
 }
 BENCHMARK (BM_AtlasFrontLitePaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
@@ -260,13 +261,13 @@ void BM_AtlasFrontLiteBuild (benchmark::State& state)
     auto& atlas = baked.atlas;
     for (auto _ : state)
     {
-        atlas.frontLiteValid = false;
-        atlas.frontLiteBuiltAt = 0.0;
-        atlas.rebuildFrontLiteSceneCacheIfNeeded (atlas.contentRect);
+        WavetableAtlasVisualizerTestAccess::frontLiteValid (atlas) = false;
+        WavetableAtlasVisualizerTestAccess::frontLiteBuiltAt (atlas) = 0.0;
+        atlas.rebuildFrontLiteSceneCacheIfNeeded (WavetableAtlasVisualizerTestAccess::contentRect (atlas));
         benchmark::ClobberMemory();
     }
-    state.counters["builds"] = atlas.frontLiteBuildCount;
-    state.counters["slices"] = (double)atlas.metrics.materialSlices;
+    state.counters["builds"] = WavetableAtlasVisualizerTestAccess::frontLiteBuildCount (atlas);
+    state.counters["slices"] = (double)WavetableAtlasVisualizerTestAccess::metrics (atlas).materialSlices;
 }
 BENCHMARK (BM_AtlasFrontLiteBuild)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
@@ -276,29 +277,29 @@ void BM_AtlasAnalyzerRebuild (benchmark::State& state)
 {
     LiveAtlas live (300, false);
     auto& atlas = live.atlas;
-    auto& an = atlas.analyzerSurface;
+    auto& an = WavetableAtlasVisualizerTestAccess::analyzerSurface (atlas);
     an.showActiveFramePane = an.showFrameRibbon = an.showDensityField = an.showMicroSpectrum = true;
     an.densityOpacity = an.microOpacity = 0.5f;
-    atlas.contentRect = {0.0f, 0.0f, 480.0f, 400.0f};
-    atlas.paneRect = {20.0f, 300.0f, 132.0f, 24.0f};
-    atlas.ribbonRect = {180.0f, 300.0f, 96.0f, 8.0f};
-    atlas.microRect = {28.0f, 310.0f, 116.0f, 4.0f};
+    WavetableAtlasVisualizerTestAccess::contentRect (atlas) = {0.0f, 0.0f, 480.0f, 400.0f};
+    WavetableAtlasVisualizerTestAccess::paneRect (atlas) = {20.0f, 300.0f, 132.0f, 24.0f};
+    WavetableAtlasVisualizerTestAccess::ribbonRect (atlas) = {180.0f, 300.0f, 96.0f, 8.0f};
+    WavetableAtlasVisualizerTestAccess::microRect (atlas) = {28.0f, 310.0f, 116.0f, 4.0f};
     const int which = (int)state.range (0);
     for (auto _ : state)
     {
         switch (which)
         {
-        case 0: atlas.activeFramePaneDirty = true; atlas.rebuildActiveFramePaneCacheIfNeeded(); break;
-        case 1: atlas.frameRibbonDirty = true; atlas.rebuildFrameRibbonCacheIfNeeded(); break;
-        case 2: atlas.densityFieldDirty = true; atlas.rebuildDensityFieldCacheIfNeeded(); break;
-        default: atlas.microSpectrumDirty = true; atlas.rebuildMicroSpectrumCacheIfNeeded(); break;
+        case 0: WavetableAtlasVisualizerTestAccess::activeFramePaneDirty (atlas) = true; atlas.rebuildActiveFramePaneCacheIfNeeded(); break;
+        case 1: WavetableAtlasVisualizerTestAccess::frameRibbonDirty (atlas) = true; atlas.rebuildFrameRibbonCacheIfNeeded(); break;
+        case 2: WavetableAtlasVisualizerTestAccess::densityFieldDirty (atlas) = true; atlas.rebuildDensityFieldCacheIfNeeded(); break;
+        default: WavetableAtlasVisualizerTestAccess::microSpectrumDirty (atlas) = true; atlas.rebuildMicroSpectrumCacheIfNeeded(); break;
         }
         benchmark::ClobberMemory();
     }
-    state.counters["frames"] = atlas.resampledPreview.frameCount;
-    state.counters["points"] = atlas.resampledPreview.samplesPerFrame;
-    state.counters["densityColumns"] = atlas.densityFieldImage.getWidth();
-    state.counters["densityRows"] = atlas.densityFieldImage.getHeight();
+    state.counters["frames"] = WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).frameCount;
+    state.counters["points"] = WavetableAtlasVisualizerTestAccess::resampledPreview (atlas).samplesPerFrame;
+    state.counters["densityColumns"] = WavetableAtlasVisualizerTestAccess::densityFieldImage (atlas).getWidth();
+    state.counters["densityRows"] = WavetableAtlasVisualizerTestAccess::densityFieldImage (atlas).getHeight();
 }
 BENCHMARK (BM_AtlasAnalyzerRebuild)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
 } // namespace

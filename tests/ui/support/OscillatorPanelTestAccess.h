@@ -103,6 +103,7 @@ struct OscillatorPanelTestAccess
     template <typename Panel> static auto& wtTableParamId (Panel& p) { return p.wtTableParamId; }
     template <typename Panel> static auto& wtToggle (Panel& p) { return p.wtToggle; }
     // The panel's listener callbacks, called as its sources would.
+    template <typename Panel> static void updateControlVisibility (Panel& p) { p.updateControlVisibility(); }
     template <typename Panel, typename... Args> static decltype (auto) buttonClicked (Panel& p, Args&&... args)
     {
         return p.buttonClicked (std::forward<Args> (args)...);
