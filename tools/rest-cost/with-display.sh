@@ -51,6 +51,10 @@ CONF
         sleep 0.2
     done
     if DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
+        # A desktop's window manager says the work area on the root window; the framework reads
+        # the monitors and their refresh rates through RandR only where it finds one, and
+        # without it falls back to 100 frames a second as under Xvfb.
+        DISPLAY=":$number" xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, 1600, 1000"
         DISPLAY=":$number" "$@"
         exit $?
     fi
