@@ -16,9 +16,10 @@ APT_PACKAGES := build-essential cmake pkg-config ccache juce-modules-source libg
 	fonts-dejavu-core libhwy-dev valgrind libgl1-mesa-dri libjack-jackd2-dev desktop-file-utils \
 	xdotool file fonts-wqy-microhei
 # The JACK server and its tools, for the check that the app plays as a JACK client, and an X
-# server on the dummy video driver, a virtual display with a refresh rate for make rest-cost; without their
-# recommendations, which would bring a graphical control panel.
-APT_PACKAGES_NO_RECOMMENDS := jackd2 xserver-xorg-core xserver-xorg-video-dummy
+# server on the dummy video driver, a virtual display with a refresh rate for make rest-cost (xprop
+# from x11-utils says its work area); without their recommendations, which would bring a
+# graphical control panel.
+APT_PACKAGES_NO_RECOMMENDS := jackd2 xserver-xorg-core xserver-xorg-video-dummy x11-utils
 
 export CCACHE_BASEDIR := $(CURDIR)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

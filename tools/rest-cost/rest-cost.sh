@@ -25,7 +25,7 @@ MODES=${MODES:-"rest chord"}
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${REST_COST_INNER:-}" ]; then
-    for tool in xvfb-run xdotool jackd jack_lsp; do
+    for tool in xvfb-run xdotool jackd jack_lsp xprop; do
         command -v "$tool" >/dev/null || { echo "rest-cost: $tool missing (make deps installs it)" >&2; exit 2; }
     done
     if [ -n "${PERF_DIR:-}" ]; then

@@ -6,6 +6,7 @@
 #include "dsp/voice/filters/DualFilterResponse.h"
 #include "ui/foundation/pixels/LayerImageCache.h"
 #include "ui/foundation/edit/SoundEdit.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 
 #include <array>
 #include <atomic>
@@ -26,8 +27,10 @@ struct FilterCoreColours;
 // blended into the drawn curves by a 22 ms timer that runs only while the page shows
 // (setRuntimeActive). Parameter changes only raise a flag, from any thread. Message thread
 // otherwise.
+// Its timer ticks on the frames of its window (OrluneUI::ShowingTimer), every 22 ms on average,
+// in the wake-ups the window's own frames make.
 class AdvancedFilterGraph : public juce::Component,
-                            public juce::Timer,
+                            public OrluneUI::ShowingTimer,
                             private juce::AudioProcessorValueTreeState::Listener
 {
 public:

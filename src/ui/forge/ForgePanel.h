@@ -2,6 +2,7 @@
 
 #include "dsp/generators/OrluneForgePreset.h"
 #include "ui/foundation/timing/DelayedCalls.h"
+#include "ui/foundation/desktop/PointerTooltipWindow.h"
 #include "ui/foundation/edit/SoundEdit.h"
 #include "ui/foundation/theme/ThemeMaterials.h"
 
@@ -361,7 +362,7 @@ private:
          {juce::Colour (0xffd020e0u), juce::Colour (0xff20e0d0u)},
          {juce::Colour (0xff20e0a0u), juce::Colour (0xffe0d020u)},
          {juce::Colour (0xffe08020u), juce::Colour (0xff6020e0u)}}};
-    juce::TooltipWindow tooltipWindow{nullptr, 700};
+    OrluneUI::PointerTooltipWindow tooltipWindow{nullptr, 700}; // while the pointer is over the app
     std::atomic<bool> generatePending{false};
     std::atomic<bool> subPresetApplyPending{false}; // a sub-preset render is posted
     int selectedRecipeIds[4] = {-1, -1, -1, -1}; // recipe id (book position + 1) per corner

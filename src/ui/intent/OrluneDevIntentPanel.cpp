@@ -76,7 +76,7 @@ OrluneDevIntentPanel::OrluneDevIntentPanel (MirewhelpAudioProcessor& owner)
     updateSurfaceVisibility();
     configureSharedController();
     publishViewModel();
-    // Each tick returns at once while no surface shows.
+    // The first tick with no surface showing stops the timer; a surface that shows starts it.
     startTimer (500);
 }
 
@@ -241,6 +241,8 @@ void OrluneDevIntentPanel::configureSharedController()
 void OrluneDevIntentPanel::notifyVelmiraSurfaceVisibility (bool)
 {
     surfaceShown = true;
+    if (!isTimerRunning())
+        startTimer (500);
     publishViewModel();
     timerCallback();
 }

@@ -165,7 +165,8 @@ public:
     // A prompt-to-patch surface is shown (the argument is not used): the timer's poll runs at
     // once and then on every tick, until the owner says the surfaces are hidden.
     void notifyVelmiraSurfaceVisibility (bool);
-    // The owner has hidden its prompt-to-patch surfaces: the timer's poll stops.
+    // The owner has hidden its prompt-to-patch surfaces: the timer's poll stops (and the timer
+    // with its next tick).
     void notifyVelmiraSurfaceHidden() noexcept { surfaceShown = false; }
     // After the owner saved the sound as a preset: logs what was refined since the accept and
     // the save, and takes the saved preset as the current base.

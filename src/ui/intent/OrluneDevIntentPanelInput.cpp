@@ -183,8 +183,14 @@ void OrluneDevIntentPanel::acceptOrSaveFromMenu (int index, bool save)
 
 void OrluneDevIntentPanel::timerCallback()
 {
-    // Hidden, a tick does nothing: the hash walks the whole state.
-    if (!surfaceShown || !isReady() || hasLivePreview())
+    // Hidden, a tick does nothing (the hash walks the whole state): the timer sleeps until a
+    // surface shows again.
+    if (!surfaceShown)
+    {
+        stopTimer();
+        return;
+    }
+    if (!isReady() || hasLivePreview())
         return;
     followUndoOfAccept();
     if (acceptedBaseSnapshotHash.isEmpty())

@@ -431,4 +431,21 @@ TEST_F (OrluneDevIntentPanelGenerateTest, SlotsAndKeysAnswerTheMouseAndTheKeyboa
     EXPECT_FALSE (OrluneDevIntentPanelTestAccess::headerDragActive (*panel));
     parent.removeChildComponent (panel.get());
 }
+
+TEST_F (OrluneDevIntentPanelGenerateTest, ItsTimerSleepsWhileNoSurfaceShowsAndWakesWithOne)
+{
+    // Its tick does nothing while no prompt-to-patch surface shows, so it does not tick then.
+    EXPECT_TRUE (panel->isTimerRunning()) << "running once made";
+    panel->timerCallback();
+    EXPECT_FALSE (panel->isTimerRunning()) << "no surface shows";
+    panel->notifyVelmiraSurfaceVisibility (true);
+    EXPECT_TRUE (panel->isTimerRunning()) << "a surface shows";
+    EXPECT_EQ (panel->getTimerInterval(), 500);
+    panel->timerCallback();
+    EXPECT_TRUE (panel->isTimerRunning()) << "still showing";
+    panel->notifyVelmiraSurfaceHidden();
+    panel->timerCallback();
+    EXPECT_FALSE (panel->isTimerRunning()) << "hidden again";
+}
 } // namespace
+

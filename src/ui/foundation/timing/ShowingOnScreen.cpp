@@ -13,7 +13,7 @@ struct MinimisedAnswer
     bool minimised = false;
 };
 
-constexpr double answerLifetimeMs = 250.0;
+constexpr double answerLifetimeMs = 1000.0;
 } // namespace
 
 bool isShowingOnScreen (const juce::Component& component, bool askWindowAgain)

@@ -56,14 +56,19 @@ public:
                 visit (timer->shownBy->getPeer());
     }
 
-    // A frame of a window: the stand-in waits while frames come.
+    // A frame of a window: while frames come the stand-in only watches for their stopping, at a
+    // slow rate. (Pushing it back on every frame instead would take the framework's timer lock
+    // and wake its timer thread once a frame.)
     static void frameOfAWindow()
     {
         auto& shared = clock();
         if (shared.timers.empty())
             return;
-        shared.startTimer (standInAfterMs);
-        tick (juce::Time::getMillisecondCounterHiRes());
+        const auto nowMs = juce::Time::getMillisecondCounterHiRes();
+        shared.lastFrameMs = nowMs;
+        if (shared.getTimerInterval() != watchIntervalMs)
+            shared.startTimer (watchIntervalMs);
+        tick (nowMs);
     }
 
     static void tick (double nowMs)
@@ -98,13 +103,18 @@ private:
     // 16 ms timer ticks on every frame of a 60 Hz window and a 33 ms one on every second.
     static constexpr double earlyByMs = 4.0;
     // Frames that stop for this long leave the ticking to the stand-in.
-    static constexpr int standInAfterMs = 3 * shortestSharedIntervalMs;
+    static constexpr double standInAfterMs = 3.0 * shortestSharedIntervalMs;
+    // How often the stand-in looks whether frames still come, while they do.
+    static constexpr int watchIntervalMs = 500;
 
     void timerCallback() override
     {
+        const auto nowMs = juce::Time::getMillisecondCounterHiRes();
+        if (getTimerInterval() == watchIntervalMs && nowMs - lastFrameMs < standInAfterMs)
+            return; // frames still come
         if (getTimerInterval() != shortestSharedIntervalMs)
             startTimer (shortestSharedIntervalMs);
-        tick (juce::Time::getMillisecondCounterHiRes());
+        tick (nowMs);
     }
 
     static SharedFrames& clock()
@@ -114,6 +124,7 @@ private:
     }
 
     std::vector<ShowingTimer*> timers, ticking;
+    double lastFrameMs = 0.0;
     bool walking = false;
     juce::int64 serviced = 0;
 };
@@ -218,13 +229,25 @@ public:
     }
 
 private:
-    struct Frames final : juce::ComponentPeer::VBlankListener
+    // A window's frame: the framework first tells its listeners, then sends the last frame's
+    // drawing to the window system and draws what was asked to be repainted since. The ticks run
+    // just after that drawing, in the same wake-up of the message thread, and what they repaint
+    // is drawn on the next frame: a uniform lag of one frame for every picture. Ticking before
+    // the drawing left the thread only the drawing to do once the last frame's had been sent, and
+    // it often slept before the window system's answer that it was shown came, to wake again
+    // for it; with the ticks after the drawing, the answer more often comes while it works.
+    struct Frames final : juce::ComponentPeer::VBlankListener, private juce::AsyncUpdater
     {
         explicit Frames (juce::ComponentPeer& p) : peer (&p), peerId (p.getUniqueID()) {}
+        ~Frames() override { cancelPendingUpdate(); }
         // The window still exists (a new one may take the old one's address, never its id).
         bool isLive() const { return juce::ComponentPeer::isValidPeer (peer) && peer->getUniqueID() == peerId; }
-        void onVBlank() override
+        void onVBlank() override { triggerAsyncUpdate(); }
+        void handleAsyncUpdate() override
         {
+            if (!isLive())
+                return;
+            // A tick may end this listener (its window no longer wanted): nothing of it is used after.
             poll (peer);
             SharedFrames::frameOfAWindow();
         }

@@ -32,10 +32,11 @@ namespace OrluneUI
 // Ticks share one clock: a running timer whose interval is a frame or longer ticks on the
 // frames of its component's window, on the first frame at or after it is due, so every picture
 // of a window that animates steps in the same wake-up of the message thread as the window's
-// own frame, and a 33 ms one ticks on every second frame of a 60 Hz window. Where no frames
+// own frame, and a 33 ms one ticks on every second frame of a 60 Hz window. The ticks follow the
+// frame's drawing, so what a tick repaints shows on the next frame. Where no frames
 // come (a window the test made, with no display behind it), one timer at the frame rate stands
-// in for them. A timer with a shorter interval, or with no component to follow, runs its own
-// underlying timer.
+// in for them (within half a second of their stopping). A timer with a shorter interval, or with
+// no component to follow, runs its own underlying timer.
 //
 // Derived from juce::Timer privately, so a juce::Timer& to it (which would start the underlying
 // timer behind its back) does not compile. Message thread.

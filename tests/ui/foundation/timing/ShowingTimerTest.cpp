@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -398,6 +399,52 @@ TEST (ShowingTimerTest, TheFramesOfARealWindowTickItsPicturesInTheSameWakeUps)
     }
     for (auto* t : {&every16, &every33, &every40})
         t->stopTimer();
+    window.removeFromDesktop();
+}
+
+TEST (ShowingTimerTest, AFramesDrawingComesBeforeItsTicksSoATickIsDrawnOnTheNextFrame)
+{
+    // The ticks of a window's frame run after the framework drew the frame: what a tick
+    // repaints is drawn a frame later, not in the same wake-up just after the tick (after which
+    // the thread would sleep and wake once more for the window system's answer to the drawing).
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    struct Picture : public juce::Component, public OrluneUI::ShowingTimer
+    {
+        void timerCallback() override
+        {
+            ticks.push_back (juce::Time::getMillisecondCounterHiRes());
+            repaint();
+        }
+        void paint (juce::Graphics& g) override
+        {
+            paints.push_back (juce::Time::getMillisecondCounterHiRes());
+            g.fillAll (juce::Colours::black);
+        }
+        std::vector<double> ticks, paints;
+    };
+    juce::Component window;
+    window.setBounds (0, 0, 100, 100);
+    Picture picture;
+    picture.setBounds (0, 0, 50, 50);
+    window.addAndMakeVisible (picture);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    picture.startTimer (16);
+    orlune::test::pumpMessagesFor (1000);
+    picture.stopTimer();
+
+    int drawnRightAfterATick = 0, drawnAfterATick = 0;
+    for (const auto paintMs : picture.paints)
+    {
+        const auto tick = std::upper_bound (picture.ticks.begin(), picture.ticks.end(), paintMs);
+        if (tick == picture.ticks.begin())
+            continue;
+        ++drawnAfterATick;
+        if (paintMs - *std::prev (tick) < 1.0)
+            ++drawnRightAfterATick;
+    }
+    ASSERT_GT (drawnAfterATick, 20) << "the picture is drawn on the frames";
+    EXPECT_LT (drawnRightAfterATick * 5, drawnAfterATick) << "a frame drew what its own tick had just asked for";
     window.removeFromDesktop();
 }
 } // namespace
