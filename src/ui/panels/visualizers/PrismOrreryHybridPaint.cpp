@@ -516,6 +516,12 @@ void PrismOrreryHybrid::Impl::paintMarker (juce::Graphics& g, juce::Rectangle<fl
         g.fillPath (marker);
         return;
     }
+    // Wholly inside the frame (with its antialiased edge), the frame's clip cuts nothing of it.
+    if (insideFrame (marker.getBounds().expanded (1.0f)))
+    {
+        g.fillPath (marker);
+        return;
+    }
     // The frame's clip over the marker's pixels only: an edge table of a few rows.
     const juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (marker.getBounds().getSmallestIntegerContainer());

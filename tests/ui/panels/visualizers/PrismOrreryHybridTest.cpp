@@ -45,6 +45,24 @@ int hostTicksUntilGhostEnds (PrismOrreryHybrid::Impl& impl, orlune::test::classi
     return ticks;
 }
 
+// Pixels of two same-sized pictures that differ at all, and that differ by more than two steps.
+struct PixelsApart
+{
+    int differing = 0, apart = 0;
+};
+PixelsApart pixelsApart (const juce::Image& a, const juce::Image& b)
+{
+    PixelsApart counted;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const int d = orlune::test::ui::colourDistance (a.getPixelAt (x, y), b.getPixelAt (x, y));
+            counted.differing += d > 0 ? 1 : 0;
+            counted.apart += d > 2 ? 1 : 0;
+        }
+    return counted;
+}
+
 // The host's own drawing (frame, stars, rings, caption) without its pictures.
 juce::Image paintHostOnly (PrismOrreryHybrid::Impl& impl)
 {
@@ -828,14 +846,7 @@ TEST (PrismOrreryHybrid, TheBoxCopiedWithItsStarsShowsWhatLayingThemOnEveryPaint
                 SCOPED_TRACE (clip.toString() + " tick " + juce::String (tick) + (format == juce::Image::RGB ? " RGB" : " ARGB"));
                 const auto copied = paintWith (true, format, clip);
                 const auto laid = paintWith (false, format, clip);
-                int differing = 0, apart = 0;
-                for (int y = 0; y < copied.getHeight(); ++y)
-                    for (int x = 0; x < copied.getWidth(); ++x)
-                    {
-                        const int d = orlune::test::ui::colourDistance (copied.getPixelAt (x, y), laid.getPixelAt (x, y));
-                        differing += d > 0 ? 1 : 0;
-                        apart += d > 2 ? 1 : 0;
-                    }
+                const auto [differing, apart] = pixelsApart (copied, laid);
                 // The box's stars are the same pixels; a star cut by the frame beforehand
                 // may round a step apart at a pixel of the frame's edge.
                 EXPECT_EQ (apart, 0);
@@ -874,6 +885,43 @@ TEST (PrismOrreryHybrid, TheBoxCopiedWithItsStarsShowsWhatLayingThemOnEveryPaint
         EXPECT_EQ (differing, 0);
         EXPECT_EQ (impl.starBoxPaints, copies);
     }
+}
+
+// The orbit's marker, all the way round: where the stars are copied with the frame it is laid
+// by itself, cut by the frame only where it reaches the frame's edge, and shows what it shows
+// painted under the frame's clip with the stars laid on every paint.
+TEST (PrismOrreryHybrid, TheMarkerLaidOnItsOwnIsCutByTheFrameAsUnderItsClip)
+{
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+    ASSERT_TRUE (impl.isTimerRunning());
+    const auto paintWith = [&] (bool copied)
+    {
+        impl.starsInBoxCopy = copied;
+        juce::Image image (juce::Image::ARGB, impl.getWidth(), impl.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xFF30343Au));
+        impl.paint (g);
+        return image;
+    };
+    for (const int size : {170, 96})
+    {
+        impl.setSize (size, size);
+        for (int step = 0; step < 72; ++step)
+        {
+            SCOPED_TRACE ("size " + juce::String (size) + ", step " + juce::String (step));
+            impl.shownOrbitPhase = (float)step / 72.0f;
+            impl.shownOrbitLevel = 1.0f;
+            const auto copied = paintWith (true);
+            const auto laid = paintWith (false);
+            const auto [differing, apart] = pixelsApart (copied, laid);
+            // As above: a star cut by the frame may round a step apart at a pixel of its edge.
+            EXPECT_EQ (apart, 0);
+            EXPECT_LE (differing, 3);
+        }
+    }
+    impl.starsInBoxCopy = true;
 }
 
 // The frame copied with its stars replaces the pixels beneath only where it is opaque, and
