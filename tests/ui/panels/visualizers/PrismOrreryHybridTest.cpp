@@ -838,10 +838,14 @@ TEST (PrismOrreryHybrid, TheBoxCopiedWithItsStarsShowsWhatLayingThemOnEveryPaint
             impl.setForgeActive (true); // other colours, another ring
         steps += impl.shownStarSeconds != shown ? 1 : 0;
         shown = impl.shownStarSeconds;
+        // The whole host, the box, strips across the box's side and foot, and a wing's edge; a
+        // step's first paint (which lays the stars over the plain frame's copy) takes each in turn.
+        std::vector<juce::Rectangle<int>> clips{impl.getLocalBounds(), box, box.withWidth (12).withX (box.getX() - 6),
+                                                box.withHeight (10).withY (box.getBottom() - 5),
+                                                box.withWidth (20).withX (0)};
+        std::rotate (clips.begin(), clips.begin() + tick % (int)clips.size(), clips.end());
         for (const auto format : {juce::Image::ARGB, juce::Image::RGB})
-            // The whole host, the box, strips across the box's side and foot, and a wing's edge.
-            for (const auto& clip : {impl.getLocalBounds(), box, box.withWidth (12).withX (box.getX() - 6),
-                                     box.withHeight (10).withY (box.getBottom() - 5), box.withWidth (20).withX (0)})
+            for (const auto& clip : clips)
             {
                 SCOPED_TRACE (clip.toString() + " tick " + juce::String (tick) + (format == juce::Image::RGB ? " RGB" : " ARGB"));
                 const auto copied = paintWith (true, format, clip);
@@ -961,7 +965,10 @@ TEST (PrismOrreryHybrid, TheFrameCopiedWithItsStarsBlendsOverThePanelAtAnySize)
             impl.paint (g);
             return image;
         };
-        const int copiesBefore = impl.starBoxPaints;
+        // A step one paint shows lays its stars over the plain frame's copy instead of copying
+        // the frame with them: either way its stars go with the frame's copy.
+        const auto copiedSteps = [&impl] { return impl.starBoxPaints + impl.starStepsOverPlainBox; };
+        const int copiesBefore = copiedSteps();
         for (int tick = 0; tick < 6; ++tick)
         {
             fixture.time.advance (40.0);
@@ -976,11 +983,11 @@ TEST (PrismOrreryHybrid, TheFrameCopiedWithItsStarsBlendsOverThePanelAtAnySize)
         impl.starsInBoxCopy = true;
         if (c.inset < 1.0f)
         {
-            EXPECT_GE (impl.starBoxPaints - copiesBefore, 5); // copied at every step
+            EXPECT_GE (copiedSteps() - copiesBefore, 5); // copied at every step
         }
         else
         {
-            EXPECT_LT (impl.starBoxPaints - copiesBefore, 5); // a star reaches the translucent rim
+            EXPECT_LT (copiedSteps() - copiesBefore, 5); // a star reaches the translucent rim
         }
     }
 }
