@@ -12,6 +12,8 @@
 # usage: rest-cost.sh APP            (ROUNDS=3 PAGE_SECONDS=8 SETTLE=3 PAGES="SYNTH FORGE ..." MODES="rest chord")
 # PERF_DIR=<folder> also records each page's message thread with perf (call graphs) into
 # <folder>/<mode>.<page>.data, to see what paints: perf report -i <file> --children.
+# PERF_FREQ (400) is its samples per second: a page at rest spends a few % of a core, so a
+# profile of a short page needs more (1500 gives about 80 a second of the thread's time).
 # The app starts with JACK chosen in its audio settings and must join that server.
 # Needs xvfb or the dummy video driver, xdotool and jackd2 (make deps installs them).
 set -euo pipefail
@@ -134,7 +136,7 @@ for page in $PAGES; do
     sleep "$SETTLE"
     m0=$(cpu_ns "$app_pid"); a0=$(all_ns); w0=$(wakeups "$app_pid"); t0=$(date +%s%N)
     if [ -n "${PERF_DIR:-}" ]; then # a profile of the message thread per page, for perf report
-        perf record -q -F 400 --call-graph dwarf,16384 -t "$app_pid" -o "$PERF_DIR/$mode.$page.data" \
+        perf record -q -F ${PERF_FREQ:-400} --call-graph dwarf,16384 -t "$app_pid" -o "$PERF_DIR/$mode.$page.data" \
             -- sleep "$SECONDS_PER_PAGE" >/dev/null 2>&1
     else
         sleep "$SECONDS_PER_PAGE"

@@ -376,11 +376,20 @@ void LfoHubPanel::paint (juce::Graphics& g)
         const auto c = (current ? base.brighter (0.1f)
                                 : (i == hoveredTab ? dimmed.brighter (0.1f) : dimmed))
                            .withAlpha (base.getAlpha());
-        g.setGradientFill (juce::ColourGradient (c.brighter (0.05f), r.getX(), 5.0f, c.darker (0.2f), r.getX(),
-                                                 5.0f + r.getHeight(), false));
-        g.fillRoundedRectangle (r, 4.0f);
-        g.setColour (base.brighter (0.15f).withAlpha ((juce::uint8)(current ? 0x66 : 0x33)));
-        g.drawRoundedRectangle (r, 4.0f, 1.0f);
+        // The plate is kept as an image: a lamp's step repaints a corner of it.
+        const auto rim = base.brighter (0.15f).withAlpha ((juce::uint8)(current ? 0x66 : 0x33));
+        OrluneUI::LayerKey plateKey;
+        plateKey.add (r).add (c).add (rim);
+        tabPlates.draw (g, plateKey, r.expanded (1.0f),
+                        [&] (juce::Graphics& layer)
+                        {
+                            layer.setGradientFill (juce::ColourGradient (c.brighter (0.05f), r.getX(), 5.0f,
+                                                                         c.darker (0.2f), r.getX(),
+                                                                         5.0f + r.getHeight(), false));
+                            layer.fillRoundedRectangle (r, 4.0f);
+                            layer.setColour (rim);
+                            layer.drawRoundedRectangle (r, 4.0f, 1.0f);
+                        });
 
         // The text is centred on the plate.
         // On the light plates an idle caption is bold too: plain, the thin face at 11.5 px never

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/foundation/pixels/LayerImageCache.h"
+
 #include "ui/foundation/widgets/PanelBase.h"
 #include "ui/foundation/theme/ThemeMaterials.h"
 
@@ -96,6 +98,7 @@ private:
     // Per tab, the width of its text in the idle and the current tab's font: a repaint that
     // reaches no text (a lamp's step) lays out no glyphs.
     std::vector<std::array<float, 2>> tabTextWidths;
+    OrluneUI::LayerImageCache tabPlates{16}; // each tab's plate, by place and colours
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoHubPanel)
 };

@@ -113,6 +113,7 @@ void DeltaGlowParts::prepare (juce::Rectangle<float> b)
         return;
     preparedBounds = b;
     madeTables.reset();
+    madePlaced.reset();
 
     inner = innerOutlineFor (b);
     lit = glowAreaOf (inner);
@@ -202,6 +203,29 @@ const DeltaGlowParts::Tables& DeltaGlowParts::tables()
     return *madeTables;
 }
 
+const DeltaGlowParts::PlacedTables& DeltaGlowParts::placedTables (const Tables& kept, juce::Rectangle<int> clip,
+                                                                  juce::Point<int> shift)
+{
+    // A glow at rest repaints the same area from one tick to the next: its tables, moved and
+    // cut there, serve every such paint.
+    if (madePlaced && madePlaced->clip == clip && madePlaced->shift == shift)
+        return *madePlaced;
+    const auto moved = [shift] (const juce::EdgeTable& table)
+    {
+        auto copy = table;
+        if (!shift.isOrigin())
+            copy.translate ((float)shift.x, shift.y);
+        return copy;
+    };
+    // The clip reduced to the inner outline, as reduceClipRegion makes it.
+    juce::EdgeTable insideInner{juce::RectangleList<int> (clip)};
+    insideInner.clipToEdgeTable (moved (kept.inner));
+    auto spokes = moved (kept.spokes);
+    spokes.clipToEdgeTable (insideInner);
+    madePlaced.emplace (PlacedTables{std::move (insideInner), std::move (spokes), moved (kept.outline), clip, shift});
+    return *madePlaced;
+}
+
 bool DeltaGlowParts::drawFromTables (juce::Graphics& g, bool glow, const juce::ColourGradient& gradient,
                                      juce::Colour spokeColour, juce::Colour outlineColour)
 {
@@ -220,36 +244,22 @@ bool DeltaGlowParts::drawFromTables (juce::Graphics& g, bool glow, const juce::C
     const auto& kept = tables();
     // Where the tables stand on this device: they were made with the glow's area at (0, 0).
     const auto shift = target->origin + lit.getPosition();
-    const auto moved = [shift] (const juce::EdgeTable& table)
-    {
-        auto copy = table;
-        copy.translate ((float)shift.x, shift.y);
-        return copy;
-    };
+    const auto& placed = placedTables (kept, clip, shift);
 
     juce::Image::BitmapData pixels (target->image, juce::Image::BitmapData::readWrite);
     if (glow)
     {
-        // The clip reduced to the inner outline, as reduceClipRegion makes it.
-        juce::EdgeTable insideInner (*target->clip);
-        insideInner.clipToEdgeTable (shift.isOrigin() ? kept.inner : moved (kept.inner));
-
         lookup.resize ((size_t)kept.lookupEntries);
         gradient.createLookupTable (lookup.data(), kept.lookupEntries);
         KeptRadialFill glowFill{pixels, lookup.data(), kept.gradientIndex.data(), kept.area + shift};
-        insideInner.iterate (glowFill);
+        placed.insideInner.iterate (glowFill);
 
-        auto spokes = moved (kept.spokes);
-        spokes.clipToEdgeTable (insideInner);
         Fillers::SolidColour<juce::PixelARGB, false> spokeFill (pixels, spokeColour.getPixelARGB());
-        spokes.iterate (spokeFill);
+        placed.spokes.iterate (spokeFill);
     }
 
     Fillers::SolidColour<juce::PixelARGB, false> outlineFill (pixels, outlineColour.getPixelARGB());
-    if (shift.isOrigin())
-        kept.outline.iterate (outlineFill);
-    else
-        moved (kept.outline).iterate (outlineFill);
+    placed.outline.iterate (outlineFill);
     ++drawnFromTables;
     return true;
 }

@@ -59,6 +59,14 @@ private:
     bool drawFromTables (juce::Graphics&, bool glow, const juce::ColourGradient&, juce::Colour spokeColour,
                          juce::Colour outlineColour);
     const Tables& tables();
+    // The tables moved onto the device by `shift` and cut to one rectangle of clip.
+    struct PlacedTables
+    {
+        juce::EdgeTable insideInner, spokes, outline;
+        juce::Rectangle<int> clip;
+        juce::Point<int> shift;
+    };
+    const PlacedTables& placedTables (const Tables&, juce::Rectangle<int> clip, juce::Point<int> shift);
 
     juce::Rectangle<float> preparedBounds{-1.0f, -1.0f, 0.0f, 0.0f};
     juce::Path inner, spokesStroke, outlineStroke;
@@ -66,6 +74,7 @@ private:
     juce::Rectangle<float> partsBounds; // all three parts, in the chassis' coordinates
     juce::Rectangle<int> lit;
     std::optional<Tables> madeTables;
+    std::optional<PlacedTables> madePlaced; // for the last clip and shift drawn through
     std::vector<juce::PixelARGB> lookup; // the glow gradient's table of the last draw
     int drawnFromTables = 0;
 };

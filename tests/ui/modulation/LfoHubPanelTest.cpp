@@ -197,6 +197,39 @@ TEST_F (LfoHubPanelTest, TabsNameTheirLfosAndTheirTooltipsTheHoveredPage)
     hub.setCachedComponentImage (nullptr);
 }
 
+// Each tab's plate is drawn from an image kept for its place and colours: a hub whose current
+// and hovered tabs change shows its strip as a hub made in that state shows it.
+TEST_F (LfoHubPanelTest, TabPlatesFollowTheCurrentAndTheHoveredTab)
+{
+    const auto strip = [] (LfoHubPanel& hub)
+    {
+        juce::Image image (juce::Image::ARGB, hub.getWidth(), 24, true);
+        juce::Graphics g (image);
+        hub.paint (g);
+        return image;
+    };
+    const auto setState = [] (LfoHubPanel& hub, int page, int hovered)
+    {
+        hub.selectPage (page);
+        hub.hoveredTab = hovered;
+    };
+    auto kept = make (LfoHubPanel::LayoutMode::Compact);
+    (*kept)->setBounds (0, 0, 447, 285);
+    strip (**kept);
+    const std::pair<int, int> states[] = {{1, -1}, {1, 0}, {0, 1}, {3, 3}, {0, -1}};
+    for (const auto& [page, hovered] : states)
+    {
+        SCOPED_TRACE ("page " + juce::String (page) + ", hovered " + juce::String (hovered));
+        setState (**kept, page, hovered);
+        auto fresh = make (LfoHubPanel::LayoutMode::Compact);
+        (*fresh)->setBounds (0, 0, 447, 285);
+        setState (**fresh, page, hovered);
+        const auto shown = strip (**kept), expected = strip (**fresh);
+        EXPECT_TRUE (orlune::test::ui::sameImages (shown, expected))
+            << orlune::test::ui::largestChannelDifference (shown, expected);
+    }
+}
+
 // The lamps: a level of min (|output| x 4, 1) that falls by a tenth per 33 ms tick; a tick
 // repaints its lamp's square, and nothing else, when a lamp's look steps, and nothing while they hold.
 TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)

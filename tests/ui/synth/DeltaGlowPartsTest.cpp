@@ -28,10 +28,9 @@ struct Painted
     int tableDraws = 0;
 };
 
-Painted paintChassis (const Palette& palette, bool fromTables, juce::Rectangle<float> bounds, float energy,
-                      Placement placement)
+Painted paintChassisWith (DeltaLookAndFeel& lookAndFeel, const Palette& palette, bool fromTables,
+                          juce::Rectangle<float> bounds, float energy, Placement placement)
 {
-    DeltaLookAndFeel lookAndFeel;
     lookAndFeel.palette = palette;
     lookAndFeel.glowParts.drawsFromTables = fromTables;
     const auto box = DeltaLookAndFeel::glowArea (bounds);
@@ -54,6 +53,13 @@ Painted paintChassis (const Palette& palette, bool fromTables, juce::Rectangle<f
         lookAndFeel.drawTriangleChassis (g, bounds, energy, 1234.0);
     }
     return {image, lookAndFeel.glowParts.tableDraws()};
+}
+
+Painted paintChassis (const Palette& palette, bool fromTables, juce::Rectangle<float> bounds, float energy,
+                      Placement placement)
+{
+    DeltaLookAndFeel lookAndFeel;
+    return paintChassisWith (lookAndFeel, palette, fromTables, bounds, energy, placement);
 }
 
 // The glow drawn from the kept tables lays the pixels the renderer lays from the paths, to
@@ -97,5 +103,37 @@ TEST (DeltaGlowParts, TheKeptTablesPaintThePixelsThePathsPaint)
                     const auto dark = paintChassis (palette, true, bounds, 0.0f, c.placement);
                     EXPECT_GT (largestChannelDifference (dark.image, kept.image), 24);
                 }
+}
+
+// One chassis painted again and again, as the glow's ticks paint it, keeps the tables it placed
+// for one clip and place only while those stay: painted by turns where a tick repaints it and
+// whole at the image's origin, at another size, and dim, each paint still lays the pixels the
+// paths lay.
+TEST (DeltaGlowParts, TablesKeptFromOnePaintServeTheNextOnlyInTheSamePlace)
+{
+    const auto palette = Palette::legacyDark();
+    DeltaLookAndFeel kept;
+    const juce::Rectangle<float> large{14.0f, 14.0f, 112.0f, 112.0f}, small{12.0f, 12.0f, 96.0f, 96.0f};
+    struct Step
+    {
+        juce::Rectangle<float> bounds;
+        float energy;
+        Placement placement;
+    };
+    const Step steps[] = {{large, 0.8f, Placement::tickRepaint}, {large, 0.8f, Placement::tickRepaint},
+                          {large, 0.8f, Placement::wholeImage},  {large, 0.3f, Placement::tickRepaint},
+                          {small, 0.8f, Placement::tickRepaint}, {small, 0.8f, Placement::wholeImage},
+                          {large, 0.8f, Placement::wholeImage}};
+    int draws = 0;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.bounds.toString() + ", energy " + juce::String (step.energy) +
+                      (step.placement == Placement::tickRepaint ? ", a tick's repaint" : ", whole"));
+        const auto direct = paintChassis (palette, false, step.bounds, step.energy, step.placement);
+        const auto fromKept = paintChassisWith (kept, palette, true, step.bounds, step.energy, step.placement);
+        EXPECT_EQ (fromKept.tableDraws, ++draws);
+        EXPECT_TRUE (orlune::test::ui::sameImages (direct.image, fromKept.image))
+            << largestChannelDifference (direct.image, fromKept.image);
+    }
 }
 } // namespace

@@ -432,7 +432,6 @@ void CustomLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width,
                                                    const juce::Justification&, juce::GroupComponent&)
 {
     const auto& font = groupTitleFont;
-    const float titleWidth = font.getStringWidthFloat (text);
     // A group's repaints mostly come from the pictures inside it: the outline (its pixels lie
     // within 3 px of the edges, its rounded corners too) and the title are drawn only where
     // the clip reaches them.
@@ -447,10 +446,14 @@ void CustomLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width,
         g.strokePath (outline, juce::PathStrokeType (1.0f));
     }
 
-    // The title is always centred at the top, on a patch of background that hides the line.
-    const int patchWidth = (int)std::ceil (titleWidth) + 20;
+    // The title is always centred at the top, on a patch of background that hides the line;
+    // a clip below or above its rows leaves the title unmeasured.
     const int patchHeight = (int)font.getHeight() + 4;
-    const juce::Rectangle<int> patch (width / 2 - patchWidth / 2, 10 - patchHeight / 2, patchWidth, patchHeight);
+    const int patchTop = 10 - patchHeight / 2;
+    if (clip.getBottom() <= patchTop || clip.getY() >= patchTop + patchHeight)
+        return;
+    const int patchWidth = (int)std::ceil (font.getStringWidthFloat (text)) + 20;
+    const juce::Rectangle<int> patch (width / 2 - patchWidth / 2, patchTop, patchWidth, patchHeight);
     if (!clip.intersects (patch))
         return;
     g.setColour (theme.background);

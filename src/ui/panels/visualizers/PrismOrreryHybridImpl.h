@@ -168,6 +168,7 @@ public:
     // for).
     bool starsInBoxCopy = true;
     int32_t starBoxPaints = 0; // copies of the frame made with the stars of a step
+    int32_t starStepsOverPlainBox = 0; // steps whose first paint laid the stars over the plain frame's copy
 
 private:
     // The stars of one step where they land on the device: made once per step and device
@@ -283,6 +284,7 @@ private:
     std::vector<std::pair<int, int>> opaqueRows; // each row's run of opaque pixels in them
     OrluneUI::LayerKey starBoxKey;
     double starBoxSeconds = -1.0;
+    double directStepSeconds = -1.0; // the step whose first paint laid its stars over the plain copy
     OrluneUI::LayerImageCache::Placement starBoxPlacement;
     juce::Rectangle<int> starBoxOnDevice; // where this paint copied it (empty: it did not)
     // The frame's clip over the device pixels around the host (where the stars are placed from),

@@ -86,48 +86,15 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
         starBoxPlacement = *placement;
         starBoxPlacement.device = device;
         starBoxSeconds = -1.0;
+        directStepSeconds = -1.0;
     }
-    if (starBoxSeconds != seconds)
+    const auto target = orlune::ui::pixelTargetOf (g);
+    const bool intoArgb = target && target->image.getFormat() == juce::Image::ARGB;
+    // Each row's opaque run of `box` copied to the target, the rest of it blended (the frame's
+    // rim, its shadow).
+    const auto copyRows = [&] (const juce::Image& box)
     {
-        // A star goes into the copy only over opaque pixels, where laying it there is laying it
-        // over the frame's copy: the stars inside the frame lie over its opaque fill, so all do
-        // but where a translucent screen reaches past the hexagon; then they are laid on every
-        // paint instead.
-        const auto overOpaque = [&] (juce::Rectangle<int> square)
-        {
-            for (int y = square.getY(); y < square.getBottom(); ++y)
-                if (y < 0 || y >= size.getHeight() || square.getX() < opaqueRows[(size_t)y].first ||
-                    square.getRight() > opaqueRows[(size_t)y].second)
-                    return false;
-            return true;
-        };
-        for (const auto& p : starPlacements)
-            if (p.alpha > 0.0f && p.insideFrame && !overOpaque (p.box - device.getPosition()))
-                return false;
-        ++starBoxPaints;
-        {
-            const juce::Image::BitmapData from (plainBox, juce::Image::BitmapData::readOnly);
-            juce::Image::BitmapData to (starBox, juce::Image::BitmapData::writeOnly);
-            for (int y = 0; y < size.getHeight(); ++y)
-                std::memcpy (to.getLinePointer (y), from.getLinePointer (y),
-                             (size_t)(size.getWidth() * from.pixelStride));
-        }
-        juce::Image::BitmapData pixels (starBox, juce::Image::BitmapData::readWrite);
-        const std::array<juce::Rectangle<int>, 1> all{size};
-        for (size_t i = 0; i < starPlacements.size(); ++i)
-        {
-            const auto& p = starPlacements[i];
-            if (p.alpha > 0.0f && p.insideFrame)
-                starSheet.lay<juce::PixelARGB> (pixels, all, starSprite (i, p.image),
-                                                p.box.getPosition() - device.getPosition(), p.opacity, {});
-        }
-        starBoxSeconds = seconds;
-    }
-    starBoxOnDevice = placement->device;
-    if (const auto target = orlune::ui::pixelTargetOf (g); target && target->image.getFormat() == juce::Image::ARGB)
-    {
-        // Each row's opaque run copied, the rest of it blended (the frame's rim, its shadow).
-        const juce::Image::BitmapData from (starBox, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData from (box, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData to (target->image, juce::Image::BitmapData::readWrite);
         const auto inTarget = starBoxOnDevice.getIntersection (target->image.getBounds());
         const auto at = starBoxOnDevice.getPosition();
@@ -148,6 +115,67 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
                 orlune::ui::blendRowOver (pixel (copyTo), source (copyTo), to1 - copyTo);
             }
         }
+    };
+    if (starBoxSeconds != seconds)
+    {
+        // A star goes into the copy only over opaque pixels, where laying it there is laying it
+        // over the frame's copy: the stars inside the frame lie over its opaque fill, so all do
+        // but where a translucent screen reaches past the hexagon; then they are laid on every
+        // paint instead.
+        const auto overOpaque = [&] (juce::Rectangle<int> square)
+        {
+            for (int y = square.getY(); y < square.getBottom(); ++y)
+                if (y < 0 || y >= size.getHeight() || square.getX() < opaqueRows[(size_t)y].first ||
+                    square.getRight() > opaqueRows[(size_t)y].second)
+                    return false;
+            return true;
+        };
+        for (const auto& p : starPlacements)
+            if (p.alpha > 0.0f && p.insideFrame && !overOpaque (p.box - device.getPosition()))
+                return false;
+        if (intoArgb && directStepSeconds != seconds)
+        {
+            // The step's first paint (at rest its only one) copies the frame without stars and
+            // lays them over the copy, the same pixels the copy with its stars would lay; a
+            // second paint of the step makes that copy.
+            directStepSeconds = seconds;
+            ++starStepsOverPlainBox;
+            starBoxOnDevice = placement->device;
+            copyRows (plainBox);
+            juce::Image::BitmapData pixels (target->image, juce::Image::BitmapData::readWrite);
+            for (size_t i = 0; i < starPlacements.size(); ++i)
+            {
+                const auto& p = starPlacements[i];
+                const auto box = p.box + placedWhole;
+                if (p.alpha > 0.0f && p.insideFrame && target->clip->intersectsRectangle (box))
+                    starSheet.lay<juce::PixelARGB> (pixels, *target->clip, starSprite (i, p.image), box.getPosition(),
+                                                    p.opacity, {});
+            }
+            return true;
+        }
+        ++starBoxPaints;
+        {
+            const juce::Image::BitmapData from (plainBox, juce::Image::BitmapData::readOnly);
+            juce::Image::BitmapData to (starBox, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < size.getHeight(); ++y)
+                std::memcpy (to.getLinePointer (y), from.getLinePointer (y),
+                             (size_t)(size.getWidth() * from.pixelStride));
+        }
+        juce::Image::BitmapData pixels (starBox, juce::Image::BitmapData::readWrite);
+        const std::array<juce::Rectangle<int>, 1> all{size};
+        for (size_t i = 0; i < starPlacements.size(); ++i)
+        {
+            const auto& p = starPlacements[i];
+            if (p.alpha > 0.0f && p.insideFrame)
+                starSheet.lay<juce::PixelARGB> (pixels, all, starSprite (i, p.image),
+                                                p.box.getPosition() - device.getPosition(), p.opacity, {});
+        }
+        starBoxSeconds = seconds;
+    }
+    starBoxOnDevice = placement->device;
+    if (intoArgb)
+    {
+        copyRows (starBox);
         return true;
     }
     OrluneUI::LayerImageCache::blit (g, starBox, *placement);
@@ -512,6 +540,12 @@ void PrismOrreryHybrid::Impl::paintMarker (juce::Graphics& g, juce::Rectangle<fl
     const float level = ticking ? shownOrbitLevel : orbitLevel;
     g.setColour (primaryColour.withAlpha (juce::jlimit (0.10f, 0.26f, 0.16f + 0.06f * level)));
     if (!clipHere)
+    {
+        g.fillPath (marker);
+        return;
+    }
+    // Wholly inside the frame (with its antialiased edge), the frame's clip cuts nothing of it.
+    if (insideFrame (marker.getBounds().expanded (1.0f)))
     {
         g.fillPath (marker);
         return;

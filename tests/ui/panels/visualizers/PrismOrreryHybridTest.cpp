@@ -45,6 +45,24 @@ int hostTicksUntilGhostEnds (PrismOrreryHybrid::Impl& impl, orlune::test::classi
     return ticks;
 }
 
+// Pixels of two same-sized pictures that differ at all, and that differ by more than two steps.
+struct PixelsApart
+{
+    int differing = 0, apart = 0;
+};
+PixelsApart pixelsApart (const juce::Image& a, const juce::Image& b)
+{
+    PixelsApart counted;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const int d = orlune::test::ui::colourDistance (a.getPixelAt (x, y), b.getPixelAt (x, y));
+            counted.differing += d > 0 ? 1 : 0;
+            counted.apart += d > 2 ? 1 : 0;
+        }
+    return counted;
+}
+
 // The host's own drawing (frame, stars, rings, caption) without its pictures.
 juce::Image paintHostOnly (PrismOrreryHybrid::Impl& impl)
 {
@@ -820,22 +838,19 @@ TEST (PrismOrreryHybrid, TheBoxCopiedWithItsStarsShowsWhatLayingThemOnEveryPaint
             impl.setForgeActive (true); // other colours, another ring
         steps += impl.shownStarSeconds != shown ? 1 : 0;
         shown = impl.shownStarSeconds;
+        // The whole host, the box, strips across the box's side and foot, and a wing's edge; a
+        // step's first paint (which lays the stars over the plain frame's copy) takes each in turn.
+        std::vector<juce::Rectangle<int>> clips{impl.getLocalBounds(), box, box.withWidth (12).withX (box.getX() - 6),
+                                                box.withHeight (10).withY (box.getBottom() - 5),
+                                                box.withWidth (20).withX (0)};
+        std::rotate (clips.begin(), clips.begin() + tick % (int)clips.size(), clips.end());
         for (const auto format : {juce::Image::ARGB, juce::Image::RGB})
-            // The whole host, the box, strips across the box's side and foot, and a wing's edge.
-            for (const auto& clip : {impl.getLocalBounds(), box, box.withWidth (12).withX (box.getX() - 6),
-                                     box.withHeight (10).withY (box.getBottom() - 5), box.withWidth (20).withX (0)})
+            for (const auto& clip : clips)
             {
                 SCOPED_TRACE (clip.toString() + " tick " + juce::String (tick) + (format == juce::Image::RGB ? " RGB" : " ARGB"));
                 const auto copied = paintWith (true, format, clip);
                 const auto laid = paintWith (false, format, clip);
-                int differing = 0, apart = 0;
-                for (int y = 0; y < copied.getHeight(); ++y)
-                    for (int x = 0; x < copied.getWidth(); ++x)
-                    {
-                        const int d = orlune::test::ui::colourDistance (copied.getPixelAt (x, y), laid.getPixelAt (x, y));
-                        differing += d > 0 ? 1 : 0;
-                        apart += d > 2 ? 1 : 0;
-                    }
+                const auto [differing, apart] = pixelsApart (copied, laid);
                 // The box's stars are the same pixels; a star cut by the frame beforehand
                 // may round a step apart at a pixel of the frame's edge.
                 EXPECT_EQ (apart, 0);
@@ -876,6 +891,43 @@ TEST (PrismOrreryHybrid, TheBoxCopiedWithItsStarsShowsWhatLayingThemOnEveryPaint
     }
 }
 
+// The orbit's marker, all the way round: where the stars are copied with the frame it is laid
+// by itself, cut by the frame only where it reaches the frame's edge, and shows what it shows
+// painted under the frame's clip with the stars laid on every paint.
+TEST (PrismOrreryHybrid, TheMarkerLaidOnItsOwnIsCutByTheFrameAsUnderItsClip)
+{
+    ShownHost fixture;
+    fixture.show();
+    auto& impl = fixture.impl();
+    ASSERT_TRUE (impl.isTimerRunning());
+    const auto paintWith = [&] (bool copied)
+    {
+        impl.starsInBoxCopy = copied;
+        juce::Image image (juce::Image::ARGB, impl.getWidth(), impl.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xFF30343Au));
+        impl.paint (g);
+        return image;
+    };
+    for (const int size : {170, 96})
+    {
+        impl.setSize (size, size);
+        for (int step = 0; step < 72; ++step)
+        {
+            SCOPED_TRACE ("size " + juce::String (size) + ", step " + juce::String (step));
+            impl.shownOrbitPhase = (float)step / 72.0f;
+            impl.shownOrbitLevel = 1.0f;
+            const auto copied = paintWith (true);
+            const auto laid = paintWith (false);
+            const auto [differing, apart] = pixelsApart (copied, laid);
+            // As above: a star cut by the frame may round a step apart at a pixel of its edge.
+            EXPECT_EQ (apart, 0);
+            EXPECT_LE (differing, 3);
+        }
+    }
+    impl.starsInBoxCopy = true;
+}
+
 // The frame copied with its stars replaces the pixels beneath only where it is opaque, and
 // blends the rest (its rim, its shadow, the corners): over a panel's colour, at the host's own
 // size and at small ones, it shows what laying the stars on every paint shows; so it does with
@@ -913,7 +965,10 @@ TEST (PrismOrreryHybrid, TheFrameCopiedWithItsStarsBlendsOverThePanelAtAnySize)
             impl.paint (g);
             return image;
         };
-        const int copiesBefore = impl.starBoxPaints;
+        // A step one paint shows lays its stars over the plain frame's copy instead of copying
+        // the frame with them: either way its stars go with the frame's copy.
+        const auto copiedSteps = [&impl] { return impl.starBoxPaints + impl.starStepsOverPlainBox; };
+        const int copiesBefore = copiedSteps();
         for (int tick = 0; tick < 6; ++tick)
         {
             fixture.time.advance (40.0);
@@ -928,11 +983,11 @@ TEST (PrismOrreryHybrid, TheFrameCopiedWithItsStarsBlendsOverThePanelAtAnySize)
         impl.starsInBoxCopy = true;
         if (c.inset < 1.0f)
         {
-            EXPECT_GE (impl.starBoxPaints - copiesBefore, 5); // copied at every step
+            EXPECT_GE (copiedSteps() - copiesBefore, 5); // copied at every step
         }
         else
         {
-            EXPECT_LT (impl.starBoxPaints - copiesBefore, 5); // a star reaches the translucent rim
+            EXPECT_LT (copiedSteps() - copiesBefore, 5); // a star reaches the translucent rim
         }
     }
 }
