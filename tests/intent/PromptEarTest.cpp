@@ -518,7 +518,9 @@ TEST_F (SpectrumEarTest, CreatedBrightnessWordsMoveEverySlotsCentroid)
 using MovementEarTest = PromptEarTest;
 
 // A wobble on every candidate, and a still bass does not pass for one: its detuned layers
-// beat, which moves the centroid by up to about 1.45 times.
+// beat, which moves the centroid by up to about 1.45 times. The weakest wobble ("growly wobble
+// lead", its third candidate) swings 1.79 to 2.30 times from one run to the next (its unison
+// voices start at random phases), so the line lies at 1.7, between the two.
 TEST_F (MovementEarTest, WobbleWordsMoveTheFilterOnEveryCandidate)
 {
     const auto sweep = [] (bool wanted)
@@ -526,13 +528,13 @@ TEST_F (MovementEarTest, WobbleWordsMoveTheFilterOnEveryCandidate)
         return [wanted] (const intent::OrluneCandidate&)
         {
             const auto swing = test::centroidSwing (test::listen (processor()).audio);
-            return Verdict{(swing >= 1.8) == wanted, "centroid swing " + juce::String (swing, 2)};
+            return Verdict{(swing >= 1.7) == wanted, "centroid swing " + juce::String (swing, 2)};
         };
     };
     expectCreates ({"wobble bass", "wobbly dubstep bass", "wub wub bass", "a wobbling bass", "dubstep wobble",
                     "growly wobble lead", "bass that wobbles"},
-                   "moving: the spectral centroid swinging by 1.8 times or more", sweep (true), 4);
-    expectCreates ({"a clean static bass", "plain bass"}, "still: the centroid swinging by less than 1.8 times",
+                   "moving: the spectral centroid swinging by 1.7 times or more", sweep (true), 4);
+    expectCreates ({"a clean static bass", "plain bass"}, "still: the centroid swinging by less than 1.7 times",
                    sweep (false));
 }
 

@@ -14,6 +14,10 @@
 # <folder>/<mode>.<page>.data, to see what paints: perf report -i <file> --children.
 # PERF_FREQ (400) is its samples per second: a page at rest spends a few % of a core, so a
 # profile of a short page needs more (1500 gives about 80 a second of the thread's time).
+# WAKE_DIR=<folder> instead records who wakes the message thread (the kernel's sched_waking
+# events, system-wide, filtered on the thread) and writes per page and waker's thread name how
+# often a second into <folder>/wakers.txt: "Xorg" is the X server (events and replies), "JUCE
+# Timer" the framework's timer thread (every timer, the window's frame clock among them).
 # The app starts with JACK chosen in its audio settings and must join that server.
 # Needs xvfb or the dummy video driver, xdotool and jackd2 (make deps installs them).
 set -euo pipefail
@@ -30,11 +34,19 @@ if [ -z "${REST_COST_INNER:-}" ]; then
     for tool in xvfb-run xdotool jackd jack_lsp xprop; do
         command -v "$tool" >/dev/null || { echo "rest-cost: $tool missing (make deps installs it)" >&2; exit 2; }
     done
-    if [ -n "${PERF_DIR:-}" ]; then
+    if [ -n "${PERF_DIR:-}${WAKE_DIR:-}" ]; then
         command -v perf >/dev/null || { echo "rest-cost: perf missing (linux-perf)" >&2; exit 2; }
+    fi
+    if [ -n "${PERF_DIR:-}" ]; then
         mkdir -p "$PERF_DIR"
         PERF_DIR=$(realpath "$PERF_DIR")
         export PERF_DIR
+    fi
+    if [ -n "${WAKE_DIR:-}" ]; then
+        mkdir -p "$WAKE_DIR"
+        WAKE_DIR=$(realpath "$WAKE_DIR")
+        : >"$WAKE_DIR/wakers.txt"
+        export WAKE_DIR
     fi
     work=$(mktemp -d /tmp/orlune-rest-cost.XXXXXX)
     trap 'rm -rf "$work"' EXIT
@@ -138,6 +150,12 @@ for page in $PAGES; do
     if [ -n "${PERF_DIR:-}" ]; then # a profile of the message thread per page, for perf report
         perf record -q -F ${PERF_FREQ:-400} --call-graph dwarf,16384 -t "$app_pid" -o "$PERF_DIR/$mode.$page.data" \
             -- sleep "$SECONDS_PER_PAGE" >/dev/null 2>&1
+    elif [ -n "${WAKE_DIR:-}" ]; then # who wakes the message thread: each waking with the waker's thread
+        perf record -q -e sched:sched_waking --filter "pid == $app_pid" -a -o "$WAKE_DIR/$mode.$page.data" \
+            -- sleep "$SECONDS_PER_PAGE" >/dev/null 2>&1
+        perf script -i "$WAKE_DIR/$mode.$page.data" -F comm 2>/dev/null | sort | uniq -c | sort -rn |
+            awk -v page="$page" -v s="$SECONDS_PER_PAGE" '{n = $1; $1 = ""; printf "%s %s:%s %.0f a second\n", page, ENVIRON["REST_COST_MODE"], $0, n / s}' \
+            >>"$WAKE_DIR/wakers.txt"
     else
         sleep "$SECONDS_PER_PAGE"
     fi
