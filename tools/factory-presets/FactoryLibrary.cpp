@@ -8,6 +8,8 @@
 #include "presets/PresetStorage.h"
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace orlune::factory
@@ -111,6 +113,30 @@ bool loadAndPlay (MirewhelpAudioProcessor& processor, const PresetInfo& entry, M
     measures = measure (play (processor, performance));
     return true;
 }
+
+// A sound whose random parts (a sample-and-hold, a stutter's chance) make one play differ from
+// the next takes the loudest peak and level of several plays, so that its level is trimmed for
+// its loudest play and no play of it clips or stands out of the library.
+bool takeTheLoudestOfItsPlays (MirewhelpAudioProcessor& processor, const PresetInfo& entry, Measures& heard,
+                               juce::String& error)
+{
+    constexpr float samePlayDb = 0.25f;
+    constexpr int playsOfAChangingSound = 8;
+    Measures again;
+    if (!loadAndPlay (processor, entry, again, error))
+        return false;
+    if (std::abs (again.peakDb - heard.peakDb) <= samePlayDb && std::abs (again.loudDb - heard.loudDb) <= samePlayDb)
+        return true;
+    for (int play = 1;; ++play)
+    {
+        heard.peakDb = std::max (heard.peakDb, again.peakDb);
+        heard.loudDb = std::max (heard.loudDb, again.loudDb);
+        if (play == playsOfAChangingSound - 1)
+            return true;
+        if (!loadAndPlay (processor, entry, again, error))
+            return false;
+    }
+}
 } // namespace
 
 juce::String tableHeader()
@@ -182,7 +208,8 @@ bool writeFactoryLibrary (MirewhelpAudioProcessor& processor, const juce::File& 
         // which scales the whole sound after the effects, and saved again.
         juce::String error;
         Measures heard;
-        if (!saveLiveSound (processor, entry, error) || !loadAndPlay (processor, entry, heard, error))
+        if (!saveLiveSound (processor, entry, error) || !loadAndPlay (processor, entry, heard, error)
+            || !takeTheLoudestOfItsPlays (processor, entry, heard, error))
         {
             fail (error);
             continue;
