@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -466,6 +467,31 @@ float differenceDb (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<f
 // note the sound plays again, sample for sample (the same seeds, sounds without free-running
 // modulation), not a note whose filter glides down from the last sound's cutoff for 50 ms.
 // The load is followed by a second of silence, as a user takes to reach the keys.
+// A sound with random parts (a sample-and-hold, a stutter's chance) plays differently each
+// time: every play of it stays at or under the library's level, not only the one the library
+// was levelled by. Alien Chatter's loudest 50 ms went from -18.4 to -13.9 dB over a few plays.
+TEST_F (FactoryLibraryTest, EveryPlayOfASoundWithRandomPartsStaysAtTheLibrarysLevel)
+{
+    for (const auto* name : {"Alien Chatter", "Glitch Burst"})
+    {
+        SCOPED_TRACE (name);
+        const auto preset = std::find_if (entries().begin(), entries().end(),
+                                          [name] (const PresetInfo& p) { return p.name == name; });
+        ASSERT_NE (preset, entries().end());
+        float loudest = -200.0f, highestPeak = -200.0f;
+        for (int play = 0; play < 6; ++play)
+        {
+            juce::String error;
+            ASSERT_TRUE (load (*preset, error)) << error;
+            const auto heard = factory::measure (factory::play (*processor, factory::heldPerformanceFor (categoryOf (*preset))));
+            loudest = std::max (loudest, heard.loudDb);
+            highestPeak = std::max (highestPeak, heard.peakDb);
+        }
+        EXPECT_LE (loudest, factory::kTargetLoudDb + 1.0f);
+        EXPECT_LE (highestPeak, -3.0f);
+    }
+}
+
 TEST_F (FactoryLibraryTest, TheFirstNoteAfterALoadIsTheSoundsOwnWhateverPlayedBefore)
 {
     for (const auto* before : {"INIT", "Round Sub"})
