@@ -8,6 +8,8 @@
 #include "app/JackLibraryMessages.h"
 #include "app/StandaloneWindow.h"
 #include "core/StandaloneSettings.h"
+#include "ui/foundation/desktop/DesktopPointerPoll.h"
+#include "ui/foundation/desktop/WindowBlitsWithoutAnswers.h"
 
 namespace
 {
@@ -26,11 +28,14 @@ public:
         // JUCE's app opens the same file a second time as the all-users fallback (on Linux both
         // lead to ~/.config); one checked object is all it holds.
         settings = orlune::openStandaloneSettings();
+        // The window's drawing wakes the message thread with its frames alone.
+        OrluneUI::sendWindowBlitsWithoutAnswers();
         mainWindow = std::make_unique<orlune::app::StandaloneWindow> (
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
             settings.get());
         mainWindow->setVisible (true);
+        pointerPoll = std::make_unique<OrluneUI::DesktopPointerPoll> (*mainWindow);
     }
 
     void shutdown() override
@@ -39,6 +44,7 @@ public:
         // JUCE's holder stores its device manager's setup as it goes away; the watcher's replaces it,
         // so that a lost device never leaves "<< none >>" or a forgotten buffer size behind.
         auto audioSetup = mainWindow != nullptr ? mainWindow->audioSetupToSave() : nullptr;
+        pointerPoll = nullptr;
         mainWindow = nullptr;
         if (settings != nullptr)
         {
@@ -75,6 +81,7 @@ public:
 private:
     std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<orlune::app::StandaloneWindow> mainWindow;
+    std::unique_ptr<OrluneUI::DesktopPointerPoll> pointerPoll; // the framework's pointer poll rests while it is away
 };
 } // namespace
 

@@ -62,6 +62,11 @@ public:
         repainted.add (area);
     }
     void performAnyPendingRepaintsNow() override {}
+    // A frame of the display, as a window's vertical blank tells its listeners.
+    void showFrame()
+    {
+        vBlankListeners.call ([] (juce::ComponentPeer::VBlankListener& l) { l.onVBlank(); });
+    }
     void setAlpha (float) override {}
     juce::StringArray getAvailableRenderingEngines() override { return {"Software Renderer"}; }
 
@@ -113,6 +118,12 @@ void HeadlessWindow::clickAt (juce::Point<float> position)
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 now);
+}
+
+void HeadlessWindow::showFrame()
+{
+    if (auto* peer = dynamic_cast<HeadlessPeer*> (getPeer()))
+        peer->showFrame();
 }
 
 void HeadlessWindow::paintRepaintedAreaInto (juce::Image& image)

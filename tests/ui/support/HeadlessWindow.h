@@ -19,6 +19,8 @@ public:
     void movePointerTo (juce::Point<float> position);
     // A left-button click at `position` (window coordinates): press, then release.
     void clickAt (juce::Point<float> position);
+    // A frame of the display: what listens to the window's frames hears one.
+    void showFrame();
     // How often a component of the window asked the window to repaint an area.
     int getRepaintRequests() const noexcept { return repaintRequests; }
     // Every area asked for since the last clear, in window coordinates.

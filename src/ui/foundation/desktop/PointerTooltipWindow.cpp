@@ -1,22 +1,9 @@
 #include "ui/foundation/desktop/PointerTooltipWindow.h"
 
+#include "ui/foundation/desktop/PointerOverTheApp.h"
+
 namespace OrluneUI
 {
-namespace
-{
-// Whether `screenPoint` lies on a window of the app, by the windows' bounds (asking the window
-// system which window is there would cost a round trip).
-bool isOverAWindowOfTheApp (juce::Point<int> screenPoint)
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* window = desktop.getComponent (i); window != nullptr && window->isVisible()
-                                                     && window->getScreenBounds().contains (screenPoint))
-            return true;
-    return false;
-}
-} // namespace
-
 PointerTooltipWindow::PointerTooltipWindow (juce::Component* parentComponent, int millisecondsBeforeTipAppears)
     : parent (parentComponent), delayMs (millisecondsBeforeTipAppears)
 {

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace OrluneUI
+{
+// The framework draws a window's repainted area into an image in memory it shares with the X
+// server, and blits each repainted rectangle to the window asking the server to answer once it
+// has read it. It sends the blits with its next frame and draws nothing more until every answer
+// has come, so it draws at most every second frame; and the answers, coming after the message
+// thread has gone to sleep, woke it once or more for each drawing (eighty times a second on the
+// synth page at rest). From this call on, each blit's pixels are copied into segments of shared
+// memory of their own and sent from there at once, asking for no answer: the framework may draw
+// into its image again on the next frame, and the server answers only a few times a second, as
+// the copying moves from one segment to the next (WindowBlitsWithoutAnswers.cpp).
+// Where the framework blits without shared memory (a display without the extension) nothing
+// changes. Returns false without an X display. On the message thread, before the first window
+// shows; a second call changes nothing.
+bool sendWindowBlitsWithoutAnswers();
+} // namespace OrluneUI

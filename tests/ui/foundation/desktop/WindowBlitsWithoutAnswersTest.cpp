@@ -1,0 +1,116 @@
+// A window's drawing reaches the screen without the window waiting for the X server's answer,
+// so that each repaint is drawn and shown at once, the one after it too; and a drawing the
+// server has not read yet is not spoilt by the next.
+// GoogleTest first: the X headers' macros (None, Bool) would break its own names.
+#include <gtest/gtest.h>
+
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "support/MessagePump.h"
+#include "ui/foundation/desktop/WindowBlitsWithoutAnswers.h"
+#include "ui/support/BareXServer.h"
+
+namespace
+{
+// Two halves, each of its own colour.
+struct Swatch final : juce::Component
+{
+    juce::Colour left = juce::Colours::black, right = juce::Colours::black;
+    juce::Rectangle<int> leftHalf() const { return getLocalBounds().removeFromLeft (getWidth() / 2); }
+    juce::Rectangle<int> rightHalf() const { return getLocalBounds().withTrimmedLeft (getWidth() / 2); }
+    void paint (juce::Graphics& g) override
+    {
+        g.setColour (left);
+        g.fillRect (leftHalf());
+        g.setColour (right);
+        g.fillRect (rightHalf());
+    }
+};
+
+struct ShownWindow
+{
+    ShownWindow()
+    {
+        orlune::test::ui::ignoreXErrorsOnABareServer();
+        window.setOpaque (true);
+        window.setBounds (40, 40, 64, 48);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        peer = window.getPeer();
+        handle = peer != nullptr ? (::Window) peer->getNativeHandle() : 0;
+        {
+            juce::XWindowSystemUtilities::ScopedXLock xLock;
+            juce::X11Symbols::getInstance()->xSync (display(), False);
+        }
+        // Mapped, and its first drawing done.
+        orlune::test::pumpMessagesFor (300);
+    }
+    ~ShownWindow() { window.removeFromDesktop(); }
+
+    static ::Display* display() { return juce::XWindowSystem::getInstance()->getDisplay(); }
+    int pending() const { return juce::XWindowSystem::getInstance()->getNumPaintsPendingForWindow (handle); }
+    void draw (juce::Rectangle<int> area)
+    {
+        window.repaint (area);
+        peer->performAnyPendingRepaintsNow();
+    }
+    // Reading the window back is a round trip: the server has handled every blit before it answers.
+    std::pair<juce::uint32, juce::uint32> shown() const
+    {
+        const auto image = juce::createSnapshotOfNativeWindow (peer->getNativeHandle());
+        if (!image.isValid())
+            return {};
+        const auto y = image.getHeight() / 2;
+        return {image.getPixelAt (image.getWidth() / 4, y).getARGB(), image.getPixelAt (image.getWidth() * 3 / 4, y).getARGB()};
+    }
+
+    Swatch window;
+    juce::ComponentPeer* peer = nullptr;
+    ::Window handle = 0;
+};
+
+TEST (WindowBlitsWithoutAnswers, EachRepaintIsShownAtOnceAndTheNextNeedsNoAnswer)
+{
+    ASSERT_TRUE (OrluneUI::sendWindowBlitsWithoutAnswers());
+    EXPECT_TRUE (OrluneUI::sendWindowBlitsWithoutAnswers()) << "a second call";
+    ShownWindow w;
+    ASSERT_NE (w.peer, nullptr);
+
+    for (auto colour : {juce::Colours::red, juce::Colours::lime, juce::Colours::blue, juce::Colours::yellow})
+    {
+        w.window.left = w.window.right = colour;
+        w.draw (w.window.getLocalBounds());
+        EXPECT_EQ (w.pending(), 0) << "a drawing waits for no answer";
+        EXPECT_EQ (w.shown(), std::make_pair (colour.getARGB(), colour.getARGB()))
+            << "each repaint is on the screen before the next is asked";
+    }
+}
+
+TEST (WindowBlitsWithoutAnswers, ADrawingTheServerHasNotReadIsNotSpoiltByTheNext)
+{
+    ASSERT_TRUE (OrluneUI::sendWindowBlitsWithoutAnswers());
+    ShownWindow w;
+    ASSERT_NE (w.peer, nullptr);
+    w.draw (w.window.getLocalBounds());
+
+    // Another client holds the server: it reads nothing of this one's until it lets go.
+    auto* other = juce::X11Symbols::getInstance()->xOpenDisplay (nullptr);
+    ASSERT_NE (other, nullptr);
+    juce::X11Symbols::getInstance()->xGrabServer (other);
+    juce::X11Symbols::getInstance()->xSync (other, False);
+
+    // Each half in a drawing of its own: the framework draws the second where it drew the first.
+    w.window.left = juce::Colours::red;
+    w.draw (w.window.leftHalf());
+    w.window.right = juce::Colours::blue;
+    w.draw (w.window.rightHalf());
+    EXPECT_EQ (w.pending(), 0);
+
+    juce::X11Symbols::getInstance()->xUngrabServer (other);
+    juce::X11Symbols::getInstance()->xSync (other, False);
+    juce::X11Symbols::getInstance()->xCloseDisplay (other);
+    EXPECT_EQ (w.shown(), std::make_pair (juce::Colours::red.getARGB(), juce::Colours::blue.getARGB()))
+        << "the left half shows what was drawn for it";
+}
+} // namespace
