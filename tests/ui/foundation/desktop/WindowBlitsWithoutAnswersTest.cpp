@@ -1,4 +1,4 @@
-// A window's drawing reaches the screen without the window waiting for the X server's answer,
+// On a display of its own (tests/ui/CMakeLists.txt): a window's drawing reaches the screen without the window waiting for the X server's answer,
 // so that each repaint is drawn and shown at once, the one after it too; and a drawing the
 // server has not read yet is not spoilt by the next.
 // GoogleTest first: the X headers' macros (None, Bool) would break its own names.
@@ -70,7 +70,7 @@ struct ShownWindow
     ::Window handle = 0;
 };
 
-TEST (WindowBlitsWithoutAnswers, EachRepaintIsShownAtOnceAndTheNextNeedsNoAnswer)
+TEST (WindowBlitsWithoutAnswersChildProcess, EachRepaintIsShownAtOnceAndTheNextNeedsNoAnswer)
 {
     ASSERT_TRUE (OrluneUI::sendWindowBlitsWithoutAnswers());
     EXPECT_TRUE (OrluneUI::sendWindowBlitsWithoutAnswers()) << "a second call";
@@ -87,7 +87,7 @@ TEST (WindowBlitsWithoutAnswers, EachRepaintIsShownAtOnceAndTheNextNeedsNoAnswer
     }
 }
 
-TEST (WindowBlitsWithoutAnswers, ADrawingTheServerHasNotReadIsNotSpoiltByTheNext)
+TEST (WindowBlitsWithoutAnswersChildProcess, ADrawingTheServerHasNotReadIsNotSpoiltByTheNext)
 {
     ASSERT_TRUE (OrluneUI::sendWindowBlitsWithoutAnswers());
     ShownWindow w;
