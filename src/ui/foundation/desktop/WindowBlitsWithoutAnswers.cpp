@@ -34,8 +34,23 @@ struct Segment
     unsigned long lastRequest = 0; // the last blit sent from it
 };
 
+// A drawing's blits go out together, once the drawing is done (a message to the thread itself,
+// handled in the same wake-up): sending each alone woke the server for each.
+struct Sending final : juce::AsyncUpdater
+{
+    ::Display* display = nullptr;
+    void handleAsyncUpdate() override
+    {
+        if (display == nullptr)
+            return;
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        juce::X11Symbols::getInstance()->xFlush (display);
+    }
+};
+
 struct Blits
 {
+    Sending sending;
     juce::X11Symbols::XShmPutImage frameworkBlit = nullptr;
     std::array<Segment, segmentCount> segments;
     int current = 0;
@@ -168,7 +183,8 @@ Bool blitWithoutAnswer (::Display* display, ::Drawable window, GC gc, XImage* im
     const auto sent = b.frameworkBlit (display, window, gc, &part, 0, 0, destinationX, destinationY, width, height, False);
     segment->lastRequest = NextRequest (display) - 1;
     segment->used += bytes;
-    x11().xFlush (display);
+    b.sending.display = display;
+    b.sending.triggerAsyncUpdate();
     return sent;
 }
 #endif
