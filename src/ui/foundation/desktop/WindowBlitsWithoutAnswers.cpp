@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace OrluneUI
 {
@@ -48,9 +50,85 @@ struct Sending final : juce::AsyncUpdater
     }
 };
 
+// The framework drew a window at most every second frame while it waited for the answers, so
+// the pictures that step on every frame were drawn 31 times a second; drawn on every frame they
+// cost twice as much, for steps too small to see. A drawing still holds the window's next
+// frame: its first blit stays counted as waiting until that frame's drawing has been passed by.
+class HeldFrame final : public juce::ComponentPeer::VBlankListener, private juce::AsyncUpdater
+{
+public:
+    ~HeldFrame() override
+    {
+        cancelPendingUpdate();
+        if (auto* p = livePeer())
+            p->removeVBlankListener (this);
+    }
+
+    // Whether this blit of `window`'s drawing is the one to hold.
+    bool holdFor (::Window window)
+    {
+        if (holding)
+            return false;
+        auto* p = livePeer();
+        if (p == nullptr || (::Window) p->getNativeHandle() != window)
+        {
+            if (p != nullptr)
+                p->removeVBlankListener (this);
+            p = peerOf (window);
+            if (p == nullptr)
+                return false;
+            peer = p;
+            peerId = p->getUniqueID();
+            heldWindow = window;
+            p->addVBlankListener (this);
+        }
+        holding = true;
+        frameCame = false;
+        return true;
+    }
+
+    // Neither holding nor listening to a window that still exists.
+    bool isSpent() const { return !holding && livePeer() == nullptr; }
+
+private:
+    static juce::ComponentPeer* peerOf (::Window window)
+    {
+        for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+            if (auto* p = juce::ComponentPeer::getPeer (i); p != nullptr && (::Window) p->getNativeHandle() == window)
+                return p;
+        return nullptr;
+    }
+
+    juce::ComponentPeer* livePeer() const
+    {
+        return peer != nullptr && juce::ComponentPeer::isValidPeer (peer) && peer->getUniqueID() == peerId ? peer : nullptr;
+    }
+
+    // The frame after the drawing: the framework passes its drawing by, then the hold goes.
+    void onVBlank() override
+    {
+        if (holding && !std::exchange (frameCame, true))
+            triggerAsyncUpdate();
+    }
+
+    void handleAsyncUpdate() override
+    {
+        if (!std::exchange (holding, false))
+            return;
+        if (livePeer() != nullptr)
+            juce::XWindowSystem::getInstance()->removePendingPaintForWindow (heldWindow);
+    }
+
+    juce::ComponentPeer* peer = nullptr;
+    juce::uint32 peerId = 0;
+    ::Window heldWindow = 0;
+    bool holding = false, frameCame = false;
+};
+
 struct Blits
 {
     Sending sending;
+    std::map<::Window, HeldFrame> held;
     juce::X11Symbols::XShmPutImage frameworkBlit = nullptr;
     std::array<Segment, segmentCount> segments;
     int current = 0;
@@ -156,7 +234,11 @@ Bool blitWithoutAnswer (::Display* display, ::Drawable window, GC gc, XImage* im
 {
     auto& b = blits();
     // The framework counted the blit as waiting for its answer just before; none will come.
-    juce::XWindowSystem::getInstance()->removePendingPaintForWindow ((::Window) window);
+    if (b.held.count ((::Window) window) == 0)
+        for (auto it = b.held.begin(); it != b.held.end();) // the popups and tips that have gone
+            it = it->second.isSpent() ? b.held.erase (it) : std::next (it);
+    if (!b.held[(::Window) window].holdFor ((::Window) window))
+        juce::XWindowSystem::getInstance()->removePendingPaintForWindow ((::Window) window);
 
     const auto rowBytes = rowBytesFor (*image, width);
     const auto bytes = (rowBytes * height + 63) & ~size_t (63);

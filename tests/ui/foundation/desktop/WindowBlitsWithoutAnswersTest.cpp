@@ -70,7 +70,7 @@ struct ShownWindow
     ::Window handle = 0;
 };
 
-TEST (WindowBlitsWithoutAnswersChildProcess, EachRepaintIsShownAtOnceAndTheNextNeedsNoAnswer)
+TEST (WindowBlitsWithoutAnswersChildProcess, EachRepaintIsShownAtOnceAndHoldsOnlyTheNextFrame)
 {
     ASSERT_TRUE (OrluneUI::sendWindowBlitsWithoutAnswers());
     EXPECT_TRUE (OrluneUI::sendWindowBlitsWithoutAnswers()) << "a second call";
@@ -79,11 +79,12 @@ TEST (WindowBlitsWithoutAnswersChildProcess, EachRepaintIsShownAtOnceAndTheNextN
 
     for (auto colour : {juce::Colours::red, juce::Colours::lime, juce::Colours::blue, juce::Colours::yellow})
     {
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return w.pending() == 0; }, 200))
+            << "the frame after a drawing lets the next be drawn, with no answer from the server";
         w.window.left = w.window.right = colour;
         w.draw (w.window.getLocalBounds());
-        EXPECT_EQ (w.pending(), 0) << "a drawing waits for no answer";
-        EXPECT_EQ (w.shown(), std::make_pair (colour.getARGB(), colour.getARGB()))
-            << "each repaint is on the screen before the next is asked";
+        EXPECT_EQ (w.pending(), 1) << "a drawing holds the window's next frame";
+        EXPECT_EQ (w.shown(), std::make_pair (colour.getARGB(), colour.getARGB())) << "each repaint is on the screen at once";
     }
 }
 
@@ -101,11 +102,13 @@ TEST (WindowBlitsWithoutAnswersChildProcess, ADrawingTheServerHasNotReadIsNotSpo
     juce::X11Symbols::getInstance()->xSync (other, False);
 
     // Each half in a drawing of its own: the framework draws the second where it drew the first.
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return w.pending() == 0; }, 200));
     w.window.left = juce::Colours::red;
     w.draw (w.window.leftHalf());
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return w.pending() == 0; }, 200))
+        << "the next frame lets the next drawing be drawn while the server has read nothing";
     w.window.right = juce::Colours::blue;
     w.draw (w.window.rightHalf());
-    EXPECT_EQ (w.pending(), 0);
 
     juce::X11Symbols::getInstance()->xUngrabServer (other);
     juce::X11Symbols::getInstance()->xSync (other, False);
