@@ -98,10 +98,15 @@ void ForgeLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width, 
 {
     const int ruleY = juce::jmin (height, 25);
 
+    // The group lies under the page's pictures, which repaint below its title band many times
+    // a second: the rule is filled as whole pixels, and the title only set where it shows.
     g.setColour (findColour (juce::GroupComponent::outlineColourId).brighter (0.1f));
-    g.drawRect (juce::Rectangle<int> (0, ruleY, width, 1), 1);
+    g.fillRect (juce::Rectangle<int> (0, ruleY, width, 1));
 
+    const juce::Rectangle<int> band (0, 0, width, ruleY);
+    if (!g.clipRegionIntersects (band))
+        return;
     g.setColour (findColour (juce::GroupComponent::textColourId));
     g.setFont (groupTitleFont);
-    g.drawText (text.toUpperCase(), juce::Rectangle<int> (0, 0, width, ruleY), juce::Justification::centred, true);
+    g.drawText (text.toUpperCase(), band, juce::Justification::centred, true);
 }

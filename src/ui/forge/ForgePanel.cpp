@@ -201,6 +201,15 @@ void ForgePanel::paintOverChildren (juce::Graphics& g)
 {
     if (selectedCorner < 0 || selectedCorner > 3)
         return;
+    // The frame's four sides as drawRect lays them (top and bottom the whole width, the sides
+    // between them), each filled as whole pixels and only where the repainted area reaches it:
+    // the corners' mandalas and the puck repaint many times a second inside or away from it.
+    auto frame = cornerBounds[(std::size_t)selectedCorner];
+    const auto clip = g.getClipBounds();
     g.setColour (forgeMaterial.corners[selectedCorner].colour.withAlpha ((juce::uint8)0xCC));
-    g.drawRect (cornerBounds[(std::size_t)selectedCorner].toFloat(), 2.0f);
+    constexpr int thickness = 2;
+    for (const auto side : {frame.removeFromTop (thickness), frame.removeFromBottom (thickness),
+                            frame.removeFromLeft (thickness), frame.removeFromRight (thickness)})
+        if (side.intersects (clip))
+            g.fillRect (side);
 }

@@ -180,6 +180,29 @@ TEST (ForgeLookAndFeel, GroupRuleSitsAtTheTitleBandsFootAndTheTitleIsUpperCase)
     };
     EXPECT_TRUE (sameImages (titleOf ("Zoz Inspector"), titleOf ("ZOZ INSPECTOR")));
     EXPECT_FALSE (sameImages (titleOf ("ZOZ INSPECTOR"), titleOf ("INCUBATOR")));
+
+    // Drawn through a clip (the title band's foot, the rule alone, below the rule, across
+    // both) it lays within the clip what the whole outline lays there, the rule and the
+    // title's anti-aliased edges included.
+    const auto whole = titleOf ("ZOZ INSPECTOR");
+    for (const auto clip : {juce::Rectangle<int> (0, 20, 200, 10), juce::Rectangle<int> (30, 25, 50, 1),
+                            juce::Rectangle<int> (0, 26, 200, 14), juce::Rectangle<int> (60, 5, 20, 30)})
+    {
+        SCOPED_TRACE (clip.toString());
+        auto picture = blankImage (200, 40);
+        {
+            juce::Graphics g (picture);
+            g.reduceClipRegion (clip);
+            look.drawGroupComponentOutline (g, 200, 40, "ZOZ INSPECTOR", juce::Justification::left, group);
+        }
+        auto expected = blankImage (200, 40);
+        {
+            juce::Graphics g (expected);
+            g.reduceClipRegion (clip);
+            g.drawImageAt (whole, 0, 0);
+        }
+        EXPECT_TRUE (sameImages (picture, expected));
+    }
 }
 
 TEST (ForgeLookAndFeel, ComboTextFollowsTheMaterialEachTimeItIsPlaced)

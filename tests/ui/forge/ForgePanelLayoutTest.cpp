@@ -308,3 +308,61 @@ TEST_F (ForgePanelLayout, GalleryDrawsTheThreeColumnsInTheDedavMaterial)
     }
 }
 } // namespace forge_panel_layout_test
+
+namespace forge_panel_layout_test
+{
+// The selected corner's frame, drawn over the children, lays the pixels a 2 px drawRect of the
+// row lays, under every repainted area: the whole panel, a corner's preview (whose left column
+// touches the frame), an area across one side, the pad's puck (away from every side) and a
+// row too short for its sides.
+TEST_F (ForgePanelLayout, TheSelectedCornersFrameIsTheRowsTwoPixelOutlineUnderAnyRepaintedArea)
+{
+    auto panel = makePanel (1000, 600);
+    const auto background = Colour (0xFF12141Au);
+    const auto frameOf = [&] (juce::Rectangle<int> clip, bool reference)
+    {
+        juce::Image image (juce::Image::ARGB, panel->getWidth(), panel->getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.fillAll (background);
+        g.reduceClipRegion (clip);
+        const auto corner = ForgePanelTestAccess::selectedCorner (*panel);
+        if (reference)
+        {
+            g.setColour (ForgePanelTestAccess::forgeMaterial (*panel).corners[(std::size_t)corner].colour.withAlpha (
+                (juce::uint8)0xCC));
+            g.drawRect (ForgePanelTestAccess::cornerBounds (*panel)[(std::size_t)corner].toFloat(), 2.0f);
+        }
+        else
+            panel->paintOverChildren (g);
+        return image;
+    };
+    for (const int corner : {0, 2})
+    {
+        ForgePanelTestAccess::selectedCorner (*panel) = corner;
+        const auto row = ForgePanelTestAccess::cornerBounds (*panel)[(std::size_t)corner];
+        const auto preview = ForgePanelTestAccess::parentPreviews (*panel)[(std::size_t)corner]->getBounds();
+        const auto pad = ForgePanelTestAccess::xyPad (*panel)->getBounds();
+        for (const auto clip :
+             {panel->getLocalBounds(), preview, preview.reduced (1), row.withTrimmedLeft (row.getWidth() - 3),
+              juce::Rectangle<int> (row.getX() + 10, row.getY() - 5, 40, 6), pad})
+        {
+            SCOPED_TRACE (clip.toString() + " corner " + juce::String (corner));
+            EXPECT_TRUE (orlune::test::ui::sameImages (frameOf (clip, false), frameOf (clip, true)));
+        }
+    }
+    // A row a pixel high: the top side takes it and the others are empty, as in drawRect.
+    ForgePanelTestAccess::selectedCorner (*panel) = 1;
+    ForgePanelTestAccess::cornerBounds (*panel)[1] = {30, 40, 50, 1};
+    EXPECT_TRUE (orlune::test::ui::sameImages (frameOf (panel->getLocalBounds(), false),
+                                               frameOf (panel->getLocalBounds(), true)));
+    // Selecting nothing draws nothing.
+    ForgePanelTestAccess::selectedCorner (*panel) = -1;
+    juce::Image image (juce::Image::ARGB, 40, 40, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        panel->paintOverChildren (g);
+    }
+    EXPECT_TRUE (
+        orlune::test::ui::sameImages (image, juce::Image (juce::Image::ARGB, 40, 40, true, juce::SoftwareImageType())));
+}
+} // namespace forge_panel_layout_test
