@@ -10,6 +10,7 @@
 #include "ui/modulation/LfoModulePanel.h"
 #include "ui/modulation/OrbCluster.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
+#include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
@@ -187,6 +188,78 @@ TEST_F (EditorRestRepaintTest, TheSynthPageHidesWhatLiesUnderItOnlyWhileItsBackg
     EXPECT_EQ (magentaLeftInside(), 0);
     look.setColour (juce::ResizableWindow::backgroundColourId, background);
     page.followBackgroundColour();
+}
+
+// A repaint of an oscillator's picture is mostly its frame's opaque middle, which the frame's
+// copy covers whatever lies under it: the page's fill leaves that out. The frame covers it in
+// each of its modes (the pictures, a sample's plain frame, the atlas), so a window painted over
+// magenta keeps none there; a hidden frame covers nothing, and the page fills its place.
+TEST_F (EditorRestRepaintTest, ThePageFillLeavesOutWhatTheOscillatorFramesCover)
+{
+    editor->setPage (0);
+    auto& page = *PluginEditorTestAccess::synthPanel (*editor);
+    const auto magenta = juce::Colours::magenta;
+    // Magenta pixels of `area` (window coordinates) after `paint` painted over it.
+    const auto magentaLeft = [&] (juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& paint)
+    {
+        juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+        image.clear (image.getBounds(), magenta);
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (area);
+            paint (g);
+        }
+        int left = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                left += image.getPixelAt (x, y) == magenta ? 1 : 0;
+        return left;
+    };
+    const auto pageFillOnly = [&] (juce::Graphics& g)
+    {
+        g.setOrigin (window.getLocalPoint (&page, juce::Point<int>()));
+        page.paint (g);
+    };
+    const auto wholeWindow = [&] (juce::Graphics& g) { window.paintEntireComponent (g, false); };
+
+    for (auto& oscillator : page.oscillatorPanels)
+    {
+        PrismOrreryHybrid* host = nullptr;
+        for (auto* child : oscillator->getChildren())
+            if (auto* found = dynamic_cast<PrismOrreryHybrid*> (child))
+                host = found;
+        ASSERT_NE (host, nullptr);
+        const auto hostArea = inWindow (*host);
+        const auto covered = window.getLocalArea (oscillator.get(), oscillator->opaqueVisualizerArea());
+        ASSERT_FALSE (covered.isEmpty());
+        EXPECT_TRUE (hostArea.contains (covered));
+        EXPECT_GE (covered.getWidth() * covered.getHeight(), hostArea.getWidth() * hostArea.getHeight() / 3);
+
+        EXPECT_EQ (magentaLeft (covered, pageFillOnly), covered.getWidth() * covered.getHeight());
+        EXPECT_EQ (magentaLeft (hostArea, pageFillOnly), covered.getWidth() * covered.getHeight());
+        const struct
+        {
+            const char* name;
+            std::function<void()> set, reset;
+        } modes[] = {
+            {"its pictures", [] {}, [] {}},
+            {"a sample's frame", [&] { host->setHostMode (PrismOrreryHybrid::HostMode::Sample); },
+             [&] { host->setHostMode (PrismOrreryHybrid::HostMode::Wavetable); }},
+            {"the atlas", [&] { host->setWavetableAtlasEnabled (true); }, [&] { host->setWavetableAtlasEnabled (false); }},
+        };
+        for (const auto& mode : modes)
+        {
+            SCOPED_TRACE (mode.name);
+            mode.set();
+            EXPECT_EQ (magentaLeft (covered, wholeWindow), 0);
+            mode.reset();
+        }
+
+        host->setVisible (false);
+        EXPECT_TRUE (oscillator->opaqueVisualizerArea().isEmpty());
+        EXPECT_EQ (magentaLeft (hostArea, pageFillOnly), 0);
+        host->setVisible (true);
+    }
 }
 
 TEST_F (EditorRestRepaintTest, ChangedInputsRepaintTheirPictureAtTheNextTick)
