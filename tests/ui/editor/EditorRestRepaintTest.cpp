@@ -20,6 +20,7 @@
 #include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
 #include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <functional>
 #include <memory>
@@ -192,23 +193,31 @@ TEST_F (EditorRestRepaintTest, TheSynthPageHidesWhatLiesUnderItOnlyWhileItsBackg
 
 // A repaint of an oscillator's picture is mostly its frame's opaque middle, which the frame's
 // copy covers whatever lies under it: the page's fill leaves that out. The frame covers it in
-// each of its modes (the pictures, a sample's plain frame, the atlas), so a window painted over
-// magenta keeps none there; a hidden frame covers nothing, and the page fills its place.
+// each of its modes (the pictures, a sample's plain frame, the atlas): the window painted over
+// magenta and over black shows the same pixels there, so the fill changed none of them; a
+// hidden frame covers nothing, and the page fills its place.
 TEST_F (EditorRestRepaintTest, ThePageFillLeavesOutWhatTheOscillatorFramesCover)
 {
     editor->setPage (0);
     auto& page = *PluginEditorTestAccess::synthPanel (*editor);
     const auto magenta = juce::Colours::magenta;
-    // Magenta pixels of `area` (window coordinates) after `paint` painted over it.
-    const auto magentaLeft = [&] (juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& paint)
+    // `area` (window coordinates) of an image of `under` after `paint` painted over it.
+    const auto paintedOver = [&] (juce::Colour under, juce::Rectangle<int> area,
+                                  const std::function<void (juce::Graphics&)>& paint)
     {
         juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
-        image.clear (image.getBounds(), magenta);
+        image.clear (image.getBounds(), under);
         {
             juce::Graphics g (image);
             g.reduceClipRegion (area);
             paint (g);
         }
+        return image;
+    };
+    // Magenta pixels of `area` after `paint` painted over magenta.
+    const auto magentaLeft = [&] (juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& paint)
+    {
+        const auto image = paintedOver (magenta, area, paint);
         int left = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
@@ -251,7 +260,17 @@ TEST_F (EditorRestRepaintTest, ThePageFillLeavesOutWhatTheOscillatorFramesCover)
         {
             SCOPED_TRACE (mode.name);
             mode.set();
-            EXPECT_EQ (magentaLeft (covered, wholeWindow), 0);
+            const auto overMagenta = paintedOver (magenta, covered, wholeWindow);
+            const auto overBlack = paintedOver (juce::Colours::black, covered, wholeWindow);
+            // The pictures move on from paint to paint by a few levels here and there (as two
+            // paints over black differ); a pixel that let magenta through would lie far apart.
+            int apart = 0;
+            for (int y = covered.getY(); y < covered.getBottom(); ++y)
+                for (int x = covered.getX(); x < covered.getRight(); ++x)
+                    apart += orlune::test::ui::colourDistance (overMagenta.getPixelAt (x, y), overBlack.getPixelAt (x, y)) > 8
+                                 ? 1
+                                 : 0;
+            EXPECT_EQ (apart, 0);
             mode.reset();
         }
 
