@@ -1,3 +1,5 @@
+#include "support/MessagePump.h"
+#include "EditorOnWindow.h"
 #include "ui/support/PluginEditorTestAccess.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
@@ -69,3 +71,46 @@ void BM_SynthPageRestRepaint (benchmark::State& state)
     editor.reset();
 }
 BENCHMARK (BM_SynthPageRestRepaint)->Iterations (100)->Unit (benchmark::kMillisecond);
+
+// The synth page at rest as the app runs it, a frame at a time: its timers run for 33 ms
+// (the pictures' ticks and the oscillators' feeds), then the window paints what they asked
+// for, as the screen's repaint does (each rectangle cleared, then painted from the window
+// down). The CPU time of a frame, over 33 ms, is the share of a core the page's ticks and
+// paints take at rest, without the display's own costs; areas and pixels count what a frame
+// repaints. With callgrind, --toggle-collect='*synthPageRestFrame*' counts the frames alone.
+namespace
+{
+__attribute__ ((noinline)) void synthPageRestFrame (orlune::test::ui::HeadlessWindow& window, juce::Image& image)
+{
+    window.clearRepaintedArea();
+    orlune::test::pumpMessagesFor (33);
+    window.paintRepaintedAreaInto (image);
+}
+} // namespace
+
+void BM_SynthPageRestFrames (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    orlune::bench::EditorOnWindow shown;
+    shown.editor->setPage (0);
+    auto& window = shown.window;
+    juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        window.paintEntireComponent (g, true);
+    }
+    for (int i = 0; i < 30; ++i) // the pictures take their feeds and make their layers
+        synthPageRestFrame (window, image);
+    double areas = 0.0, pixels = 0.0;
+    for (auto _ : state)
+    {
+        synthPageRestFrame (window, image);
+        areas += window.getRepaintedArea().getNumRectangles();
+        for (const auto& r : window.getRepaintedArea())
+            pixels += (double)r.getWidth() * r.getHeight();
+        benchmark::ClobberMemory();
+    }
+    state.counters["areas"] = benchmark::Counter (areas, benchmark::Counter::kAvgIterations);
+    state.counters["pixels"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK (BM_SynthPageRestFrames)->Iterations (60)->Unit (benchmark::kMillisecond);

@@ -247,6 +247,9 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+    // Where its picture frame, while it shows, covers the panel with opaque pixels at every
+    // paint (the panel's coordinates; empty where nothing does).
+    juce::Rectangle<int> opaqueVisualizerArea() const;
 
     // Re-themes the chrome, the selectors' look and the displays for a theme row.
     void applyThemeDescriptor (const ThemeDescriptor& descriptor);

@@ -80,3 +80,16 @@ void OscillatorPanel::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::transparentBlack);
 }
+
+juce::Rectangle<int> OscillatorPanel::opaqueVisualizerArea() const
+{
+    if (orreryHost == nullptr)
+        return {};
+    // Shown in the panel, and laid one to one into it: no component between them hides, turns,
+    // scales or fades it.
+    for (const juce::Component* c = orreryHost.get(); c != this; c = c->getParentComponent())
+        if (c == nullptr || !c->isVisible() || c->isTransformed() || c->getAlpha() < 1.0f)
+            return {};
+    const auto area = orreryHost->getOpaqueArea();
+    return area.isEmpty() ? area : getLocalArea (orreryHost.get(), area);
+}

@@ -6,6 +6,7 @@
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
 #include "ui/filter/FilterPanel.h"
 #include "ui/foundation/lookandfeel/HexagonalToggleLookAndFeel.h"
+#include "ui/foundation/pixels/RendererPixels.h"
 #include "ui/foundation/text/OrluneFonts.h"
 #include "ui/foundation/edit/SoundEdit.h"
 #include "ui/modulation/LfoHubPanel.h"
@@ -296,7 +297,17 @@ juce::Colour pageBackground (juce::LookAndFeel& look)
 
 void SynthPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (pageBackground (getLookAndFeel()));
+    // The oscillators' picture frames hide what lies under their opaque middles: the fill
+    // leaves those out where the page is drawn one to one (a repaint of a picture is mostly
+    // that middle).
+    const juce::Graphics::ScopedSaveState saved (g);
+    if (const auto transform = orlune::ui::softwareRendererTransformOf (g); transform && transform->isOnlyTranslation())
+        for (const auto& oscillator : oscillatorPanels)
+            if (oscillator != nullptr && oscillator->isVisible())
+                if (const auto covered = oscillator->opaqueVisualizerArea(); !covered.isEmpty())
+                    g.excludeClipRegion (getLocalArea (oscillator.get(), covered));
+    if (!g.isClipEmpty())
+        g.fillAll (pageBackground (getLookAndFeel()));
 }
 
 void SynthPanel::followBackgroundColour()

@@ -39,8 +39,9 @@ public:
     ~SynthPanel() override;
 
     // Fills the page with the window background colour of its look-and-feel (black when
-    // none is set). The page is opaque while that colour is, so a repaint inside it does not
-    // paint the editor and the window under it.
+    // none is set), but where an oscillator's picture frame covers it with opaque pixels. The
+    // page is opaque while that colour is, so a repaint inside it does not paint the editor
+    // and the window under it.
     void paint (juce::Graphics&) override;
     void resized() override;
     // Takes up whether the background colour is opaque; the editor calls it after a theme

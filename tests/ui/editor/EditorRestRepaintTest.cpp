@@ -10,6 +10,7 @@
 #include "ui/modulation/LfoModulePanel.h"
 #include "ui/modulation/OrbCluster.h"
 #include "ui/panels/visualizers/MandalaVisualizer.h"
+#include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/panels/visualizers/Rozevorozu_V2.h"
 #include "ui/panels/visualizers/atlas/WavetableAtlasVisualizer.h"
@@ -19,6 +20,7 @@
 #include "ui/foundation/lookandfeel/CustomLookAndFeel.h"
 #include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/support/HeadlessWindow.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <functional>
 #include <memory>
@@ -187,6 +189,96 @@ TEST_F (EditorRestRepaintTest, TheSynthPageHidesWhatLiesUnderItOnlyWhileItsBackg
     EXPECT_EQ (magentaLeftInside(), 0);
     look.setColour (juce::ResizableWindow::backgroundColourId, background);
     page.followBackgroundColour();
+}
+
+// A repaint of an oscillator's picture is mostly its frame's opaque middle, which the frame's
+// copy covers whatever lies under it: the page's fill leaves that out. The frame covers it in
+// each of its modes (the pictures, a sample's plain frame, the atlas): the window painted over
+// magenta and over black shows the same pixels there, so the fill changed none of them; a
+// hidden frame covers nothing, and the page fills its place.
+TEST_F (EditorRestRepaintTest, ThePageFillLeavesOutWhatTheOscillatorFramesCover)
+{
+    editor->setPage (0);
+    auto& page = *PluginEditorTestAccess::synthPanel (*editor);
+    const auto magenta = juce::Colours::magenta;
+    // `area` (window coordinates) of an image of `under` after `paint` painted over it.
+    const auto paintedOver = [&] (juce::Colour under, juce::Rectangle<int> area,
+                                  const std::function<void (juce::Graphics&)>& paint)
+    {
+        juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+        image.clear (image.getBounds(), under);
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (area);
+            paint (g);
+        }
+        return image;
+    };
+    // Magenta pixels of `area` after `paint` painted over magenta.
+    const auto magentaLeft = [&] (juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& paint)
+    {
+        const auto image = paintedOver (magenta, area, paint);
+        int left = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                left += image.getPixelAt (x, y) == magenta ? 1 : 0;
+        return left;
+    };
+    const auto pageFillOnly = [&] (juce::Graphics& g)
+    {
+        g.setOrigin (window.getLocalPoint (&page, juce::Point<int>()));
+        page.paint (g);
+    };
+    const auto wholeWindow = [&] (juce::Graphics& g) { window.paintEntireComponent (g, false); };
+
+    for (auto& oscillator : page.oscillatorPanels)
+    {
+        PrismOrreryHybrid* host = nullptr;
+        for (auto* child : oscillator->getChildren())
+            if (auto* found = dynamic_cast<PrismOrreryHybrid*> (child))
+                host = found;
+        ASSERT_NE (host, nullptr);
+        const auto hostArea = inWindow (*host);
+        const auto covered = window.getLocalArea (oscillator.get(), oscillator->opaqueVisualizerArea());
+        ASSERT_FALSE (covered.isEmpty());
+        EXPECT_TRUE (hostArea.contains (covered));
+        EXPECT_GE (covered.getWidth() * covered.getHeight(), hostArea.getWidth() * hostArea.getHeight() / 3);
+
+        EXPECT_EQ (magentaLeft (covered, pageFillOnly), covered.getWidth() * covered.getHeight());
+        EXPECT_EQ (magentaLeft (hostArea, pageFillOnly), covered.getWidth() * covered.getHeight());
+        const struct
+        {
+            const char* name;
+            std::function<void()> set, reset;
+        } modes[] = {
+            {"its pictures", [] {}, [] {}},
+            {"a sample's frame", [&] { host->setHostMode (PrismOrreryHybrid::HostMode::Sample); },
+             [&] { host->setHostMode (PrismOrreryHybrid::HostMode::Wavetable); }},
+            {"the atlas", [&] { host->setWavetableAtlasEnabled (true); }, [&] { host->setWavetableAtlasEnabled (false); }},
+        };
+        for (const auto& mode : modes)
+        {
+            SCOPED_TRACE (mode.name);
+            mode.set();
+            const auto overMagenta = paintedOver (magenta, covered, wholeWindow);
+            const auto overBlack = paintedOver (juce::Colours::black, covered, wholeWindow);
+            // The pictures move on from paint to paint by a few levels here and there (as two
+            // paints over black differ); a pixel that let magenta through would lie far apart.
+            int apart = 0;
+            for (int y = covered.getY(); y < covered.getBottom(); ++y)
+                for (int x = covered.getX(); x < covered.getRight(); ++x)
+                    apart += orlune::test::ui::colourDistance (overMagenta.getPixelAt (x, y), overBlack.getPixelAt (x, y)) > 8
+                                 ? 1
+                                 : 0;
+            EXPECT_EQ (apart, 0);
+            mode.reset();
+        }
+
+        host->setVisible (false);
+        EXPECT_TRUE (oscillator->opaqueVisualizerArea().isEmpty());
+        EXPECT_EQ (magentaLeft (hostArea, pageFillOnly), 0);
+        host->setVisible (true);
+    }
 }
 
 TEST_F (EditorRestRepaintTest, ChangedInputsRepaintTheirPictureAtTheNextTick)

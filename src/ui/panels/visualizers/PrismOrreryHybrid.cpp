@@ -20,6 +20,14 @@ void PrismOrreryHybrid::resized()
     impl->setBounds (getLocalBounds());
 }
 
+juce::Rectangle<int> PrismOrreryHybrid::getOpaqueArea() const
+{
+    // The frame is painted by the host's one child, drawn one to one over its bounds.
+    if (!impl->isVisible() || impl->getBounds() != getLocalBounds() || impl->isTransformed() || impl->getAlpha() < 1.0f)
+        return {};
+    return impl->opaqueArea();
+}
+
 void PrismOrreryHybrid::setDisplayContext (int context)
 {
     if (context == displayContext)

@@ -50,6 +50,9 @@ public:
     ~PrismOrreryHybrid() override;
 
     void paint (juce::Graphics&) override {}
+    // Where each paint of the host, while it shows, covers its bounds with opaque pixels (its
+    // coordinates; empty where none does): what lies under it there is hidden.
+    juce::Rectangle<int> getOpaqueArea() const;
     void resized() override;
 
     // The context the host is shown in; a change repaints.

@@ -77,6 +77,15 @@ public:
     // The caption's envelope at `t` seconds: in over 0.1 s, held to 0.24 s, out by 0.69 s.
     static float ghostEnvelope (float t) noexcept;
     bool overlayShown() const { return overlayEnabled && overlay.isVisible(); }
+    // The frame's colours: its outer hexagon's gradient (start to end) and its inner hexagon.
+    struct BackdropColours
+    {
+        juce::Colour start, end, inner;
+    };
+    BackdropColours backdropColours() const;
+    // Where every paint covers the host with opaque pixels (opaqueBackdrop, while the frame's
+    // gradient is opaque), in its coordinates; empty where none does.
+    juce::Rectangle<int> opaqueArea() const;
 
     Rozevorozu_V2 hexMandala;
     MandalaVisualizer mandala;

@@ -182,13 +182,24 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
     return true;
 }
 
+PrismOrreryHybrid::Impl::BackdropColours PrismOrreryHybrid::Impl::backdropColours() const
+{
+    const auto& display = themeMaterials.display;
+    return {themedDisplays ? display.bezel : juce::Colour (0xFF131314u),
+            themedDisplays ? display.screenDeep : juce::Colour (0xFF222224u),
+            themedDisplays ? display.screen : juce::Colour (0xFF111213u)};
+}
+
+juce::Rectangle<int> PrismOrreryHybrid::Impl::opaqueArea() const
+{
+    const auto colours = backdropColours();
+    return colours.start.isOpaque() && colours.end.isOpaque() ? opaqueBackdrop : juce::Rectangle<int>();
+}
+
 void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g, bool starsIntoBox, double seconds)
 {
     starBoxOnDevice = {};
-    const auto& display = themeMaterials.display;
-    const juce::Colour start = themedDisplays ? display.bezel : juce::Colour (0xFF131314u);
-    const juce::Colour end = themedDisplays ? display.screenDeep : juce::Colour (0xFF222224u);
-    const juce::Colour inner = themedDisplays ? display.screen : juce::Colour (0xFF111213u);
+    const auto [start, end, inner] = backdropColours();
     const auto area = getLocalBounds().toFloat();
     const bool rings = !(atlasEnabled || hostMode == HostMode::Sample);
 
@@ -212,7 +223,7 @@ void PrismOrreryHybrid::Impl::paintBackdrop (juce::Graphics& g, bool starsIntoBo
             paintRings (layer, hexFramePath.getBounds());
     };
     // Inside the hexagon its opaque gradient lies under everything else.
-    if (opaqueBackdrop.isEmpty() || !start.isOpaque() || !end.isOpaque())
+    if (opaqueArea().isEmpty())
     {
         backdropCache.draw (g, key, area, paintFrame);
         return;
