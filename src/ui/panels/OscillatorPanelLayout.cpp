@@ -5,6 +5,7 @@
 #include "ui/foundation/text/OrluneFonts.h"
 #include "ui/foundation/colour/ColourContrast.h"
 #include "ui/panels/ModulatableKnob.h"
+#include "ui/panels/visualizers/PrismOrreryHybrid.h"
 
 juce::Font OscillatorPanel::captionFont() const
 {
