@@ -121,7 +121,7 @@ bool takeTheLoudestOfItsPlays (MirewhelpAudioProcessor& processor, const PresetI
                                juce::String& error)
 {
     constexpr float samePlayDb = 0.25f;
-    constexpr int playsOfAChangingSound = 8;
+    constexpr int playsOfAChangingSound = 32;
     Measures again;
     if (!loadAndPlay (processor, entry, again, error))
         return false;
