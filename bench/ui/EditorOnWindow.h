@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GlobalUiProps.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/support/HeadlessWindow.h"
@@ -11,8 +12,10 @@
 namespace orlune::bench
 {
 // An editor over a fresh processor on a showing window of its size, on the synth page, for
-// the benchmarks that drive its panels' ticks themselves. Note: the editor writes
-// "uiScaleGlobal" to the UI settings of the user running the benchmark.
+// the benchmarks that drive its panels' ticks themselves, with the guided tours off so that no
+// welcome card covers (and repaints over) the page being measured; the tours' setting is put
+// back as it was. Note: the editor writes "uiScaleGlobal" to the UI settings of the user
+// running the benchmark.
 struct EditorOnWindow
 {
     EditorOnWindow()
@@ -26,8 +29,23 @@ struct EditorOnWindow
     {
         window.removeChildComponent (editor.get());
         editor.reset();
+        tours.restore();
     }
 
+    struct ToursOff
+    {
+        static constexpr const char* key = "onboarding.enabled.v1";
+        juce::var before = orlune::ui::getGlobalUiProps().getValue (key, {});
+        ToursOff() { orlune::ui::getGlobalUiProps().setValue (key, false); }
+        void restore() const
+        {
+            auto& props = orlune::ui::getGlobalUiProps();
+            if (before.toString().isEmpty())
+                props.removeValue (key);
+            else
+                props.setValue (key, before);
+        }
+    } tours;
     MirewhelpAudioProcessor processor;
     std::unique_ptr<MirewhelpAudioProcessorEditor> editor = std::make_unique<MirewhelpAudioProcessorEditor> (processor);
     orlune::test::ui::HeadlessWindow window;
