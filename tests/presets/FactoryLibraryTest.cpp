@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -34,6 +35,27 @@ namespace factory = orlune::factory;
 juce::File shippedLibrary()
 {
     return juce::File (ORLUNE_FACTORY_PRESETS_DIR);
+}
+
+// The measures of several takes of one sound, each the takes' mean.
+factory::Measures meanOf (const std::vector<factory::Measures>& takes)
+{
+    factory::Measures mean;
+    const auto average = [&] (float factory::Measures::*field)
+    {
+        float sum = 0.0f;
+        for (const auto& m : takes)
+            sum += m.*field;
+        mean.*field = sum / (float)takes.size();
+    };
+    for (const auto field : {&factory::Measures::peakDb, &factory::Measures::loudDb, &factory::Measures::dcDb,
+                             &factory::Measures::attackMs, &factory::Measures::sustainDb, &factory::Measures::releaseMs,
+                             &factory::Measures::endDb, &factory::Measures::tailDropDb, &factory::Measures::centroidHz,
+                             &factory::Measures::lowShare, &factory::Measures::flatness, &factory::Measures::width,
+                             &factory::Measures::movement, &factory::Measures::brightening, &factory::Measures::swellDb,
+                             &factory::Measures::onsets})
+        average (field);
+    return mean;
 }
 
 // What an effect is heard to do: move (its spectrum's changes) or brighten or darken.
@@ -205,8 +227,12 @@ TEST_F (FactoryLibraryTest, SidecarsUseTheBrowsersWordsAndTheSetShowsTheEnginesR
 // other end, the sound changes by more than two takes of the unchanged sound differ, and does not
 // clip. The routes from the LFOs are held still for this, every take's notes draw the same random
 // seeds, an arpeggio walks up and a stutter repeats every step, since free-running LFOs, fresh
-// seeds and random orders and steps make no two takes alike. A sanitized build, many times
-// slower, hears every third preset.
+// seeds and random orders and steps make no two takes alike. A sound with random parts the
+// seeds do not hold (a noise, a drift, a sample and hold) still differs from take to take, about
+// as much as some macros move it (Glitch Burst's two takes differed by 0.17 to 0.43, its first
+// macro moved it by 0.31 to 0.56): for such a sound the average of three takes moved must lie
+// away from the average of three takes as saved by more than half the farthest a single take
+// strays from its average. A sanitized build, many times slower, hears every third preset.
 TEST_F (FactoryLibraryTest, EveryLabelledMacroChangesTheSound)
 {
     const size_t stride = orlune::kSanitizedBuild ? 3 : 1;
@@ -252,15 +278,36 @@ TEST_F (FactoryLibraryTest, EveryLabelledMacroChangesTheSound)
             for (auto& note : performance.notes)
                 note.length = std::min (note.length, 1.5);
             performance.seconds = 2.0;
-            const auto first = take (performance);
-            const auto again = take (performance);
+            std::vector<factory::Measures> saved{take (performance), take (performance)};
+            const bool random = difference (saved[0], saved[1]) > 0.02f;
+            if (random)
+                saved.push_back (take (performance));
             auto& macro = *processor->getValueTreeState().getParameter ("MACRO" + juce::String (number));
             macro.setValueNotifyingHost (macro.getValue() < 0.5f ? 1.0f : 0.0f);
-            const auto moved = take (performance);
-            EXPECT_LE (moved.peakDb, -1.0f) << "the macro's whole travel is clean";
-            EXPECT_GT (difference (first, moved), difference (first, again) + 0.05f)
-                << factory::measuresLine ("as saved", first) << "\n" << factory::measuresLine ("again", again) << "\n"
-                << factory::measuresLine ("moved", moved);
+            std::vector<factory::Measures> moved{take (performance)};
+            while (random && moved.size() < saved.size())
+                moved.push_back (take (performance));
+            for (const auto& m : moved)
+                EXPECT_LE (m.peakDb, -1.0f) << "the macro's whole travel is clean";
+            const auto lines = [&]
+            {
+                juce::String text;
+                for (const auto& m : saved)
+                    text << factory::measuresLine ("as saved", m) << "\n";
+                for (const auto& m : moved)
+                    text << factory::measuresLine ("moved", m) << "\n";
+                return text;
+            };
+            if (!random)
+            {
+                EXPECT_GT (difference (saved[0], moved[0]), difference (saved[0], saved[1]) + 0.05f) << lines();
+                continue;
+            }
+            const auto savedMean = meanOf (saved), movedMean = meanOf (moved);
+            float spread = 0.0f;
+            for (const auto& m : saved)
+                spread = std::max (spread, difference (m, savedMean));
+            EXPECT_GT (difference (savedMean, movedMean), 0.5f * spread + 0.05f) << lines();
         }
     }
 }
