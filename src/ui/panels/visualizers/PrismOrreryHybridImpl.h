@@ -202,9 +202,17 @@ private:
     // images are used) and tells whether this paint lays the ones inside the frame straight
     // into the pixels.
     bool placeStarsFor (juce::Graphics&, juce::Rectangle<float> frame, double seconds);
+    // Where each glyph image lies in the sheet (-1 until made) and its pixels that are not
+    // clear, kept by the star so that placing it reads nothing of the sheet.
+    struct SheetEntry
+    {
+        int sprite = -1;
+        juce::Rectangle<int> inked;
+    };
     const juce::Image& starImage (size_t star, int image);
     // The same image in the sheet the stars are laid straight into pixels from.
-    int starSprite (size_t star, int image);
+    int starSprite (size_t star, int image) { return starSheetEntry (star, image).sprite; }
+    const SheetEntry& starSheetEntry (size_t star, int image);
     // Copies the frame with the stars of this step inside it (made when the step, the frame or
     // the placement changed); false where it does not land on whole device pixels, or a star
     // inside the frame reaches pixels of it that are not opaque.
@@ -283,7 +291,7 @@ private:
     // The star glyphs' images, 16 per star (a quarter pixel apart), for one colour and scale.
     static constexpr int spriteSteps = 4;
     std::vector<std::array<juce::Image, spriteSteps * spriteSteps>> starImages;
-    std::vector<std::array<int, spriteSteps * spriteSteps>> starSheetIndex; // -1 until made
+    std::vector<std::array<SheetEntry, spriteSteps * spriteSteps>> starSheetIndex;
     orlune::ui::SpriteSheet starSheet;
     juce::Colour starImageColour;
     float starImageScale = 0.0f;

@@ -311,7 +311,7 @@ bool PrismOrreryHybrid::Impl::placeStarsFor (juce::Graphics& g, juce::Rectangle<
             for (auto& image : images)
                 image = {};
         for (auto& indices : starSheetIndex)
-            indices.fill (-1);
+            indices.fill ({});
         starSheet.clear();
         starImageColour = colour;
         starImageScale = scale;
@@ -378,12 +378,15 @@ const juce::Image& PrismOrreryHybrid::Impl::starImage (size_t star, int index)
     return image;
 }
 
-int PrismOrreryHybrid::Impl::starSprite (size_t star, int index)
+const PrismOrreryHybrid::Impl::SheetEntry& PrismOrreryHybrid::Impl::starSheetEntry (size_t star, int index)
 {
-    auto& sprite = starSheetIndex[star][(size_t)index];
-    if (sprite < 0)
-        sprite = starSheet.add (starImage (star, index));
-    return sprite;
+    auto& entry = starSheetIndex[star][(size_t)index];
+    if (entry.sprite < 0)
+    {
+        entry.sprite = starSheet.add (starImage (star, index));
+        entry.inked = starSheet.inkedArea (entry.sprite);
+    }
+    return entry;
 }
 
 void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<float> frame, double seconds,

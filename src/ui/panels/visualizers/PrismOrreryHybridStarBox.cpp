@@ -18,6 +18,15 @@ bool PrismOrreryHybrid::Impl::layStarsIntoBox (juce::Rectangle<int> device)
     // hexagon; then they are laid on every paint instead. An edge star whose glyph reaches the
     // frame's smoothed rim, or that overlaps one left out before it, is left out too (laid on
     // every paint after the copy, in the same order).
+    const auto boundsOverOpaque = [this] (juce::Rectangle<int> area)
+    {
+        if (area.getY() < 0 || area.getBottom() > (int)opaqueRows.size())
+            return false;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            if (area.getX() < opaqueRows[(size_t)y].first || area.getRight() > opaqueRows[(size_t)y].second)
+                return false;
+        return true;
+    };
     nextBoxStars.resize (starPlacements.size());
     edgeStarsLeftOut.clear();
     edgeStarsInBoxCopy = 0;
@@ -44,9 +53,11 @@ bool PrismOrreryHybrid::Impl::layStarsIntoBox (juce::Rectangle<int> device)
         }
         else
         {
-            star.sprite = starSprite (i, p.image);
-            star.inked = starSheet.inkedArea (star.sprite) + star.at;
-            star.fits = starSheet.liesWithin (star.sprite, star.at, opaqueRows);
+            const auto& entry = starSheetEntry (i, p.image);
+            star.sprite = entry.sprite;
+            star.inked = entry.inked + star.at;
+            // Its pixels' bounds over opaque rows hold all of them there; else row by row.
+            star.fits = boundsOverOpaque (star.inked) || starSheet.liesWithin (star.sprite, star.at, opaqueRows);
         }
         if (p.insideFrame)
         {
