@@ -86,7 +86,7 @@ PrismOrreryHybrid::Impl::Impl (orlune::ui::AtlasMillisecondClock clockToUse)
     starSheetIndex.resize (stars.size());
     starPositions.reserve (stars.size());
     for (auto& indices : starSheetIndex)
-        indices.fill (-1);
+        indices.fill ({});
     marker.preallocateSpace (16);
 
     ready = true;

@@ -176,8 +176,14 @@ public:
     // of the whole frame. False lays them all on every paint instead (what the copies stand
     // for).
     bool starsInBoxCopy = true;
-    int32_t starBoxPaints = 0; // copies of the frame made with the stars of a step
-    int32_t starStepsOverPlainBox = 0; // steps whose first paint laid the stars over the plain frame's copy
+    // The copy is brought from one step to the next where its stars changed: each changed
+    // star's square (where it was and where it is) is copied from the plain frame again and
+    // every star over it laid there anew. False lays all of them into a fresh copy at every
+    // step instead (what the changed squares stand for).
+    bool starBoxBySquares = true;
+    int32_t starBoxPaints = 0; // steps laid into the copy of the frame
+    int32_t starBoxSquares = 0; // squares of the copy laid anew, all steps together
+    int32_t edgeStarsInBoxCopy = 0; // stars across the frame's edge the copy holds, at its last step
 
 private:
     // The stars of one step where they land on the device: made once per step and device
@@ -196,14 +202,27 @@ private:
     // images are used) and tells whether this paint lays the ones inside the frame straight
     // into the pixels.
     bool placeStarsFor (juce::Graphics&, juce::Rectangle<float> frame, double seconds);
+    // Where each glyph image lies in the sheet (-1 until made) and its pixels that are not
+    // clear, kept by the star so that placing it reads nothing of the sheet.
+    struct SheetEntry
+    {
+        int sprite = -1;
+        juce::Rectangle<int> inked;
+    };
     const juce::Image& starImage (size_t star, int image);
     // The same image in the sheet the stars are laid straight into pixels from.
-    int starSprite (size_t star, int image);
+    int starSprite (size_t star, int image) { return starSheetEntry (star, image).sprite; }
+    const SheetEntry& starSheetEntry (size_t star, int image);
     // Copies the frame with the stars of this step inside it (made when the step, the frame or
     // the placement changed); false where it does not land on whole device pixels, or a star
     // inside the frame reaches pixels of it that are not opaque.
     template <typename Painter>
     bool paintBoxWithStars (juce::Graphics&, const OrluneUI::LayerKey&, double seconds, const Painter& paintFrame);
+    // Brings starBox (at `device`, less the origin's whole pixels) to the placed stars: those
+    // inside the frame, and those across its edge whose pixels all lie over opaque ones of the
+    // plain frame (and after no star left out that they overlap); false, leaving it as it was,
+    // where a star inside the frame reaches pixels of it that are not opaque.
+    bool layStarsIntoBox (juce::Rectangle<int> device);
     void paintBackdrop (juce::Graphics&, bool starsIntoBox, double seconds);
     // The stroked glyph of a star, drawn in place on every frame.
     static juce::Path starOutline (const Star&);
@@ -272,7 +291,7 @@ private:
     // The star glyphs' images, 16 per star (a quarter pixel apart), for one colour and scale.
     static constexpr int spriteSteps = 4;
     std::vector<std::array<juce::Image, spriteSteps * spriteSteps>> starImages;
-    std::vector<std::array<int, spriteSteps * spriteSteps>> starSheetIndex; // -1 until made
+    std::vector<std::array<SheetEntry, spriteSteps * spriteSteps>> starSheetIndex;
     orlune::ui::SpriteSheet starSheet;
     juce::Colour starImageColour;
     float starImageScale = 0.0f;
@@ -287,14 +306,41 @@ private:
     juce::Point<float> paintOrigin;       // where this paint's (0, 0) lies on the device
     juce::Point<int> placedWhole;         // its whole pixels, which shift the placed stars
     juce::Rectangle<float> placedFrame;
+    juce::Rectangle<int> placedBounds; // the host's size, inset and sides the stars were placed in
+    float placedInset = 0.0f;
+    int placedSides = 0;
     int starPad = 0; // a glyph image's margin around its centre pixel, in device pixels
     // The frame with the stars of one step, in device pixels, and what it was made for.
     juce::Image plainBox, starBox; // without and with the stars
     std::vector<std::pair<int, int>> opaqueRows; // each row's run of opaque pixels in them
+    std::vector<std::pair<int, int>> inkedRows;  // each row's pixels from its first to its last that is not clear
     OrluneUI::LayerKey starBoxKey;
     double starBoxSeconds = -1.0;
-    double directStepSeconds = -1.0; // the step whose first paint laid its stars over the plain copy
     OrluneUI::LayerImageCache::Placement starBoxPlacement;
+    // What starBox holds of each star (laid false: none of it), in its pixels.
+    struct BoxStar
+    {
+        juce::Point<int> at;         // its image's top left
+        juce::Rectangle<int> inked;  // the pixels of it that are not clear
+        juce::uint8 opacity = 0;
+        std::uint8_t image = 0;
+        bool laid = false;
+        bool edge = false; // across the frame's edge, laid through its clip's cover
+        bool fits = false; // all its pixels lie over opaque ones of the plain frame
+        int sprite = -1;   // its image in the sheet (-1: not drawn)
+
+        bool operator== (const BoxStar& other) const noexcept
+        {
+            return laid == other.laid && (!laid || (at == other.at && opacity == other.opacity &&
+                                                    image == other.image && edge == other.edge));
+        }
+        bool operator!= (const BoxStar& other) const noexcept { return !(*this == other); }
+    };
+    std::vector<BoxStar> boxStars, nextBoxStars; // empty: starBox holds nothing yet
+    std::vector<juce::Rectangle<int>> boxSquares;
+    std::vector<std::pair<int, int>> starsByTop; // (the top of its inked pixels, star) of the laid ones
+    std::vector<int> starsOverSquare;
+    std::vector<juce::Rectangle<int>> edgeStarsLeftOut; // the inked areas of the edge stars laid on every paint
     juce::Rectangle<int> starBoxOnDevice; // where this paint copied it (empty: it did not)
     // The frame's clip over the device pixels around the host (where the stars are placed from),
     // made once per size, scale and fraction of a pixel, for:

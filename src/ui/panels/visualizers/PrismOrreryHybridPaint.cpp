@@ -71,6 +71,7 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
         starBox = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), false, juce::SoftwareImageType());
         const juce::Image::BitmapData pixels (plainBox, juce::Image::BitmapData::readOnly);
         opaqueRows.assign ((size_t)size.getHeight(), {0, 0});
+        inkedRows.assign ((size_t)size.getHeight(), {0, 0});
         for (int y = 0; y < size.getHeight(); ++y)
         {
             const auto* line = reinterpret_cast<const juce::uint32*> (pixels.getLinePointer (y));
@@ -81,17 +82,23 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
                 --right;
             if (std::all_of (line + left, line + right, [] (juce::uint32 p) { return (p >> 24) == 0xffu; }))
                 opaqueRows[(size_t)y] = {left, right};
+            int first = 0, last = size.getWidth();
+            while (first < last && line[first] == 0)
+                ++first;
+            while (last > first && line[last - 1] == 0)
+                --last;
+            inkedRows[(size_t)y] = {first, last};
         }
         starBoxKey = key;
         starBoxPlacement = *placement;
         starBoxPlacement.device = device;
         starBoxSeconds = -1.0;
-        directStepSeconds = -1.0;
+        boxStars.clear();
     }
     const auto target = orlune::ui::pixelTargetOf (g);
     const bool intoArgb = target && target->image.getFormat() == juce::Image::ARGB;
     // Each row's opaque run of `box` copied to the target, the rest of it blended (the frame's
-    // rim, its shadow).
+    // rim, its shadow) but for the clear pixels at its ends, which leave the target as it is.
     const auto copyRows = [&] (const juce::Image& box)
     {
         const juce::Image::BitmapData from (box, juce::Image::BitmapData::readOnly);
@@ -104,7 +111,10 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
             for (int y = part.getY(); y < part.getBottom(); ++y)
             {
                 const auto [left, right] = opaqueRows[(size_t)(y - at.y)];
-                const int from0 = part.getX(), to1 = part.getRight();
+                const auto [first, last] = inkedRows[(size_t)(y - at.y)];
+                const int from0 = std::max (part.getX(), first + at.x), to1 = std::min (part.getRight(), last + at.x);
+                if (from0 >= to1)
+                    continue;
                 const int copyFrom = juce::jlimit (from0, to1, left + at.x);
                 const int copyTo = juce::jlimit (copyFrom, to1, right + at.x);
                 const auto source = [&] (int x)
@@ -118,58 +128,9 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
     };
     if (starBoxSeconds != seconds)
     {
-        // A star goes into the copy only over opaque pixels, where laying it there is laying it
-        // over the frame's copy: the stars inside the frame lie over its opaque fill, so all do
-        // but where a translucent screen reaches past the hexagon; then they are laid on every
-        // paint instead.
-        const auto overOpaque = [&] (juce::Rectangle<int> square)
-        {
-            for (int y = square.getY(); y < square.getBottom(); ++y)
-                if (y < 0 || y >= size.getHeight() || square.getX() < opaqueRows[(size_t)y].first ||
-                    square.getRight() > opaqueRows[(size_t)y].second)
-                    return false;
-            return true;
-        };
-        for (const auto& p : starPlacements)
-            if (p.alpha > 0.0f && p.insideFrame && !overOpaque (p.box - device.getPosition()))
-                return false;
-        if (intoArgb && directStepSeconds != seconds)
-        {
-            // The step's first paint (at rest its only one) copies the frame without stars and
-            // lays them over the copy, the same pixels the copy with its stars would lay; a
-            // second paint of the step makes that copy.
-            directStepSeconds = seconds;
-            ++starStepsOverPlainBox;
-            starBoxOnDevice = placement->device;
-            copyRows (plainBox);
-            juce::Image::BitmapData pixels (target->image, juce::Image::BitmapData::readWrite);
-            for (size_t i = 0; i < starPlacements.size(); ++i)
-            {
-                const auto& p = starPlacements[i];
-                const auto box = p.box + placedWhole;
-                if (p.alpha > 0.0f && p.insideFrame && target->clip->intersectsRectangle (box))
-                    starSheet.lay<juce::PixelARGB> (pixels, *target->clip, starSprite (i, p.image), box.getPosition(),
-                                                    p.opacity, {});
-            }
-            return true;
-        }
+        if (!layStarsIntoBox (device))
+            return false;
         ++starBoxPaints;
-        {
-            const juce::Image::BitmapData from (plainBox, juce::Image::BitmapData::readOnly);
-            juce::Image::BitmapData to (starBox, juce::Image::BitmapData::writeOnly);
-            for (int y = 0; y < size.getHeight(); ++y)
-                std::memcpy (to.getLinePointer (y), from.getLinePointer (y),
-                             (size_t)(size.getWidth() * from.pixelStride));
-        }
-        juce::Image::BitmapData pixels (starBox, juce::Image::BitmapData::readWrite);
-        const std::array<juce::Rectangle<int>, 1> all{size};
-        for (size_t i = 0; i < starPlacements.size(); ++i)
-        {
-            const auto& p = starPlacements[i];
-            if (p.alpha > 0.0f && p.insideFrame)
-                starSheet.lay<juce::PixelARGB> (pixels, all, starSprite (i, p.image),
-                                                p.box.getPosition() - device.getPosition(), p.opacity, {});
-        }
         starBoxSeconds = seconds;
     }
     starBoxOnDevice = placement->device;
@@ -350,7 +311,7 @@ bool PrismOrreryHybrid::Impl::placeStarsFor (juce::Graphics& g, juce::Rectangle<
             for (auto& image : images)
                 image = {};
         for (auto& indices : starSheetIndex)
-            indices.fill (-1);
+            indices.fill ({});
         starSheet.clear();
         starImageColour = colour;
         starImageScale = scale;
@@ -359,10 +320,17 @@ bool PrismOrreryHybrid::Impl::placeStarsFor (juce::Graphics& g, juce::Rectangle<
         starPlacements.size() == stars.size())
         return starsStraightIntoPixels;
 
+    // Between steps of the same placement a star whose square stayed lies where it lay.
+    const bool samePlacement = scale == placedScale && origin == placedOrigin && frame == placedFrame &&
+                               starPlacements.size() == stars.size() && placedBounds == getLocalBounds() &&
+                               placedInset == hexInset && placedSides == hexSides;
     placedSeconds = seconds;
     placedScale = scale;
     placedOrigin = origin;
     placedFrame = frame;
+    placedBounds = getLocalBounds();
+    placedInset = hexInset;
+    placedSides = hexSides;
     starPad = (int)std::ceil (2.5f * scale) + 1;
     starPlacements.resize (stars.size());
     const float T = (float)seconds;
@@ -378,8 +346,12 @@ bool PrismOrreryHybrid::Impl::placeStarsFor (juce::Graphics& g, juce::Rectangle<
         const auto p = origin + positions[i] * scale;
         const int qx = (int)std::floor (p.x * steps + 0.5f), qy = (int)std::floor (p.y * steps + 0.5f);
         const int stepX = qx & (spriteSteps - 1), stepY = qy & (spriteSteps - 1);
-        placed.box = {(qx - stepX) / spriteSteps - starPad, (qy - stepY) / spriteSteps - starPad, side, side};
+        const juce::Rectangle<int> box ((qx - stepX) / spriteSteps - starPad, (qy - stepY) / spriteSteps - starPad,
+                                        side, side);
         placed.image = (std::uint8_t)(stepY * spriteSteps + stepX);
+        if (samePlacement && box == placed.box)
+            continue;
+        placed.box = box;
         const auto corner = (placed.box.getTopLeft().toFloat() - origin) / scale;
         placed.area = {corner.x, corner.y, (float)side / scale, (float)side / scale};
         placed.insideFrame = insideFrame (placed.area);
@@ -406,12 +378,15 @@ const juce::Image& PrismOrreryHybrid::Impl::starImage (size_t star, int index)
     return image;
 }
 
-int PrismOrreryHybrid::Impl::starSprite (size_t star, int index)
+const PrismOrreryHybrid::Impl::SheetEntry& PrismOrreryHybrid::Impl::starSheetEntry (size_t star, int index)
 {
-    auto& sprite = starSheetIndex[star][(size_t)index];
-    if (sprite < 0)
-        sprite = starSheet.add (starImage (star, index));
-    return sprite;
+    auto& entry = starSheetIndex[star][(size_t)index];
+    if (entry.sprite < 0)
+    {
+        entry.sprite = starSheet.add (starImage (star, index));
+        entry.inked = starSheet.inkedArea (entry.sprite);
+    }
+    return entry;
 }
 
 void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<float> frame, double seconds,
@@ -444,9 +419,11 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
     std::optional<juce::Image::BitmapData> pixels;
     if (target)
         pixels.emplace (target->image, juce::Image::BitmapData::readWrite);
-    // A repaint reaches a part of the frame: the stars elsewhere are left out.
+    // A repaint reaches a part of the frame: the stars elsewhere are left out. The frame's
+    // copy holds all the stars inside it.
     const auto clipBox = g.getClipBounds().toFloat();
-    for (size_t i = 0; i < starPlacements.size(); ++i)
+    const bool boxCopied = pixels && !starBoxOnDevice.isEmpty();
+    for (size_t i = 0; i < starPlacements.size() && !boxCopied; ++i)
     {
         const auto& s = starPlacements[i];
         if (s.alpha <= 0.0f)
@@ -476,13 +453,18 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
     // After all those inside, as the pass under the frame's clip would lay them.
     if (!pixels || starBoxOnDevice.isEmpty())
         return;
+    edgeStarsLaid = true;
+    // Those across the edge the copy left out.
+    if (edgeStarsLeftOut.empty())
+        return;
     makeEdgeCoverage();
     edgeCoverage.moveTo (edgeCoverageDevice.getPosition() + placedWhole);
     for (size_t i = 0; i < starPlacements.size(); ++i)
     {
         const auto& s = starPlacements[i];
         const auto box = s.box + placedWhole;
-        if (s.alpha <= 0.0f || s.insideFrame || s.outsideFrame || !target->clip->intersectsRectangle (box))
+        if (s.alpha <= 0.0f || s.insideFrame || s.outsideFrame || (i < boxStars.size() && boxStars[i].laid) ||
+            !target->clip->intersectsRectangle (box))
             continue;
         const int sprite = starSprite (i, s.image);
         if (target->image.getFormat() == juce::Image::ARGB)
@@ -492,7 +474,6 @@ void PrismOrreryHybrid::Impl::paintStars (juce::Graphics& g, juce::Rectangle<flo
             starSheet.lay<juce::PixelRGB> (*pixels, *target->clip, sprite, box.getPosition(), s.opacity, {},
                                            &edgeCoverage);
     }
-    edgeStarsLaid = true;
 }
 
 void PrismOrreryHybrid::Impl::makeEdgeCoverage()

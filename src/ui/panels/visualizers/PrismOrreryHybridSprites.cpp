@@ -30,35 +30,55 @@ void ClipCoverage::make (const juce::Path& path, const juce::AffineTransform& tr
 
 void SpriteSheet::clear() noexcept
 {
-    sprites.clear();
-    rows.clear();
-    pixels.clear();
+    firstWord.clear();
+    words.clear();
 }
 
 int SpriteSheet::add (const juce::Image& image)
 {
     jassert (image.getFormat() == juce::Image::ARGB);
-    Sprite sprite;
-    sprite.firstRow = (std::uint32_t)rows.size();
-    sprite.width = image.getWidth();
-    sprite.height = image.getHeight();
+    const int width = image.getWidth(), height = image.getHeight();
+    jassert (width < 65536 && height < 65536);
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < sprite.height; ++y)
+    // Each row's span between its first and last pixel that is not clear.
+    struct Span
+    {
+        int y, from, to;
+    };
+    std::vector<Span> spans;
+    juce::Rectangle<int> inked;
+    for (int y = 0; y < height; ++y)
     {
         const auto* line = reinterpret_cast<const juce::PixelARGB*> (data.getLinePointer (y));
-        int from = 0, to = sprite.width;
+        int from = 0, to = width;
         while (from < to && line[from].getAlpha() == 0)
             ++from;
         while (to > from && line[to - 1].getAlpha() == 0)
             --to;
         if (from == to)
             continue;
-        rows.push_back ({(std::uint32_t)pixels.size(), (std::int16_t)y, (std::int16_t)from, (std::int16_t)to});
-        for (int x = from; x < to; ++x)
-            pixels.push_back (line[x].getNativeARGB());
+        spans.push_back ({y, from, to});
+        const juce::Rectangle<int> span (from, y, to - from, 1);
+        inked = inked.isEmpty() ? span : inked.getUnion (span);
     }
-    sprite.rows = (std::uint32_t)rows.size() - sprite.firstRow;
-    sprites.push_back (sprite);
-    return (int)sprites.size() - 1;
+    const auto first = (std::uint32_t)words.size();
+    firstWord.push_back (first);
+    const auto halves = [] (int low, int high) { return (std::uint32_t)low | ((std::uint32_t)high << 16); };
+    words.push_back (halves (width, height));
+    words.push_back ((std::uint32_t)spans.size());
+    words.push_back (halves (inked.getX(), inked.getY()));
+    words.push_back (halves (inked.getWidth(), inked.getHeight()));
+    for (const auto& span : spans)
+    {
+        words.push_back ((std::uint32_t)span.y);
+        words.push_back (halves (span.from, span.to));
+    }
+    for (const auto& span : spans)
+    {
+        const auto* line = reinterpret_cast<const juce::PixelARGB*> (data.getLinePointer (span.y));
+        for (int x = span.from; x < span.to; ++x)
+            words.push_back (line[x].getNativeARGB());
+    }
+    return (int)firstWord.size() - 1;
 }
 } // namespace orlune::ui

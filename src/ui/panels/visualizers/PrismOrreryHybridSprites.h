@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace orlune::ui
@@ -40,8 +41,9 @@ private:
 };
 
 // Small images of mostly clear pixels (the star glyphs), each kept as the spans of its rows
-// between their first and last pixel that is not clear, the pixels of all in one buffer: laying
-// many of them reads a few kilobytes in a row instead of an image apiece. Message thread.
+// between their first and last pixel that is not clear, in one run of words per sprite (its
+// size, rows and pixels together): laying one reads a few cache lines in a row instead of an
+// image apiece, or places apart for its rows and its pixels. Message thread.
 class SpriteSheet
 {
 public:
@@ -60,37 +62,55 @@ public:
     void lay (juce::Image::BitmapData& target, const Rectangles& clip, int index, juce::Point<int> topLeft,
               juce::uint8 alpha, juce::Rectangle<int> leftOut, const ClipCoverage* through = nullptr) const;
 
+    // The smallest area (from the image's top left) that holds every pixel of sprite `index`
+    // that is not clear.
+    juce::Rectangle<int> inkedArea (int index) const noexcept
+    {
+        const auto* header = words.data() + firstWord[(size_t)index];
+        return {(int)(header[2] & 0xffffu), (int)(header[2] >> 16), (int)(header[3] & 0xffffu), (int)(header[3] >> 16)};
+    }
+
+    // Whether every pixel sprite `index` lays at `topLeft` (each row's span between its first and
+    // last pixel that is not clear) lies within `spans`' run of its row: spans[y] = {from, to}.
+    bool liesWithin (int index, juce::Point<int> topLeft, const std::vector<std::pair<int, int>>& spans) const noexcept
+    {
+        const auto* header = words.data() + firstWord[(size_t)index];
+        const auto* row = header + headerWords;
+        for (std::uint32_t r = 0; r < header[1]; ++r, row += rowWords)
+        {
+            const int y = topLeft.y + (int)row[0];
+            if (y < 0 || y >= (int)spans.size() || topLeft.x + (int)(row[1] & 0xffffu) < spans[(size_t)y].first ||
+                topLeft.x + (int)(row[1] >> 16) > spans[(size_t)y].second)
+                return false;
+        }
+        return true;
+    }
+
 private:
-    struct Row
-    {
-        std::uint32_t pixels = 0; // its first pixel in `pixels`
-        std::int16_t y = 0, from = 0, to = 0;
-    };
-    struct Sprite
-    {
-        std::uint32_t firstRow = 0, rows = 0;
-        int width = 0, height = 0;
-    };
-    std::vector<Sprite> sprites;
-    std::vector<Row> rows;
-    std::vector<juce::uint32> pixels;
+    // A sprite's words: its width and height, its rows' count, its inked area's corner and size
+    // (two halves each); then per row its y and its span (from, to); then its rows' pixels.
+    static constexpr std::uint32_t headerWords = 4, rowWords = 2;
+    std::vector<std::uint32_t> firstWord; // each sprite's first word
+    std::vector<juce::uint32> words;
 };
 
 template <typename Pixel, typename Rectangles>
 void SpriteSheet::lay (juce::Image::BitmapData& target, const Rectangles& clip, int index, juce::Point<int> topLeft,
                        juce::uint8 alpha, juce::Rectangle<int> leftOut, const ClipCoverage* through) const
 {
-    const auto& sprite = sprites[(size_t)index];
-    auto area = juce::Rectangle<int> (topLeft.x, topLeft.y, sprite.width, sprite.height)
+    const auto* header = words.data() + firstWord[(size_t)index];
+    const auto rowCount = header[1];
+    const auto* spriteRows = header + headerWords;
+    const auto* spritePixels = spriteRows + rowWords * rowCount;
+    auto area = juce::Rectangle<int> (topLeft.x, topLeft.y, (int)(header[0] & 0xffffu), (int)(header[0] >> 16))
                     .getIntersection ({target.width, target.height});
     if (through != nullptr)
         area = area.getIntersection (through->area());
     const auto extraAlpha = (juce::uint32)alpha + 1;
-    const auto* spriteRows = rows.data() + sprite.firstRow;
-    const auto layRun = [&] (const Row& row, int y, int fromX, int toX)
+    const auto layRun = [&] (const juce::uint32* rowPixels, int rowFrom, int y, int fromX, int toX)
     {
         auto* to = target.getPixelPointer (fromX, y);
-        const auto* first = pixels.data() + row.pixels + (fromX - topLeft.x - row.from);
+        const auto* first = rowPixels + (fromX - topLeft.x - rowFrom);
         const auto* source = reinterpret_cast<const juce::PixelARGB*> (first);
         if (through == nullptr)
         {
@@ -123,21 +143,25 @@ void SpriteSheet::lay (juce::Image::BitmapData& target, const Rectangles& clip, 
         const auto part = rectangle.getIntersection (area);
         if (part.isEmpty())
             continue;
-        for (std::uint32_t r = 0; r < sprite.rows; ++r)
+        const auto* rowPixels = spritePixels;
+        const auto* row = spriteRows;
+        for (std::uint32_t r = 0; r < rowCount; ++r, row += rowWords)
         {
-            const auto& row = spriteRows[r];
-            const int y = topLeft.y + row.y;
+            const int rowFrom = (int)(row[1] & 0xffffu), rowTo = (int)(row[1] >> 16);
+            const auto* pixelsOfRow = rowPixels;
+            rowPixels += rowTo - rowFrom;
+            const int y = topLeft.y + (int)row[0];
             if (y < part.getY() || y >= part.getBottom())
                 continue;
-            const int fromX = std::max (part.getX(), topLeft.x + row.from);
-            const int toX = std::min (part.getRight(), topLeft.x + row.to);
+            const int fromX = std::max (part.getX(), topLeft.x + rowFrom);
+            const int toX = std::min (part.getRight(), topLeft.x + rowTo);
             if (y < leftOut.getY() || y >= leftOut.getBottom())
             {
-                layRun (row, y, fromX, toX);
+                layRun (pixelsOfRow, rowFrom, y, fromX, toX);
                 continue;
             }
-            layRun (row, y, fromX, std::min (toX, leftOut.getX()));
-            layRun (row, y, std::max (fromX, leftOut.getRight()), toX);
+            layRun (pixelsOfRow, rowFrom, y, fromX, std::min (toX, leftOut.getX()));
+            layRun (pixelsOfRow, rowFrom, y, std::max (fromX, leftOut.getRight()), toX);
         }
     }
 }

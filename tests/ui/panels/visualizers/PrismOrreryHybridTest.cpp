@@ -965,9 +965,7 @@ TEST (PrismOrreryHybrid, TheFrameCopiedWithItsStarsBlendsOverThePanelAtAnySize)
             impl.paint (g);
             return image;
         };
-        // A step one paint shows lays its stars over the plain frame's copy instead of copying
-        // the frame with them: either way its stars go with the frame's copy.
-        const auto copiedSteps = [&impl] { return impl.starBoxPaints + impl.starStepsOverPlainBox; };
+        const auto copiedSteps = [&impl] { return impl.starBoxPaints; };
         const int copiesBefore = copiedSteps();
         for (int tick = 0; tick < 6; ++tick)
         {
@@ -987,7 +985,60 @@ TEST (PrismOrreryHybrid, TheFrameCopiedWithItsStarsBlendsOverThePanelAtAnySize)
         }
         else
         {
-            EXPECT_LT (copiedSteps() - copiesBefore, 5); // a star reaches the translucent rim
+            EXPECT_LT (copiedSteps() - copiesBefore, 6); // a star reaches the translucent rim
         }
     }
+}
+
+// The copy of the frame with its stars is brought from step to step by the squares of the
+// stars that changed: through steps where stars twinkle, move a quarter or a whole pixel and
+// overlap, clock jumps and a change of colours, every paint (of the whole host and of a part of
+// it) shows exactly what a host that lays all its stars into a fresh copy at every step shows.
+TEST (PrismOrreryHybrid, TheBoxBroughtOnBySquaresShowsWhatAFreshCopyShows)
+{
+    ShownHost bySquares, fresh;
+    bySquares.show();
+    fresh.show();
+    auto& impl = bySquares.impl();
+    fresh.impl().starBoxBySquares = false;
+    ASSERT_TRUE (impl.isTimerRunning());
+    const auto paint = [] (PrismOrreryHybrid::Impl& host, juce::Rectangle<int> clip)
+    {
+        juce::Image image (juce::Image::ARGB, host.getWidth(), host.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.reduceClipRegion (clip);
+        g.fillAll (juce::Colour (0xFF30343Au));
+        host.paint (g);
+        return image;
+    };
+    const auto box = impl.opaqueBackdrop;
+    const int squaresBefore = impl.starBoxSquares;
+    int steps = 0, edgeStarsHeld = 0;
+    for (int tick = 0; tick < 90; ++tick)
+    {
+        // Mostly the rest's small steps, now and then a jump that moves every star.
+        const double step = tick % 15 == 14 ? 900.0 : 16.0;
+        for (auto* host : {&bySquares, &fresh})
+        {
+            host->time.advance (step);
+            host->impl().timerCallback();
+            if (tick == 45)
+                host->impl().setForgeActive (true);
+        }
+        ASSERT_EQ (impl.shownStarSeconds, fresh.impl().shownStarSeconds);
+        const auto paintsBefore = impl.starBoxPaints;
+        for (const auto& clip : {impl.getLocalBounds(), box.withHeight (17).withY (box.getCentreY())})
+        {
+            SCOPED_TRACE ("tick " + juce::String (tick) + " clip " + clip.toString());
+            const auto brought = paint (impl, clip);
+            const auto laidFresh = paint (fresh.impl(), clip);
+            EXPECT_EQ (pixelsApart (brought, laidFresh).differing, 0);
+        }
+        steps += impl.starBoxPaints - paintsBefore;
+        edgeStarsHeld = std::max (edgeStarsHeld, impl.edgeStarsInBoxCopy);
+    }
+    ASSERT_GE (steps, 40);
+    EXPECT_GT (edgeStarsHeld, 0); // stars across the frame's edge went with the copy too
+    // Fewer squares than a star apiece at every step.
+    EXPECT_LT (impl.starBoxSquares - squaresBefore, steps * (int)impl.stars.size());
 }
