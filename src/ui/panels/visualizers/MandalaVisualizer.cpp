@@ -513,6 +513,7 @@ void MandalaVisualizer::setTurnImagesEnabled (bool enabled, int maxPixels)
         composite = {};
         hexagonCoverage = {};
         jointImages = {};
+        swayedComposites = {};
     }
 }
 
@@ -642,6 +643,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
             turnImages = {};
             composite = {};
             hexagonCoverage = {};
+            swayedComposites = {};
         }
         const int period = 2 * steps[0];
         if (!(key == jointImages.key) || (int)jointImages.frames.size() != period || jointImages.half != half)
@@ -748,6 +750,60 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
     placement.add ((std::uint32_t)side).add (toComposite.mat00).add (toComposite.mat01).add (toComposite.mat10);
     placement.add (toComposite.mat11).add (std::round (toComposite.mat02 * 1024.0f) / 1024.0f);
     placement.add (std::round (toComposite.mat12 * 1024.0f) / 1024.0f);
+    const auto layThroughCoverage = [&] (const juce::Image& image)
+    {
+        OrluneUI::LayerKey coverageKey = placement;
+        coverageKey.add ((float)getWidth()).add ((float)getHeight());
+        if (!(hexagonCoverage.key == coverageKey))
+        {
+            hexagonCoverage.key = coverageKey;
+            coverHexagon (toComposite, side);
+        }
+        layThroughHexagon (*target, image, {(int)whole.x - half, (int)whole.y - half});
+    };
+
+    // Swayed with nothing under the petals, the blend of a pair of steps does not depend on the
+    // placement: it is kept for each step of the outer colour over the picture's repeat.
+    const int period = 2 * steps[0];
+    if (swayedInPlace && !hasUnderLayers() && pixels + period * side * side <= turnImagePixels)
+    {
+        auto& kept = swayedComposites;
+        if (!(key == kept.key) || (int)kept.steps.size() != period || kept.half != half)
+        {
+            kept.key = key;
+            kept.steps.assign ((size_t)period, {});
+            kept.half = half;
+            kept.pixels = 0;
+        }
+        auto& step = kept.steps[(size_t)std::fmod (std::fmod (outerStep, (double)period) + period, (double)period)];
+        int shown = -1;
+        for (int v = 0; v < 2; ++v)
+            if (step.images[(size_t)v].isValid() && step.innerSteps[(size_t)v] == stepShown[1])
+                shown = v;
+        if (shown < 0)
+        {
+            const int unmade = step.images[0].isValid() ? (step.images[1].isValid() ? -1 : 1) : 0;
+            if (unmade >= 0 && (unmade == 0 || pixels + kept.pixels + side * side <= turnImagePixels))
+            {
+                shown = unmade;
+                step.images[(size_t)shown] = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+                kept.pixels += side * side;
+            }
+            else
+            {
+                shown = step.images[1].isValid() ? 1 - step.lastShown : 0;
+                orlune::ui::clearPixels (step.images[(size_t)shown]);
+            }
+            step.innerSteps[(size_t)shown] = stepShown[1];
+            compose (step.images[(size_t)shown], frameOf);
+        }
+        step.lastShown = shown;
+        layThroughCoverage (step.images[(size_t)shown]);
+        return true;
+    }
+    if (!swayedComposites.steps.empty())
+        swayedComposites = {};
+
     OrluneUI::LayerKey stamp = placement;
     stamp.add ((std::uint32_t)stepShown[0]).add ((std::uint32_t)stepShown[1]);
     if (!(composite.key == key) || !(composite.stamp == stamp) || !composite.image.isValid())
@@ -779,14 +835,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
 
     if (swayedInPlace)
     {
-        OrluneUI::LayerKey coverageKey = placement;
-        coverageKey.add ((float)getWidth()).add ((float)getHeight());
-        if (!(hexagonCoverage.key == coverageKey))
-        {
-            hexagonCoverage.key = coverageKey;
-            coverHexagon (toComposite, side);
-        }
-        layThroughHexagon (*target, composite.image, {(int)whole.x - half, (int)whole.y - half});
+        layThroughCoverage (composite.image);
         return true;
     }
 

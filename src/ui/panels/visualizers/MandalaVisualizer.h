@@ -267,6 +267,26 @@ private:
         int innerStep = -1;
     };
     JointImages jointImages;
+    // Under a sway with no layers under the petals: both colours blended into one image per step
+    // of the outer colour over two sixths of its turn, as for jointImages but without the
+    // hexagon's edge (its coverage is laid with them), so that a new sway, which only turns the
+    // hexagon, keeps them. A sway also moves the inner colour's step against the outer one's by
+    // up to two, so each step keeps two blends, each with the inner step it shows; the second is
+    // made only while the allowance has room, else the one shown longer ago is made again.
+    struct SwayedComposites
+    {
+        OrluneUI::LayerKey key;
+        int half = 0;
+        struct Step
+        {
+            std::array<juce::Image, 2> images;
+            std::array<int, 2> innerSteps{-1, -1};
+            int lastShown = 0;
+        };
+        std::vector<Step> steps;
+        int pixels = 0; // of the images made
+    };
+    SwayedComposites swayedComposites;
     int shownOuterTurnSteps = 0; // the outer colour's steps a sixth, as the last paint showed them
     bool turnImagesEnabled = false;
     int turnImagePixels = defaultTurnImagePixels;
