@@ -252,8 +252,10 @@ private:
     // Lists the hexagon's coverage of a square of `side` pixels, the hexagon laid by `toSquare`.
     void coverHexagon (const juce::AffineTransform& toSquare, int side);
     // Blends `image` into the target's pixels through the hexagon's coverage, its (0, 0) at `at`
-    // in the target's image, within the target's clip.
-    void layThroughHexagon (const orlune::ui::PixelTarget& target, const juce::Image& image, juce::Point<int> at) const;
+    // in the target's image, within the target's clip; with `spans` (the image's runs that are
+    // not fully transparent) only those.
+    void layThroughHexagon (const orlune::ui::PixelTarget& target, const juce::Image& image, juce::Point<int> at,
+                            const std::vector<Span>* spans = nullptr) const;
     // Drawn one to one: both colours over the layers under them in one image per step of the
     // outer colour over two sixths of its turn, after which the inner colour's petals repeat
     // too; each with the inner step it shows (made again if a turn lands on another).
@@ -279,7 +281,7 @@ private:
         int half = 0;
         struct Step
         {
-            std::array<juce::Image, 2> images;
+            std::array<TurnFrame, 2> frames;
             std::array<int, 2> innerSteps{-1, -1};
             int lastShown = 0;
         };
