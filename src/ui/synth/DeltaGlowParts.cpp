@@ -83,6 +83,55 @@ struct KeptRadialFill
     }
 };
 
+// Keeps the calls an edge table's iteration makes.
+struct CallRecorder
+{
+    std::vector<DeltaGlowParts::EdgeCall>& calls;
+    int y = 0;
+
+    void setEdgeTableYPos (int row) noexcept { y = row; }
+    void handleEdgeTablePixel (int x, int level) { calls.push_back ({y, x, 0, level}); }
+    void handleEdgeTablePixelFull (int x) { calls.push_back ({y, x, 0, 256}); }
+    void handleEdgeTableLine (int x, int width, int level) { calls.push_back ({y, x, width, level}); }
+    void handleEdgeTableLineFull (int x, int width) { calls.push_back ({y, x, width, 256}); }
+};
+
+std::vector<DeltaGlowParts::EdgeCall> callsOf (const juce::EdgeTable& table)
+{
+    std::vector<DeltaGlowParts::EdgeCall> calls;
+    CallRecorder recorder{calls};
+    table.iterate (recorder);
+    return calls;
+}
+
+// Hands `filler` the kept calls as the table's iteration handed them.
+template <typename Filler>
+void replayEdgeCalls (const std::vector<DeltaGlowParts::EdgeCall>& calls, Filler& filler)
+{
+    bool started = false;
+    int y = 0;
+    for (const auto& call : calls)
+    {
+        if (!started || call.y != y)
+        {
+            started = true;
+            y = call.y;
+            filler.setEdgeTableYPos (y);
+        }
+        if (call.width == 0)
+        {
+            if (call.level == 256)
+                filler.handleEdgeTablePixelFull (call.x);
+            else
+                filler.handleEdgeTablePixel (call.x, call.level);
+        }
+        else if (call.level == 256)
+            filler.handleEdgeTableLineFull (call.x, call.width);
+        else
+            filler.handleEdgeTableLine (call.x, call.width, call.level);
+    }
+}
+
 // The gradient the renderer fills with when g's (0, 0) lies at `origin` on the device: its
 // points moved there and half a pixel back, as the renderer moves them for a translation.
 juce::ColourGradient gradientOnDevice (const juce::ColourGradient& gradient, juce::Point<int> origin)
@@ -222,7 +271,7 @@ const DeltaGlowParts::PlacedTables& DeltaGlowParts::placedTables (const Tables& 
     insideInner.clipToEdgeTable (moved (kept.inner));
     auto spokes = moved (kept.spokes);
     spokes.clipToEdgeTable (insideInner);
-    madePlaced.emplace (PlacedTables{std::move (insideInner), std::move (spokes), moved (kept.outline), clip, shift});
+    madePlaced.emplace (PlacedTables{callsOf (insideInner), callsOf (spokes), callsOf (moved (kept.outline)), clip, shift});
     return *madePlaced;
 }
 
@@ -252,14 +301,14 @@ bool DeltaGlowParts::drawFromTables (juce::Graphics& g, bool glow, const juce::C
         lookup.resize ((size_t)kept.lookupEntries);
         gradient.createLookupTable (lookup.data(), kept.lookupEntries);
         KeptRadialFill glowFill{pixels, lookup.data(), kept.gradientIndex.data(), kept.area + shift};
-        placed.insideInner.iterate (glowFill);
+        replayEdgeCalls (placed.insideInner, glowFill);
 
         Fillers::SolidColour<juce::PixelARGB, false> spokeFill (pixels, spokeColour.getPixelARGB());
-        placed.spokes.iterate (spokeFill);
+        replayEdgeCalls (placed.spokes, spokeFill);
     }
 
     Fillers::SolidColour<juce::PixelARGB, false> outlineFill (pixels, outlineColour.getPixelARGB());
-    placed.outline.iterate (outlineFill);
+    replayEdgeCalls (placed.outline, outlineFill);
     ++drawnFromTables;
     return true;
 }

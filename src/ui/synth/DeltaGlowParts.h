@@ -44,6 +44,14 @@ public:
     // How many draws the tables stood for.
     int tableDraws() const noexcept { return drawnFromTables; }
 
+    // What an edge table's iteration hands its filler, in order: a row's start, then single
+    // pixels (width 0) and runs, at a level of 0..255 or 256 for the calls of whole coverage.
+    struct EdgeCall
+    {
+        int y, x, width, level;
+    };
+    using EdgeCalls = std::vector<EdgeCall>;
+
 private:
     struct Tables
     {
@@ -59,10 +67,11 @@ private:
     bool drawFromTables (juce::Graphics&, bool glow, const juce::ColourGradient&, juce::Colour spokeColour,
                          juce::Colour outlineColour);
     const Tables& tables();
-    // The tables moved onto the device by `shift` and cut to one rectangle of clip.
+    // The tables moved onto the device by `shift` and cut to one rectangle of clip, as the calls
+    // their iterations make: a draw hands the same calls to its fillers without walking them.
     struct PlacedTables
     {
-        juce::EdgeTable insideInner, spokes, outline;
+        EdgeCalls insideInner, spokes, outline;
         juce::Rectangle<int> clip;
         juce::Point<int> shift;
     };

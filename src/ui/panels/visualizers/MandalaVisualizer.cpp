@@ -513,6 +513,7 @@ void MandalaVisualizer::setTurnImagesEnabled (bool enabled, int maxPixels)
         composite = {};
         hexagonCoverage = {};
         jointImages = {};
+        swayedComposites = {};
     }
 }
 
@@ -642,6 +643,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
             turnImages = {};
             composite = {};
             hexagonCoverage = {};
+            swayedComposites = {};
         }
         const int period = 2 * steps[0];
         if (!(key == jointImages.key) || (int)jointImages.frames.size() != period || jointImages.half != half)
@@ -748,6 +750,65 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
     placement.add ((std::uint32_t)side).add (toComposite.mat00).add (toComposite.mat01).add (toComposite.mat10);
     placement.add (toComposite.mat11).add (std::round (toComposite.mat02 * 1024.0f) / 1024.0f);
     placement.add (std::round (toComposite.mat12 * 1024.0f) / 1024.0f);
+    const auto layThroughCoverage = [&] (const juce::Image& image, const std::vector<Span>* spans)
+    {
+        OrluneUI::LayerKey coverageKey = placement;
+        coverageKey.add ((float)getWidth()).add ((float)getHeight());
+        if (!(hexagonCoverage.key == coverageKey))
+        {
+            hexagonCoverage.key = coverageKey;
+            coverHexagon (toComposite, side);
+        }
+        layThroughHexagon (*target, image, {(int)whole.x - half, (int)whole.y - half}, spans);
+    };
+
+    // Swayed with nothing under the petals, the blend of a pair of steps does not depend on the
+    // placement: it is kept for each step of the outer colour over the picture's repeat.
+    const int period = 2 * steps[0];
+    if (swayedInPlace && !hasUnderLayers() && pixels + period * side * side <= turnImagePixels)
+    {
+        auto& kept = swayedComposites;
+        if (!(key == kept.key) || (int)kept.steps.size() != period || kept.half != half)
+        {
+            kept.key = key;
+            kept.steps.assign ((size_t)period, {});
+            kept.half = half;
+            kept.pixels = 0;
+        }
+        auto& step = kept.steps[(size_t)std::fmod (std::fmod (outerStep, (double)period) + period, (double)period)];
+        int shown = -1;
+        for (int v = 0; v < 2; ++v)
+            if (step.frames[(size_t)v].image.isValid() && step.innerSteps[(size_t)v] == stepShown[1])
+                shown = v;
+        if (shown < 0)
+        {
+            const int unmade = step.frames[0].image.isValid() ? (step.frames[1].image.isValid() ? -1 : 1) : 0;
+            if (unmade >= 0 && (unmade == 0 || pixels + kept.pixels + side * side <= turnImagePixels))
+            {
+                shown = unmade;
+                step.frames[(size_t)shown].image =
+                    juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+                kept.pixels += side * side;
+            }
+            else
+            {
+                shown = step.frames[1].image.isValid() ? 1 - step.lastShown : 0;
+                orlune::ui::clearPixels (step.frames[(size_t)shown].image);
+            }
+            auto& made = step.frames[(size_t)shown];
+            step.innerSteps[(size_t)shown] = stepShown[1];
+            compose (made.image, frameOf);
+            made.spans.clear();
+            appendSpans (made);
+        }
+        step.lastShown = shown;
+        const auto& frame = step.frames[(size_t)shown];
+        layThroughCoverage (frame.image, &frame.spans);
+        return true;
+    }
+    if (!swayedComposites.steps.empty())
+        swayedComposites = {};
+
     OrluneUI::LayerKey stamp = placement;
     stamp.add ((std::uint32_t)stepShown[0]).add ((std::uint32_t)stepShown[1]);
     if (!(composite.key == key) || !(composite.stamp == stamp) || !composite.image.isValid())
@@ -779,14 +840,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
 
     if (swayedInPlace)
     {
-        OrluneUI::LayerKey coverageKey = placement;
-        coverageKey.add ((float)getWidth()).add ((float)getHeight());
-        if (!(hexagonCoverage.key == coverageKey))
-        {
-            hexagonCoverage.key = coverageKey;
-            coverHexagon (toComposite, side);
-        }
-        layThroughHexagon (*target, composite.image, {(int)whole.x - half, (int)whole.y - half});
+        layThroughCoverage (composite.image, nullptr);
         return true;
     }
 
@@ -832,7 +886,7 @@ void MandalaVisualizer::coverHexagon (const juce::AffineTransform& toSquare, int
 }
 
 void MandalaVisualizer::layThroughHexagon (const orlune::ui::PixelTarget& target, const juce::Image& image,
-                                           juce::Point<int> at) const
+                                           juce::Point<int> at, const std::vector<Span>* spans) const
 {
     const auto& runs = hexagonCoverage.runs;
     juce::Image::BitmapData to (target.image, juce::Image::BitmapData::readWrite);
@@ -845,19 +899,36 @@ void MandalaVisualizer::layThroughHexagon (const orlune::ui::PixelTarget& target
             continue;
         auto run = std::lower_bound (runs.begin(), runs.end(), area.getY() - at.y,
                                      [] (const CoverageRun& r, int y) { return r.y < y; });
+        // A fully transparent pixel leaves the target as it is: with the image's spans, only the
+        // parts of each run they cover are laid. Both go along each row from the left.
+        auto span = spans != nullptr ? std::lower_bound (spans->begin(), spans->end(), area.getY() - at.y,
+                                                         [] (const Span& s, int y) { return s.y < y; })
+                                     : std::vector<Span>::const_iterator();
         for (; run != runs.end() && run->y + at.y < area.getBottom(); ++run)
         {
-            const int x0 = juce::jmax (at.x + run->x0, area.getX());
-            const int x1 = juce::jmin (at.x + run->x1, area.getRight());
-            if (x0 >= x1)
+            const auto lay = [&] (int left, int right)
+            {
+                const int x0 = juce::jmax (at.x + left, area.getX());
+                const int x1 = juce::jmin (at.x + right, area.getRight());
+                if (x0 >= x1)
+                    return;
+                auto* row = reinterpret_cast<juce::uint32*> (to.getPixelPointer (x0, run->y + at.y));
+                const auto* source = reinterpret_cast<const juce::uint32*> (from.getPixelPointer (x0 - at.x, run->y));
+                if (run->alpha == 256)
+                    orlune::ui::blendRowOver (row, source, x1 - x0);
+                else
+                    for (int x = 0; x < x1 - x0; ++x)
+                        row[x] = orlune::ui::blendOver (row[x], scaledBy (source[x], run->alpha));
+            };
+            if (spans == nullptr)
+            {
+                lay (run->x0, run->x1);
                 continue;
-            auto* row = reinterpret_cast<juce::uint32*> (to.getPixelPointer (x0, run->y + at.y));
-            const auto* source = reinterpret_cast<const juce::uint32*> (from.getPixelPointer (x0 - at.x, run->y));
-            if (run->alpha == 256)
-                orlune::ui::blendRowOver (row, source, x1 - x0);
-            else
-                for (int x = 0; x < x1 - x0; ++x)
-                    row[x] = orlune::ui::blendOver (row[x], scaledBy (source[x], run->alpha));
+            }
+            while (span != spans->end() && (span->y < run->y || (span->y == run->y && span->x1 <= run->x0)))
+                ++span;
+            for (auto s = span; s != spans->end() && s->y == run->y && s->x0 < run->x1; ++s)
+                lay (juce::jmax ((int)s->x0, (int)run->x0), juce::jmin ((int)s->x1, (int)run->x1));
         }
     }
 }
@@ -879,6 +950,12 @@ void MandalaVisualizer::appendSpans (TurnFrame& frame)
         const auto* row = reinterpret_cast<const juce::uint32*> (made.getLinePointer (y));
         for (int x = 0; x < made.width;)
         {
+            // Clear stretches four pixels at a time.
+            if (x + 4 <= made.width && (row[x] | row[x + 1] | row[x + 2] | row[x + 3]) == 0)
+            {
+                x += 4;
+                continue;
+            }
             if (row[x] == 0)
             {
                 ++x;

@@ -252,8 +252,10 @@ private:
     // Lists the hexagon's coverage of a square of `side` pixels, the hexagon laid by `toSquare`.
     void coverHexagon (const juce::AffineTransform& toSquare, int side);
     // Blends `image` into the target's pixels through the hexagon's coverage, its (0, 0) at `at`
-    // in the target's image, within the target's clip.
-    void layThroughHexagon (const orlune::ui::PixelTarget& target, const juce::Image& image, juce::Point<int> at) const;
+    // in the target's image, within the target's clip; with `spans` (the image's runs that are
+    // not fully transparent) only those.
+    void layThroughHexagon (const orlune::ui::PixelTarget& target, const juce::Image& image, juce::Point<int> at,
+                            const std::vector<Span>* spans = nullptr) const;
     // Drawn one to one: both colours over the layers under them in one image per step of the
     // outer colour over two sixths of its turn, after which the inner colour's petals repeat
     // too; each with the inner step it shows (made again if a turn lands on another).
@@ -267,6 +269,26 @@ private:
         int innerStep = -1;
     };
     JointImages jointImages;
+    // Under a sway with no layers under the petals: both colours blended into one image per step
+    // of the outer colour over two sixths of its turn, as for jointImages but without the
+    // hexagon's edge (its coverage is laid with them), so that a new sway, which only turns the
+    // hexagon, keeps them. A sway also moves the inner colour's step against the outer one's by
+    // up to two, so each step keeps two blends, each with the inner step it shows; the second is
+    // made only while the allowance has room, else the one shown longer ago is made again.
+    struct SwayedComposites
+    {
+        OrluneUI::LayerKey key;
+        int half = 0;
+        struct Step
+        {
+            std::array<TurnFrame, 2> frames;
+            std::array<int, 2> innerSteps{-1, -1};
+            int lastShown = 0;
+        };
+        std::vector<Step> steps;
+        int pixels = 0; // of the images made
+    };
+    SwayedComposites swayedComposites;
     int shownOuterTurnSteps = 0; // the outer colour's steps a sixth, as the last paint showed them
     bool turnImagesEnabled = false;
     int turnImagePixels = defaultTurnImagePixels;

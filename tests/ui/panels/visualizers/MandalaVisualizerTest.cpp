@@ -723,3 +723,53 @@ TEST (MandalaVisualizer, ASwayedPaintFromItsImagesMakesNoClipOfTheTurnedHexagon)
         EXPECT_LE (heapCallsOfAPaint(), straight) << "sway " << sway;
     }
 }
+
+TEST (MandalaVisualizer, BlendsKeptThroughNewSwaysLayWhatFreshOnesLay)
+{
+    // Swayed with nothing under the petals, the blend of both colours at a pair of steps is kept
+    // for the later turns through it, under other sways (which turn the hexagon and move the
+    // inner colour's step against the outer one's). At any moment the kept mandala lays the
+    // pixels a fresh one, made a quarter second before with the same sway, lays: through a
+    // repeat of the picture (4.2 s) with a new sway every half second over its whole range,
+    // then with the light theme's backdrop under the petals, and back in the default theme.
+    const OrluneUI::ThemeMaterials dark;
+    const auto light = buildMaterialsForDescriptor (*ThemeManager::findThemeByKey ("orlune.paper_lantern"));
+    const orlune::test::classicviz::SteppedClock clock;
+    HostedMandala kept (clock, dark, false, 0);
+    const juce::Rectangle<int> whole (0, 0, 170, 170);
+    const auto* materials = &dark;
+    const auto showTheme = [&] (HostedMandala& hosted, const OrluneUI::ThemeMaterials& theme)
+    {
+        hosted.mandala.setDisplayPalette (theme.display, MandalaVisualizer::accentsOf (theme.oscillatorVisuals),
+                                          theme.shell.tone == 1);
+        hosted.mandala.setThemeColours (theme.oscillatorVisuals.analogTrace, theme.oscillatorVisuals.analogTraceAlt);
+    };
+    kept.paint (whole, dark.shell.background); // the waveform is new: drawn directly
+    clock.advance (300.0);
+    int checked = 0;
+    for (int frame = 0; frame < 700; ++frame, clock.advance (16.0))
+    {
+        if (frame == 520)
+            materials = &light;
+        if (frame == 610)
+            materials = &dark;
+        if (frame == 520 || frame == 610)
+            showTheme (kept, *materials);
+        const float sway = 0.015f * std::sin (0.4f * (float)(frame / 31) + 0.3f);
+        kept.mandala.setSway (sway);
+        const auto shown = kept.paint (whole, materials->shell.background);
+        if (frame % 29 != 0)
+            continue;
+        const orlune::test::classicviz::SteppedClock freshClock;
+        *freshClock.ms = *clock.ms - 300.0;
+        HostedMandala fresh (freshClock, dark, false, 0);
+        showTheme (fresh, *materials);
+        fresh.mandala.setSway (sway);
+        fresh.paint (whole, materials->shell.background);
+        freshClock.advance (300.0);
+        EXPECT_EQ (pixelsDiffering (fresh.paint (whole, materials->shell.background), shown, 0), 0)
+            << "frame " << frame << ", sway " << sway;
+        ++checked;
+    }
+    EXPECT_EQ (checked, 25);
+}
