@@ -3,6 +3,7 @@
 
 #include "ui/intent/OrluneDevIntentPanel.h"
 
+#include "processor/PluginProcessor.h"
 #include "ui/foundation/menus/MenuPresenter.h"
 #include "ui/intent/AcceptedBaseEdits.h"
 #include "ui/intent/VelmiraPlainWords.h"

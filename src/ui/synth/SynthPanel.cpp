@@ -6,6 +6,7 @@
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
 #include "ui/filter/FilterPanel.h"
 #include "ui/foundation/lookandfeel/HexagonalToggleLookAndFeel.h"
+#include "ui/foundation/pixels/LooksUnderPictures.h"
 #include "ui/foundation/pixels/RendererPixels.h"
 #include "ui/foundation/text/OrluneFonts.h"
 #include "ui/foundation/edit/SoundEdit.h"
@@ -13,6 +14,7 @@
 #include "ui/panels/ModulatableKnob.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/PrismCoreComponent.h"
+#include "ui/panels/visualizers/PrismOrreryHybrid.h"
 #include "ui/synth/DeltaCoreComponent.h"
 #include "ui/synth/DeltaRoutingComponent.h"
 
@@ -313,6 +315,8 @@ void SynthPanel::paint (juce::Graphics& g)
 void SynthPanel::followBackgroundColour()
 {
     setOpaque (pageBackground (getLookAndFeel()).isOpaque());
+    // A theme's colours change in place: the kept looks are drawn again in them.
+    OrluneUI::repaintKeptLooks (keptLooks);
 }
 
 void SynthPanel::lookAndFeelChanged()
@@ -340,6 +344,23 @@ void SynthPanel::resized()
     layOutFilterRow();
     layOutBottomRow (contentWidth, contentHeight, topHeight);
     placeHotspots();
+    keepLooksUnderPictures();
+}
+
+void SynthPanel::keepLooksUnderPictures()
+{
+    for (const auto& oscillator : oscillatorPanels)
+        if (oscillator != nullptr)
+        {
+            juce::Rectangle<int> picture;
+            for (auto* child : oscillator->getChildren())
+                if (dynamic_cast<PrismOrreryHybrid*> (child) != nullptr && child->isVisible())
+                    picture = child->getBounds();
+            OrluneUI::keepLooksUnderPicture (*oscillator, picture, keptLooks);
+        }
+    if (deltaCore != nullptr)
+        OrluneUI::keepLooksUnderPicture (*deltaCore, deltaCore->isVisible() ? deltaCore->glowBox : juce::Rectangle<int>(),
+                                         keptLooks);
 }
 
 void SynthPanel::layOutOscillatorRow()

@@ -101,6 +101,10 @@ private:
     void layOutFilterRow();
     void layOutBottomRow (int contentWidth, int contentHeight, int topHeight);
     void placeHotspots();
+    // The controls that reach into the oscillators' pictures and the Delta glow keep their looks
+    // as images, so the pictures' frames do not paint them again.
+    void keepLooksUnderPictures();
+    juce::Array<juce::Component::SafePointer<juce::Component>> keptLooks;
 
     MirewhelpAudioProcessorEditor& editor;
 

@@ -36,12 +36,6 @@ public:
             clock().stopTimer();
     }
 
-    static bool holds (const ShowingTimer& timer)
-    {
-        const auto& all = clock().timers;
-        return std::find (all.begin(), all.end(), &timer) != all.end();
-    }
-
     static bool holdsATimerOf (const juce::ComponentPeer* peer)
     {
         return std::any_of (clock().timers.begin(), clock().timers.end(), [peer] (const ShowingTimer* timer)
@@ -78,12 +72,13 @@ public:
             return;
         shared.walking = true;
         ++shared.serviced;
-        // A tick may start or stop timers: the list is walked from a copy, and each timer is
-        // ticked only while it is still on the frames.
+        // A tick may start, stop or end timers: the list is walked from a copy, and each timer
+        // is ticked only while it is still on the frames (onSharedFrames says so; one that
+        // ended was taken out of the copy).
         shared.ticking = shared.timers;
         for (auto* timer : shared.ticking)
         {
-            if (!holds (*timer) || nowMs + earlyByMs < timer->sharedDueMs)
+            if (timer == nullptr || !timer->onSharedFrames || nowMs + earlyByMs < timer->sharedDueMs)
                 continue;
             // Due again one interval on; one that fell a whole interval behind (the thread was
             // busy) starts afresh rather than catching up with a burst.
@@ -97,6 +92,15 @@ public:
     }
 
     static juce::int64 getServiced() noexcept { return clock().serviced; }
+
+    // A timer that goes while the frames tick is left out of the rest of their walk.
+    static void forget (const ShowingTimer& timer)
+    {
+        auto& shared = clock();
+        if (shared.walking)
+            std::replace (shared.ticking.begin(), shared.ticking.end(), const_cast<ShowingTimer*> (&timer),
+                          static_cast<ShowingTimer*> (nullptr));
+    }
 
 private:
     // A frame comes a few ms early or late; a timer due within this ticks on the frame, so a
@@ -210,22 +214,34 @@ public:
     // Asks the polling timers of one window (null: of every window).
     static void poll (const juce::ComponentPeer* peer)
     {
-        // A tick may add or remove polling timers: the list is walked from a copy, and each
-        // timer is asked only while it still polls.
-        static std::vector<ShowingTimer*> asking;
-        static bool walking = false;
-        if (walking)
+        // A tick may add, remove or end polling timers: the list is walked from a copy, and
+        // each timer is asked only while it still polls (isPolling says so; one that ended was
+        // taken out of the copy).
+        auto& walk = walked();
+        if (walk.walking)
             return;
-        walking = true;
-        asking = polling();
-        for (auto* timer : asking)
+        walk.walking = true;
+        walk.asking = polling();
+        for (auto* timer : walk.asking)
         {
-            if (!stillPolls (*timer))
+            // What needs no walk up to the window first: most polling timers are running, or
+            // not wanted where nothing shows them.
+            if (timer == nullptr || !timer->isPolling() || timer->wantedIntervalMs > 0 || timer->shownBy == nullptr
+                || !timer->watchingShown)
                 continue;
-            if (peer == nullptr || (timer->shownBy != nullptr && timer->shownBy->getPeer() == peer))
+            if (peer == nullptr || timer->shownBy->getPeer() == peer)
                 timer->wakeIfWorkArrived();
         }
-        walking = false;
+        walk.walking = false;
+    }
+
+    // A polling timer that goes while the frames ask is left out of the rest of their walk.
+    static void forget (const ShowingTimer& timer)
+    {
+        auto& walk = walked();
+        if (walk.walking)
+            std::replace (walk.asking.begin(), walk.asking.end(), const_cast<ShowingTimer*> (&timer),
+                          static_cast<ShowingTimer*> (nullptr));
     }
 
 private:
@@ -261,6 +277,16 @@ private:
         static std::vector<ShowingTimer*> timers;
         return timers;
     }
+    struct Walk
+    {
+        std::vector<ShowingTimer*> asking;
+        bool walking = false;
+    };
+    static Walk& walked()
+    {
+        static Walk walk;
+        return walk;
+    }
     static std::vector<std::unique_ptr<Frames>>& windows()
     {
         static std::vector<std::unique_ptr<Frames>> listeners;
@@ -280,6 +306,8 @@ ShowingTimer::ShowingTimer (juce::Component& owner) : shownBy (&owner), shownByG
 
 ShowingTimer::~ShowingTimer()
 {
+    SharedFrames::forget (*this);
+    FramePoll::forget (*this);
     haltTicks();
     stopWatching();
     if (isPolling())

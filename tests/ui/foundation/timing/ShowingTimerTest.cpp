@@ -359,6 +359,76 @@ TEST (ShowingTimerTest, TimersOfAFrameOrLongerTickTogetherOnTheSharedFramesEachA
     window.removeFromDesktop();
 }
 
+TEST (ShowingTimerTest, ATickThatEndsTimersLaterInTheFramesWalkLeavesThemOutAndGoesOn)
+{
+    // Three pictures on the shared frames and three polling timers, in the order they started;
+    // the first of each ends the second in its tick. The frame goes on to the third.
+    orlune::test::ui::HeadlessWindow window;
+    window.setBounds (0, 0, 100, 100);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    double frameNow = juce::Time::getMillisecondCounterHiRes();
+    const auto clock = [&frameNow] { return frameNow; };
+
+    struct Ending : TimedTicker
+    {
+        using TimedTicker::TimedTicker;
+        void timerCallback() override
+        {
+            TimedTicker::timerCallback();
+            victim.reset();
+        }
+        std::unique_ptr<juce::Component> victim;
+    };
+    Ending first (clock);
+    auto second = std::make_unique<TimedTicker> (clock);
+    TimedTicker third (clock);
+    for (auto* t : std::initializer_list<TimedTicker*> {&first, second.get(), &third})
+    {
+        window.addAndMakeVisible (t);
+        t->startTimer (16);
+        ASSERT_TRUE (t->ticksOnSharedFrames());
+    }
+    first.victim = std::move (second);
+    frameNow = juce::Time::getMillisecondCounterHiRes() + 20.0; // all three due
+    OrluneUI::ShowingTimer::tickSharedFramesNow (frameNow);
+    EXPECT_EQ (first.tickTimes.size(), 1u);
+    EXPECT_EQ (first.victim, nullptr);
+    EXPECT_EQ (third.tickTimes.size(), 1u) << "the walk went on past the timer that ended";
+
+    struct EndingPoller : Poller
+    {
+        void timerCallback() override
+        {
+            Poller::timerCallback();
+            victim.reset();
+        }
+        std::unique_ptr<juce::Component> victim;
+    };
+    EndingPoller firstPoller;
+    auto secondPoller = std::make_unique<Poller>();
+    Poller thirdPoller;
+    for (auto* p : std::initializer_list<Poller*> {&firstPoller, secondPoller.get(), &thirdPoller})
+    {
+        p->setBounds (0, 0, 10, 10);
+        window.addAndMakeVisible (p);
+        p->startPolling (16);
+        p->work = 1;
+    }
+    firstPoller.victim = std::move (secondPoller);
+    OrluneUI::ShowingTimer::pollForWorkNow();
+    EXPECT_EQ (firstPoller.ticks, 1);
+    EXPECT_EQ (firstPoller.victim, nullptr);
+    EXPECT_EQ (thirdPoller.ticks, 1) << "the poll went on past the timer that ended";
+
+    for (auto* t : std::initializer_list<TimedTicker*> {&first, &third})
+        t->stopTimer();
+    for (auto* p : std::initializer_list<Poller*> {&firstPoller, &thirdPoller})
+        p->stopPolling();
+    window.removeAllChildren();
+    window.removeFromDesktop();
+}
+
 TEST (ShowingTimerTest, TheFramesOfARealWindowTickItsPicturesInTheSameWakeUps)
 {
     // A second of a window of the display: three pictures tick on its frames, so the frames
