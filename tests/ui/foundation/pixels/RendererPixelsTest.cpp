@@ -15,6 +15,44 @@ namespace
 {
 using orlune::test::ui::blankImage;
 
+// The contexts a painter filling paths its own way must fill them in as the renderer does: as
+// made, moved by whole and by half pixels, scaled, through a clip of several rectangles and one
+// cut to a path.
+std::vector<std::pair<const char*, std::function<void (juce::Graphics&)>>> pathFillContexts()
+{
+    return {
+        {"as made", [] (juce::Graphics&) {}},
+        {"origin moved", [] (juce::Graphics& g) { g.setOrigin ({-4, 6}); }},
+        {"half a pixel off", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.25f)); }},
+        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.3f)); }},
+        {"through rectangles",
+         [] (juce::Graphics& g)
+         {
+             juce::RectangleList<int> clip ({0, 0, 50, 25});
+             clip.add ({5, 30, 60, 10});
+             clip.add ({52, 44, 20, 30});
+             g.reduceClipRegion (clip);
+         }},
+        {"cut to a path",
+         [] (juce::Graphics& g)
+         {
+             juce::Path disc;
+             disc.addEllipse (5.0f, 5.0f, 50.0f, 45.0f);
+             g.reduceClipRegion (disc);
+         }},
+    };
+}
+
+// Pixels of every colour and alpha, for fills to be laid over.
+juce::Image patternedBackground (int width, int height)
+{
+    auto background = blankImage (width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            background.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 3), 90, (juce::uint8)(y * 3), (juce::uint8)(2 * x + y)));
+    return background;
+}
+
 TEST (RendererPixels, NameTheImageAContextDrawsOneToOne)
 {
     // A painter that writes the pixels itself needs the very image, where the context's origin
@@ -396,10 +434,7 @@ TEST (RendererPixels, LayAnImageByItsRunsAsWhole)
     const auto runsOfRow = [&] (int y) { return (int)(runs.rowEnd (y) - runs.rowBegin (y)); };
     EXPECT_EQ (runsOfRow (38), 3); // the short gap bridged, the long one not
 
-    auto background = blankImage (80, 64);
-    for (int y = 0; y < background.getHeight(); ++y)
-        for (int x = 0; x < background.getWidth(); ++x)
-            background.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 3), 90, (juce::uint8)(y * 3), (juce::uint8)(2 * x + y)));
+    const auto background = patternedBackground (80, 64);
     const juce::Point<int> origin (4, 3), at (7, 9); // the layer at (11, 12) in the image
     const juce::Rectangle<int> area (0, 0, 80, 64);
     const auto laid = [&] (bool byRuns)
@@ -454,30 +489,8 @@ TEST (RendererPixels, ClearPixelsAsImageClearDoes)
 // rectangles and one cut to a path; and again once the path or its place changed.
 TEST (RendererPixels, APathFilledFromItsKeptEdgeTableLooksAsTheRenderersFill)
 {
-    const std::pair<const char*, std::function<void (juce::Graphics&)>> contexts[] = {
-        {"as made", [] (juce::Graphics&) {}},
-        {"origin moved", [] (juce::Graphics& g) { g.setOrigin ({-4, 6}); }},
-        {"half a pixel off", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.25f)); }},
-        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.3f)); }},
-        {"through rectangles",
-         [] (juce::Graphics& g)
-         {
-             juce::RectangleList<int> clip ({0, 0, 50, 25});
-             clip.add ({5, 30, 60, 10});
-             g.reduceClipRegion (clip);
-         }},
-        {"cut to a path",
-         [] (juce::Graphics& g)
-         {
-             juce::Path disc;
-             disc.addEllipse (5.0f, 5.0f, 50.0f, 45.0f);
-             g.reduceClipRegion (disc);
-         }},
-    };
-    auto background = blankImage (80, 70);
-    for (int y = 0; y < 70; ++y)
-        for (int x = 0; x < 80; ++x)
-            background.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 3), 90, (juce::uint8)(y * 3), (juce::uint8)(2 * x + y)));
+    const auto contexts = pathFillContexts();
+    const auto background = patternedBackground (80, 70);
     juce::Path ring, star;
     ring.addEllipse (juce::Rectangle<float> (44.0f, 44.0f).withCentre ({38.3f, 33.6f}).expanded (0.7f));
     ring.addEllipse (juce::Rectangle<float> (44.0f, 44.0f).withCentre ({38.3f, 33.6f}).reduced (0.7f));
@@ -521,31 +534,8 @@ TEST (RendererPixels, APathFilledFromItsKeptEdgeTableLooksAsTheRenderersFill)
 // shapes), cut to a path, and with the shapes reaching past the image's edge.
 TEST (RendererPixels, APathFilledOverItsOwnRowsLooksAsTheRenderersFill)
 {
-    const std::pair<const char*, std::function<void (juce::Graphics&)>> contexts[] = {
-        {"as made", [] (juce::Graphics&) {}},
-        {"origin moved", [] (juce::Graphics& g) { g.setOrigin ({-14, 6}); }},
-        {"half a pixel off", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.25f)); }},
-        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.3f)); }},
-        {"through rectangles",
-         [] (juce::Graphics& g)
-         {
-             juce::RectangleList<int> clip ({0, 0, 50, 27});
-             clip.add ({5, 30, 60, 10});
-             clip.add ({52, 44, 20, 30});
-             g.reduceClipRegion (clip);
-         }},
-        {"cut to a path",
-         [] (juce::Graphics& g)
-         {
-             juce::Path disc;
-             disc.addEllipse (5.0f, 5.0f, 50.0f, 45.0f);
-             g.reduceClipRegion (disc);
-         }},
-    };
-    auto background = blankImage (80, 90);
-    for (int y = 0; y < background.getHeight(); ++y)
-        for (int x = 0; x < background.getWidth(); ++x)
-            background.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 3), 90, (juce::uint8)(y * 2), (juce::uint8)(2 * x + y)));
+    const auto contexts = pathFillContexts();
+    const auto background = patternedBackground (80, 90);
     juce::Path dots, ring, line, star, polyline;
     for (int i = 0; i < 4; ++i)
         dots.addEllipse (juce::Rectangle<float> (4.0f, 4.0f).withCentre ({7.3f + 19.1f * (float)i, 12.6f + 17.4f * (float)i}));
