@@ -120,6 +120,18 @@ const juce::Image& LayerImageCache::store (const LayerKey& key, const Placement&
 
 void LayerImageCache::blit (juce::Graphics& g, const juce::Image& image, const Placement& p, Copy copy)
 {
+    blitWith (g, image, p, copy, nullptr);
+}
+
+void LayerImageCache::blit (juce::Graphics& g, const juce::Image& image, const orlune::ui::InkRuns& runs,
+                            const Placement& p)
+{
+    blitWith (g, image, p, Copy::blend, &runs);
+}
+
+void LayerImageCache::blitWith (juce::Graphics& g, const juce::Image& image, const Placement& p, Copy copy,
+                                const orlune::ui::InkRuns* runs)
+{
     // Only the part of the image the clip reaches: the renderer builds an edge table over the
     // whole image it is handed and cuts it to the clip, which for a strip of a large layer
     // costs more than the strip's pixels. The clip's bounds come back rounded outwards, so
@@ -136,7 +148,10 @@ void LayerImageCache::blit (juce::Graphics& g, const juce::Image& image, const P
     // for the part and blends it a pixel at a time.
     if (const auto target = orlune::ui::pixelTargetOf (g); target && target->image.getFormat() == juce::Image::ARGB)
     {
-        orlune::ui::layImageInPlace (*target, image, p.device.getPosition(), part, copy == Copy::replace);
+        if (runs != nullptr && image.getFormat() == juce::Image::ARGB)
+            orlune::ui::layImageInPlace (*target, image, *runs, p.device.getPosition(), part);
+        else
+            orlune::ui::layImageInPlace (*target, image, p.device.getPosition(), part, copy == Copy::replace);
         return;
     }
 

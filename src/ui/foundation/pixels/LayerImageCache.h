@@ -7,6 +7,11 @@
 #include <optional>
 #include <vector>
 
+namespace orlune::ui
+{
+class InkRuns;
+}
+
 namespace OrluneUI
 {
 // What a cached layer depends on, as up to 24 words: the caller adds every value its
@@ -112,6 +117,10 @@ public:
     // Copies an image made for `placement` (drawn with its layerTransform) to g, its pixels
     // one to one onto the device's (with Copy::replace, as draw says).
     static void blit (juce::Graphics&, const juce::Image&, const Placement&, Copy copy = Copy::blend);
+    // The same for an ARGB image (blended) whose runs of pixels that are not clear were
+    // measured on it as it is (orlune::ui::InkRuns): only those are laid where g is drawn one to
+    // one, which leaves the same pixels.
+    static void blit (juce::Graphics&, const juce::Image&, const orlune::ui::InkRuns&, const Placement&);
 
 private:
     struct Entry
@@ -122,6 +131,8 @@ private:
         juce::Image image;
         std::uint64_t lastUse;
     };
+
+    static void blitWith (juce::Graphics&, const juce::Image&, const Placement&, Copy, const orlune::ui::InkRuns*);
 
     const juce::Image* find (const LayerKey&, const Placement&, juce::Image::PixelFormat);
     const juce::Image& store (const LayerKey&, const Placement&, juce::Image);

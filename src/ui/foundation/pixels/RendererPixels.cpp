@@ -69,13 +69,15 @@ void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Re
     }
 }
 
-void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce::Point<int> at,
-                      juce::Rectangle<int> area, bool opaqueThere)
+namespace
 {
-    jassert (target.image.getFormat() == juce::Image::ARGB);
-    const bool opaque = source.getFormat() == juce::Image::RGB;
-    if (!opaque && source.getFormat() != juce::Image::ARGB)
-        return;
+// Calls lay (to, from, pixels, y) for each row y of the rectangles `pixels` of the target's
+// image that its clip, `area` and `source` (its (0, 0) at `at` in the target's image) share,
+// `from` and `to` the two images' pixels.
+template <typename Lay>
+void forRowsLaid (const PixelTarget& target, const juce::Image& source, juce::Point<int> at, juce::Rectangle<int> area,
+                  Lay&& lay)
+{
     const auto inTarget = area.getIntersection (source.getBounds() + at).getIntersection (target.image.getBounds());
     if (inTarget.isEmpty())
         return;
@@ -84,24 +86,156 @@ void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce
     for (const auto& clip : *target.clip)
     {
         const auto pixels = clip.getIntersection (inTarget);
-        const int width = pixels.getWidth();
         for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
-        {
-            auto* row = reinterpret_cast<juce::uint32*> (to.getPixelPointer (pixels.getX(), y));
-            const auto* src = from.getPixelPointer (pixels.getX() - at.x, y - at.y);
-            if (opaqueThere && !opaque)
-                std::memcpy (row, src, sizeof (juce::uint32) * (size_t)width);
-            else if (opaque)
-            {
-                // An RGB pixel is blue, green, red in memory and replaces the pixel under it.
-                for (int x = 0; x < width; ++x, src += from.pixelStride)
-                    row[x] = 0xff000000u | ((juce::uint32)src[2] << 16) | ((juce::uint32)src[1] << 8) | (juce::uint32)src[0];
-            }
-            else
-                blendRowOver (row, reinterpret_cast<const juce::uint32*> (src), width);
-        }
+            lay (to, from, pixels, y);
     }
 }
+} // namespace
+
+void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce::Point<int> at,
+                      juce::Rectangle<int> area, bool opaqueThere)
+{
+    jassert (target.image.getFormat() == juce::Image::ARGB);
+    const bool opaque = source.getFormat() == juce::Image::RGB;
+    if (!opaque && source.getFormat() != juce::Image::ARGB)
+        return;
+    forRowsLaid (target, source, at, area,
+                 [&] (juce::Image::BitmapData& to, const juce::Image::BitmapData& from, juce::Rectangle<int> pixels, int y)
+                 {
+                     const int width = pixels.getWidth();
+                     auto* row = reinterpret_cast<juce::uint32*> (to.getPixelPointer (pixels.getX(), y));
+                     const auto* src = from.getPixelPointer (pixels.getX() - at.x, y - at.y);
+                     if (opaqueThere && !opaque)
+                         std::memcpy (row, src, sizeof (juce::uint32) * (size_t)width);
+                     else if (opaque)
+                     {
+                         // An RGB pixel is blue, green, red in memory and replaces the pixel under it.
+                         for (int x = 0; x < width; ++x, src += from.pixelStride)
+                             row[x] = 0xff000000u | ((juce::uint32)src[2] << 16) | ((juce::uint32)src[1] << 8) |
+                                      (juce::uint32)src[0];
+                     }
+                     else
+                         blendRowOver (row, reinterpret_cast<const juce::uint32*> (src), width);
+                 });
+}
+
+void InkRuns::measure (const juce::Image& image)
+{
+    reset();
+    measureRows (image, 0, image.isValid() ? image.getHeight() : 0);
+}
+
+void InkRuns::measureRows (const juce::Image& image, int top, int bottom)
+{
+    if (!image.isValid())
+    {
+        reset();
+        return;
+    }
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const bool argb = image.getFormat() == juce::Image::ARGB;
+    if (image.getWidth() != width || image.getHeight() != height)
+    {
+        width = image.getWidth();
+        height = image.getHeight();
+        rowStarts.resize ((std::size_t)height + 1);
+        runs.clear();
+        for (int y = 0; y < height; ++y)
+        {
+            measureRow (pixels, argb, y, runs);
+            rowStarts[(std::size_t)y + 1] = (int)runs.size();
+        }
+        return;
+    }
+    top = juce::jlimit (0, height, top);
+    bottom = juce::jlimit (top, height, bottom);
+    // The rows before, those measured again, and those after, into the spare array.
+    spare.assign (runs.begin(), runs.begin() + rowStarts[(std::size_t)top]);
+    const int after = rowStarts[(std::size_t)bottom];
+    for (int y = top; y < bottom; ++y)
+    {
+        measureRow (pixels, argb, y, spare);
+        rowStarts[(std::size_t)y + 1] = (int)spare.size();
+    }
+    const int moved = rowStarts[(std::size_t)bottom] - after;
+    spare.insert (spare.end(), runs.begin() + after, runs.end());
+    for (int y = bottom + 1; y <= height; ++y)
+        rowStarts[(std::size_t)y] += moved;
+    std::swap (runs, spare);
+}
+
+void InkRuns::measureRow (const juce::Image::BitmapData& pixels, bool argb, int y, std::vector<Run>& row)
+{
+    if (!argb)
+    {
+        row.push_back ({0, pixels.width});
+        return;
+    }
+    // Looked at four pixels at a time: a run may take in up to three clear pixels at each end,
+    // which laying leaves as they are anyway.
+    const auto* line = reinterpret_cast<const juce::uint32*> (pixels.getLinePointer (y));
+    int begin = -1, lastInk = -1; // lastInk: the end of the last group holding ink
+    const auto ink = [&] (int x, int end)
+    {
+        if (begin < 0)
+            begin = x;
+        else if (x - lastInk >= bridged)
+        {
+            row.push_back ({begin, lastInk});
+            begin = x;
+        }
+        lastInk = end;
+    };
+    int x = 0;
+#if defined(__SSE2__)
+    const auto zero = _mm_setzero_si128();
+    for (; x + 4 <= pixels.width; x += 4)
+    {
+        const auto group = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (line + x));
+        if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (group, zero)) != 0xffff)
+            ink (x, x + 4);
+    }
+#endif
+    for (; x < pixels.width; ++x)
+        if (line[x] != 0)
+            ink (x, x + 1);
+    if (begin >= 0)
+        row.push_back ({begin, lastInk});
+}
+
+int InkRuns::pixels() const noexcept
+{
+    int n = 0;
+    for (const auto& run : runs)
+        n += run.end - run.begin;
+    return n;
+}
+
+void layImageInPlace (const PixelTarget& target, const juce::Image& source, const InkRuns& runs, juce::Point<int> at,
+                      juce::Rectangle<int> area)
+{
+    if (source.getFormat() != juce::Image::ARGB || runs.getHeight() != source.getHeight())
+    {
+        jassertfalse; // runs of another image
+        layImageInPlace (target, source, at, area);
+        return;
+    }
+    jassert (target.image.getFormat() == juce::Image::ARGB);
+    forRowsLaid (target, source, at, area,
+                 [&] (juce::Image::BitmapData& to, const juce::Image::BitmapData& from, juce::Rectangle<int> pixels, int y)
+                 {
+                     auto* row = reinterpret_cast<juce::uint32*> (to.getLinePointer (y));
+                     const auto* src = reinterpret_cast<const juce::uint32*> (from.getLinePointer (y - at.y));
+                     for (auto* run = runs.rowBegin (y - at.y), *end = runs.rowEnd (y - at.y); run != end; ++run)
+                     {
+                         const int x0 = juce::jmax (run->begin + at.x, pixels.getX());
+                         const int x1 = juce::jmin (run->end + at.x, pixels.getRight());
+                         if (x0 < x1)
+                             blendRowOver (row + x0, src + (x0 - at.x), x1 - x0);
+                     }
+                 });
+}
+
 void clearPixels (juce::Image& image)
 {
     if (!image.isValid())
@@ -135,6 +269,43 @@ void copyPathInto (juce::Path& to, const juce::Path& from)
 }
 } // namespace
 
+namespace
+{
+// The device's pixels an edge table of `path` needs, within the clip: those it reaches and
+// one round them (its flattened curves stay inside the hull of its points).
+juce::Rectangle<int> tightBounds (const juce::Path& path, const juce::AffineTransform& toDevice,
+                                  juce::Rectangle<int> clipBounds)
+{
+    return path.getBoundsTransformed (toDevice).getSmallestIntegerContainer().expanded (1).getIntersection (clipBounds);
+}
+} // namespace
+
+void fillPathTightly (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& t)
+{
+    auto* state = SoftwareRendererState::ofRendererItself (g);
+    if (state == nullptr || state->clip == nullptr)
+    {
+        g.fillPath (path, t);
+        return;
+    }
+    // As Graphics::fillPath and the renderer's fillPath go, but for the table's bounds.
+    if (g.isClipEmpty() || path.isEmpty())
+        return;
+    const auto toDevice = state->transform.getTransformWith (t);
+    const auto clipBounds = state->clip->getClipBounds();
+    if (!path.getBoundsTransformed (toDevice).getSmallestIntegerContainer().intersects (clipBounds))
+        return;
+    using Region = juce::RenderingHelpers::SoftwareRendererSavedState::EdgeTableRegionType;
+    state->fillShape (*new Region (tightBounds (path, toDevice, clipBounds), path, toDevice), false);
+}
+
+void strokePathTightly (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& type, juce::Path& stroke)
+{
+    stroke.clear();
+    type.createStrokedPath (stroke, path, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
+    fillPathTightly (g, stroke);
+}
+
 void SteadyPathFill::fillPath (juce::Graphics& g, const juce::Path& shape)
 {
     auto* state = SoftwareRendererState::ofRendererItself (g);
@@ -159,11 +330,11 @@ void SteadyPathFill::fillPath (juce::Graphics& g, const juce::Path& shape)
         transform = toDevice;
         clipBounds = bounds;
         table.reset();
-        g.fillPath (shape);
+        fillPathTightly (g, shape);
         return;
     }
     if (!table)
-        table.emplace (bounds, shape, toDevice);
+        table.emplace (tightBounds (shape, toDevice, bounds), shape, toDevice);
     using Region = juce::RenderingHelpers::SoftwareRendererSavedState::EdgeTableRegionType;
     state->fillShape (*new Region (*table), false);
 }
@@ -207,7 +378,7 @@ void RadialGradientFill::fillPath (juce::Graphics& g, juce::ColourGradient gradi
     if (!steady || !next.area.contains (reach.expanded (1)))
     {
         g.setGradientFill (std::move (gradient));
-        g.fillPath (path);
+        fillPathTightly (g, path);
         return;
     }
 
@@ -232,8 +403,9 @@ void RadialGradientFill::fillPath (juce::Graphics& g, juce::ColourGradient gradi
         coloursMade = true;
     }
 
-    // The shape's edge table cut to the clip, as the renderer's fill makes it.
-    juce::EdgeTable shape (clipBounds, path, toDevice);
+    // The shape's edge table cut to the clip, as the renderer's fill makes it (over the rows
+    // it reaches rather than the clip's).
+    juce::EdgeTable shape (tightBounds (path, toDevice, clipBounds), path, toDevice);
     const auto& clip = *target->clip;
     if (std::none_of (clip.begin(), clip.end(),
                       [&] (const juce::Rectangle<int>& r) { return r.contains (shape.getMaximumBounds()); }))

@@ -61,9 +61,67 @@ void copyInPlace (const PixelTarget& target, const juce::Image& source, juce::Re
 void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce::Point<int> at,
                       juce::Rectangle<int> area, bool opaqueThere = false);
 
+// Where an ARGB image holds pixels that are not clear, row by row: each row's runs of
+// columns holding them (clear gaps of under `bridged` pixels inside a run, where another run
+// costs more than looking at a few clear pixels; rows are looked at four pixels at a time, so
+// a run may take in a few clear pixels more). Worked out once as the image is drawn, so
+// that laying the image, which leaves the pixels under its clear ones as they are, visits only
+// its runs. The storage is kept from one image to the next.
+class InkRuns
+{
+public:
+    static constexpr int bridged = 8;
+    struct Run
+    {
+        int begin, end; // columns [begin, end)
+    };
+
+    // The runs of `image` as it is now: an ARGB image's, any other's one run over each row.
+    void measure (const juce::Image& image);
+    // The runs of rows [top, bottom) of `image` measured again (the other rows' kept), after
+    // only those rows changed; an image of another size than the one measured is measured
+    // whole.
+    void measureRows (const juce::Image& image, int top, int bottom);
+    // No image measured: no rows.
+    void reset() noexcept
+    {
+        height = width = 0;
+        rowStarts.assign (1, 0);
+        runs.clear();
+    }
+    int getHeight() const noexcept { return height; }
+    const Run* rowBegin (int y) const noexcept { return runs.data() + rowStarts[(std::size_t)y]; }
+    const Run* rowEnd (int y) const noexcept { return runs.data() + rowStarts[(std::size_t)y + 1]; }
+    // The pixels the runs hold in all.
+    int pixels() const noexcept;
+
+private:
+    // Appends row y's runs to `to`.
+    static void measureRow (const juce::Image::BitmapData&, bool argb, int y, std::vector<Run>& to);
+
+    // One array of all rows' runs (a lay reads them row after row), row y's at
+    // runs[rowStarts[y] .. rowStarts[y + 1]); `spare` is the storage a partial measure builds in.
+    std::vector<int> rowStarts{0};
+    std::vector<Run> runs, spare;
+    int height = 0, width = 0;
+};
+
+// layImageInPlace of an ARGB `source` whose runs are `runs` (measured on it as it is): the
+// same pixels, visiting only its runs.
+void layImageInPlace (const PixelTarget& target, const juce::Image& source, const InkRuns& runs, juce::Point<int> at,
+                      juce::Rectangle<int> area);
+
 // Makes every pixel of `image` zero (transparent black), as image.clear (its bounds) does, a
 // row at a time rather than through a renderer made for it.
 void clearPixels (juce::Image& image);
+
+// g.fillPath (path, transform) (or g.strokePath's, for a stroke made with strokeFor), with
+// the pixels the renderer lays, from an edge table of only the rows and columns the path
+// reaches: the renderer's own spans the whole clip, every row of which it builds, sorts and
+// walks however small the path. Any context but the software renderer itself is g's own.
+void fillPathTightly (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform = {});
+// g.strokePath (path, type) through fillPathTightly, the stroke made into `stroke`.
+void strokePathTightly (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& type, juce::Path& stroke);
 
 // A path filled again where it stands (the same path, place on the device and clip bounds as
 // the fill before, a ring that stays while the picture round it is drawn again): the renderer
@@ -141,9 +199,9 @@ inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int co
     // The same byte arithmetic in 16-bit lanes: a channel times 256 at most stays under 65536,
     // and packing limits the sums at 255.
     const auto zero = _mm_setzero_si128();
-    const auto whole = _mm_set1_epi16 (0x100);
-    const auto scale = _mm_set1_epi16 ((short)extraAlpha);
-    const auto blendHalf = [&] (__m128i pixels, __m128i source)
+    [[maybe_unused]] const auto whole = _mm_set1_epi16 (0x100);
+    [[maybe_unused]] const auto scale = _mm_set1_epi16 ((short)extraAlpha);
+    [[maybe_unused]] const auto blendHalf = [&] (__m128i pixels, __m128i source)
     {
         if constexpr (scaled)
             source = _mm_srli_epi16 (_mm_mullo_epi16 (source, scale), 8);
@@ -152,6 +210,12 @@ inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int co
             _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (source, _MM_SHUFFLE (3, 3, 3, 3)), _MM_SHUFFLE (3, 3, 3, 3));
         return _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (pixels, _mm_sub_epi16 (whole, alpha)), 8), source);
     };
+    // Unscaled, the channels are scaled in place, two to a pixel's 16-bit halves: blue and red
+    // by the mask, green and alpha shifted down (a channel times 256 at most stays under
+    // 65536), and the sum limited at 255 by a saturating add.
+    [[maybe_unused]] const auto lowChannels = _mm_set1_epi32 (0x00ff00ff);
+    [[maybe_unused]] const auto highChannels = _mm_set1_epi32 ((int)0xff00ff00u);
+    [[maybe_unused]] const auto whole32 = _mm_set1_epi32 (0x100);
     for (; x + 4 <= count; x += 4)
     {
         // Four clear sources leave the pixels as they are (a layer is often clear round what
@@ -160,9 +224,20 @@ inline void blendRowOver (juce::uint32* row, const juce::uint32* sources, int co
         if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (source, zero)) == 0xffff)
             continue;
         const auto pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + x));
-        const auto low = blendHalf (_mm_unpacklo_epi8 (pixels, zero), _mm_unpacklo_epi8 (source, zero));
-        const auto high = blendHalf (_mm_unpackhi_epi8 (pixels, zero), _mm_unpackhi_epi8 (source, zero));
-        _mm_storeu_si128 (reinterpret_cast<__m128i*> (row + x), _mm_packus_epi16 (low, high));
+        if constexpr (scaled)
+        {
+            const auto low = blendHalf (_mm_unpacklo_epi8 (pixels, zero), _mm_unpacklo_epi8 (source, zero));
+            const auto high = blendHalf (_mm_unpackhi_epi8 (pixels, zero), _mm_unpackhi_epi8 (source, zero));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (row + x), _mm_packus_epi16 (low, high));
+        }
+        else
+        {
+            const auto keep32 = _mm_sub_epi32 (whole32, _mm_srli_epi32 (source, 24));
+            const auto keep = _mm_or_si128 (keep32, _mm_slli_epi32 (keep32, 16));
+            const auto rb = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_and_si128 (pixels, lowChannels), keep), 8);
+            const auto ag = _mm_and_si128 (_mm_mullo_epi16 (_mm_srli_epi16 (pixels, 8), keep), highChannels);
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (row + x), _mm_adds_epu8 (source, _mm_or_si128 (rb, ag)));
+        }
     }
 #endif
     for (; x < count; ++x)

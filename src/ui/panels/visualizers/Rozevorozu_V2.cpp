@@ -32,6 +32,7 @@ void redrawFor (juce::Image& image, const OrluneUI::LayerImageCache::Placement& 
     layer.addTransform (placement.layerTransform());
     paintLayers (layer);
 }
+
 } // namespace
 
 struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
@@ -135,6 +136,7 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     struct SteadyLayers
     {
         juce::Image image;
+        orlune::ui::InkRuns runs; // where the image is not clear: only there is it laid
         OrluneUI::LayerKey imageKey, paintedKey;
         bool imageValid = false, painted = false;
         float scale = 0.0f;
@@ -201,7 +203,7 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     // Paint's copies of the locked inputs and its paths, refilled in place.
     std::array<float, 256> paintWaveform{};
     std::array<float, 256> flowerRadii{};
-    juce::Path shape, lines;
+    juce::Path shape, lines, stroke;
     // Each flower layer's outline stroke about the origin, rebuilt only when its radii change
     // (the layers turn with the phase every frame; their shapes change with the waveform and
     // the energy).
@@ -253,6 +255,7 @@ struct Rozevorozu_V2::Impl : public OrluneUI::ShowingTimer
     RenderState flowerImageState;
     bool flowerShapeKnown = false;
     juce::Image flowerImage;
+    orlune::ui::InkRuns flowerRuns;
     bool flowerImageValid = false;
     bool flowerCopies = true;
     float flowerTurn = 0.0f, flowerScale = 0.0f;
@@ -834,12 +837,13 @@ void Rozevorozu_V2::Impl::paintSteady (juce::Graphics& g, SteadyLayers& layers, 
         redrawingSteadyImage = true;
         redrawFor (layers.image, *placement, paintLayers);
         redrawingSteadyImage = false;
+        layers.runs.measure (layers.image);
         layers.imageKey = key;
         layers.scale = placement->scale;
         layers.offset = placement->offsetInImage;
         layers.imageValid = true;
     }
-    OrluneUI::LayerImageCache::blit (g, layers.image, *placement);
+    OrluneUI::LayerImageCache::blit (g, layers.image, layers.runs, *placement);
 }
 
 void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& s, const RenderState& satellites)
@@ -884,7 +888,7 @@ void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& 
         for (int i = 0; i < n; ++i)
             shape.addEllipse (
                 vp::circleBox (satellite (satellites, i, n, c, R), (9.0f * satellites.bloom + 3.0f) / 2.0f));
-        g.fillPath (shape);
+        orlune::ui::fillPathTightly (g, shape);
     }
 
     // 4. Ring; 5. breathing ring.
@@ -908,7 +912,7 @@ void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& 
         breathingRing.radius = R;
     }
     g.setColour (vp::at (colourB, 0.35f * B + 0.25f));
-    g.fillPath (breathingRing.path, juce::AffineTransform::rotation (-0.15f * t).translated (c));
+    orlune::ui::fillPathTightly (g, breathingRing.path, juce::AffineTransform::rotation (-0.15f * t).translated (c));
 
     // 6. Sparks.
     if (const int sparks = vp::nearestInt (8.0f * B); sparks > 0)
@@ -940,7 +944,8 @@ void Rozevorozu_V2::Impl::paintUnderDots (juce::Graphics& g, const RenderState& 
                 spark.bloom = B;
                 spark.radius = 0.0f;
             }
-            g.fillPath (spark.path, juce::AffineTransform::rotation (theta).translated (vp::polar (c, r, theta)));
+            orlune::ui::fillPathTightly (g, spark.path,
+                                         juce::AffineTransform::rotation (theta).translated (vp::polar (c, r, theta)));
         }
     }
 
@@ -964,7 +969,7 @@ void Rozevorozu_V2::Impl::paintBloomDots (juce::Graphics& g, const RenderState& 
     shape.clear();
     for (int i = 0; i < m; ++i)
         shape.addEllipse (vp::circleBox (bloomDot (s, i, m), bloomDotRadius (s)));
-    g.fillPath (shape);
+    orlune::ui::fillPathTightly (g, shape);
 }
 
 void Rozevorozu_V2::Impl::paintOverDots (juce::Graphics& g, const RenderState& s, float cutoffHz, float resonance,
@@ -995,7 +1000,7 @@ void Rozevorozu_V2::Impl::paintOverDots (juce::Graphics& g, const RenderState& s
         }
         shape.closeSubPath();
         g.setColour (vp::at (colourB, 0.22f * a));
-        g.strokePath (shape, juce::PathStrokeType (1.25f, juce::PathStrokeType::mitered));
+        orlune::ui::strokePathTightly (g, shape, juce::PathStrokeType (1.25f, juce::PathStrokeType::mitered), stroke);
     }
 
     if (!waveformKnown)
@@ -1012,7 +1017,9 @@ void Rozevorozu_V2::Impl::paintOverDots (juce::Graphics& g, const RenderState& s
             vp::at (base.withRotatedHue (0.3f * s.tone).brighter (0.5f * B + 1.1f), vp::clamp01 (0.38f * E + 0.5f));
         g.setGradientFill (
             juce::ColourGradient (glow, c, glow.darker (0.85f), c.translated (0.55f * coreR, 0.55f * coreR), true));
-        vp::fillCircle (g, c, coreR);
+        shape.clear();
+        shape.addEllipse (vp::circleBox (c, coreR)); // as g.fillEllipse fills it
+        orlune::ui::fillPathTightly (g, shape);
 
         // The spokes, and the filter ring's ticks below, are one fill each: the lines (all of
         // one colour and width) hardly ever touch, and one fill rasterises far less than a
@@ -1026,7 +1033,7 @@ void Rozevorozu_V2::Impl::paintOverDots (juce::Graphics& g, const RenderState& s
             lines.addLineSegment ({vp::polar (c, 0.25f * coreR, angle), vp::polar (c, (0.25f * B + 0.6f) * coreR, angle)},
                                   1.0f);
         }
-        g.fillPath (lines);
+        orlune::ui::fillPathTightly (g, lines);
     }
 
     // 12. Filter ring.
@@ -1043,7 +1050,7 @@ void Rozevorozu_V2::Impl::paintOverDots (juce::Graphics& g, const RenderState& s
             const float length = (0.9f + 0.3f * 0.15f * std::sin (2.0f * t + 6.0f * (float)i / 24.0f)) * Lt;
             lines.addLineSegment ({vp::polar (c, rr, angle), vp::polar (c, rr + length, angle)}, 1.2f * q + 1.0f);
         }
-        g.fillPath (lines);
+        orlune::ui::fillPathTightly (g, lines);
         g.setColour (vp::at (colourA.brighter (0.6f), vp::clamp01 (0.3f * q + 0.1f)));
         strokeSteadyCircle (g, filterRingFill, c, rr, 1.5f * q + 1.0f);
     }
@@ -1081,7 +1088,7 @@ void Rozevorozu_V2::Impl::paintOverDots (juce::Graphics& g, const RenderState& s
                 const float angle = psi + 0.35f * (float)j + 0.35f * std::sin (0.8f * psi + (float)j);
                 shape.lineTo (vp::polar (c, juce::jmin (0.95f * R, 0.4f * R + reach[j - 1] * Pc * R), angle));
             }
-            g.strokePath (shape, juce::PathStrokeType (1.75f, juce::PathStrokeType::mitered));
+            orlune::ui::strokePathTightly (g, shape, juce::PathStrokeType (1.75f, juce::PathStrokeType::mitered), stroke);
         }
     }
 }
@@ -1138,9 +1145,10 @@ void Rozevorozu_V2::Impl::paintFlower (juce::Graphics& g, const RenderState& s, 
 
         g.setColour (vp::at (white, 0.28f * fillAlpha));
         if (banded)
-            g.fillPath (bands.path, juce::AffineTransform::rotation (offset).translated (c));
+            orlune::ui::fillPathTightly (g, bands.path, juce::AffineTransform::rotation (offset).translated (c));
         else
-            g.strokePath (lines, juce::PathStrokeType (flowerLineWidth, juce::PathStrokeType::mitered));
+            orlune::ui::strokePathTightly (g, lines, juce::PathStrokeType (flowerLineWidth, juce::PathStrokeType::mitered),
+                                           stroke);
     }
 }
 
@@ -1202,6 +1210,7 @@ void Rozevorozu_V2::Impl::paintTurningFlower (juce::Graphics& g, const RenderSta
             return;
         }
         redrawFor (flowerImage, *placement, [&] (juce::Graphics& layer) { paintFlower (layer, s, turn, c, R, a); });
+        flowerRuns.measure (flowerImage);
         flowerImageShape = shapeKey;
         flowerImageState = s;
         flowerTurn = turn;
@@ -1209,5 +1218,5 @@ void Rozevorozu_V2::Impl::paintTurningFlower (juce::Graphics& g, const RenderSta
         flowerOffset = placement->offsetInImage;
         flowerImageValid = true;
     }
-    OrluneUI::LayerImageCache::blit (g, flowerImage, *placement);
+    OrluneUI::LayerImageCache::blit (g, flowerImage, flowerRuns, *placement);
 }

@@ -15,6 +15,44 @@ namespace
 {
 using orlune::test::ui::blankImage;
 
+// The contexts a painter filling paths its own way must fill them in as the renderer does: as
+// made, moved by whole and by half pixels, scaled, through a clip of several rectangles and one
+// cut to a path.
+std::vector<std::pair<const char*, std::function<void (juce::Graphics&)>>> pathFillContexts()
+{
+    return {
+        {"as made", [] (juce::Graphics&) {}},
+        {"origin moved", [] (juce::Graphics& g) { g.setOrigin ({-4, 6}); }},
+        {"half a pixel off", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.25f)); }},
+        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.3f)); }},
+        {"through rectangles",
+         [] (juce::Graphics& g)
+         {
+             juce::RectangleList<int> clip ({0, 0, 50, 25});
+             clip.add ({5, 30, 60, 10});
+             clip.add ({52, 44, 20, 30});
+             g.reduceClipRegion (clip);
+         }},
+        {"cut to a path",
+         [] (juce::Graphics& g)
+         {
+             juce::Path disc;
+             disc.addEllipse (5.0f, 5.0f, 50.0f, 45.0f);
+             g.reduceClipRegion (disc);
+         }},
+    };
+}
+
+// Pixels of every colour and alpha, for fills to be laid over.
+juce::Image patternedBackground (int width, int height)
+{
+    auto background = blankImage (width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            background.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 3), 90, (juce::uint8)(y * 3), (juce::uint8)(2 * x + y)));
+    return background;
+}
+
 TEST (RendererPixels, NameTheImageAContextDrawsOneToOne)
 {
     // A painter that writes the pixels itself needs the very image, where the context's origin
@@ -353,6 +391,82 @@ TEST (RendererPixels, ARadialGradientFilledFromItsColoursLooksAsTheRenderersFill
 }
 
 // clearPixels leaves an image of each format as image.clear of its bounds does.
+// A layer laid by its runs of pixels that are not clear leaves the pixels laying all of it
+// leaves: a sparse layer (dots, a thin ring, ink in its first and last columns, gaps shorter
+// and longer than a run bridges, a translucent pixel alone) over a patterned background, at an
+// offset and through a clip of several rectangles cutting runs in two; and the runs hold every
+// pixel that is not clear and far fewer than the layer's.
+TEST (RendererPixels, LayAnImageByItsRunsAsWhole)
+{
+    juce::Image layer (juce::Image::ARGB, 60, 40, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (layer);
+        g.setColour (juce::Colour (0xc0ff8020u));
+        g.drawEllipse (6.3f, 4.6f, 47.0f, 31.0f, 1.2f);
+        g.setColour (juce::Colour (0x80ffffffu));
+        for (int i = 0; i < 9; ++i)
+            g.fillRect (juce::Rectangle<float> (3.0f + 6.3f * (float)i, 2.0f + 4.1f * (float)i, 1.6f, 1.6f));
+        g.fillRect (0, 20, 1, 3);  // the first column
+        g.fillRect (59, 21, 1, 3); // the last
+        // Below the ring: a short gap, and one far longer than bridged.
+        g.fillRect (10, 38, 2, 1);
+        g.fillRect (15, 38, 1, 1);
+        g.fillRect (30, 38, 2, 1);
+        g.fillRect (30 + 2 + orlune::ui::InkRuns::bridged + 8, 38, 1, 1);
+    }
+    layer.setPixelAt (45, 12, juce::Colour (0x01000000u)); // all but clear
+
+    orlune::ui::InkRuns runs;
+    runs.measure (layer);
+    ASSERT_EQ (runs.getHeight(), layer.getHeight());
+    for (int y = 0; y < layer.getHeight(); ++y)
+        for (int x = 0; x < layer.getWidth(); ++x)
+        {
+            bool inRun = false;
+            for (auto* run = runs.rowBegin (y); run != runs.rowEnd (y); ++run)
+                inRun = inRun || (run->begin <= x && x < run->end);
+            if (layer.getPixelAt (x, y).getARGB() != 0)
+            {
+                ASSERT_TRUE (inRun) << x << ", " << y;
+            }
+        }
+    EXPECT_LT (runs.pixels(), layer.getWidth() * layer.getHeight() / 3);
+    const auto runsOfRow = [&] (int y) { return (int)(runs.rowEnd (y) - runs.rowBegin (y)); };
+    EXPECT_EQ (runsOfRow (38), 3); // the short gap bridged, the long one not
+
+    const auto background = patternedBackground (80, 64);
+    const juce::Point<int> origin (4, 3), at (7, 9); // the layer at (11, 12) in the image
+    const juce::Rectangle<int> area (0, 0, 80, 64);
+    const auto laid = [&] (bool byRuns)
+    {
+        auto image = background.createCopy();
+        juce::Graphics g (image);
+        g.setOrigin (origin);
+        juce::RectangleList<int> clip ({0, 0, 40, 30});
+        clip.add ({20, 32, 50, 8});
+        clip.add ({45, 0, 30, 20});
+        g.reduceClipRegion (clip);
+        const auto target = orlune::ui::pixelTargetOf (g);
+        EXPECT_TRUE (target.has_value());
+        if (target)
+        {
+            if (byRuns)
+                orlune::ui::layImageInPlace (*target, layer, runs, origin + at, area);
+            else
+                orlune::ui::layImageInPlace (*target, layer, origin + at, area);
+        }
+        return image;
+    };
+    EXPECT_TRUE (orlune::test::ui::sameImages (laid (true), laid (false)));
+    EXPECT_FALSE (orlune::test::ui::sameImages (laid (true), background));
+
+    // An image measured anew drops the runs of the one before.
+    juce::Image clear (juce::Image::ARGB, 10, 5, true, juce::SoftwareImageType());
+    runs.measure (clear);
+    EXPECT_EQ (runs.getHeight(), 5);
+    EXPECT_EQ (runs.pixels(), 0);
+}
+
 TEST (RendererPixels, ClearPixelsAsImageClearDoes)
 {
     for (const auto format : {juce::Image::ARGB, juce::Image::RGB, juce::Image::SingleChannel})
@@ -375,30 +489,8 @@ TEST (RendererPixels, ClearPixelsAsImageClearDoes)
 // rectangles and one cut to a path; and again once the path or its place changed.
 TEST (RendererPixels, APathFilledFromItsKeptEdgeTableLooksAsTheRenderersFill)
 {
-    const std::pair<const char*, std::function<void (juce::Graphics&)>> contexts[] = {
-        {"as made", [] (juce::Graphics&) {}},
-        {"origin moved", [] (juce::Graphics& g) { g.setOrigin ({-4, 6}); }},
-        {"half a pixel off", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.5f, 0.25f)); }},
-        {"scaled", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.3f)); }},
-        {"through rectangles",
-         [] (juce::Graphics& g)
-         {
-             juce::RectangleList<int> clip ({0, 0, 50, 25});
-             clip.add ({5, 30, 60, 10});
-             g.reduceClipRegion (clip);
-         }},
-        {"cut to a path",
-         [] (juce::Graphics& g)
-         {
-             juce::Path disc;
-             disc.addEllipse (5.0f, 5.0f, 50.0f, 45.0f);
-             g.reduceClipRegion (disc);
-         }},
-    };
-    auto background = blankImage (80, 70);
-    for (int y = 0; y < 70; ++y)
-        for (int x = 0; x < 80; ++x)
-            background.setPixelAt (x, y, juce::Colour ((juce::uint8)(x * 3), 90, (juce::uint8)(y * 3), (juce::uint8)(2 * x + y)));
+    const auto contexts = pathFillContexts();
+    const auto background = patternedBackground (80, 70);
     juce::Path ring, star;
     ring.addEllipse (juce::Rectangle<float> (44.0f, 44.0f).withCentre ({38.3f, 33.6f}).expanded (0.7f));
     ring.addEllipse (juce::Rectangle<float> (44.0f, 44.0f).withCentre ({38.3f, 33.6f}).reduced (0.7f));
@@ -434,3 +526,98 @@ TEST (RendererPixels, APathFilledFromItsKeptEdgeTableLooksAsTheRenderersFill)
 }
 
 } // namespace
+
+// A path filled or stroked from an edge table of the rows it reaches gives the pixels g.fillPath
+// and g.strokePath give through a clip far larger than it: small dots and a ring, a thin
+// rotated line, a star and an open stroked polyline, with a colour and with a gradient, as
+// made, moved by half a pixel, scaled, through a clip of several rectangles (one cutting the
+// shapes), cut to a path, and with the shapes reaching past the image's edge.
+TEST (RendererPixels, APathFilledOverItsOwnRowsLooksAsTheRenderersFill)
+{
+    const auto contexts = pathFillContexts();
+    const auto background = patternedBackground (80, 90);
+    juce::Path dots, ring, line, star, polyline;
+    for (int i = 0; i < 4; ++i)
+        dots.addEllipse (juce::Rectangle<float> (4.0f, 4.0f).withCentre ({7.3f + 19.1f * (float)i, 12.6f + 17.4f * (float)i}));
+    ring.addEllipse (juce::Rectangle<float> (44.0f, 44.0f).withCentre ({38.3f, 53.6f}).expanded (0.7f));
+    ring.addEllipse (juce::Rectangle<float> (44.0f, 44.0f).withCentre ({38.3f, 53.6f}).reduced (0.7f));
+    ring.setUsingNonZeroWinding (false);
+    line.addLineSegment ({{3.2f, 80.7f}, {77.9f, 2.1f}}, 0.6f);
+    star.addStar ({70.0f, 75.0f}, 5, 8.0f, 20.0f, 0.3f); // past the right and bottom edges
+    polyline.startNewSubPath (10.5f, 40.0f);
+    polyline.lineTo (30.2f, 47.7f);
+    polyline.lineTo (22.9f, 66.3f);
+    polyline.lineTo (60.1f, 71.4f);
+    const juce::PathStrokeType stroke (1.75f, juce::PathStrokeType::mitered);
+    for (const auto& [name, set] : contexts)
+    {
+        SCOPED_TRACE (name);
+        auto ours = background.createCopy(), renderers = background.createCopy();
+        juce::Path scratch;
+        int step = 0;
+        for (const auto* shape : {&dots, &ring, &line, &star, &polyline})
+            for (const bool gradient : {false, true})
+            {
+                SCOPED_TRACE (step);
+                const juce::Colour colour ((juce::uint32)(0x60102030u + 0x1f0a0503u * (juce::uint32)step++));
+                const auto setFill = [&] (juce::Graphics& g)
+                {
+                    if (gradient)
+                        g.setGradientFill (juce::ColourGradient (colour, 30.0f, 40.0f, colour.contrasting().withAlpha (0.5f),
+                                                                 60.0f, 70.0f, true));
+                    else
+                        g.setColour (colour);
+                };
+                const bool stroked = shape == &polyline;
+                {
+                    juce::Graphics g (ours);
+                    set (g);
+                    setFill (g);
+                    if (stroked)
+                        orlune::ui::strokePathTightly (g, *shape, stroke, scratch);
+                    else
+                        orlune::ui::fillPathTightly (g, *shape, juce::AffineTransform::rotation (0.05f, 40.0f, 45.0f));
+                }
+                {
+                    juce::Graphics g (renderers);
+                    set (g);
+                    setFill (g);
+                    if (stroked)
+                        g.strokePath (*shape, stroke);
+                    else
+                        g.fillPath (*shape, juce::AffineTransform::rotation (0.05f, 40.0f, 45.0f));
+                }
+                ASSERT_TRUE (orlune::test::ui::sameImages (ours, renderers));
+            }
+        EXPECT_FALSE (orlune::test::ui::sameImages (ours, background));
+    }
+}
+
+// Rows of sources laid four at a time give blendOver's pixels one by one, for every alpha
+// from clear to opaque over backgrounds of any bytes (sums over 255 limited there), scaled
+// and not.
+TEST (RendererPixels, BlendRowsAsPixelByPixel)
+{
+    juce::Random random (0x5eed);
+    std::vector<juce::uint32> sources, row;
+    for (int i = 0; i < 4099; ++i)
+    {
+        const auto alpha = (juce::uint32)(i % 257 == 256 ? 255 : i % 256);
+        const auto channel = [&] { return (juce::uint32)random.nextInt ((int)alpha + 1); }; // premultiplied
+        sources.push_back ((alpha << 24) | (channel() << 16) | (channel() << 8) | channel());
+        row.push_back ((juce::uint32)random.nextInt());
+    }
+    for (const juce::uint32 extraAlpha : {0x100u, 0x80u, 0x01u})
+    {
+        SCOPED_TRACE ((int)extraAlpha);
+        auto laid = row, expected = row;
+        for (size_t i = 0; i < row.size(); ++i)
+            expected[i] = orlune::ui::blendOver (row[i], extraAlpha == 0x100u ? sources[i]
+                                                                              : orlune::ui::scaledPixel (sources[i], extraAlpha));
+        if (extraAlpha == 0x100u)
+            orlune::ui::blendRowOver (laid.data(), sources.data(), (int)laid.size());
+        else
+            orlune::ui::blendRowOver (laid.data(), sources.data(), (int)laid.size(), extraAlpha);
+        EXPECT_EQ (laid, expected);
+    }
+}

@@ -447,25 +447,29 @@ TEST (Rozevorozu_V2, TheUpperLayersCopiedLookAsDrawnDirectly)
 // The stars ride in the image of the layers under the bloom dots, drawn after the LFO
 // constellation rather than before it (both are white, which blends alike in either order).
 // Copied, the picture shows the stars where drawing everything directly puts them, frame by
-// frame as that image is made again: with no waveform (no flower over them) and with one.
+// frame as that image is made again: with no waveform (no flower over them) and with one,
+// with one satellite and with four.
 TEST (Rozevorozu_V2, TheStarsCopiedWithTheLowerLayersLandWhereDrawnDirectly)
 {
     struct Case
     {
         const char* name;
         bool waveform;
+        int voices;
         // Pixels more than `steps` apart at most: the flower composited in an image rounds a
         // few steps off at its anti-aliased edges, a star missing or out of place is 30 to 60
         // steps off.
         int steps, maxApart;
     };
-    for (const auto c : {Case{"no waveform", false, 2, 0}, Case{"a saw", true, 12, 16}})
+    for (const auto c : {Case{"no waveform", false, 1, 2, 0}, Case{"no waveform, four voices", false, 4, 2, 0},
+                         Case{"a saw", true, 1, 12, 16}})
     {
         SCOPED_TRACE (c.name);
         ShownHexMandala h;
         auto t = ORLUNE::Visualization::VisualizerTelemetry{};
         t.lfoPhase1 = 0.3f;
         t.lfoPhase3 = 0.7f;
+        t.unisonVoices = c.voices;
         const auto wave = c.waveform ? orlune::test::classicviz::sawCycle() : juce::AudioBuffer<float> (1, 1);
         h.mandala.updateWith (t, wave);
         h.tick (600);
