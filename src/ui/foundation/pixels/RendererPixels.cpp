@@ -122,46 +122,18 @@ void layImageInPlace (const PixelTarget& target, const juce::Image& source, juce
 void InkRuns::measure (const juce::Image& image)
 {
     reset();
-    measureRows (image, 0, image.isValid() ? image.getHeight() : 0);
-}
-
-void InkRuns::measureRows (const juce::Image& image, int top, int bottom)
-{
     if (!image.isValid())
-    {
-        reset();
         return;
-    }
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     const bool argb = image.getFormat() == juce::Image::ARGB;
-    if (image.getWidth() != width || image.getHeight() != height)
+    width = image.getWidth();
+    height = image.getHeight();
+    rowStarts.resize ((std::size_t)height + 1);
+    for (int y = 0; y < height; ++y)
     {
-        width = image.getWidth();
-        height = image.getHeight();
-        rowStarts.resize ((std::size_t)height + 1);
-        runs.clear();
-        for (int y = 0; y < height; ++y)
-        {
-            measureRow (pixels, argb, y, runs);
-            rowStarts[(std::size_t)y + 1] = (int)runs.size();
-        }
-        return;
+        measureRow (pixels, argb, y, runs);
+        rowStarts[(std::size_t)y + 1] = (int)runs.size();
     }
-    top = juce::jlimit (0, height, top);
-    bottom = juce::jlimit (top, height, bottom);
-    // The rows before, those measured again, and those after, into the spare array.
-    spare.assign (runs.begin(), runs.begin() + rowStarts[(std::size_t)top]);
-    const int after = rowStarts[(std::size_t)bottom];
-    for (int y = top; y < bottom; ++y)
-    {
-        measureRow (pixels, argb, y, spare);
-        rowStarts[(std::size_t)y + 1] = (int)spare.size();
-    }
-    const int moved = rowStarts[(std::size_t)bottom] - after;
-    spare.insert (spare.end(), runs.begin() + after, runs.end());
-    for (int y = bottom + 1; y <= height; ++y)
-        rowStarts[(std::size_t)y] += moved;
-    std::swap (runs, spare);
 }
 
 void InkRuns::measureRow (const juce::Image::BitmapData& pixels, bool argb, int y, std::vector<Run>& row)

@@ -78,10 +78,6 @@ public:
 
     // The runs of `image` as it is now: an ARGB image's, any other's one run over each row.
     void measure (const juce::Image& image);
-    // The runs of rows [top, bottom) of `image` measured again (the other rows' kept), after
-    // only those rows changed; an image of another size than the one measured is measured
-    // whole.
-    void measureRows (const juce::Image& image, int top, int bottom);
     // No image measured: no rows.
     void reset() noexcept
     {
@@ -100,9 +96,9 @@ private:
     static void measureRow (const juce::Image::BitmapData&, bool argb, int y, std::vector<Run>& to);
 
     // One array of all rows' runs (a lay reads them row after row), row y's at
-    // runs[rowStarts[y] .. rowStarts[y + 1]); `spare` is the storage a partial measure builds in.
+    // runs[rowStarts[y] .. rowStarts[y + 1]).
     std::vector<int> rowStarts{0};
-    std::vector<Run> runs, spare;
+    std::vector<Run> runs;
     int height = 0, width = 0;
 };
 
