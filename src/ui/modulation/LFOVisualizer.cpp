@@ -4,6 +4,7 @@
 #include "ui/foundation/text/OrluneFonts.h"
 #include "ui/foundation/pixels/RendererPixels.h"
 #include "ui/modulation/LfoLiveValues.h"
+#include "ui/foundation/pixels/LayerImages.h"
 
 #include <cmath>
 #include <memory>
@@ -169,7 +170,7 @@ private:
             const float cx = (float)centre + (float)fx / (float)steps, cy = (float)centre + (float)fy / (float)steps;
             for (size_t layer = 0; layer < 3; ++layer)
             {
-                juce::Image shape (juce::Image::ARGB, size, size, true, juce::SoftwareImageType());
+                juce::Image shape (juce::Image::ARGB, size, size, true, orlune::ui::layerImageType());
                 {
                     juce::Graphics g (shape);
                     g.setColour (juce::Colours::white);

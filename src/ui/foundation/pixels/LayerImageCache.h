@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/foundation/pixels/LayerImages.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -80,7 +82,7 @@ public:
         if (image == nullptr)
         {
             juce::Image fresh (format, placement->device.getWidth(), placement->device.getHeight(), true,
-                               juce::SoftwareImageType());
+                               orlune::ui::layerImageType());
             {
                 juce::Graphics layer (fresh);
                 layer.addTransform (placement->layerTransform());

@@ -1,5 +1,6 @@
 #include "ui/foundation/pixels/LooksUnderPictures.h"
 
+#include "ui/foundation/pixels/LayerImages.h"
 #include "ui/foundation/pixels/RendererPixels.h"
 
 namespace OrluneUI
@@ -22,7 +23,7 @@ public:
         {
             image = juce::Image (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
                                  juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()),
-                                 !owner.isOpaque());
+                                 !owner.isOpaque(), orlune::ui::layerImageType());
             validArea.clear();
         }
         if (!validArea.containsRectangle (bounds))

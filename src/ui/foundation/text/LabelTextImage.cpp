@@ -2,6 +2,7 @@
 
 #include "ui/foundation/pixels/LayerImageCache.h"
 #include "ui/foundation/pixels/RendererPixels.h"
+#include "ui/foundation/pixels/LayerImages.h"
 
 #include <optional>
 #include <typeinfo>
@@ -122,7 +123,7 @@ void drawLabelText (juce::Graphics& g, juce::Label& label, const LabelTextLook& 
         return;
     }
 
-    juce::Image image (juce::Image::ARGB, imageWidth, imageHeight, true, juce::SoftwareImageType());
+    juce::Image image (juce::Image::ARGB, imageWidth, imageHeight, true, orlune::ui::layerImageType());
     {
         juce::Graphics layer (image);
         layer.addTransform (placement->layerTransform());

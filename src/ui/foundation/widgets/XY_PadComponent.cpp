@@ -2,6 +2,7 @@
 #include "ui/foundation/pixels/RendererPixels.h"
 
 #include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/pixels/LayerImages.h"
 
 namespace
 {
@@ -275,7 +276,7 @@ void XY_PadComponent::paintStyled (juce::Graphics& g)
         if (backgroundPixels.getWidth() != getWidth() || backgroundPixels.getHeight() != getHeight() ||
             !(key == backgroundPixelsKey))
         {
-            backgroundPixels = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
+            backgroundPixels = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, orlune::ui::layerImageType());
             juce::Graphics layer (backgroundPixels);
             paintStyledBackground (layer);
             backgroundPixelsKey = key;

@@ -1,6 +1,7 @@
 #include "ui/fx/dynamics/DynamicsVisualizer.h"
 
 #include "ui/foundation/pixels/RendererPixels.h"
+#include "ui/foundation/pixels/LayerImages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -242,7 +243,7 @@ bool DynamicsVisualizer::preparePlotLayer (juce::Graphics& g, const OrluneUI::La
     {
         plotBackdropKey = key;
         plotBackdropArea = area;
-        backdropPixels = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
+        backdropPixels = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, orlune::ui::layerImageType());
         {
             juce::Graphics layer (backdropPixels);
             drawStaticLayers (layer, materials, true);

@@ -1,4 +1,5 @@
 #include "ui/fx/orluneeq/OrluneEQPlotCanvas.h"
+#include "ui/foundation/pixels/LayerImages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -58,7 +59,7 @@ bool OrluneEQPlotCanvas::begin (juce::Graphics& g, juce::Rectangle<float> area)
     placement = *onDevice;
     const int width = placement.device.getWidth(), height = placement.device.getHeight();
     if (!image.isValid() || image.getWidth() != width || image.getHeight() != height)
-        image = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+        image = juce::Image (juce::Image::RGB, width, height, false, orlune::ui::layerImageType());
     jassert (juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly).pixelStride == 3);
     context = std::make_unique<juce::Graphics> (image);
     context->addTransform (placement.layerTransform());

@@ -5,6 +5,7 @@
 #include "ui/foundation/pixels/RendererPixels.h"
 #include "ui/fx/parallax/ParallaxFieldPaint.h"
 #include "ui/fx/parallax/SoftEllipseGlow.h"
+#include "ui/foundation/pixels/LayerImages.h"
 
 #include <array>
 #include <cstring>
@@ -133,7 +134,7 @@ bool ParallaxFieldVisualizer::paintLiveInPlace (juce::Graphics& g, const FieldPa
     if (!(fixedPixelsKey == lastFixedKey) || fixedPixels.getWidth() != getWidth() || fixedPixels.getHeight() != getHeight())
     {
         if (fixedPixels.getWidth() != getWidth() || fixedPixels.getHeight() != getHeight())
-            fixedPixels = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
+            fixedPixels = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, orlune::ui::layerImageType());
         else
             fixedPixels.clear (fixedPixels.getBounds());
         juce::Graphics layer (fixedPixels);
@@ -197,7 +198,7 @@ juce::Graphics& ParallaxFieldVisualizer::beginGlow()
     glowContext.reset();
     glowTouched.clear();
     if (glowLayer.getWidth() != layerW || glowLayer.getHeight() != layerH)
-        glowLayer = juce::Image (juce::Image::ARGB, layerW, layerH, true, juce::SoftwareImageType());
+        glowLayer = juce::Image (juce::Image::ARGB, layerW, layerH, true, orlune::ui::layerImageType());
     else
         glowLayer.clear (glowLayer.getBounds());
     glowContext.emplace (glowLayer);
@@ -217,7 +218,7 @@ void ParallaxFieldVisualizer::layGlow (juce::Graphics& g, juce::Rectangle<int> t
     if (glowTouched.isEmpty())
         return;
     if (glowFull.getWidth() != getWidth() || glowFull.getHeight() != getHeight())
-        glowFull = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
+        glowFull = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, orlune::ui::layerImageType());
     {
         juce::Image::BitmapData full (glowFull, juce::Image::BitmapData::writeOnly);
         for (const auto& area : glowTouched)

@@ -4,6 +4,7 @@
 
 #include "ui/panels/visualizers/ClassicVisualizerPainting.h"
 #include "ui/panels/visualizers/VisualizerInputs.h"
+#include "ui/foundation/pixels/LayerImages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -597,7 +598,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
         const auto toImage = juce::AffineTransform::translation (-centre.x, -centre.y)
                                  .scaled (scale)
                                  .translated ((float)halves[i] + fraction.x, (float)halves[i] + fraction.y);
-        juce::Image layers (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+        juce::Image layers (juce::Image::ARGB, side, side, true, orlune::ui::layerImageType());
         {
             juce::Graphics layer (layers);
             layer.addTransform (toImage);
@@ -661,7 +662,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
         {
             jointImages.innerSteps[slot] = stepShown[1];
             const int side = 2 * half + 1;
-            juce::Image layers (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+            juce::Image layers (juce::Image::ARGB, side, side, true, orlune::ui::layerImageType());
             paintUnderLayersInto (layers, m.translated ((float)half - whole.x, (float)half - whole.y));
             // The inner colour keeps its step over about three of the outer one's: its layers
             // are kept for the next image.
@@ -678,7 +679,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
             };
             compose (layers, layersOf);
             jointImages.innerStep = stepShown[1];
-            frame.image = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+            frame.image = juce::Image (juce::Image::ARGB, side, side, true, orlune::ui::layerImageType());
             {
                 juce::Graphics masked (frame.image);
                 masked.reduceClipRegion (hexPath, juce::AffineTransform::translation (-centre.x, -centre.y)
@@ -787,7 +788,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
             {
                 shown = unmade;
                 step.frames[(size_t)shown].image =
-                    juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+                    juce::Image (juce::Image::ARGB, side, side, true, orlune::ui::layerImageType());
                 kept.pixels += side * side;
             }
             else
@@ -816,7 +817,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
         composite.key = key;
         composite.stamp = stamp;
         if (composite.image.getWidth() != side)
-            composite.image = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+            composite.image = juce::Image (juce::Image::ARGB, side, side, true, orlune::ui::layerImageType());
         if (hasUnderLayers())
         {
             // The layers under the petals stand still while the steps go on: drawn once for the
@@ -825,7 +826,7 @@ bool MandalaVisualizer::paintTurnImages (juce::Graphics& g, float t, const Petal
             {
                 composite.underKey = key;
                 composite.underPlacement = placement;
-                composite.under = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+                composite.under = juce::Image (juce::Image::ARGB, side, side, true, orlune::ui::layerImageType());
                 paintUnderLayersInto (composite.under, toComposite);
             }
             juce::Image::BitmapData to (composite.image, juce::Image::BitmapData::writeOnly);

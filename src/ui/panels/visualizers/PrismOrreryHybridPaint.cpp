@@ -1,5 +1,6 @@
 #include "ui/panels/visualizers/PrismOrreryHybridImpl.h"
 #include "ui/foundation/pixels/RendererPixels.h"
+#include "ui/foundation/pixels/LayerImages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,13 +63,13 @@ bool PrismOrreryHybrid::Impl::paintBoxWithStars (juce::Graphics& g, const Orlune
     {
         // The frame as its cached image lays it over clear pixels, done once per size, colours
         // and placement, and each row's run of opaque pixels, which a copy may replace.
-        plainBox = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType());
+        plainBox = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true, orlune::ui::layerImageType());
         {
             juce::Graphics layer (plainBox);
             layer.addTransform (placement->layerTransform());
             backdropCache.draw (layer, key, getLocalBounds().toFloat(), paintFrame);
         }
-        starBox = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), false, juce::SoftwareImageType());
+        starBox = juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), false, orlune::ui::layerImageType());
         const juce::Image::BitmapData pixels (plainBox, juce::Image::BitmapData::readOnly);
         opaqueRows.assign ((size_t)size.getHeight(), {0, 0});
         inkedRows.assign ((size_t)size.getHeight(), {0, 0});
@@ -368,7 +369,7 @@ const juce::Image& PrismOrreryHybrid::Impl::starImage (size_t star, int index)
         const int side = 2 * starPad + 1;
         const int stepX = index % spriteSteps, stepY = index / spriteSteps;
         constexpr float steps = (float)spriteSteps;
-        image = juce::Image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+        image = juce::Image (juce::Image::ARGB, side, side, true, orlune::ui::layerImageType());
         juce::Graphics sprite (image);
         sprite.setColour (starImageColour);
         sprite.fillPath (stars[star].outline,

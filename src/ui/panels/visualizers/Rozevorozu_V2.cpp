@@ -8,6 +8,7 @@
 #include "ui/panels/visualizers/SixRayFlowerOutline.h"
 #include "ui/panels/visualizers/SixRayFlowerStroke.h"
 #include "ui/panels/visualizers/VisualizerInputs.h"
+#include "ui/foundation/pixels/LayerImages.h"
 
 #include <array>
 #include <cmath>
@@ -25,7 +26,7 @@ void redrawFor (juce::Image& image, const OrluneUI::LayerImageCache::Placement& 
 {
     if (image.getWidth() != placement.device.getWidth() || image.getHeight() != placement.device.getHeight())
         image = juce::Image (juce::Image::ARGB, placement.device.getWidth(), placement.device.getHeight(), true,
-                             juce::SoftwareImageType());
+                             orlune::ui::layerImageType());
     else
         orlune::ui::clearPixels (image);
     juce::Graphics layer (image);
