@@ -6,10 +6,16 @@
 
 #include "ui/foundation/desktop/WindowBlitsWithoutAnswers.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace OrluneUI
 {
@@ -125,15 +131,31 @@ private:
     bool holding = false, frameCame = false;
 };
 
+// The framework's image of a window, which every blit now leaves through the segments: its
+// memory is no longer shared with the server but the app's own, on large pages where the system
+// gives them (keepOnLargePages below).
+struct KeptWindowImage
+{
+    char* address = nullptr;
+    size_t bytes = 0;
+};
+
 struct Blits
 {
     Sending sending;
     std::map<::Window, HeldFrame> held;
     juce::X11Symbols::XShmPutImage frameworkBlit = nullptr;
+    juce::X11Symbols::XShmCreateImage frameworkCreate = nullptr;
+    juce::X11Symbols::XShmAttach frameworkAttach = nullptr;
+    juce::X11Symbols::XShmDetach frameworkDetach = nullptr;
     std::array<Segment, segmentCount> segments;
     int current = 0;
     ::Pixmap answerPixmap = 0;
     int answerPixmapDepth = 0;
+    std::vector<KeptWindowImage> kept;
+    size_t bytesOfImageToAttach = 0; // the last image made, big enough to keep
+    char* roomTop = nullptr;         // the mapping that holds the room's top (makeRoomOnABoundary)
+    size_t roomTopBytes = 0;
 };
 
 Blits& blits()
@@ -154,7 +176,7 @@ bool attach (::Display* display, Segment& segment)
         return false;
     segment.info.shmaddr = static_cast<char*> (shmat (segment.info.shmid, nullptr, 0));
     segment.info.readOnly = True;
-    if (segment.info.shmaddr == reinterpret_cast<char*> (-1) || x11().xShmAttach (display, &segment.info) == False)
+    if (segment.info.shmaddr == reinterpret_cast<char*> (-1) || blits().frameworkAttach (display, &segment.info) == False)
     {
         shmctl (segment.info.shmid, IPC_RMID, nullptr);
         return false;
@@ -229,6 +251,42 @@ Segment* segmentWithRoom (::Display* display, GC gc, const XImage& image, size_t
     return segment;
 }
 
+bool isKeptWindowImage (const char* data)
+{
+    for (const auto& image : blits().kept)
+        if (data >= image.address && data < image.address + image.bytes)
+            return true;
+    return false;
+}
+
+// Copies `height` rows of `width` pixels from (sourceX, sourceY) into a segment and sends them
+// from there; false where no segment can be had.
+bool sendThroughSegment (::Display* display, ::Drawable window, GC gc, const XImage& image, int sourceX, int sourceY,
+                         int destinationX, int destinationY, unsigned int width, unsigned int height)
+{
+    auto& b = blits();
+    const auto rowBytes = rowBytesFor (image, width);
+    const auto bytes = (rowBytes * height + 63) & ~size_t (63);
+    auto* segment = segmentWithRoom (display, gc, image, bytes);
+    if (segment == nullptr)
+        return false;
+
+    auto* to = segment->info.shmaddr + segment->used;
+    const auto bytesPerPixel = static_cast<size_t> (image.bits_per_pixel / 8);
+    const auto* from = image.data + static_cast<size_t> (sourceY) * static_cast<size_t> (image.bytes_per_line)
+                       + static_cast<size_t> (sourceX) * bytesPerPixel;
+    for (unsigned int row = 0; row < height; ++row)
+        std::memcpy (to + row * rowBytes, from + row * static_cast<size_t> (image.bytes_per_line), width * bytesPerPixel);
+
+    auto part = partOf (image, *segment, to, width, height);
+    b.frameworkBlit (display, window, gc, &part, 0, 0, destinationX, destinationY, width, height, False);
+    segment->lastRequest = NextRequest (display) - 1;
+    segment->used += bytes;
+    b.sending.display = display;
+    b.sending.triggerAsyncUpdate();
+    return true;
+}
+
 Bool blitWithoutAnswer (::Display* display, ::Drawable window, GC gc, XImage* image, int sourceX, int sourceY,
                         int destinationX, int destinationY, unsigned int width, unsigned int height, bool)
 {
@@ -240,34 +298,149 @@ Bool blitWithoutAnswer (::Display* display, ::Drawable window, GC gc, XImage* im
     if (!b.held[(::Window) window].holdFor ((::Window) window))
         juce::XWindowSystem::getInstance()->removePendingPaintForWindow ((::Window) window);
 
+    // A blit bigger than a segment (the whole window at once) goes in bands of rows.
     const auto rowBytes = rowBytesFor (*image, width);
-    const auto bytes = (rowBytes * height + 63) & ~size_t (63);
-    auto* segment = image->bits_per_pixel % 8 == 0 && bytes <= segmentBytes ? segmentWithRoom (display, gc, *image, bytes)
-                                                                           : nullptr;
-    if (segment == nullptr)
+    const auto rowsPerBand = image->bits_per_pixel % 8 == 0 && rowBytes > 0
+                                 ? static_cast<unsigned int> (std::min<size_t> (height, segmentBytes / rowBytes))
+                                 : 0u;
+    unsigned int sent = 0;
+    while (rowsPerBand > 0 && sent < height)
     {
-        // Too big for a segment (the whole window at once, a rare drawing): sent from the
-        // framework's image, which is drawn into again only once the server has read it.
-        const auto sent = b.frameworkBlit (display, window, gc, image, sourceX, sourceY, destinationX, destinationY,
-                                           width, height, False);
-        x11().xSync (display, False);
-        return sent;
+        const auto rows = std::min (rowsPerBand, height - sent);
+        if (!sendThroughSegment (display, window, gc, *image, sourceX, sourceY + (int) sent, destinationX,
+                                 destinationY + (int) sent, width, rows))
+            break;
+        sent += rows;
     }
+    if (sent == height)
+        return True;
 
-    auto* to = segment->info.shmaddr + segment->used;
-    const auto bytesPerPixel = static_cast<size_t> (image->bits_per_pixel / 8);
-    const auto* from = image->data + static_cast<size_t> (sourceY) * static_cast<size_t> (image->bytes_per_line)
-                       + static_cast<size_t> (sourceX) * bytesPerPixel;
-    for (unsigned int row = 0; row < height; ++row)
-        std::memcpy (to + row * rowBytes, from + row * static_cast<size_t> (image->bytes_per_line), width * bytesPerPixel);
+    // No segment to be had: what is left goes through the connection where the image is the
+    // app's own, else from the framework's image, drawn into again once the server has read it.
+    const auto left = height - sent;
+    if (isKeptWindowImage (image->data))
+    {
+        x11().xPutImage (display, window, gc, image, sourceX, sourceY + (int) sent, destinationX,
+                         destinationY + (int) sent, width, left);
+        return True;
+    }
+    const auto blitted = b.frameworkBlit (display, window, gc, image, sourceX, sourceY + (int) sent, destinationX,
+                                          destinationY + (int) sent, width, left, False);
+    x11().xSync (display, False);
+    return blitted;
+}
 
-    auto part = partOf (*image, *segment, to, width, height);
-    const auto sent = b.frameworkBlit (display, window, gc, &part, 0, 0, destinationX, destinationY, width, height, False);
-    segment->lastRequest = NextRequest (display) - 1;
-    segment->used += bytes;
-    b.sending.display = display;
-    b.sending.triggerAsyncUpdate();
-    return sent;
+// The framework's image of a window lay in memory shared with the server, on small pages: a
+// frame at rest, writing a few rows of it in several places, missed an address translation on
+// nearly every row. Its pixels reach the server through the segments alone now, so its memory is
+// swapped, before anything is drawn into it, for memory of the app's own marked for large pages;
+// the framework, which placed the shared memory where the system chose, is left to begin it on
+// a large page's boundary (makeRoomOnABoundary).
+constexpr size_t largePage = size_t (2) << 20;
+
+void releaseRoomTop()
+{
+    auto& b = blits();
+    if (b.roomTop != nullptr)
+        munmap (b.roomTop, b.roomTopBytes);
+    b.roomTop = nullptr;
+    b.roomTopBytes = 0;
+}
+
+// Where the system would place a mapping of `bytes` now, and the free room below it reaches
+// down to a large page's boundary, the room's top above that boundary's mapping is held until
+// the framework has placed its image, so that the system places it on the boundary. Where
+// anything else maps memory in between, the image lies where it falls, on fewer large pages.
+void makeRoomOnABoundary (size_t bytes)
+{
+    auto& b = blits();
+    constexpr int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
+    auto* probe = static_cast<char*> (mmap (nullptr, bytes, PROT_NONE, flags, -1, 0));
+    if (probe == MAP_FAILED)
+        return;
+    auto* boundary = reinterpret_cast<char*> (reinterpret_cast<std::uintptr_t> (probe) & ~(largePage - 1));
+    const auto below = static_cast<size_t> (probe - boundary);
+    if (below == 0)
+    {
+        munmap (probe, bytes);
+        return;
+    }
+    auto* room = mmap (boundary, below, PROT_NONE, flags | MAP_FIXED_NOREPLACE, -1, 0);
+    if (room != MAP_FAILED)
+        munmap (room, below);
+    if (room != boundary)
+    {
+        munmap (probe, bytes);
+        return;
+    }
+    munmap (probe, bytes - below);
+    b.roomTop = probe + bytes - below;
+    b.roomTopBytes = below;
+}
+
+size_t pageRounded (size_t bytes)
+{
+    const auto page = static_cast<size_t> (sysconf (_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+void keepOnLargePages (char* address, size_t bytes)
+{
+    // Swapped in one step: where the system refuses, the shared memory stays as it was.
+    auto* own = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (own == MAP_FAILED)
+        return;
+    if (mremap (own, bytes, bytes, MREMAP_MAYMOVE | MREMAP_FIXED, address) == MAP_FAILED)
+    {
+        munmap (own, bytes);
+        return;
+    }
+    madvise (address, bytes, MADV_HUGEPAGE);
+    blits().kept.push_back ({address, bytes});
+}
+
+XImage* createWindowImage (::Display* display, Visual* visual, unsigned int depth, int format, const char* data,
+                           XShmSegmentInfo* info, unsigned int width, unsigned int height)
+{
+    auto& b = blits();
+    releaseRoomTop();
+    b.bytesOfImageToAttach = 0;
+    auto* image = b.frameworkCreate (display, visual, depth, format, data, info, width, height);
+    if (image != nullptr && data == nullptr && image->bits_per_pixel % 8 == 0)
+        if (const auto bytes = pageRounded (static_cast<size_t> (image->bytes_per_line) * static_cast<size_t> (image->height));
+            bytes >= largePage)
+        {
+            b.bytesOfImageToAttach = bytes;
+            makeRoomOnABoundary (bytes);
+        }
+    return image;
+}
+
+Bool attachWindowImage (::Display* display, XShmSegmentInfo* info)
+{
+    auto& b = blits();
+    releaseRoomTop();
+    const auto bytes = std::exchange (b.bytesOfImageToAttach, size_t (0));
+    const auto attached = b.frameworkAttach (display, info);
+    if (attached && bytes > 0 && info->shmaddr != nullptr && info->shmaddr != reinterpret_cast<char*> (-1)
+        && attach (display, b.segments[(size_t) b.current]))
+        keepOnLargePages (info->shmaddr, bytes);
+    return attached;
+}
+
+Bool detachWindowImage (::Display* display, XShmSegmentInfo* info)
+{
+    auto& b = blits();
+    const auto detached = b.frameworkDetach (display, info);
+    // The framework lets go of the shared memory after this: the app's own memory goes here.
+    for (auto it = b.kept.begin(); it != b.kept.end(); ++it)
+        if (it->address == info->shmaddr)
+        {
+            munmap (it->address, it->bytes);
+            b.kept.erase (it);
+            break;
+        }
+    return detached;
 }
 #endif
 } // namespace
@@ -282,12 +455,25 @@ bool sendWindowBlitsWithoutAnswers()
     auto& symbols = x11();
     if (symbols.xShmPutImage != &blitWithoutAnswer)
     {
-        blits().frameworkBlit = symbols.xShmPutImage;
-        symbols.xShmPutImage = &blitWithoutAnswer;
+        auto& b = blits();
+        b.frameworkBlit = std::exchange (symbols.xShmPutImage, &blitWithoutAnswer);
+        b.frameworkCreate = std::exchange (symbols.xShmCreateImage, &createWindowImage);
+        b.frameworkAttach = std::exchange (symbols.xShmAttach, &attachWindowImage);
+        b.frameworkDetach = std::exchange (symbols.xShmDetach, &detachWindowImage);
     }
     return true;
    #else
     return false;
    #endif
+}
+
+std::vector<WindowImageMemory> windowImageMemory()
+{
+    std::vector<WindowImageMemory> memory;
+   #if JUCE_USE_XSHM
+    for (const auto& image : blits().kept)
+        memory.push_back ({image.address, image.bytes});
+   #endif
+    return memory;
 }
 } // namespace OrluneUI
