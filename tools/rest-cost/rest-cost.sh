@@ -133,11 +133,8 @@ cpu_ns() { # task -> nanoseconds on the CPU
 wakeups() { # task -> times it went to sleep of its own accord (each wait for the next event)
     awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$app_pid/task/$1/status"
 }
-all_ns() {
-    local sum=0 t
-    for t in /proc/$app_pid/task/*; do sum=$((sum + $(cpu_ns "${t##*/}"))); done
-    echo "$sum"
-}
+# shellcheck source=tools/rest-cost/thread-cpu.sh
+. "$here/thread-cpu.sh"
 
 : >"$out"
 for page in $PAGES; do
@@ -146,7 +143,7 @@ for page in $PAGES; do
     # The pointer rests outside the window, so nothing shows a hover.
     xdotool mousemove 1500 950
     sleep "$SETTLE"
-    m0=$(cpu_ns "$app_pid"); a0=$(all_ns); w0=$(wakeups "$app_pid"); t0=$(date +%s%N)
+    m0=$(cpu_ns "$app_pid"); thread_times "$app_pid" >"$REST_COST_WORK/threads.0"; w0=$(wakeups "$app_pid"); t0=$(date +%s%N)
     if [ -n "${PERF_DIR:-}" ]; then # a profile of the message thread per page, for perf report
         perf record -q -F ${PERF_FREQ:-400} --call-graph dwarf,16384 -t "$app_pid" -o "$PERF_DIR/$mode.$page.data" \
             -- sleep "$SECONDS_PER_PAGE" >/dev/null 2>&1
@@ -159,6 +156,7 @@ for page in $PAGES; do
     else
         sleep "$SECONDS_PER_PAGE"
     fi
-    m1=$(cpu_ns "$app_pid"); a1=$(all_ns); w1=$(wakeups "$app_pid"); t1=$(date +%s%N)
-    echo "$page $(( (m1 - m0) )) $(( (a1 - a0) - (m1 - m0) )) $(( t1 - t0 )) $(( w1 - w0 ))" >>"$out"
+    m1=$(cpu_ns "$app_pid"); thread_times "$app_pid" >"$REST_COST_WORK/threads.1"; w1=$(wakeups "$app_pid"); t1=$(date +%s%N)
+    others=$(others_ns "$REST_COST_WORK/threads.0" "$REST_COST_WORK/threads.1" "$app_pid")
+    echo "$page $(( (m1 - m0) )) $others $(( t1 - t0 )) $(( w1 - w0 ))" >>"$out"
 done

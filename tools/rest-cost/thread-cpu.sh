@@ -1,0 +1,29 @@
+# The CPU time of a process's threads, thread by thread (sourced by rest-cost.sh and by
+# tests/tools/rest-cost-threads-test.sh).
+
+# thread_times PID: one line "TID NANOSECONDS" per thread the process has now. A thread that ends
+# while it is read is left out.
+thread_times() {
+    local t ns hz
+    hz=$(getconf CLK_TCK)
+    for t in /proc/"$1"/task/*; do
+        if [ -r "$t/schedstat" ]; then
+            ns=$(awk '{print $1}' "$t/schedstat" 2>/dev/null) || continue
+        else
+            ns=$(awk -v hz="$hz" '{sub(/^.*\) /, ""); printf "%.0f\n", ($12 + $13) * 1e9 / hz}' "$t/stat" 2>/dev/null) || continue
+        fi
+        [ -n "$ns" ] && echo "${t##*/} $ns"
+    done
+    return 0
+}
+
+# others_ns BEFORE AFTER MAIN: the nanoseconds the threads other than MAIN spent on the CPU
+# between two thread_times lists. Each counts what it spent in between; a thread that began in
+# between counts whole, and one that ended in between counts nothing (what it had spent is gone
+# with it: subtracting sums of all threads took all of it away).
+others_ns() {
+    { sed 's/^/before /' "$1"; sed 's/^/after /' "$2"; } | awk -v main="$3" '
+        $1 == "before" { before[$2] = $3; next }
+        $2 != main { sum += $3 - ($2 in before ? before[$2] : 0) }
+        END { printf "%.0f\n", sum }'
+}
