@@ -1,7 +1,6 @@
 #include "presets/PresetIndex.h"
 
 #include "core/FolderContainment.h"
-#include "core/HelperThreads.h"
 #include "presets/PresetStorage.h"
 
 #include <functional>
@@ -11,9 +10,6 @@ namespace orlune
 {
 namespace
 {
-// Files are read on the scan thread and up to this many helpers.
-constexpr int kMaxScanHelpers = 3;
-
 // The sizes and modification times a scan compares: a file that still has them is the
 // file it read before.
 PresetIndex::ScannedFile describeFiles (const juce::File& stateFile)
@@ -122,36 +118,32 @@ private:
                    source, packId, results);
     }
 
-    // Reads the files in order into `results`, on this thread and a few helpers. A file
-    // whose state file and sidecar are unchanged since the last scan keeps its entry.
+    // Reads the files in order into `results`. A file whose state file and sidecar are
+    // unchanged since the last scan keeps its entry.
+    // On this thread alone: the framework's XML reader takes one lock of the whole process for
+    // every name it reads, and so does every identifier the editor makes while it is built.
+    // With three helper threads reading beside it, the editor waited on that lock for about 4 s
+    // before its window showed at start (0.3 s without a library to read); alone, the scan
+    // reads the factory library in about 0.14 s.
     void scanFiles (const juce::Array<juce::File>& files, PresetSourceType source, const juce::String& packId,
                     std::vector<ScannedFile>& results)
     {
         std::vector<ScannedFile> scanned ((size_t) files.size());
-        std::atomic<int> next { 0 };
-
-        const auto work = [&]
+        for (int i = 0; i < files.size() && ! threadShouldExit(); ++i)
         {
-            for (int i = next++; i < files.size() && ! threadShouldExit(); i = next++)
-            {
-                const auto& file = files.getReference (i);
-                auto& slot = scanned[(size_t) i];
-                slot = describeFiles (file);
+            const auto& file = files.getReference (i);
+            auto& slot = scanned[(size_t) i];
+            slot = describeFiles (file);
 
-                const auto before = known->find (file.getFullPathName());
-                if (before != known->end() && describeTheSameFiles (before->second, slot))
-                    slot.entry = before->second.entry;
-                else
-                    readPreset (file, slot.entry);
+            const auto before = known->find (file.getFullPathName());
+            if (before != known->end() && describeTheSameFiles (before->second, slot))
+                slot.entry = before->second.entry;
+            else
+                readPreset (file, slot.entry);
 
-                slot.entry.source = source;
-                slot.entry.packId = packId;
-            }
-        };
-
-        runWithHelperThreads (juce::jlimit (0, kMaxScanHelpers, juce::jmin (usableCores() - 1,
-                                                                            files.size() / 16)),
-                              work);
+            slot.entry.source = source;
+            slot.entry.packId = packId;
+        }
 
         if (threadShouldExit())
             return;
