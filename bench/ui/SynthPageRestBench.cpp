@@ -13,6 +13,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 // A frame of the synth page at rest, as the window's repaint draws it: the areas the page's
 // pictures that move by themselves repaint (each oscillator's picture, the Delta section's
@@ -21,6 +22,9 @@
 // window, editor, page, group outlines, captions and knobs their areas reach.
 // A fixed 100 frames, painted through paintSynthPageFrame, so that callgrind's
 // --toggle-collect counts them apart from the first paints, which make the cached layers.
+// With cold:1 each frame starts from cold caches, as in the app, where the 33 ms between two
+// frames (the window system, the audio thread, other programs) leave little of the pictures'
+// layers in them: 64 MB are written between frames, outside the timing.
 // Note: the editor writes "uiScaleGlobal" to the UI settings of the user running the benchmark.
 namespace
 {
@@ -62,15 +66,24 @@ void BM_SynthPageRestRepaint (benchmark::State& state)
         g.reduceClipRegion (area);
         window.paintEntireComponent (g, true);
     }
+    const bool cold = state.range (0) != 0;
+    std::vector<char> elsewhere (cold ? (size_t (64) << 20) : 0);
     for (auto _ : state)
     {
+        if (cold)
+        {
+            state.PauseTiming();
+            for (size_t i = 0; i < elsewhere.size(); i += 64)
+                elsewhere[i] = (char)(elsewhere[i] + 1);
+            state.ResumeTiming();
+        }
         paintSynthPageFrame (window, image, area);
         benchmark::ClobberMemory();
     }
     window.removeChildComponent (editor.get());
     editor.reset();
 }
-BENCHMARK (BM_SynthPageRestRepaint)->Iterations (100)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SynthPageRestRepaint)->ArgName ("cold")->Arg (0)->Arg (1)->Iterations (100)->Unit (benchmark::kMillisecond);
 
 // The synth page at rest as the app runs it, a frame at a time: its timers run for 33 ms
 // (the pictures' ticks and the oscillators' feeds), then the window paints what they asked
