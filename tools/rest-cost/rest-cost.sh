@@ -124,17 +124,12 @@ button_y=47
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 1; }
 click 422 599
 
-cpu_ns() { # task -> nanoseconds on the CPU
-    local f=/proc/$app_pid/task/$1/schedstat
-    if [ -r "$f" ]; then awk '{print $1}' "$f"; else
-        awk -v hz="$(getconf CLK_TCK)" '{sub(/^.*\) /, ""); print ($12 + $13) * 1e9 / hz}' "/proc/$app_pid/task/$1/stat"
-    fi
-}
+# shellcheck source=tools/rest-cost/thread-cpu.sh
+. "$here/thread-cpu.sh"
+cpu_ns() { thread_ns "$app_pid" "$1"; } # task -> nanoseconds on the CPU
 wakeups() { # task -> times it went to sleep of its own accord (each wait for the next event)
     awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$app_pid/task/$1/status"
 }
-# shellcheck source=tools/rest-cost/thread-cpu.sh
-. "$here/thread-cpu.sh"
 
 : >"$out"
 for page in $PAGES; do

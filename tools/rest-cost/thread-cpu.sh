@@ -1,17 +1,24 @@
 # The CPU time of a process's threads, thread by thread (sourced by rest-cost.sh and by
-# tests/tools/rest-cost-threads-test.sh).
+# tests/tools/check-rest-cost-threads.sh).
+
+# thread_ns PID TID: the nanoseconds the thread has spent on the CPU (from its scheduler
+# statistics, or in clock ticks from its stat where the kernel keeps none); nothing and a failure
+# where it is gone.
+thread_ns() {
+    local t=/proc/$1/task/$2
+    if [ -r "$t/schedstat" ]; then
+        awk '{print $1}' "$t/schedstat" 2>/dev/null
+    else
+        awk -v hz="$(getconf CLK_TCK)" '{sub(/^.*\) /, ""); printf "%.0f\n", ($12 + $13) * 1e9 / hz}' "$t/stat" 2>/dev/null
+    fi
+}
 
 # thread_times PID: one line "TID NANOSECONDS" per thread the process has now. A thread that ends
 # while it is read is left out.
 thread_times() {
-    local t ns hz
-    hz=$(getconf CLK_TCK)
+    local t ns
     for t in /proc/"$1"/task/*; do
-        if [ -r "$t/schedstat" ]; then
-            ns=$(awk '{print $1}' "$t/schedstat" 2>/dev/null) || continue
-        else
-            ns=$(awk -v hz="$hz" '{sub(/^.*\) /, ""); printf "%.0f\n", ($12 + $13) * 1e9 / hz}' "$t/stat" 2>/dev/null) || continue
-        fi
+        ns=$(thread_ns "$1" "${t##*/}") || continue
         [ -n "$ns" ] && echo "${t##*/} $ns"
     done
     return 0
