@@ -24,7 +24,10 @@
 // --toggle-collect counts them apart from the first paints, which make the cached layers.
 // With cold:1 each frame starts from cold caches, as in the app, where the 33 ms between two
 // frames (the window system, the audio thread, other programs) leave little of the pictures'
-// layers in them: 64 MB are written between frames, outside the timing.
+// layers in them: 64 MB are written between frames, outside the timing. With asleep:1 the
+// bench sleeps 33 ms before each frame (outside the timing too), as the app's thread does
+// between two: what a core left idle that long costs the frame shows, alone and on top of the
+// written memory.
 // Note: the editor writes "uiScaleGlobal" to the UI settings of the user running the benchmark.
 namespace
 {
@@ -67,14 +70,17 @@ void BM_SynthPageRestRepaint (benchmark::State& state)
         window.paintEntireComponent (g, true);
     }
     const bool cold = state.range (0) != 0;
+    const bool asleep = state.range (1) != 0;
     std::vector<char> elsewhere (cold ? (size_t (64) << 20) : 0);
     for (auto _ : state)
     {
-        if (cold)
+        if (cold || asleep)
         {
             state.PauseTiming();
             for (size_t i = 0; i < elsewhere.size(); i += 64)
                 elsewhere[i] = (char)(elsewhere[i] + 1);
+            if (asleep)
+                juce::Thread::sleep (33);
             state.ResumeTiming();
         }
         paintSynthPageFrame (window, image, area);
@@ -83,7 +89,14 @@ void BM_SynthPageRestRepaint (benchmark::State& state)
     window.removeChildComponent (editor.get());
     editor.reset();
 }
-BENCHMARK (BM_SynthPageRestRepaint)->ArgName ("cold")->Arg (0)->Arg (1)->Iterations (100)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SynthPageRestRepaint)
+    ->ArgNames ({"cold", "asleep"})
+    ->Args ({0, 0})
+    ->Args ({1, 0})
+    ->Args ({0, 1})
+    ->Args ({1, 1})
+    ->Iterations (100)
+    ->Unit (benchmark::kMillisecond);
 
 // The synth page at rest as the app runs it, a frame at a time: its timers run for 33 ms
 // (the pictures' ticks and the oscillators' feeds), then the window paints what they asked
