@@ -25,7 +25,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 APP := $(BUILD_DIR)/Orlune_artefacts/Release/Standalone/ORLUNE
 # The app and the UI tests get a virtual display when none is set.
-WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1200x24")
+WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1200x24 -noreset")
 
 .PHONY: deps configure build run install uninstall package test bench voice-cost rest-cost test-asan test-tsan test-generators-ubsan build-time tour-pictures clean
 

@@ -1,7 +1,9 @@
 // The main of the program that starts the built app: it runs its tests on an X display of its
 // own, of a known size, whatever display it was started on. The app's window is 1342 px wide;
 // on a smaller screen (a bare `xvfb-run` gives 640 x 480) JUCE moves it into view, and the
-// window's place the tests read back from the settings is not the one they wrote.
+// window's place the tests read back from the settings is not the one they wrote. The server
+// keeps running as its last client leaves (-noreset): one that resets then refuses the next
+// test's connection while it does.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -23,7 +25,7 @@ int main (int argc, char** argv)
             return 1;
         }
         ::setenv (kOnOwnDisplay, "1", 1);
-        std::string screen = "-screen 0 1920x1200x24";
+        std::string screen = "-screen 0 1920x1200x24 -noreset";
         std::vector<char*> arguments {const_cast<char*> ("xvfb-run"), const_cast<char*> ("-a"),
                                       const_cast<char*> ("-s"), screen.data(), self};
         for (int i = 1; i < argc; ++i)

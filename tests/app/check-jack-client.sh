@@ -38,7 +38,7 @@ for tool in xvfb-run xdotool; do
 done
 
 if [ -z "${ORLUNE_JACK_CHECK_ON_OWN_DISPLAY:-}" ]; then
-    exec env ORLUNE_JACK_CHECK_ON_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$app"
+    exec env ORLUNE_JACK_CHECK_ON_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" "$0" "$app"
 fi
 
 work=$(mktemp -d)

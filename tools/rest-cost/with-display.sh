@@ -64,4 +64,4 @@ CONF
 else
     echo "with-display: no dummy video driver (xserver-xorg-video-dummy); Xvfb (100 frames a second) instead" >&2
 fi
-exec xvfb-run -a -s "-screen 0 1600x1000x24" "$@"
+exec xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" "$@"
