@@ -512,13 +512,15 @@ public:
                 return addRackModule (type, lane);
         return addRackModule (type, -1);
     }
-    // Takes every module of `type` out of the live rack, as the rack editor does.
+    // Takes every module of `type` out of the live rack, as the rack editor does (its chain in
+    // the sound state follows).
     static void removeRackModules (const juce::String& type)
     {
         auto& rack = *processor().getZuzorudivEngine();
         for (int p = rack.getMirrorCount(); --p >= 0;)
             if (rack.getMirrorEntry (p).type == type)
                 processor().removeModule (rack.getMirrorEntry (p).id);
+        processor().syncZuzorudivChainTreeToEngine();
         runMessageLoopFor (50);
         ASSERT_LT (playedLane (type), 0) << type;
     }

@@ -80,8 +80,6 @@ TEST_P (ReverbEarTest, ACreatedRoomIsHeardRightAfterTheNote)
 // inserts a Reverb, which is heard.
 TEST_P (ReverbEarTest, AReverbATransformAddsIsHeard)
 {
-    if (start() == test::AppStart::FactoryPresetWithFx)
-        GTEST_SKIP() << "Known fault: over a rack with modules but no Reverb, the Reverb a Transform adds plays 28 to 35 dB under the held note";
     removeRackModules ("Reverb");
     const auto base = baseWith ({});
     expectTransforms (base,
