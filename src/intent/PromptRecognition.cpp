@@ -4,6 +4,7 @@
 #include "intent/IntentLexicon.h"
 #include "intent/PromptText.h"
 #include "intent/compiler/PromptPredicates.h"
+#include "intent/compiler/SoundClassWords.h"
 #include "intent/lexicon/RecognitionWords.h"
 
 #include <algorithm>
@@ -56,12 +57,13 @@ UnmadeRequest unmadeRequestFor (const juce::String& prompt, const OrluneIntentSp
     if (asksOnlyForDrums (words))
         return UnmadeRequest::drumsOnly;
     // The words the patch compiler shapes a sound by itself count too: a wobble, distortion, a
-    // room, or the time of an envelope stage ("a faster release", "a longer tail").
+    // room, the time of an envelope stage ("a faster release", "a longer tail"), or an
+    // instrument it voices ("ocarina", "chiptune").
     const auto timed = [&spec] (const char* subject) { return promptMovesTime (spec, subject) != TimeDirection::unsaid; };
     if (IntentLexicon().recognisesSoundWord (prompt) || hasDescriptiveContent (spec) || !spec.fallbackNotes.isEmpty() ||
         holdsAnyOf (words, lexicon::kTextureWords) || holdsAnyOf (words, lexicon::kPitchedDrumPhrases) ||
-        promptAsksForWobble (spec) || promptNamesDistortion (spec) || promptContainsAnyOf (spec, {"roomy", "roomier"}) ||
-        timed ("attack") || timed ("release") || timed ("tail"))
+        promptAsksForWobble (spec) || promptNamesDistortion (spec) || soundClassNamedBy (spec) != SoundClass::none ||
+        promptContainsAnyOf (spec, {"roomy", "roomier"}) || timed ("attack") || timed ("release") || timed ("tail"))
         return UnmadeRequest::none;
     return UnmadeRequest::nothingRecognised;
 }

@@ -192,6 +192,36 @@ bool promptNamesDistortion (const OrluneIntentSpec& spec)
                                        "crunchier", "fuzz", "fuzzy", "fuzzier", "dirt", "dirty", "dirtier"});
 }
 
+bool promptAsksForPluck (const OrluneIntentSpec& spec)
+{
+    for (const auto* word : {"pluck", "plucky", "pluckier", "plucked", "plucking", "pizzicato", "pizz", "percussive",
+                             "staccato", "stabby", "blip", "blippy"})
+        if (promptContainsWhole (spec, word) && !promptReduces (spec, word))
+            return true;
+    return false;
+}
+
+const char* promptAsksForSwell (const OrluneIntentSpec& spec)
+{
+    for (const auto* words : {"slow attack", "soft attack", "gentle attack", "long attack", "slow swell", "swell",
+                              "swells", "swelling", "fade in", "fades in", "fading in"})
+        if (promptContainsPhrase (spec, words) && !promptReduces (spec, words))
+            return words;
+    return nullptr;
+}
+
+bool promptTimesAttack (const OrluneIntentSpec& spec)
+{
+    return promptAsksForSwell (spec) != nullptr || promptMovesTime (spec, "attack") != TimeDirection::unsaid;
+}
+
+bool promptTimesRelease (const OrluneIntentSpec& spec)
+{
+    return promptContainsAnyOf (spec, {"long tail", "long release"}) ||
+           promptMovesTime (spec, "release") != TimeDirection::unsaid ||
+           promptMovesTime (spec, "tail") != TimeDirection::unsaid;
+}
+
 bool anyTermHolds (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms,
                    bool (*test) (const OrluneIntentSpec&, const juce::String&))
 {
