@@ -5,8 +5,9 @@
 // A sweep of the prompts musicians type for a new sound, across the families a synthesizer
 // plays (pads, basses, leads, keys, plucks, bells, strings, brass, winds, drones, stabs,
 // effects, wobbles, arpeggios, and drums, which get a plain answer): each prompt's four candidates
-// previewed from each of the app's starts and judged by what the family sounds like. At least
-// three of four meet it.
+// previewed from each of the app's starts and judged by what the family sounds like, without
+// their reverb and delay (the instrument's own envelope, not a room filling up or ringing on).
+// At least three of four meet it.
 namespace
 {
 using namespace orlune;
@@ -19,7 +20,7 @@ ORLUNE_FROM_EVERY_APP_START (CreateFamilySweepEarTest);
 struct Family
 {
     const char* words;
-    std::function<bool (const Heard& heard, const Heard& dry)> meets;
+    std::function<bool (const Heard& heard)> meets; // heard without its reverb and delay
 };
 
 double attack (const Heard& h)
@@ -30,39 +31,37 @@ double held (const Heard& h)
 {
     return h.meanRelative (0.9, 1.5);
 }
-double tail (const Heard& dry)
+double tail (const Heard& h)
 {
-    return dry.secondsToFallAfterNoteOff (-40.0);
+    return h.secondsToFallAfterNoteOff (-40.0);
 }
 
 const Family pad{"a pad: swelling in over 100 ms or more, held at half its peak, 40 dB down no sooner than 0.4 s "
                  "after the note-off",
-                 [] (const Heard& h, const Heard& dry)
-                 { return attack (h) >= 0.1 && held (h) >= 0.5 && tail (dry) >= 0.4; }};
-const Family bass{"a bass: at its peak within 30 ms", [] (const Heard& h, const Heard&) { return attack (h) <= 0.03; }};
+                 [] (const Heard& h) { return attack (h) >= 0.1 && held (h) >= 0.5 && tail (h) >= 0.4; }};
+const Family bass{"a bass: at its peak within 30 ms", [] (const Heard& h) { return attack (h) <= 0.03; }};
 const Family lead{"a lead: at its peak within 30 ms, held at 0.3 of it or more",
-                  [] (const Heard& h, const Heard&) { return attack (h) <= 0.03 && held (h) >= 0.3; }};
+                  [] (const Heard& h) { return attack (h) <= 0.03 && held (h) >= 0.3; }};
 const Family keys{"struck keys: at the peak within 20 ms, under 70 % of it at 1.4 s",
-                  [] (const Heard& h, const Heard&) { return attack (h) <= 0.02 && h.relative (1.4) < 0.7; }};
+                  [] (const Heard& h) { return attack (h) <= 0.02 && h.relative (1.4) < 0.7; }};
 const Family pluck{"a pluck: at the peak within 20 ms, under 60 % of it at 1 s",
-                   [] (const Heard& h, const Heard&) { return attack (h) <= 0.02 && h.relative (1.0) < 0.6; }};
+                   [] (const Heard& h) { return attack (h) <= 0.02 && h.relative (1.0) < 0.6; }};
 const Family bell{"a bell: struck, under half its peak at 1 s, ringing 0.5 s or more after the note-off",
-                  [] (const Heard& h, const Heard& dry)
-                  { return attack (h) <= 0.02 && h.relative (1.0) < 0.5 && tail (dry) >= 0.5; }};
+                  [] (const Heard& h) { return attack (h) <= 0.02 && h.relative (1.0) < 0.5 && tail (h) >= 0.5; }};
 const Family ensemble{"an ensemble: coming in over 50 ms or more, held at 0.6 of its peak",
-                      [] (const Heard& h, const Heard&) { return attack (h) >= 0.05 && held (h) >= 0.6; }};
+                      [] (const Heard& h) { return attack (h) >= 0.05 && held (h) >= 0.6; }};
 const Family played{"a played solo instrument: at its peak within 150 ms, held at 0.55 of it or more",
-                    [] (const Heard& h, const Heard&) { return attack (h) <= 0.15 && held (h) >= 0.55; }};
+                    [] (const Heard& h) { return attack (h) <= 0.15 && held (h) >= 0.55; }};
 const Family drone{"a drone: swelling in over 200 ms or more, held at half its peak",
-                   [] (const Heard& h, const Heard&) { return attack (h) >= 0.2 && held (h) >= 0.5; }};
+                   [] (const Heard& h) { return attack (h) >= 0.2 && held (h) >= 0.5; }};
 const Family stab{"a stab: at its peak within 20 ms, under half of it at 1 s",
-                  [] (const Heard& h, const Heard&) { return attack (h) <= 0.02 && h.relative (1.0) < 0.5; }};
+                  [] (const Heard& h) { return attack (h) <= 0.02 && h.relative (1.0) < 0.5; }};
 const Family hit{"a short effect: at its peak within 20 ms, under 30 % of it at 1 s",
-                 [] (const Heard& h, const Heard&) { return attack (h) <= 0.02 && h.relative (1.0) < 0.3; }};
+                 [] (const Heard& h) { return attack (h) <= 0.02 && h.relative (1.0) < 0.3; }};
 const Family wobble{"a wobble: the spectral centroid swinging by 1.7 times or more",
-                    [] (const Heard& h, const Heard&) { return test::centroidSwing (h.audio) >= 1.7; }};
+                    [] (const Heard& h) { return test::centroidSwing (h.audio) >= 1.7; }};
 const Family arp{"an arpeggio: notes heard one by one, the level swinging by 6 dB or more while held",
-                 [] (const Heard& h, const Heard&) { return h.levelSwingDb (0.2, 1.4) >= 6.0; }};
+                 [] (const Heard& h) { return h.levelSwingDb (0.2, 1.4) >= 6.0; }};
 
 struct Row
 {
@@ -147,15 +146,14 @@ TEST_P (CreateFamilySweepEarTest, PromptsOfEveryFamilySoundLikeIt)
         expectCreates ({row.prompt}, family.words,
                        [&family] (const intent::OrluneCandidate&)
                        {
-                           const auto h = test::listen (processor());
-                           const auto dry = listenWith (silenced ({"Reverb", "Delay"}));
-                           return Verdict{family.meets (h, dry),
-                                          "90 % at " + juce::String (attack (h) * 1000.0, 0) + " ms, held at " +
-                                              juce::String (held (h), 2) + ", at 1 s " +
-                                              juce::String (h.relative (1.0), 2) + ", at 1.4 s " +
-                                              juce::String (h.relative (1.4), 2) + ", -40 dB " +
-                                              juce::String (tail (dry), 2) + " s after the note-off, swing " +
-                                              juce::String (h.levelSwingDb (0.2, 1.4), 1) + " dB"};
+                           const auto h = listenWith (silenced ({"Reverb", "Delay"}));
+                           return Verdict{family.meets (h), "90 % at " + juce::String (attack (h) * 1000.0, 0) +
+                                                                " ms, held at " + juce::String (held (h), 2) +
+                                                                ", at 1 s " + juce::String (h.relative (1.0), 2) +
+                                                                ", at 1.4 s " + juce::String (h.relative (1.4), 2) +
+                                                                ", -40 dB " + juce::String (tail (h), 2) +
+                                                                " s after the note-off, swing " +
+                                                                juce::String (h.levelSwingDb (0.2, 1.4), 1) + " dB"};
                        });
     }
 }

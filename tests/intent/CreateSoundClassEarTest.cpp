@@ -29,17 +29,19 @@ juce::String ms (double seconds)
     return juce::String (seconds * 1000.0, 0) + " ms";
 }
 
-// What a candidate was heard as: the 90 % time, the level held from 0.9 to 1.5 s and at 1.4 s
-// against the peak, the time to fall 40 dB after the note-off without the effects, the centroid.
+// What a candidate was heard as: as it plays, the 90 % time and the centroid; without its
+// reverb and delay (the instrument's own envelope, not a room filling up or ringing on), the
+// 90 % time, the level held from 0.9 to 1.5 s and at 1.4 s against the peak, the time to fall
+// 40 dB after the note-off.
 juce::String heardAs (const Heard& h, const Heard& dry)
 {
-    return "90 % at " + ms (h.secondsToReach (0.9)) + ", held at " + juce::String (h.meanRelative (0.9, 1.5), 2) +
-           ", at 1.4 s " + juce::String (h.relative (1.4), 2) + ", -40 dB " +
-           juce::String (dry.secondsToFallAfterNoteOff (-40.0), 2) + " s after the note-off, centroid " +
+    return "90 % at " + ms (h.secondsToReach (0.9)) + " (dry " + ms (dry.secondsToReach (0.9)) + "), dry held at " +
+           juce::String (dry.meanRelative (0.9, 1.5), 2) + ", at 1.4 s " + juce::String (dry.relative (1.4), 2) +
+           ", -40 dB " + juce::String (dry.secondsToFallAfterNoteOff (-40.0), 2) + " s after the note-off, centroid " +
            juce::String (h.centroidHz, 0) + " Hz";
 }
 
-// The live candidate heard as it plays and without its reverb and delay (for its own tail).
+// The live candidate heard as it plays and without its reverb and delay.
 struct CandidateHeard
 {
     Heard wet, dry;
@@ -69,8 +71,8 @@ TEST_P (SoundClassEarTest, PluckedBassesAreDark)
                  "staccato bass", "snappy short bass", "tight percussive bass", "plucky sub bass for deep house",
                  "a pluckier bass", "short bass for techno"},
                 "a dark pluck: at its peak within 20 ms, under 35 % of it by 1 s, a centroid under 1500 Hz",
-                [] (const Heard& h, const Heard&)
-                { return h.secondsToReach (0.9) <= 0.02 && h.relative (1.0) < 0.35 && h.centroidHz < 1500.0; });
+                [] (const Heard& h, const Heard& dry)
+                { return dry.secondsToReach (0.9) <= 0.02 && dry.relative (1.0) < 0.35 && h.centroidHz < 1500.0; });
 }
 
 TEST_P (SoundClassEarTest, LeadsSpeakAtOnce)
@@ -80,7 +82,7 @@ TEST_P (SoundClassEarTest, LeadsSpeakAtOnce)
                  "aggressive lead", "aggressive saw lead", "screaming lead", "screaming lead synth",
                  "gritty distorted synth lead", "a more aggressive lead for bass house", "trance lead"},
                 "speaking at once: 90 % of the peak within 30 ms",
-                [] (const Heard& h, const Heard&) { return h.secondsToReach (0.9) <= 0.03; });
+                [] (const Heard&, const Heard& dry) { return dry.secondsToReach (0.9) <= 0.03; });
 }
 
 TEST_P (SoundClassEarTest, SoftWindsBreatheInAndHold)
@@ -89,10 +91,10 @@ TEST_P (SoundClassEarTest, SoftWindsBreatheInAndHold)
                  "a breathy wind instrument", "soft woodwind", "recorder melody", "gentle flute solo", "shakuhachi",
                  "a softer, breathier flute"},
                 "breathing in and holding: 90 % of the peak after 30 to 250 ms, held from 0.9 s at 0.75 of it or more",
-                [] (const Heard& h, const Heard&)
+                [] (const Heard&, const Heard& dry)
                 {
-                    const auto attack = h.secondsToReach (0.9);
-                    return attack >= 0.03 && attack <= 0.25 && h.meanRelative (0.9, 1.5) >= 0.75;
+                    const auto attack = dry.secondsToReach (0.9);
+                    return attack >= 0.03 && attack <= 0.25 && dry.meanRelative (0.9, 1.5) >= 0.75;
                 });
 }
 
@@ -106,7 +108,7 @@ TEST_P (SoundClassEarTest, OrgansSpeakHoldStopAndAreNotBright)
                 "0.3 s of the note-off, a centroid under 2500 Hz",
                 [] (const Heard& h, const Heard& dry)
                 {
-                    return h.secondsToReach (0.9) <= 0.04 && h.meanRelative (0.9, 1.5) >= 0.8 &&
+                    return dry.secondsToReach (0.9) <= 0.04 && dry.meanRelative (0.9, 1.5) >= 0.8 &&
                            dry.secondsToFallAfterNoteOff (-40.0) <= 0.3 && h.centroidHz < 2500.0;
                 });
 }
@@ -120,8 +122,8 @@ TEST_P (SoundClassEarTest, ElectricPianosAreWarmAndRingDown)
                  "vintage ep with tremolo", "a soft electric piano for neo soul", "stage piano", "epiano chords",
                  "a warmer e piano"},
                 "an electric piano: at its peak within 20 ms, under 60 % of it at 1.4 s, a centroid under 2500 Hz",
-                [] (const Heard& h, const Heard&)
-                { return h.secondsToReach (0.9) <= 0.02 && h.relative (1.4) < 0.6 && h.centroidHz < 2500.0; });
+                [] (const Heard& h, const Heard& dry)
+                { return dry.secondsToReach (0.9) <= 0.02 && dry.relative (1.4) < 0.6 && h.centroidHz < 2500.0; });
 }
 
 // ------------------------------------------------------------------------------------------

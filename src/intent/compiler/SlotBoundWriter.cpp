@@ -28,10 +28,14 @@ bool SlotBoundWriter::write (const juce::String& id, float value)
 
 void SlotBoundWriter::bound (const juce::String& id, float value, bool ceiling)
 {
-    const auto current = read (id);
-    if (current && (ceiling ? *current <= value : *current >= value))
+    const auto row = catalog.find (id);
+    if (!row)
         return;
-    if (write (id, value))
+    // A parameter the candidate lacks plays at its default.
+    const auto current = read (id).value_or (row->defaultValue);
+    if (ceiling ? current <= value : current >= value)
+        return;
+    if (compiler.setApprovedParamNative (state, *row, value, report))
         moved.add (id + (ceiling ? " at most " : " at least ") + juce::String (value, 3));
 }
 

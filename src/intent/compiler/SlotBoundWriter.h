@@ -14,7 +14,8 @@ class OrlunePatchCompiler;
 
 // Moves a candidate's parameters to the bounds a word sets, each variation slot (candidate
 // index mod 4) with its own value, through the approved write path; a value already beyond a
-// bound stays. It lists what it moved for one report line. Message thread, inside one compile.
+// bound stays (a parameter the candidate lacks counts at its default). It lists what it moved
+// for one report line. Message thread, inside one compile.
 class SlotBoundWriter
 {
 public:

@@ -110,11 +110,12 @@ void voiceChipLead (SlotBoundWriter& slot, const OrluneIntentSpec& spec, PromptT
         slot.atLeast ("SUSTAIN", {0.85f, 0.75f, 0.95f, 0.8f});
     if (!timed.release)
         slot.atMost ("RELEASE", {0.06f, 0.1f, 0.05f, 0.08f});
-    // Unfiltered: the filters open wide and their envelopes rest.
+    // Unfiltered: the filters open wide, undriven, and their envelopes rest.
     for (const auto* filter : {"FILTER1", "FILTER2"})
     {
         slot.atLeast (juce::String (filter) + "_CUTOFF", {14000.0f, 12000.0f, 16000.0f, 13000.0f});
         slot.atMost (juce::String (filter) + "_RESONANCE", {0.05f, 0.05f, 0.05f, 0.05f});
+        slot.atMost (juce::String (filter) + "_DRIVE", {0.0f, 0.0f, 0.0f, 0.0f});
         slot.set (juce::String (filter) + "_ENV_AMOUNT", 0.0f);
     }
     if (!promptNamesDistortion (spec))

@@ -6,10 +6,10 @@
 // the distortion swells and sags the note the same way. Unless the words ask for that beating
 // (detuned, reese ...) the layers play in tune and those sweeps rest. A sound that also holds
 // (a sustain of 0.3 or more, or an electric piano, whose beat would hide its ring-down) plays
-// one voice per oscillator, without drift, unless the words ask for a stack (supersaw,
-// unison, thick, fat, wide, stereo, chorus ...); where they do, its sustain lies far enough
-// under the attack for the attack to stay the loudest moment. An organ, a soft wind and a chip
-// lead hold steady whatever the stack words.
+// one voice per oscillator without drift, and a held one little chorus or phaser, unless the
+// words ask for a stack (supersaw, unison, thick, fat, wide, stereo, chorus ...); where they
+// do, its sustain lies far enough under the attack for the attack to stay the loudest moment.
+// An organ, a soft wind and a chip lead hold steady whatever the stack words.
 
 #include "intent/compiler/ModRouteSlots.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
@@ -102,11 +102,18 @@ void OrlunePatchCompiler::applySteadyHold (juce::ValueTree& state, const OrluneP
             }
     }
     if (steadyInstrument || (speaksAndHolds && !asksForStack (spec) && !asksForBeating (spec)))
+    {
         for (const auto* osc : {"OSC1", "OSC2"})
         {
             slot.atMost (juce::String (osc) + "_UNISON_VOICES", {1.0f, 1.0f, 1.0f, 1.0f});
             slot.atMost (juce::String (osc) + "_UNISON_DRIFT", {0.0f, 0.0f, 0.0f, 0.0f});
         }
+        // A chorus is a stack of delayed copies: half mixed with the dry sound it combs it, and
+        // the held note swells and sags with its sweep.
+        if (read ("SUSTAIN", 0.0f) >= kHeldSustain)
+            for (const auto* mix : {"CHORUS_MIX", "PHASER_MIX"})
+                slot.atMost (mix, {0.1f, 0.08f, 0.12f, 0.1f});
+    }
     else if (speaksAndHolds && (asksForBeating (spec) || read ("OSC1_UNISON_VOICES", 1.0f) >= 2.0f ||
                                 read ("OSC2_UNISON_VOICES", 1.0f) >= 2.0f))
         // The stack or the beat the words ask for wanders by up to 6 dB while held: the attack

@@ -15,8 +15,8 @@ using orlune::test::setRoute;
 using orlune::test::specFor;
 
 // A candidate as the body stages leave it: a second layer 12 cents off the first, four
-// detuned voices a side with drift, a slow LFO 3 on the cutoff, a slow LFO 4 on the reverb's
-// width and a fast LFO 1 on the cutoff.
+// detuned voices a side with drift, a chorus half in the mix, a slow LFO 3 on the cutoff, a slow
+// LFO 4 on the reverb's width and a fast LFO 1 on the cutoff; no phaser parameter at all.
 juce::ValueTree beatingCandidate (float attack, float sustain)
 {
     auto state = makeSeedState ({{"AMP_MODE_SWITCH", 0.0},
@@ -29,6 +29,7 @@ juce::ValueTree beatingCandidate (float attack, float sustain)
                                  {"OSC2_UNISON_VOICES", 4.0},
                                  {"OSC1_UNISON_DRIFT", 0.05},
                                  {"OSC2_UNISON_DRIFT", 0.05},
+                                 {"CHORUS_MIX", 0.28},
                                  {"LFO1_RATE", 4.0},
                                  {"LFO3_RATE", 0.12},
                                  {"LFO4_RATE", 0.07}});
@@ -58,26 +59,26 @@ TEST (SteadyHold, ASoundThatSpeaksAtOnceIsHeardAtItsEnvelopesLevel)
         SoundType type;
         float attack, sustain;
         bool layersInTune, slowSweepsRest, oneVoice;
-        float sustainAfter;
+        float sustainAfter, chorusAfter;
     };
     const Case cases[]{
-        // A held lead: in tune, one voice, no drift, the slow cutoff sweep at rest.
-        {"aggressive lead", SoundType::lead, 0.01f, 0.7f, true, true, true, 0.7f},
-        {"a warm bass", SoundType::bass, 0.003f, 0.8f, true, true, true, 0.8f},
+        // A held lead: in tune, one voice, no drift, little chorus, the slow cutoff sweep at rest.
+        {"aggressive lead", SoundType::lead, 0.01f, 0.7f, true, true, true, 0.7f, 0.1f},
+        {"a warm bass", SoundType::bass, 0.003f, 0.8f, true, true, true, 0.8f, 0.1f},
         // Asked-for beating keeps the layers and the stack, under an attack 6 dB above.
-        {"thick detuned lead", SoundType::lead, 0.01f, 0.7f, false, false, false, 0.5f},
-        {"reese bass", SoundType::bass, 0.006f, 0.74f, false, false, false, 0.5f},
+        {"thick detuned lead", SoundType::lead, 0.01f, 0.7f, false, false, false, 0.5f, 0.28f},
+        {"reese bass", SoundType::bass, 0.006f, 0.74f, false, false, false, 0.5f, 0.28f},
         // An asked-for stack plays in tune, under an attack 6 dB above.
-        {"supersaw lead", SoundType::lead, 0.006f, 0.68f, true, true, false, 0.5f},
-        {"a wide lead", SoundType::lead, 0.01f, 0.7f, true, true, false, 0.5f},
+        {"supersaw lead", SoundType::lead, 0.006f, 0.68f, true, true, false, 0.5f, 0.28f},
+        {"a wide lead", SoundType::lead, 0.01f, 0.7f, true, true, false, 0.5f, 0.28f},
         // Motion words keep the sweeps.
-        {"an evolving lead", SoundType::lead, 0.01f, 0.7f, true, false, true, 0.7f},
+        {"an evolving lead", SoundType::lead, 0.01f, 0.7f, true, false, true, 0.7f, 0.1f},
         // A pluck falls away from its strike: in tune and without sweeps, its stack kept.
-        {"trance pluck", SoundType::pluck, 0.001f, 0.1f, true, true, false, 0.1f},
+        {"trance pluck", SoundType::pluck, 0.001f, 0.1f, true, true, false, 0.1f, 0.28f},
         // A swelling pad is left as it is.
-        {"warm pad", SoundType::pad, 0.6f, 0.8f, false, false, false, 0.8f},
+        {"warm pad", SoundType::pad, 0.6f, 0.8f, false, false, false, 0.8f, 0.28f},
         // An organ holds steady whatever it is called.
-        {"a fat wide organ", SoundType::keys, 0.001f, 0.92f, true, true, true, 0.92f},
+        {"a fat wide organ", SoundType::keys, 0.001f, 0.92f, true, true, true, 0.92f, 0.1f},
     };
     for (const auto& c : cases)
     {
@@ -93,6 +94,9 @@ TEST (SteadyHold, ASoundThatSpeaksAtOnceIsHeardAtItsEnvelopesLevel)
             EXPECT_EQ (paramValue (state, juce::String (osc) + "_UNISON_DRIFT") == 0.0f, c.oneVoice) << c.prompt;
         }
         EXPECT_FLOAT_EQ (paramValue (state, "SUSTAIN"), c.sustainAfter) << c.prompt;
+        EXPECT_FLOAT_EQ (paramValue (state, "CHORUS_MIX"), c.chorusAfter) << c.prompt;
+        EXPECT_TRUE (std::isnan (paramValue (state, "PHASER_MIX")))
+            << c.prompt << ": an absent phaser plays at its default";
     }
 }
 } // namespace
