@@ -4,10 +4,10 @@
 
 // A sweep of the prompts musicians type for a new sound, across the families a synthesizer
 // plays (pads, basses, leads, keys, plucks, bells, strings, brass, winds, drones, stabs,
-// effects, wobbles, arpeggios, and drums, which get a plain answer): each prompt's four candidates
-// previewed from each of the app's starts and judged by what the family sounds like, without
-// their reverb and delay (the instrument's own envelope, not a room filling up or ringing on).
-// At least three of four meet it.
+// effects, risers, wobbles, arpeggios, and drums, which get a plain answer): each prompt's four
+// candidates previewed from each of the app's starts and judged by what the family sounds like,
+// without their reverb and delay (the instrument's own envelope, not a room filling up or
+// ringing on). At least three of four meet it.
 namespace
 {
 using namespace orlune;
@@ -58,6 +58,8 @@ const Family stab{"a stab: at its peak within 20 ms, under half of it at 1 s",
                   [] (const Heard& h) { return attack (h) <= 0.02 && h.relative (1.0) < 0.5; }};
 const Family hit{"a short effect: at its peak within 20 ms, under 30 % of it at 1 s",
                  [] (const Heard& h) { return attack (h) <= 0.02 && h.relative (1.0) < 0.3; }};
+const Family riser{"a riser: 6 dB louder at 1.4 s than at 0.3 s or more",
+                   [] (const Heard& h) { return h.at (1.4) >= 2.0 * h.at (0.3); }};
 const Family wobble{"a wobble: the spectral centroid swinging by 1.7 times or more",
                     [] (const Heard& h) { return test::centroidSwing (h.audio) >= 1.7; }};
 const Family arp{"an arpeggio: notes heard one by one, the level swinging by 6 dB or more while held",
@@ -127,6 +129,10 @@ TEST_P (CreateFamilySweepEarTest, PromptsOfEveryFamilySoundLikeIt)
         {"laser zap", &hit},
         {"impact hit", &hit},
         {"glitch fx", &hit},
+        {"riser", &riser},
+        {"white noise riser", &riser},
+        {"cinematic riser for a trailer", &riser},
+        {"uplifter for a build up", &riser},
         {"arpeggio", &arp},
         {"trance arp", &arp},
         {"kick drum", nullptr},

@@ -126,6 +126,45 @@ TEST_P (SoundClassEarTest, ElectricPianosAreWarmAndRingDown)
                 { return dry.secondsToReach (0.9) <= 0.02 && dry.relative (1.4) < 0.6 && h.centroidHz < 2500.0; });
 }
 
+// The darkness of an organ, an electric piano and a plucked bass gives way to bright words: each
+// candidate is brighter than the same slot of the plain prompt.
+TEST_P (SoundClassEarTest, BrightWordsBrightenTheDarkClasses)
+{
+    const auto centroidsOf = [] (const char* prompt)
+    {
+        std::vector<double> centroids;
+        const auto result = generate (prompt, false);
+        for (const auto& candidate : result.candidates)
+        {
+            preview (candidate, false);
+            centroids.push_back (test::listen (processor()).centroidHz);
+        }
+        backToStart();
+        return centroids;
+    };
+    const std::pair<const char*, const char*> rows[]{{"electric piano", "bright electric piano"},
+                                                     {"organ", "a bright organ"},
+                                                     {"plucky bass", "bright plucky bass"},
+                                                     {"church organ", "crisp church organ"}};
+    for (const auto& [plainPrompt, brightPrompt] : rows)
+    {
+        const auto plain = centroidsOf (plainPrompt);
+        const auto bright = centroidsOf (brightPrompt);
+        ASSERT_EQ (plain.size(), 4u) << plainPrompt;
+        ASSERT_EQ (bright.size(), 4u) << brightPrompt;
+        int met = 0;
+        juce::String lines;
+        for (size_t slot = 0; slot < 4; ++slot)
+        {
+            met += bright[slot] >= 1.08 * plain[slot] ? 1 : 0;
+            lines << "\n  candidate " << (int)slot + 1 << ": centroid " << juce::String (plain[slot], 0) << " -> "
+                  << juce::String (bright[slot], 0) << " Hz";
+        }
+        EXPECT_GE (met, 3) << "\"" << brightPrompt << "\" should be brighter than \"" << plainPrompt
+                           << "\": 8 % or more" << lines;
+    }
+}
+
 // ------------------------------------------------------------------------------------------
 // Width: each candidate's side against mid energy against the same slot of the prompt without
 // the word, whose variation is the same. "mono" puts the whole sound in the middle.

@@ -4,6 +4,7 @@
 #include "intent/lexicon/LexiconWordLists.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -190,6 +191,22 @@ bool promptNamesDistortion (const OrluneIntentSpec& spec)
     return promptContainsAnyOf (spec, {"distortion", "drive", "overdrive", "overdriven", "saturation",
                                        "saturate", "saturated", "grit", "gritty", "grittier", "crunch", "crunchy",
                                        "crunchier", "fuzz", "fuzzy", "fuzzier", "dirt", "dirty", "dirtier"});
+}
+
+bool promptAsksForBrightness (const OrluneIntentSpec& spec)
+{
+    static const std::array<juce::String, 8> words{"bright", "brilliant", "crisp", "sparkling",
+                                                   "piercing", "shiny", "airy", "glassy"};
+    if (spec.brightness >= 0.82f)
+        return true;
+    // "less bright" asks for the opposite.
+    for (const auto& word : words)
+        if (hasDescriptor (spec, word) || (promptContainsWhole (spec, word) && !promptReduces (spec, word)))
+            return true;
+    for (const char* phrase : {"open filter", "wide open", "high cutoff"})
+        if (promptContainsPhrase (spec, phrase))
+            return true;
+    return false;
 }
 
 bool promptAsksForPluck (const OrluneIntentSpec& spec)

@@ -45,6 +45,11 @@ bool promptNamesDistortion (const OrluneIntentSpec& spec);
 // it down.
 bool promptAsksForWobble (const OrluneIntentSpec& spec);
 
+// The prompt has bright intent: a brightness target of 0.82 or more, one of "bright",
+// "brilliant", "crisp", "sparkling", "piercing", "shiny", "airy", "glassy" as a descriptor or
+// as a word it does not turn down, or "open filter", "wide open", "high cutoff".
+bool promptAsksForBrightness (const OrluneIntentSpec& spec);
+
 // The prompt asks for a plucked sound ("pluck", "plucky", "percussive", "staccato", "blip"
 // ...) and does not turn it down.
 bool promptAsksForPluck (const OrluneIntentSpec& spec);

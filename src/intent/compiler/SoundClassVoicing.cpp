@@ -4,8 +4,9 @@
 // and is not bright; an electric piano is struck, rings down while held and is warm; a soft wind
 // breathes in over some tens of milliseconds and then holds; a chip lead is an unfiltered
 // square that starts and stops at once. Time words of the prompt ("a slow attack", "a long
-// release") keep the stage they name, and pluck words ("staccato organ") the low sustain of a
-// pluck. Each slot has its own values; values already beyond them stay.
+// release") keep the stage they name, pluck words ("staccato organ") the low sustain of a
+// pluck, and bright words an organ's or an electric piano's highs. Each slot has its own
+// values; values already beyond them stay.
 
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/compiler/PromptPredicates.h"
@@ -33,10 +34,13 @@ void voiceOrgan (SlotBoundWriter& slot, const OrluneIntentSpec& spec, PromptTime
         slot.atLeast ("SUSTAIN", {0.92f, 0.9f, 0.95f, 0.93f});
     if (!timed.release)
         slot.atMost ("RELEASE", {0.08f, 0.1f, 0.06f, 0.09f});
-    slot.lowPassAt ({2400.0f, 3000.0f, 2000.0f, 2700.0f});
-    slot.atMost ("FILTER1_ENV_AMOUNT", {200.0f, 300.0f, 150.0f, 250.0f});
-    slot.atMost ("FILTER2_ENV_AMOUNT", {200.0f, 300.0f, 150.0f, 250.0f});
-    slot.atMost ("FILTER1_RESONANCE", {0.12f, 0.15f, 0.1f, 0.12f});
+    if (!promptAsksForBrightness (spec))
+    {
+        slot.lowPassAt ({2400.0f, 3000.0f, 2000.0f, 2700.0f});
+        slot.atMost ("FILTER1_ENV_AMOUNT", {200.0f, 300.0f, 150.0f, 250.0f});
+        slot.atMost ("FILTER2_ENV_AMOUNT", {200.0f, 300.0f, 150.0f, 250.0f});
+        slot.atMost ("FILTER1_RESONANCE", {0.12f, 0.15f, 0.1f, 0.12f});
+    }
     if (!promptNamesDistortion (spec))
         slot.atMost ("DIST_MIX", {0.06f, 0.08f, 0.05f, 0.07f});
     if (!promptContainsAnyOf (spec, {"delay", "echo", "echoes"}))
@@ -52,10 +56,13 @@ void voiceElectricPiano (SlotBoundWriter& slot, const OrluneIntentSpec& spec, Pr
     slot.atMost ("SUSTAIN", {0.25f, 0.3f, 0.2f, 0.28f});
     if (!timed.release)
         slot.atMost ("RELEASE", {0.45f, 0.5f, 0.4f, 0.45f});
-    slot.lowPassAt ({1800.0f, 2200.0f, 1500.0f, 2000.0f});
-    slot.atMost ("FILTER1_ENV_AMOUNT", {1200.0f, 1600.0f, 900.0f, 1400.0f});
-    slot.atMost ("FILTER2_ENV_AMOUNT", {1200.0f, 1600.0f, 900.0f, 1400.0f});
-    slot.atMost ("FILTER1_RESONANCE", {0.2f, 0.2f, 0.15f, 0.2f});
+    if (!promptAsksForBrightness (spec))
+    {
+        slot.lowPassAt ({1800.0f, 2200.0f, 1500.0f, 2000.0f});
+        slot.atMost ("FILTER1_ENV_AMOUNT", {1200.0f, 1600.0f, 900.0f, 1400.0f});
+        slot.atMost ("FILTER2_ENV_AMOUNT", {1200.0f, 1600.0f, 900.0f, 1400.0f});
+        slot.atMost ("FILTER1_RESONANCE", {0.2f, 0.2f, 0.15f, 0.2f});
+    }
     if (!promptNamesDistortion (spec))
         slot.atMost ("DIST_MIX", {0.06f, 0.08f, 0.05f, 0.06f});
 }

@@ -1,6 +1,6 @@
 // The words that name what a new sound is, heard on every candidate whatever its variation axis
 // and body stage: a plucked envelope (and a dark one on a bass), the low body of a deep or sub
-// bass, the low filter a wobble sweeps. The axis still varies how (each slot has its own
+// bass, the climb of a riser, the low filter a wobble sweeps. The axis still varies how (each slot has its own
 // values); values already beyond them stay.
 
 #include "intent/compiler/OrlunePatchCompiler.h"
@@ -35,10 +35,11 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
         slot.atMost ("SUSTAIN", {0.1f, 0.05f, 0.14f, 0.08f});
     }
 
-    // A plucked bass is a dark thump: the filter closes low and opens only for the start of
-    // the note, and nothing after it adds back the harmonics it takes out.
+    // A plucked bass is a dark thump, unless the words ask for a bright one: the filter closes
+    // low and opens only for the start of the note, and nothing after it adds back the
+    // harmonics it takes out.
     const bool bass = spec.soundType == SoundType::bass || promptContainsAnyOf (spec, {"bass", "basses", "bassline"});
-    if ((plucked || hasDescriptor (spec, "pluck_bass")) && bass)
+    if ((plucked || hasDescriptor (spec, "pluck_bass")) && bass && !promptAsksForBrightness (spec))
     {
         slot.lowPassAt ({900.0f, 1100.0f, 750.0f, 1000.0f});
         slot.atMost ("FILTER1_ENV_AMOUNT", {1400.0f, 1800.0f, 1100.0f, 1600.0f});
@@ -63,6 +64,14 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
         slot.atMost ("FM_DEPTH_A_B", {0.1f, 0.15f, 0.05f, 0.12f});
         slot.atMost ("NOISE_LEVEL", {0.02f, 0.03f, 0.01f, 0.02f});
         slot.atLeast ("SUB_LEVEL", {0.6f, 0.5f, 0.7f, 0.55f});
+    }
+
+    // A riser rises: its level climbs all through the held note, whatever the envelope of the
+    // archetype that named it.
+    if (spec.soundType == SoundType::riser && !promptTimesAttack (spec))
+    {
+        slot.atLeast ("ATTACK", {1.8f, 1.4f, 2.4f, 2.0f});
+        slot.atLeast ("SUSTAIN", {0.9f, 0.9f, 0.95f, 0.92f});
     }
 
     // A wobble is heard where its LFO sweeps a filter that starts low: over a bright cutoff
