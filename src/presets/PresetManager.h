@@ -83,6 +83,12 @@ public:
     std::function<void (const juce::String&)> onPresetSaved;
     // Called with the result of every save, failures included.
     std::function<void (const SaveResult&)> onSaveFinished;
+    // Reads the installed Community packages of a folder as entries, sorted by name, and adds a
+    // reason for each package it passes over to `skipped`. The online layer reads packages, so the
+    // processor sets this; until then the Installed list is empty.
+    using InstalledPackageScan =
+        std::function<std::vector<orlune::PresetInfo> (const juce::File& folder, std::vector<juce::String>* skipped)>;
+    InstalledPackageScan scanInstalledPackages;
 
     //==============================================================================
     // Loading

@@ -2,7 +2,6 @@
 // next and previous.
 #include "presets/PresetManager.h"
 
-#include "online/CommunityPresetCache.h"
 #include "presets/PresetFileIdentity.h"
 
 #include <algorithm>
@@ -43,9 +42,10 @@ void PresetManager::clearNavigationContext()
 std::vector<orlune::PresetInfo> PresetManager::buildInstalledCommunityNavigationResults (
     const orlune::QuerySpec& query) const
 {
+    if (!scanInstalledPackages)
+        return {};
     std::vector<juce::String> skipped;
-    auto installed = orlune::online::CommunityPresetCache::scanInstalledPresetInfosIn (
-        dataRoot.getChildFile ("Community Presets"), &skipped);
+    auto installed = scanInstalledPackages (dataRoot.getChildFile ("Community Presets"), &skipped);
     for (const auto& reason : skipped)
         std::cerr << "Installed Community navigation skipped: " << reason << std::endl;
 

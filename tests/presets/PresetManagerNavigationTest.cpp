@@ -1,3 +1,4 @@
+#include "online/CommunityPresetCache.h"
 #include "presets/PresetManagerRig.h"
 #include "processor/state/undo/UndoHistory.h"
 
@@ -169,6 +170,9 @@ TEST (PresetManagerNavigation, AListHoldingOnlyTheCurrentPresetLoadsNothing)
 TEST (PresetManagerNavigation, InstalledPackagesNeedEveryFilterTagAndSkippedOnesAreReported)
 {
     PresetManagerRig rig;
+    // The processor's own manager reads the packages through the online layer, as this one does.
+    ASSERT_TRUE (rig.processor.getPresetManager().scanInstalledPackages);
+    rig.manager.scanInstalledPackages = &orlune::online::CommunityPresetCache::scanInstalledPresetInfosIn;
     const auto package = [&] (const char* key, const char* title, const char* tags)
     {
         const auto folder = rig.root / ("Community Presets/" + juce::String (key));
