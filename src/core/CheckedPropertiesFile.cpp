@@ -1,38 +1,28 @@
 #include "core/CheckedPropertiesFile.h"
 
+#include "core/DamagedFileAside.h"
 #include "core/ShallowParsing.h"
 
-#include <filesystem>
 #include <iostream>
 
 namespace orlune
 {
 namespace
 {
-juce::File freeDamagedSibling (const juce::File& file)
-{
-    const auto base = file.getFileName() + ".damaged";
-    auto aside = file.getSiblingFile (base);
-    for (int number = 2; aside.exists(); ++number)
-        aside = file.getSiblingFile (base + "." + juce::String (number));
-    return aside;
-}
-
 // A file that exists but did not load would be overwritten by the next save with only this
 // run's few keys. Renaming it first keeps the user's other settings recoverable.
 bool setAsideUnloadableFile (const juce::File& file, const juce::String& logName)
 {
-    const auto aside = freeDamagedSibling (file);
-    std::error_code error;
-    std::filesystem::rename (file.getFullPathName().toStdString(), aside.getFullPathName().toStdString(), error);
+    juce::String failure;
+    const auto aside = keepAsideAsDamaged (file, &failure);
 
-    if (error)
-        std::cerr << logName << ": could not set aside unreadable " << file.getFullPathName() << ": "
-                  << error.message() << std::endl;
+    if (!aside.has_value())
+        std::cerr << logName << ": could not set aside unreadable " << file.getFullPathName() << ": " << failure
+                  << std::endl;
     else
-        std::cerr << logName << ": unreadable file kept as " << aside.getFullPathName() << std::endl;
+        std::cerr << logName << ": unreadable file kept as " << aside->getFullPathName() << std::endl;
 
-    return !error;
+    return aside.has_value();
 }
 
 juce::String textOf (const juce::MemoryBlock& bytes, bool& isText)

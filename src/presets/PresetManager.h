@@ -107,6 +107,17 @@ public:
     void runSaveWithGate (PresetSaveRequest request, SaveCallback onDone);
 
     //==============================================================================
+    // Metadata
+
+    // Keeps a metadata edit of a library preset (favourite, rating, description, tags): in its
+    // sidecar, or for a factory preset as the user's mark in the data root, since nothing is
+    // written into the factory library. The library shows it (a factory preset's at once,
+    // the others after the rescan of their source), and the current preset's entry follows
+    // when it is that file. False with the reason in `*error` (when given) when it could not
+    // be kept; nothing changes then.
+    bool storePresetMetadata (const orlune::PresetInfo& edited, juce::String* error);
+
+    //==============================================================================
     // Navigation and the init patch
 
     // The live state's "uiPresetName", else the current preset's name, else "Init".
@@ -128,7 +139,9 @@ public:
     std::vector<orlune::PresetInfo> buildInstalledCommunityNavigationResults (const orlune::QuerySpec& query) const;
 
     // Load the next or previous preset of the navigation list into the current slot, with
-    // wrap-around, passing over presets that fail to load. Report nothing.
+    // wrap-around, passing over presets that fail to load. Report nothing. When the list is
+    // empty (a fresh start or the init patch over an empty User folder, a browser list that
+    // shows nothing), they step through the factory presets instead.
     void loadNextPreset();
     void loadPreviousPreset();
 

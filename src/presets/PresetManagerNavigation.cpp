@@ -106,7 +106,16 @@ void PresetManager::step (int direction)
         packId = currentPreset.source == orlune::PresetSourceType::Pack ? currentPreset.packId : juce::String();
     }
 
-    const auto list = buildNavigationResults (query, packId);
+    auto list = buildNavigationResults (query, packId);
+    // With nothing to step through (a fresh start or the init patch over an empty User folder,
+    // a browser list that shows nothing) the arrows walk the factory library.
+    const bool throughFactory = list.empty();
+    if (throughFactory)
+    {
+        orlune::QuerySpec factory;
+        factory.source = orlune::PresetSourceType::Factory;
+        list = buildNavigationResults (factory, {});
+    }
     const auto count = (int)list.size();
     if (count == 0)
         return;
@@ -121,6 +130,11 @@ void PresetManager::step (int direction)
             position = i;
     for (int i = 0; i < count && position < 0; ++i)
         if (list[(size_t)i].source == current.source && list[(size_t)i].name == current.name)
+            position = i;
+    // A sound restored with the session carries its name but no file: a factory preset of
+    // that name is where the walk through the factory library goes on from.
+    for (int i = 0; i < count && position < 0 && throughFactory && !hasCurrentFile; ++i)
+        if (list[(size_t)i].name == getCurrentPresetName())
             position = i;
 
     const auto start = position >= 0 ? (position + direction + count) % count : (direction > 0 ? 0 : count - 1);

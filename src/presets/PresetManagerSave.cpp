@@ -145,6 +145,8 @@ SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& r
         return failure (SaveStatus::IoError, operation, name, "Could not create the user preset directory.");
 
     const auto file = orlune::childFileNamed (userFolder, name + orlune::PresetStorage::stateFileExtension);
+    // A preset saved under its own name again keeps the user's marks on it.
+    const auto replaced = file.existsAsFile() ? std::optional (orlune::PresetStorage::loadMeta (file)) : std::nullopt;
 
     // The saved file carries the new name; the live sound keeps it only once the save is done.
     auto liveState = parameters.state;
@@ -178,6 +180,11 @@ SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& r
     entry.source = orlune::PresetSourceType::User;
     entry.createdUtc = juce::Time::getCurrentTime();
     entry.modifiedUtc = juce::Time::getCurrentTime();
+    if (replaced.has_value())
+    {
+        entry.favorite = replaced->favorite;
+        entry.rating = replaced->rating;
+    }
     if (operation == 2)
         entry.generated = request.generated;
 

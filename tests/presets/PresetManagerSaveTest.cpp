@@ -154,6 +154,8 @@ TEST (PresetManagerSave, SavingUnderAnExistingNameReplacesThatPreset)
     auto oldMeta = old;
     oldMeta.author = "Someone";
     oldMeta.createdUtc = juce::Time (2001, 0, 1, 0, 0);
+    oldMeta.favorite = true;
+    oldMeta.rating = 4.0;
     ASSERT_TRUE (PresetStorage::saveMeta (oldMeta));
 
     rig.setNative ("FILTER1_CUTOFF", 900.0f);
@@ -164,6 +166,16 @@ TEST (PresetManagerSave, SavingUnderAnExistingNameReplacesThatPreset)
     const auto meta = PresetStorage::loadMeta (old.stateFile);
     EXPECT_EQ (meta.author, "User");
     EXPECT_GT (meta.createdUtc.getYear(), 2001);
+    // The user's marks on the preset replaced stay with it.
+    EXPECT_TRUE (meta.favorite);
+    EXPECT_DOUBLE_EQ (meta.rating, 4.0);
+    EXPECT_TRUE (rig.manager.getCurrentPreset().favorite);
+
+    // A name new to the folder starts unmarked.
+    rig.manager.savePreset ("Fresh", reports.done());
+    ASSERT_EQ (reports.results.back().status, SaveStatus::Saved);
+    EXPECT_FALSE (PresetStorage::loadMeta (rig.root / "Presets/Fresh.orlpreset").favorite);
+    EXPECT_DOUBLE_EQ (PresetStorage::loadMeta (rig.root / "Presets/Fresh.orlpreset").rating, 0.0);
     EXPECT_NEAR ((float)PresetStorage::loadStateTree (old.stateFile).getChildWithProperty ("id", "FILTER1_CUTOFF")
                      .getProperty ("value"),
                  900.0f, 0.01f);

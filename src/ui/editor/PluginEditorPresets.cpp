@@ -47,6 +47,11 @@ void MirewhelpAudioProcessorEditor::connectPresetActions()
                                                 safeThis.getComponent());
     };
 
+    headerPanel->onPresetLoadFailed = [safeThis] (const juce::String& name, const juce::String& reason)
+    {
+        if (safeThis != nullptr && safeThis->showWarning)
+            safeThis->showWarning ("Preset not loaded", "'" + name + "' could not be loaded.\n" + reason);
+    };
     headerPanel->onBrowserToggle = [this] { togglePresetBrowser(); };
     headerPanel->onOpenCommunityPresets = [this] { openCommunityPresets(); };
     // A manual item is offered only for a configured "https:" address.

@@ -1,6 +1,8 @@
 #include "intent/DataLogTestSupport.h"
 #include "intent/VelmiraDataSubmitter.h"
 #include "online/PresetPreviewEngine.h"
+#include "core/OrluneDataPaths.h"
+#include "presets/PresetFixtures.h"
 #include "presets/PresetManager.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
@@ -316,3 +318,49 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
     }
 }
 } // namespace
+
+// A preset chosen in the header's library menu that does not load says why, as the browser
+// does, and leaves the sound and its name as they are.
+TEST_F (EditorPresetActionsTest, APresetThatDoesNotLoadFromTheLibraryMenuSaysWhy)
+{
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
+    auto& index = processor->getPresetManager().getIndex();
+    std::vector<std::pair<juce::String, juce::String>> alerts;
+    PluginEditorTestAccess::showWarning (*editor) = [&alerts] (const juce::String& title, const juce::String& message)
+    { alerts.emplace_back (title, message); };
+
+    orlune::test::TempFolder root;
+    const auto factoryDir = index.factoryDir;
+    root.get().getChildFile ("Presets").createDirectory();
+    (root / "Presets/Broken.orlpreset").replaceWithText ("<PARAMS_V2 <<");
+    const auto gone = root / "Presets/Gone.orlpreset";
+    gone.replaceWithText (processor->createCanonicalFullSoundState().toXmlString());
+    index.useLibraryFolders (root.get(), factoryDir);
+    ASSERT_TRUE (orlune::test::runFullScan (index));
+    ASSERT_EQ (index.getEntries().size(), 2u);
+    gone.deleteFile();
+
+    uiState().setProperty ("uiPresetName", "Kept Name", nullptr);
+    header.updatePresetSelector();
+    const auto chooseInMenu = [&header] (const juce::String& name)
+    {
+        const auto menu = header.createQuickMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().text == name && it.getItem().action)
+                return it.getItem().action();
+        ADD_FAILURE() << "no item " << name;
+    };
+    chooseInMenu ("Broken");
+    chooseInMenu ("Gone");
+
+    EXPECT_EQ (alerts, (std::vector<std::pair<juce::String, juce::String>>{
+                           {"Preset not loaded", "'Broken' could not be loaded.\nThe selected preset file could not be loaded."},
+                           {"Preset not loaded", "'Gone' could not be loaded.\nThe selected preset file is missing or invalid."}}));
+    EXPECT_EQ (currentName(), "Kept Name");
+    EXPECT_EQ (header.presetNameButton.getButtonText(), "Kept Name");
+
+    index.useLibraryFolders (orlune::OrluneDataPaths::getDataRoot(), factoryDir);
+    EXPECT_TRUE (orlune::test::runFullScan (index));
+}
