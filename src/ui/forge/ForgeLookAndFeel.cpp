@@ -1,6 +1,7 @@
 #include "ui/forge/ForgeLookAndFeel.h"
 
 #include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/lookandfeel/PopupMenuPainting.h"
 #include "ui/foundation/theme/LegacyDarkForgeMaterial.h"
 #include "ui/foundation/text/OrluneFonts.h"
 
@@ -36,7 +37,9 @@ void ForgeLookAndFeel::applyForgeMaterial (const OrluneUI::ForgeMaterial& newMat
     setColour (juce::PopupMenu::backgroundColourId, m.popupBackground);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, m.popupHighlight);
     setColour (juce::PopupMenu::textColourId, m.popupText);
-    setColour (juce::PopupMenu::highlightedTextColourId, m.popupHighlightedText);
+    // The framework's rows draw this ink on the highlight.
+    setColour (juce::PopupMenu::highlightedTextColourId,
+               OrluneUI::highlightedRowInk (m.popupHighlightedText, m.popupHighlight, m.popupBackground, getPopupMenuFont()));
 }
 
 juce::Font ForgeLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)

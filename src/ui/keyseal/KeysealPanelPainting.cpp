@@ -45,9 +45,14 @@ void line (juce::Graphics& g, float x1, float y1, float x2, float y2, juce::Colo
 } // namespace
 
 //==============================================================================
+float KeysealPanel::textPixels (float units, float scale) noexcept
+{
+    return juce::jmax (units * juce::jmax (scale, 1.0f), minimumTextPixels);
+}
+
 const juce::Font& KeysealPanel::font (float units, bool bold) const
 {
-    const auto pixels = units * computeLayout().scale;
+    const auto pixels = textPixels (units, computeLayout().scale);
     const int key = juce::roundToInt (pixels * 64.0f) * 2 + (bold ? 1 : 0);
     auto found = fonts.find (key);
     if (found == fonts.end())

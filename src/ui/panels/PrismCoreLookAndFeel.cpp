@@ -282,10 +282,14 @@ void PrismCoreLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
         g.fillRoundedRectangle (r.toFloat(), 3.0f);
     }
 
-    // Every item's text is drawn in the menu text colour; inactive items dimmed.
-    OrluneUI::paintPopupMenuRowText (
-        g, area, text, isActive ? materials.menu.popupText : OrluneUI::inactiveRowInk (materials.menu.popupText),
-        getPopupMenuFont());
+    // Every item's text is drawn in the menu text colour, made to read on the highlight; inactive
+    // items dimmed.
+    const auto& menu = materials.menu;
+    const auto font = getPopupMenuFont();
+    const auto ink = !isActive      ? OrluneUI::inactiveRowInk (menu.popupText)
+                     : isHighlighted ? OrluneUI::highlightedRowInk (menu.popupText, menu.popupHighlight, menu.popupBackground, font)
+                                     : menu.popupText;
+    OrluneUI::paintPopupMenuRowText (g, area, text, ink, font);
 
     if (isTicked)
     {

@@ -502,3 +502,36 @@ TEST_F (EditorOnboardingTest, APageButtonClickNavigatesOnlyForTheButtonThatTurns
         EXPECT_FALSE (PluginEditorTestAccess::advancedFilterViewOpen (*editor));
     }
 }
+
+// A step that counts itself ("2 / 4 - ...") counts as the card's progress dots do: one dot a
+// step, the overview the first.
+TEST_F (EditorOnboardingTest, EveryCountedStepOfBothToursNamesItsDotAndTheirNumber)
+{
+    settings().setValue (kEnabled, false);
+    const auto editor = makeShownEditor();
+    ASSERT_NE (editor, nullptr);
+    for (int page : {0, 5})
+    {
+        editor->setPage (page);
+        if (page == 0)
+            PluginEditorTestAccess::showSynthOnboarding (*editor, true);
+        else
+            PluginEditorTestAccess::showForgeTour (*editor, true);
+        ASSERT_NE (card (*editor), nullptr);
+        auto& tour = *card (*editor);
+        int counted = 0;
+        for (int step = 0; step < tour.getNumSteps(); ++step)
+        {
+            const auto eyebrow = tour.getCurrentStep().eyebrow;
+            SCOPED_TRACE ("page " + juce::String (page) + " step " + juce::String (step) + ": " + eyebrow);
+            if (const auto count = eyebrow.upToFirstOccurrenceOf (" - ", false, false); count.contains (" / "))
+            {
+                ++counted;
+                EXPECT_EQ (count, juce::String (step + 1) + " / " + juce::String (tour.getNumSteps()));
+            }
+            if (step + 1 < tour.getNumSteps())
+                click (tour, step == 0 ? "Take the tour ->" : "Next");
+        }
+        EXPECT_EQ (counted, 3);
+    }
+}

@@ -9,16 +9,19 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/panels/OscillatorPanel.h"
+#include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/support/GlyphRecorder.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
+#include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <typeinfo>
 
 namespace
 {
@@ -135,4 +138,95 @@ TEST (TourPictures, ARelabelledCaptionOrARecolouredTextIsADifferentPicture)
     for (const auto& picture : pictures)
         EXPECT_EQ (matches (picture.image, shipped.at (picture.fileName)), !changed.contains (picture.fileName))
             << picture.fileName;
+}
+
+namespace
+{
+// Where a component lies in the editor's picture.
+juce::Rectangle<int> inEditor (juce::Component& editor, juce::Component& component)
+{
+    return editor.getLocalArea (&component, component.getLocalBounds());
+}
+
+// Every visible control (knob, button, box) and display below `root` that lies in `area`.
+void partsWhoseEdgesHold (juce::Component& editor, juce::Component& root, juce::Rectangle<int> area,
+                          std::vector<std::pair<juce::String, juce::Rectangle<int>>>& parts)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (!child->isVisible())
+            continue;
+        const auto bounds = inEditor (editor, *child);
+        const bool part = dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr ||
+                          dynamic_cast<juce::ComboBox*> (child) != nullptr ||
+                          dynamic_cast<MandalaVisualizer*> (child) != nullptr;
+        if (part && area.contains (bounds))
+            parts.emplace_back (child->getName().isNotEmpty() ? child->getName() : juce::String (typeid (*child).name()), bounds);
+        partsWhoseEdgesHold (editor, *child, area, parts);
+    }
+}
+} // namespace
+
+// A picture in pieces is cut between the parts it shows, never across a display, a knob, a box
+// or a button; the overview shows the whole Synth page its step names, down to the keyboard.
+TEST (TourPictures, PiecesAreCutBetweenPartsAndTheOverviewShowsTheWholePage)
+{
+    clearInterfaceSettings();
+    bool inspected = false;
+    orlune::tour::renderTourPictures (
+        orlune::tour::paintWithSoftwareRenderer,
+        [&inspected] (juce::Component& component, const std::vector<orlune::tour::Picture>& pictures)
+        {
+            auto& editor = dynamic_cast<MirewhelpAudioProcessorEditor&> (component);
+            auto& synth = *editor.getSynthPanel();
+            std::map<juce::String, const orlune::tour::Picture*> byName;
+            for (const auto& picture : pictures)
+                byName[picture.fileName] = &picture;
+            ASSERT_EQ (byName.size(), 8u);
+
+            // The oscillator displays and everything else of the cut columns.
+            std::vector<std::pair<juce::String, juce::Rectangle<int>>> parts;
+            for (auto& oscillator : synth.oscillatorPanels)
+                parts.emplace_back ("oscillator display", oscillator->opaqueVisualizerArea() +
+                                                              inEditor (editor, *oscillator).getPosition());
+            for (const auto* name : {"synth_oscillators_delta.png", "forge_parent_zoz_bank.png", "forge_controls_zoz_inspector.png"})
+            {
+                SCOPED_TRACE (name);
+                const auto& areas = byName.at (name)->areas;
+                ASSERT_GE (areas.size(), 2u);
+                auto column = areas.front();
+                for (const auto& area : areas)
+                    column = column.getUnion (area);
+                auto here = parts;
+                partsWhoseEdgesHold (editor, editor, column, here);
+                for (size_t i = 1; i < areas.size(); ++i)
+                {
+                    const int cut = areas[i].getY();
+                    EXPECT_EQ (areas[i - 1].getBottom(), cut) << "the pieces follow each other";
+                    for (const auto& [part, bounds] : here)
+                        EXPECT_FALSE (bounds.getY() < cut && cut < bounds.getBottom() && bounds.intersects (column))
+                            << "the cut at " << cut << " goes across " << part << " " << bounds.toString();
+                }
+            }
+
+            juce::RectangleList<int> overview;
+            for (const auto& area : byName.at ("synth_overview.png")->areas)
+                overview.add (area);
+            std::function<juce::Component*(juce::Component&)> keyboardUnder = [&] (juce::Component& root) -> juce::Component*
+            {
+                for (auto* child : root.getChildren())
+                    if (auto* found = dynamic_cast<OrluneKeyboard*> (child) != nullptr ? child : keyboardUnder (*child))
+                        return found;
+                return nullptr;
+            };
+            auto* keyboard = keyboardUnder (editor);
+            ASSERT_NE (keyboard, nullptr);
+            for (auto* shown : {(juce::Component*)&synth.oscillatorGroup, (juce::Component*)&synth.filterGroup,
+                                (juce::Component*)synth.envelopePanels[0].get(), (juce::Component*)synth.envelopePanels[1].get(),
+                                (juce::Component*)&synth.lfoGroup, (juce::Component*)editor.getMasterMacroOverlay(), keyboard})
+                EXPECT_TRUE (overview.containsRectangle (inEditor (editor, *shown)))
+                    << typeid (*shown).name() << " " << inEditor (editor, *shown).toString();
+            inspected = true;
+        });
+    EXPECT_TRUE (inspected);
 }
