@@ -102,13 +102,23 @@ juce::Component& groupTitled (juce::Component& page, const juce::String& title)
 constexpr int maxWidth = 1300, maxHeight = 262;
 constexpr int margin = 6, gap = 10;
 
-// The parts of the page that show inside an area of the editor's picture and are smaller than it
-// (the frames and columns that hold the area aside), where they lie in the picture.
+// The parts of the page that show inside an area of the editor's picture, where they lie in the
+// picture: its controls (knobs, buttons, boxes, labels, text fields) and whatever holds nothing
+// else (a display), smaller than the area. The frames, columns and views that hold them are no
+// parts: a cut between their parts goes through them.
 class PageParts
 {
 public:
     PageParts (Editor& editor, juce::Rectangle<int> area)
     {
+        const auto isPart = [] (juce::Component& c)
+        {
+            if (dynamic_cast<juce::Slider*> (&c) != nullptr || dynamic_cast<juce::Button*> (&c) != nullptr ||
+                dynamic_cast<juce::ComboBox*> (&c) != nullptr || dynamic_cast<juce::Label*> (&c) != nullptr ||
+                dynamic_cast<juce::TextEditor*> (&c) != nullptr)
+                return true;
+            return std::none_of (c.getChildren().begin(), c.getChildren().end(), [] (auto* child) { return child->isVisible(); });
+        };
         std::function<void (juce::Component&)> visit = [&] (juce::Component& component)
         {
             for (auto* child : component.getChildren())
@@ -118,7 +128,7 @@ public:
                 const auto bounds = areaOf (editor, *child).getIntersection (area);
                 if (bounds.isEmpty())
                     continue;
-                if (4 * bounds.getHeight() < 3 * area.getHeight())
+                if (isPart (*child) && 4 * bounds.getHeight() < 3 * area.getHeight())
                     parts.push_back (bounds);
                 visit (*child);
             }
@@ -131,6 +141,17 @@ public:
     {
         return (int)std::count_if (parts.begin(), parts.end(),
                                    [y] (const juce::Rectangle<int>& part) { return part.getY() < y && y < part.getBottom(); });
+    }
+
+    // The highest top, no higher than `highest`, of the parts a cut along row y goes through; y
+    // when it goes through none.
+    int topOfPartsCrossedAt (int y, int highest) const
+    {
+        int top = y;
+        for (const auto& part : parts)
+            if (part.getY() < y && y < part.getBottom() && part.getY() >= highest)
+                top = juce::jmin (top, part.getY());
+        return top;
     }
 
     // Of the rows low .. high, the one nearest `wanted` that cuts through the fewest parts.
@@ -152,10 +173,12 @@ private:
     std::vector<juce::Rectangle<int>> parts;
 };
 
-// `area` cut into `count` rows, top to bottom, each cut near the even one along a row that goes
-// through the fewest parts of the page (none where there is such a row): a display, a knob or a
-// card is not cut across while a gap beside it will do.
-std::vector<juce::Rectangle<int>> rowsOf (Editor& editor, juce::Rectangle<int> area, int count)
+// `area` cut into `count` rows of at most `height` rows each, top to bottom, each cut near the
+// even one along a row that goes through the fewest parts of the page (none where there is such
+// a row): a display, a knob or a card is not cut across while a gap beside it will do. Where
+// every row goes through some part, the next row begins at the top of the parts the cut went
+// through, so each shows whole in one piece.
+std::vector<juce::Rectangle<int>> rowsOf (Editor& editor, juce::Rectangle<int> area, int count, int height)
 {
     const PageParts parts (editor, area);
     std::vector<juce::Rectangle<int>> rows;
@@ -163,9 +186,12 @@ std::vector<juce::Rectangle<int>> rowsOf (Editor& editor, juce::Rectangle<int> a
     for (int i = 1; i < count; ++i)
     {
         const int even = area.getY() + area.getHeight() * i / count, reach = area.getHeight() / (2 * count);
-        const int cut = parts.cutNear (even, juce::jmax (top + 1, even - reach), even + reach);
+        const int high = juce::jmin (top + height, even + reach);
+        const int low = juce::jmin (high, juce::jmax (top + 1, even - reach, area.getBottom() - (count - i) * height));
+        const int cut = parts.cutNear (juce::jlimit (low, high, even), low, high);
         rows.push_back (area.withY (top).withBottom (cut));
-        top = cut;
+        // The rows that follow hold what is left, each no taller than `height`.
+        top = juce::jmax (top + 1, parts.topOfPartsCrossedAt (cut, area.getBottom() - (count - i) * height));
     }
     rows.push_back (area.withY (top).withBottom (area.getBottom()));
     return rows;
@@ -297,10 +323,9 @@ std::vector<Picture> renderTourPictures (const Painter& painter, const Inspector
     const auto oscillators = areaOf (*editor, page.oscillatorGroup);
     const auto macros = areaOf (*editor, *editor->getMasterMacroOverlay());
     const auto keyboard = areaOf (*editor, *descendantOfType<OrluneKeyboard> (*editor));
-    const auto wholePage =
-        juce::Rectangle<int>::leftTopRightBottom (oscillators.getX(), oscillators.getY(), macros.getRight(), keyboard.getBottom());
-    add ("synth_overview.png", synth, rowsOf (*editor, wholePage, 2), true);
-    add ("synth_oscillators_delta.png", synth, rowsOf (*editor, oscillators, 2));
+    const auto wholePage = oscillators.getUnion (macros).getUnion (keyboard);
+    add ("synth_overview.png", synth, rowsOf (*editor, wholePage, 2, wholePage.getHeight()), true);
+    add ("synth_oscillators_delta.png", synth, rowsOf (*editor, oscillators, 2, band));
     const auto lowerRow = areaOf (*editor, *page.envelopePanels[0])
                               .getUnion (areaOf (*editor, *page.envelopePanels[1]))
                               .getUnion (areaOf (*editor, page.prismGroup))
@@ -343,10 +368,10 @@ std::vector<Picture> renderTourPictures (const Painter& painter, const Inspector
     add ("forge_hero_mandala_overview.png", dedav,
          {topOf (*editor, bank, band), bandOf (incubator, incubator.getCentreY(), band), topOf (*editor, inspector, band)});
     // The four parents a row each, the mutation controls under the last.
-    add ("forge_parent_zoz_bank.png", dedav, rowsOf (*editor, bank, 4));
+    add ("forge_parent_zoz_bank.png", dedav, rowsOf (*editor, bank, 4, band));
     add ("forge_incubator_workspace.png", dedav,
          {bandOf (incubator, incubator.getCentreY(), band), incubator.withTrimmedTop (incubator.getHeight() - 56)});
-    add ("forge_controls_zoz_inspector.png", dedav, rowsOf (*editor, inspector, 3));
+    add ("forge_controls_zoz_inspector.png", dedav, rowsOf (*editor, inspector, 3, band));
 
     if (inspect)
         inspect (*editor, pictures);

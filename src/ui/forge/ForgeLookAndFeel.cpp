@@ -42,6 +42,29 @@ void ForgeLookAndFeel::applyForgeMaterial (const OrluneUI::ForgeMaterial& newMat
                OrluneUI::highlightedRowInk (m.popupHighlightedText, m.popupHighlight, m.popupBackground, getPopupMenuFont()));
 }
 
+void ForgeLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down)
+{
+    const auto fontSize = juce::jmin (15.0f, (float)button.getHeight() * 0.75f);
+    const auto tickWidth = fontSize * 1.1f;
+    drawTickBox (g, button, 4.0f, ((float)button.getHeight() - tickWidth) * 0.5f, tickWidth, tickWidth,
+                 button.getToggleState(), button.isEnabled(), highlighted, down);
+
+    const auto area = button.getLocalBounds().withTrimmedLeft (juce::roundToInt (tickWidth) + 10).withTrimmedRight (2);
+    const auto& text = button.getButtonText();
+    juce::Font font (fontSize);
+    int lines = 1;
+    if (font.getStringWidthFloat (text) > (float)area.getWidth() && text.containsChar (' '))
+    {
+        font.setHeight (juce::jmax (minimumCaptionHeight, juce::jmin (fontSize, (float)area.getHeight() * 0.5f)));
+        lines = 2;
+    }
+    g.setColour (button.findColour (juce::ToggleButton::textColourId));
+    g.setFont (font);
+    if (!button.isEnabled())
+        g.setOpacity (0.5f);
+    g.drawFittedText (text, area, juce::Justification::centredLeft, lines, 0.8f);
+}
+
 juce::Font ForgeLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
 {
     return labelFont.withHeight (juce::jmin ((float)buttonHeight * 0.7f, 16.0f));

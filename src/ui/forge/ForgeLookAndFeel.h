@@ -38,6 +38,10 @@ public:
     // case, bold Rajdhani 16, centred; the justification is not used.
     void drawGroupComponentOutline (juce::Graphics&, int width, int height, const juce::String& text,
                                     const juce::Justification&, juce::GroupComponent&) override;
+    // JUCE's tick box and caption, but a caption too wide for its one line goes onto two at
+    // half the button's height, never under minimumCaptionHeight, instead of shrinking further.
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
+    static constexpr float minimumCaptionHeight = 9.5f;
 
     OrluneUI::ForgeMaterial material; // the last material applied
 

@@ -922,6 +922,6 @@ void KeysealPanel::drawStatusToast (juce::Graphics& g, const Layout& l) const
     fillRounded (g, toast, 4.0f, at (accent, light() ? 0x14 : 0x1f));
     strokeRounded (g, toast, 4.0f, at (accent, 0xb8), 0.8f);
     g.setColour (accentInk (at (accent, 0xe6)));
-    g.setFont (OrluneFonts::bold (juce::jmax (0.3f * toast.getHeight(), 9.5f)));
+    g.setFont (OrluneFonts::bold (juce::jmax (0.3f * toast.getHeight(), minimumTextPixels)));
     g.drawFittedText (statusText, toast.toNearestInt(), juce::Justification::centred, 2);
 }

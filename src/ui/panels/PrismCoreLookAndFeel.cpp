@@ -197,10 +197,10 @@ void PrismCoreLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButt
             const auto colour = (on && id == "PrismCore.ZOZFluxToggle") ? PrismCorePalette::lavender.withAlpha ((juce::uint8)0xf0)
                                 : on                                   ? juce::Colours::white
                                                                        : juce::Colour (0xff808080);
-            // Its few pixels read on the hexagon in every theme: never smaller than 8 px, the
-            // least this face reads at, its ink stronger than a plain small text's.
+            // Its few pixels read on the hexagon in every theme: never smaller than 9 px, under
+            // which this face closes up, its ink stronger than a plain small text's.
             g.setColour (OrluneUI::inkReaching (fill.overlaidWith (colour), fill, OrluneUI::inkContrastFor (11.0f, false) + 1.0f));
-            g.setFont (OrluneFonts::bold (juce::jmax (0.7f * s, 8.0f)));
+            g.setFont (OrluneFonts::bold (juce::jmax (0.7f * s, 9.0f)));
             g.drawText (button.getButtonText(), square, juce::Justification::centred, false);
             break;
         }

@@ -142,6 +142,7 @@ const Unpainted unpaintedTexts[] = {
     {"", "x", "a close button draws a cross"},
     {"", "Close help", "the help card's close button draws a cross"},
     {"", "Dedav ATLAS visualizer toggle", "draws the visualizer's icon"},
+    {"prompt", "Velmira feedback", "the prompt panel's feedback button draws a speech bubble"},
 };
 
 bool unpainted (const juce::String& scene, const juce::String& text)

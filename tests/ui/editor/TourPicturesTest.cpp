@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <typeinfo>
@@ -149,7 +150,7 @@ juce::Rectangle<int> inEditor (juce::Component& editor, juce::Component& compone
 }
 
 // Every visible control (knob, button, box) and display below `root` that lies in `area`.
-void partsWhoseEdgesHold (juce::Component& editor, juce::Component& root, juce::Rectangle<int> area,
+void controlsWithin (juce::Component& editor, juce::Component& root, juce::Rectangle<int> area,
                           std::vector<std::pair<juce::String, juce::Rectangle<int>>>& parts)
 {
     for (auto* child : root.getChildren())
@@ -162,14 +163,15 @@ void partsWhoseEdgesHold (juce::Component& editor, juce::Component& root, juce::
                           dynamic_cast<MandalaVisualizer*> (child) != nullptr;
         if (part && area.contains (bounds))
             parts.emplace_back (child->getName().isNotEmpty() ? child->getName() : juce::String (typeid (*child).name()), bounds);
-        partsWhoseEdgesHold (editor, *child, area, parts);
+        controlsWithin (editor, *child, area, parts);
     }
 }
 } // namespace
 
-// A picture in pieces is cut between the parts it shows, never across a display, a knob, a box
-// or a button; the overview shows the whole Synth page its step names, down to the keyboard.
-TEST (TourPictures, PiecesAreCutBetweenPartsAndTheOverviewShowsTheWholePage)
+// A picture in pieces shows each display, knob, box and button of its column whole in one of
+// them, none cut across in all; the overview shows the whole Synth page its step names, down to
+// the keyboard.
+TEST (TourPictures, EveryPartShowsWholeInAPieceAndTheOverviewShowsTheWholePage)
 {
     clearInterfaceSettings();
     bool inspected = false;
@@ -184,29 +186,28 @@ TEST (TourPictures, PiecesAreCutBetweenPartsAndTheOverviewShowsTheWholePage)
                 byName[picture.fileName] = &picture;
             ASSERT_EQ (byName.size(), 8u);
 
-            // The oscillator displays and everything else of the cut columns.
-            std::vector<std::pair<juce::String, juce::Rectangle<int>>> parts;
-            for (auto& oscillator : synth.oscillatorPanels)
-                parts.emplace_back ("oscillator display", oscillator->opaqueVisualizerArea() +
-                                                              inEditor (editor, *oscillator).getPosition());
-            for (const auto* name : {"synth_oscillators_delta.png", "forge_parent_zoz_bank.png", "forge_controls_zoz_inspector.png"})
+            for (const auto& [name, page] : {std::pair{"synth_oscillators_delta.png", 0}, std::pair{"forge_parent_zoz_bank.png", 5},
+                                             std::pair{"forge_controls_zoz_inspector.png", 5}})
             {
                 SCOPED_TRACE (name);
+                editor.setPage (page);
                 const auto& areas = byName.at (name)->areas;
                 ASSERT_GE (areas.size(), 2u);
                 auto column = areas.front();
                 for (const auto& area : areas)
                     column = column.getUnion (area);
-                auto here = parts;
-                partsWhoseEdgesHold (editor, editor, column, here);
+                // The oscillator displays (their picture frames) and every control of the column.
+                std::vector<std::pair<juce::String, juce::Rectangle<int>>> here;
+                if (page == 0)
+                    for (auto& oscillator : synth.oscillatorPanels)
+                        here.emplace_back ("oscillator display", oscillator->opaqueVisualizerArea() +
+                                                                     inEditor (editor, *oscillator).getPosition());
+                controlsWithin (editor, editor, column, here);
                 for (size_t i = 1; i < areas.size(); ++i)
-                {
-                    const int cut = areas[i].getY();
-                    EXPECT_EQ (areas[i - 1].getBottom(), cut) << "the pieces follow each other";
-                    for (const auto& [part, bounds] : here)
-                        EXPECT_FALSE (bounds.getY() < cut && cut < bounds.getBottom() && bounds.intersects (column))
-                            << "the cut at " << cut << " goes across " << part << " " << bounds.toString();
-                }
+                    EXPECT_LE (areas[i].getY(), areas[i - 1].getBottom()) << "the pieces leave out nothing between them";
+                for (const auto& [part, bounds] : here)
+                    EXPECT_TRUE (std::any_of (areas.begin(), areas.end(), [&] (const auto& area) { return area.contains (bounds); }))
+                        << part << " " << bounds.toString() << " is shown whole in no piece";
             }
 
             juce::RectangleList<int> overview;
