@@ -37,9 +37,27 @@ void ForgeLookAndFeel::applyForgeMaterial (const OrluneUI::ForgeMaterial& newMat
     setColour (juce::PopupMenu::backgroundColourId, m.popupBackground);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, m.popupHighlight);
     setColour (juce::PopupMenu::textColourId, m.popupText);
-    // The framework's rows draw this ink on the highlight.
-    setColour (juce::PopupMenu::highlightedTextColourId,
-               OrluneUI::highlightedRowInk (m.popupHighlightedText, m.popupHighlight, m.popupBackground, getPopupMenuFont()));
+    setColour (juce::PopupMenu::highlightedTextColourId, m.popupHighlightedText);
+}
+
+void ForgeLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                          bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                                          const juce::String& text, const juce::String& shortcutKeyText,
+                                          const juce::Drawable* icon, const juce::Colour* textColour)
+{
+    if (isSeparator || !isActive || !isHighlighted)
+    {
+        LookAndFeel_V4::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text,
+                                           shortcutKeyText, icon, textColour);
+        return;
+    }
+    // The framework's highlight, then the row as a plain one in the ink that reads on it.
+    const auto highlight = findColour (juce::PopupMenu::highlightedBackgroundColourId);
+    g.setColour (highlight);
+    g.fillRect (area.reduced (1));
+    const auto ink = OrluneUI::highlightedRowInk (findColour (juce::PopupMenu::highlightedTextColourId), highlight,
+                                                  findColour (juce::PopupMenu::backgroundColourId), getPopupMenuFont());
+    LookAndFeel_V4::drawPopupMenuItem (g, area, false, true, false, isTicked, hasSubMenu, text, shortcutKeyText, icon, &ink);
 }
 
 void ForgeLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down)
