@@ -95,6 +95,17 @@ protected:
 
     static bool flag (const char* key) { return settings().getBoolValue (key, false); }
 
+    // The tour of the Synth page (0) or the Dedav page (5), shown as the header menu's replay shows it.
+    static OnboardingCard* replayTourOf (Editor& editor, int page)
+    {
+        editor.setPage (page);
+        if (page == 0)
+            PluginEditorTestAccess::showSynthOnboarding (editor, true);
+        else
+            PluginEditorTestAccess::showForgeTour (editor, true);
+        return card (editor);
+    }
+
     // The welcome card of a fresh first run, on screen.
     std::unique_ptr<Editor> editorWithWelcomeCard()
     {
@@ -387,13 +398,9 @@ TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawnWithItsPictureAtTwoThir
     int picture = 0;
     for (int page : {0, 5})
     {
-        editor->setPage (page);
-        if (page == 0)
-            PluginEditorTestAccess::showSynthOnboarding (*editor, true);
-        else
-            PluginEditorTestAccess::showForgeTour (*editor, true);
-        ASSERT_NE (card (*editor), nullptr);
-        auto& tour = *card (*editor);
+        auto* shown = replayTourOf (*editor, page);
+        ASSERT_NE (shown, nullptr);
+        auto& tour = *shown;
         for (int step = 0; step < tour.getNumSteps(); ++step)
         {
             SCOPED_TRACE ("page " + juce::String (page) + " step " + juce::String (step));
@@ -512,13 +519,9 @@ TEST_F (EditorOnboardingTest, EveryCountedStepOfBothToursNamesItsDotAndTheirNumb
     ASSERT_NE (editor, nullptr);
     for (int page : {0, 5})
     {
-        editor->setPage (page);
-        if (page == 0)
-            PluginEditorTestAccess::showSynthOnboarding (*editor, true);
-        else
-            PluginEditorTestAccess::showForgeTour (*editor, true);
-        ASSERT_NE (card (*editor), nullptr);
-        auto& tour = *card (*editor);
+        auto* shown = replayTourOf (*editor, page);
+        ASSERT_NE (shown, nullptr);
+        auto& tour = *shown;
         int counted = 0;
         for (int step = 0; step < tour.getNumSteps(); ++step)
         {
