@@ -398,9 +398,9 @@ TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawnWithItsPictureAtTwoThir
     int picture = 0;
     for (int page : {0, 5})
     {
-        auto* shown = replayTourOf (*editor, page);
-        ASSERT_NE (shown, nullptr);
-        auto& tour = *shown;
+        auto* replayed = replayTourOf (*editor, page);
+        ASSERT_NE (replayed, nullptr);
+        auto& tour = *replayed;
         for (int step = 0; step < tour.getNumSteps(); ++step)
         {
             SCOPED_TRACE ("page " + juce::String (page) + " step " + juce::String (step));
@@ -519,9 +519,9 @@ TEST_F (EditorOnboardingTest, EveryCountedStepOfBothToursNamesItsDotAndTheirNumb
     ASSERT_NE (editor, nullptr);
     for (int page : {0, 5})
     {
-        auto* shown = replayTourOf (*editor, page);
-        ASSERT_NE (shown, nullptr);
-        auto& tour = *shown;
+        auto* replayed = replayTourOf (*editor, page);
+        ASSERT_NE (replayed, nullptr);
+        auto& tour = *replayed;
         int counted = 0;
         for (int step = 0; step < tour.getNumSteps(); ++step)
         {

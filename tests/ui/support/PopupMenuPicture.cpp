@@ -50,15 +50,6 @@ juce::RectangleList<int> PopupMenuPicture::inactiveRowAreas() const
     return areas;
 }
 
-juce::RectangleList<int> PopupMenuPicture::highlightedRowAreas() const
-{
-    juce::RectangleList<int> areas;
-    for (const auto& row : rows)
-        if (row.highlighted)
-            areas.add (row.area);
-    return areas;
-}
-
 juce::Rectangle<int> PopupMenuPicture::separatorArea (int index) const
 {
     for (const auto& row : rows)

@@ -26,8 +26,6 @@ public:
     juce::RectangleList<int> inactiveRowAreas() const;
     // The area of the index-th separator; empty when there are fewer.
     juce::Rectangle<int> separatorArea (int index) const;
-    // The rows drawn highlighted.
-    juce::RectangleList<int> highlightedRowAreas() const;
 
     void paint (juce::Graphics& g) override;
 
