@@ -53,8 +53,9 @@ void AudioDeviceNotice::takeColours (const Colours& next)
     // The button is a highlighted row of the menus: its label reads on that highlight over the strip.
     const auto buttonFont = getLookAndFeel().getTextButtonFont (settingsButton, height - 2 * kButtonInset);
     settingsButton.setColour (juce::TextButton::buttonColourId, colours.button);
-    settingsButton.setColour (juce::TextButton::textColourOffId,
-                              OrluneUI::highlightedRowInk (colours.buttonText, colours.button, colours.background, buttonFont));
+    settingsButton.setColour (
+        juce::TextButton::textColourOffId,
+        OrluneUI::highlightedRowInk (colours.buttonText, colours.button, colours.background, buttonFont));
     settingsButton.setColour (juce::ComboBox::outlineColourId, colours.accent);
 }
 
@@ -87,6 +88,9 @@ void AudioDeviceNotice::paint (juce::Graphics& g)
 
 void AudioDeviceNotice::resized()
 {
-    settingsButton.setBounds (getLocalBounds().removeFromRight (kButtonWidth + kPadding).reduced (0, kButtonInset).withTrimmedRight (kPadding));
+    settingsButton.setBounds (getLocalBounds()
+                                  .removeFromRight (kButtonWidth + kPadding)
+                                  .reduced (0, kButtonInset)
+                                  .withTrimmedRight (kPadding));
 }
 } // namespace orlune::app

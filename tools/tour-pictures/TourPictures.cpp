@@ -117,7 +117,8 @@ public:
                 dynamic_cast<juce::ComboBox*> (&c) != nullptr || dynamic_cast<juce::Label*> (&c) != nullptr ||
                 dynamic_cast<juce::TextEditor*> (&c) != nullptr)
                 return true;
-            return std::none_of (c.getChildren().begin(), c.getChildren().end(), [] (auto* child) { return child->isVisible(); });
+            return std::none_of (c.getChildren().begin(), c.getChildren().end(),
+                                 [] (auto* child) { return child->isVisible(); });
         };
         std::function<void (juce::Component&)> visit = [&] (juce::Component& component)
         {
@@ -140,7 +141,8 @@ public:
     int crossedAt (int y) const
     {
         return (int)std::count_if (parts.begin(), parts.end(),
-                                   [y] (const juce::Rectangle<int>& part) { return part.getY() < y && y < part.getBottom(); });
+                                   [y] (const juce::Rectangle<int>& part)
+                                   { return part.getY() < y && y < part.getBottom(); });
     }
 
     // The highest top, no higher than `highest`, of the parts a cut along row y goes through; y
@@ -298,7 +300,8 @@ std::vector<Picture> renderTourPictures (const Painter& painter, const Inspector
     // A picture of these areas of the editor's picture laid side by side, one to one, or made
     // smaller to fit when `shrink` is set.
     std::vector<Picture> pictures;
-    const auto add = [&] (const char* name, const juce::Image& drawn, std::vector<juce::Rectangle<int>> areas, bool shrink = false)
+    const auto add =
+        [&] (const char* name, const juce::Image& drawn, std::vector<juce::Rectangle<int>> areas, bool shrink = false)
     {
         auto pieces = cuts (drawn, areas);
         if (shrink)
@@ -347,7 +350,8 @@ std::vector<Picture> renderTourPictures (const Painter& painter, const Inspector
     settle();
     const auto browsing = painter (*editor, 1.0f);
     const auto overlay = areaOf (*editor, browser).reduced (34, 0).withTrimmedTop (34);
-    add ("preset_browser_overview.png", browsing, {overlay.withHeight (band).withWidth (juce::jmin (overlay.getWidth(), maxWidth))});
+    add ("preset_browser_overview.png", browsing,
+         {overlay.withHeight (band).withWidth (juce::jmin (overlay.getWidth(), maxWidth))});
     browser.hide();
     settle();
 
@@ -366,7 +370,8 @@ std::vector<Picture> renderTourPictures (const Painter& painter, const Inspector
     const auto incubator = areaOf (*editor, groupTitled (forge, "INCUBATOR"));
     const auto inspector = areaOf (*editor, groupTitled (forge, "ZOZ INSPECTOR"));
     add ("forge_hero_mandala_overview.png", dedav,
-         {topOf (*editor, bank, band), bandOf (incubator, incubator.getCentreY(), band), topOf (*editor, inspector, band)});
+         {topOf (*editor, bank, band), bandOf (incubator, incubator.getCentreY(), band),
+          topOf (*editor, inspector, band)});
     // The four parents a row each, the mutation controls under the last.
     add ("forge_parent_zoz_bank.png", dedav, rowsOf (*editor, bank, 4, band));
     add ("forge_incubator_workspace.png", dedav,

@@ -29,5 +29,6 @@ juce::Image paintWithSoftwareRenderer (juce::Component&, float scale);
 using Inspector = std::function<void (juce::Component& editor, const std::vector<Picture>&)>;
 
 // Every picture of both tours, in the order the tours show them.
-std::vector<Picture> renderTourPictures (const Painter& painter = paintWithSoftwareRenderer, const Inspector& inspect = {});
+std::vector<Picture> renderTourPictures (const Painter& painter = paintWithSoftwareRenderer,
+                                         const Inspector& inspect = {});
 } // namespace orlune::tour

@@ -57,7 +57,8 @@ void ForgeLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectang
     g.fillRect (area.reduced (1));
     const auto ink = OrluneUI::highlightedRowInk (findColour (juce::PopupMenu::highlightedTextColourId), highlight,
                                                   findColour (juce::PopupMenu::backgroundColourId), getPopupMenuFont());
-    LookAndFeel_V4::drawPopupMenuItem (g, area, false, true, false, isTicked, hasSubMenu, text, shortcutKeyText, icon, &ink);
+    LookAndFeel_V4::drawPopupMenuItem (g, area, false, true, false, isTicked, hasSubMenu, text, shortcutKeyText, icon,
+                                       &ink);
 }
 
 void ForgeLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down)

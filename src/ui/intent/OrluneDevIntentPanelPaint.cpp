@@ -341,8 +341,8 @@ void OrluneDevIntentPanel::paintMainSurface (juce::Graphics& g, const VelmiraCol
     constexpr float headerHeight = 9.5f;
     g.setFont (velmiraFont (headerHeight, true));
     g.setColour (c.readable (juce::Colour (0x8f7a919e), headerHeight, true));
-    g.drawText ("Candidates", Rect (cs.getX() + 10.0f, cs.getY() + 3.0f, 78.0f, 12.0f), juce::Justification::centredLeft,
-                false);
+    g.drawText ("Candidates", Rect (cs.getX() + 10.0f, cs.getY() + 3.0f, 78.0f, 12.0f),
+                juce::Justification::centredLeft, false);
     g.drawText ("4 previews", Rect (cs.getRight() - 84.0f, cs.getY() + 3.0f, 74.0f, 12.0f),
                 juce::Justification::centredRight, false);
     if (actionsShown)

@@ -40,9 +40,11 @@ VelmiraColours VelmiraColours::from (const OrluneUI::ThemeMaterials& materials) 
 juce::Colour VelmiraColours::readable (juce::Colour ink, float height, bool bold) const noexcept
 {
     // The bodies are drawn at 0xf2 of their alpha at least: over a light page they come out lighter.
-    const auto overLightPage = [] (juce::Colour plate) { return juce::Colours::white.overlaidWith (plate.withAlpha ((juce::uint8)0xf2)); };
-    return OrluneUI::inkReaching (ink, {overLightPage (shellBase), overLightPage (displayTop), overLightPage (displayBottom)},
-                                  OrluneUI::inkContrastFor (height, bold));
+    const auto overLightPage = [] (juce::Colour plate)
+    { return juce::Colours::white.overlaidWith (plate.withAlpha ((juce::uint8)0xf2)); };
+    return OrluneUI::inkReaching (
+        ink, {overLightPage (shellBase), overLightPage (displayTop), overLightPage (displayBottom)},
+        OrluneUI::inkContrastFor (height, bold));
 }
 
 } // namespace orlune::intent

@@ -218,9 +218,11 @@ void VelmiraMediumPanel::CandidateRow::paint (juce::Graphics& g)
 
     const juce::String number (slotIndex + 1);
     // The number over the tile's tint: the current row's orange one too.
-    g.setColour (u.available ? c.readable (juce::Colour (0xb8dbebf5u).overlaidWith (withAlphaByte (accent, active ? 0x21 : 0x12)),
-                                           9.5f, true)
-                             : juce::Colour (0x42dbebf5u));
+    g.setColour (
+        u.available
+            ? c.readable (juce::Colour (0xb8dbebf5u).overlaidWith (withAlphaByte (accent, active ? 0x21 : 0x12)), 9.5f,
+                          true)
+            : juce::Colour (0x42dbebf5u));
     g.setFont (velmiraFont (9.5f, true));
     g.drawText (number, Rect (7.0f, 5.0f, 14.0f, 12.0f), juce::Justification::centred, false);
 

@@ -286,9 +286,10 @@ void PrismCoreLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
     // items dimmed.
     const auto& menu = materials.menu;
     const auto font = getPopupMenuFont();
-    const auto ink = !isActive      ? OrluneUI::inactiveRowInk (menu.popupText)
-                     : isHighlighted ? OrluneUI::highlightedRowInk (menu.popupText, menu.popupHighlight, menu.popupBackground, font)
-                                     : menu.popupText;
+    const auto ink = !isActive ? OrluneUI::inactiveRowInk (menu.popupText)
+                     : isHighlighted
+                         ? OrluneUI::highlightedRowInk (menu.popupText, menu.popupHighlight, menu.popupBackground, font)
+                         : menu.popupText;
     OrluneUI::paintPopupMenuRowText (g, area, text, ink, font);
 
     if (isTicked)

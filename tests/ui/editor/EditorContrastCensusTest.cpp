@@ -529,7 +529,9 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
             auto before = std::make_shared<juce::ValueTree>();
             scenes.push_back (
                 {juce::String (medium ? "prompt-medium" : "prompt-mini") +
-                     (prompting == Prompting::previewing ? "-working" : prompting == Prompting::accepted ? "-accepted" : ""),
+                     (prompting == Prompting::previewing ? "-working"
+                      : prompting == Prompting::accepted ? "-accepted"
+                                                         : ""),
                  [medium, prompting, before] (Editor& e)
                  {
                      auto& panel = *PluginEditorTestAccess::intentPanel (e);
@@ -604,20 +606,21 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
     // hovered row highlighted.
     for (const bool highlighted : {false, true})
         for (const bool themed : {true, false})
-            scenes.push_back ({juce::String (themed ? "menu-themed" : "menu-default") + (highlighted ? "-highlighted" : ""),
-                               [] (Editor&) {},
-                               [themed, highlighted, &holder] (Editor& e) -> juce::Component*
-                               {
-                                   auto* look =
-                                       themed
-                                           ? static_cast<juce::LookAndFeel*> (PluginEditorTestAccess::lookAndFeel (e).get())
-                                           : &OrluneUI::canonicalMenuLnF();
-                                   return showMenu (holder, rowsOfEveryKind(), look, highlighted);
-                               }});
+            scenes.push_back (
+                {juce::String (themed ? "menu-themed" : "menu-default") + (highlighted ? "-highlighted" : ""),
+                 [] (Editor&) {},
+                 [themed, highlighted, &holder] (Editor& e) -> juce::Component*
+                 {
+                     auto* look = themed
+                                      ? static_cast<juce::LookAndFeel*> (PluginEditorTestAccess::lookAndFeel (e).get())
+                                      : &OrluneUI::canonicalMenuLnF();
+                     return showMenu (holder, rowsOfEveryKind(), look, highlighted);
+                 }});
 
     // The menus each look draws, as the app builds them.
-    const auto addMenuScenes = [&holder, &scenes] (const char* name,
-                                                   std::function<std::pair<juce::PopupMenu, juce::LookAndFeel*> (Editor&)> menuOf)
+    const auto addMenuScenes =
+        [&holder, &scenes] (const char* name,
+                            std::function<std::pair<juce::PopupMenu, juce::LookAndFeel*> (Editor&)> menuOf)
     {
         for (const bool highlighted : {false, true})
             scenes.push_back (Scene{juce::String (name) + (highlighted ? "-highlighted" : ""), [] (Editor&) {},
@@ -628,44 +631,42 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                                     }});
     };
     addMenuScenes ("menu-header",
-               [] (Editor& e)
-               {
-                   return std::pair (
-                       PluginEditorTestAccess::headerPanel (e)->createQuickMenu(),
-                       (juce::LookAndFeel*)&PluginEditorTestAccess::headerPanel (e)->menuLookAndFeel);
-               });
+                   [] (Editor& e)
+                   {
+                       return std::pair (PluginEditorTestAccess::headerPanel (e)->createQuickMenu(),
+                                         (juce::LookAndFeel*)&PluginEditorTestAccess::headerPanel (e)->menuLookAndFeel);
+                   });
     addMenuScenes ("menu-master",
-               [] (Editor& e)
-               {
-                   auto& master = *PluginEditorTestAccess::masterReactorPanel (e);
-                   return std::pair (master.buildSettingsMenu(), (juce::LookAndFeel*)&master.menuLookAndFeel);
-               });
+                   [] (Editor& e)
+                   {
+                       auto& master = *PluginEditorTestAccess::masterReactorPanel (e);
+                       return std::pair (master.buildSettingsMenu(), (juce::LookAndFeel*)&master.menuLookAndFeel);
+                   });
     addMenuScenes ("menu-oscillator",
-               [] (Editor& e)
-               {
-                   auto& oscillator = *PluginEditorTestAccess::synthPanel (e)->oscillatorPanels[0];
-                   return std::pair (
-                       OscillatorPanelTestAccess::buildSampleSlotMenu (oscillator),
-                       (juce::LookAndFeel*)&OscillatorPanelTestAccess::wavetableMenuLookAndFeel (
-                           oscillator));
-               });
+                   [] (Editor& e)
+                   {
+                       auto& oscillator = *PluginEditorTestAccess::synthPanel (e)->oscillatorPanels[0];
+                       return std::pair (
+                           OscillatorPanelTestAccess::buildSampleSlotMenu (oscillator),
+                           (juce::LookAndFeel*)&OscillatorPanelTestAccess::wavetableMenuLookAndFeel (oscillator));
+                   });
     addMenuScenes ("menu-themed-box",
-               [] (Editor& e)
-               {
-                   auto* themed = static_cast<juce::LookAndFeel*> (
-                       PluginEditorTestAccess::lookAndFeel (e).get());
-                   return comboMenu (*PluginEditorTestAccess::synthPanel (e),
-                                     [themed] (juce::LookAndFeel& look) { return &look == themed; });
-               });
+                   [] (Editor& e)
+                   {
+                       auto* themed = static_cast<juce::LookAndFeel*> (PluginEditorTestAccess::lookAndFeel (e).get());
+                       return comboMenu (*PluginEditorTestAccess::synthPanel (e),
+                                         [themed] (juce::LookAndFeel& look) { return &look == themed; });
+                   });
     // The Prism core's mode boxes open in the look of its dropdowns.
-    addMenuScenes ("menu-prism", [] (Editor& e)
-                   { return comboMenu<PrismCoreComponent::PrismDropdownLookAndFeel> (*PluginEditorTestAccess::synthPanel (e)); });
+    addMenuScenes (
+        "menu-prism", [] (Editor& e)
+        { return comboMenu<PrismCoreComponent::PrismDropdownLookAndFeel> (*PluginEditorTestAccess::synthPanel (e)); });
     addMenuScenes ("menu-mutation",
-               [] (Editor& e)
-               {
-                   e.showPanel ("RD");
-                   return comboMenu<RDOrluneLookAndFeel> (*PluginEditorTestAccess::rdPanel (e));
-               });
+                   [] (Editor& e)
+                   {
+                       e.showPanel ("RD");
+                       return comboMenu<RDOrluneLookAndFeel> (*PluginEditorTestAccess::rdPanel (e));
+                   });
     addMenuScenes ("menu-forge",
                    [] (Editor& e)
                    {
@@ -682,12 +683,11 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                    });
     // A menu that sets no look of its own opens in the default one: the envelope's.
     addMenuScenes ("menu-default-envelope",
-               [] (Editor& e)
-               {
-                   auto& display =
-                       *PluginEditorTestAccess::synthPanel (e)->envelopePanels[0]->display;
-                   return std::pair (display.buildContextMenu (false), &juce::LookAndFeel::getDefaultLookAndFeel());
-               });
+                   [] (Editor& e)
+                   {
+                       auto& display = *PluginEditorTestAccess::synthPanel (e)->envelopePanels[0]->display;
+                       return std::pair (display.buildContextMenu (false), &juce::LookAndFeel::getDefaultLookAndFeel());
+                   });
     // A tooltip as the editor's look draws one, with a control's own text.
     scenes.push_back ({"tooltip", [] (Editor&) {},
                        [&holder] (Editor& e) -> juce::Component*
@@ -757,8 +757,8 @@ protected:
             file.withFileExtension ("txt").replaceWithText (all.joinIntoString ("\n"));
             for (const auto& text : census.shown)
                 if (!text.disabled && text.height < smallestReadableHeight)
-                    failures.add (shortName() + " | " + scene.name + " | under " + juce::String (smallestReadableHeight, 0) +
-                                  " px: " + text.describe());
+                    failures.add (shortName() + " | " + scene.name + " | under " +
+                                  juce::String (smallestReadableHeight, 0) + " px: " + text.describe());
             for (const auto& text : census.shown)
                 if (!text.passes() && !exempt (GetParam(), scene.name, text))
                 {

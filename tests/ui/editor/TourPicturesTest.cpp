@@ -151,18 +151,19 @@ juce::Rectangle<int> inEditor (juce::Component& editor, juce::Component& compone
 
 // Every visible control (knob, button, box) and display below `root` that lies in `area`.
 void controlsWithin (juce::Component& editor, juce::Component& root, juce::Rectangle<int> area,
-                          std::vector<std::pair<juce::String, juce::Rectangle<int>>>& parts)
+                     std::vector<std::pair<juce::String, juce::Rectangle<int>>>& parts)
 {
     for (auto* child : root.getChildren())
     {
         if (!child->isVisible())
             continue;
         const auto bounds = inEditor (editor, *child);
-        const bool part = dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr ||
-                          dynamic_cast<juce::ComboBox*> (child) != nullptr ||
-                          dynamic_cast<MandalaVisualizer*> (child) != nullptr;
+        const bool part =
+            dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr ||
+            dynamic_cast<juce::ComboBox*> (child) != nullptr || dynamic_cast<MandalaVisualizer*> (child) != nullptr;
         if (part && area.contains (bounds))
-            parts.emplace_back (child->getName().isNotEmpty() ? child->getName() : juce::String (typeid (*child).name()), bounds);
+            parts.emplace_back (
+                child->getName().isNotEmpty() ? child->getName() : juce::String (typeid (*child).name()), bounds);
         controlsWithin (editor, *child, area, parts);
     }
 }
@@ -186,8 +187,9 @@ TEST (TourPictures, EveryPartShowsWholeInAPieceAndTheOverviewShowsTheWholePage)
                 byName[picture.fileName] = &picture;
             ASSERT_EQ (byName.size(), 8u);
 
-            for (const auto& [name, page] : {std::pair{"synth_oscillators_delta.png", 0}, std::pair{"forge_parent_zoz_bank.png", 5},
-                                             std::pair{"forge_controls_zoz_inspector.png", 5}})
+            for (const auto& [name, page] :
+                 {std::pair{"synth_oscillators_delta.png", 0}, std::pair{"forge_parent_zoz_bank.png", 5},
+                  std::pair{"forge_controls_zoz_inspector.png", 5}})
             {
                 SCOPED_TRACE (name);
                 editor.setPage (page);
@@ -204,16 +206,19 @@ TEST (TourPictures, EveryPartShowsWholeInAPieceAndTheOverviewShowsTheWholePage)
                                                                      inEditor (editor, *oscillator).getPosition());
                 controlsWithin (editor, editor, column, here);
                 for (size_t i = 1; i < areas.size(); ++i)
-                    EXPECT_LE (areas[i].getY(), areas[i - 1].getBottom()) << "the pieces leave out nothing between them";
+                    EXPECT_LE (areas[i].getY(), areas[i - 1].getBottom())
+                        << "the pieces leave out nothing between them";
                 for (const auto& [part, bounds] : here)
-                    EXPECT_TRUE (std::any_of (areas.begin(), areas.end(), [&] (const auto& area) { return area.contains (bounds); }))
+                    EXPECT_TRUE (std::any_of (areas.begin(), areas.end(),
+                                              [&] (const auto& area) { return area.contains (bounds); }))
                         << part << " " << bounds.toString() << " is shown whole in no piece";
             }
 
             juce::RectangleList<int> overview;
             for (const auto& area : byName.at ("synth_overview.png")->areas)
                 overview.add (area);
-            std::function<juce::Component*(juce::Component&)> keyboardUnder = [&] (juce::Component& root) -> juce::Component*
+            std::function<juce::Component*(juce::Component&)> keyboardUnder =
+                [&] (juce::Component& root) -> juce::Component*
             {
                 for (auto* child : root.getChildren())
                     if (auto* found = dynamic_cast<OrluneKeyboard*> (child) != nullptr ? child : keyboardUnder (*child))
@@ -222,9 +227,10 @@ TEST (TourPictures, EveryPartShowsWholeInAPieceAndTheOverviewShowsTheWholePage)
             };
             auto* keyboard = keyboardUnder (editor);
             ASSERT_NE (keyboard, nullptr);
-            for (auto* shown : {(juce::Component*)&synth.oscillatorGroup, (juce::Component*)&synth.filterGroup,
-                                (juce::Component*)synth.envelopePanels[0].get(), (juce::Component*)synth.envelopePanels[1].get(),
-                                (juce::Component*)&synth.lfoGroup, (juce::Component*)editor.getMasterMacroOverlay(), keyboard})
+            for (auto* shown :
+                 {(juce::Component*)&synth.oscillatorGroup, (juce::Component*)&synth.filterGroup,
+                  (juce::Component*)synth.envelopePanels[0].get(), (juce::Component*)synth.envelopePanels[1].get(),
+                  (juce::Component*)&synth.lfoGroup, (juce::Component*)editor.getMasterMacroOverlay(), keyboard})
                 EXPECT_TRUE (overview.containsRectangle (inEditor (editor, *shown)))
                     << typeid (*shown).name() << " " << inEditor (editor, *shown).toString();
             inspected = true;

@@ -497,7 +497,8 @@ TEST_F (SampleWaveformEditorTest, EveryRulerTimeShowsWholeInsideTheWellClearOfTh
         auto census = orlune::test::ui::takeCensus (editor);
         auto texts = census.shown;
         texts.insert (texts.end(), census.hidden.begin(), census.hidden.end());
-        std::sort (texts.begin(), texts.end(), [] (const auto& a, const auto& b) { return a.area.getX() < b.area.getX(); });
+        std::sort (texts.begin(), texts.end(),
+                   [] (const auto& a, const auto& b) { return a.area.getX() < b.area.getX(); });
         for (const auto& text : texts)
         {
             if (text.text.length() == 1 && juce::String ("SELR").contains (text.text)) // a tab's letter, centred on it

@@ -25,14 +25,13 @@ void AccentMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Re
     const bool highlighted = isActive && isHighlighted;
     const auto background = findColour (juce::PopupMenu::backgroundColourId);
     const auto highlight = findColour (juce::PopupMenu::highlightedBackgroundColourId);
-    auto ink = highlighted ? OrluneUI::highlightedRowInk (findColour (juce::PopupMenu::highlightedTextColourId), highlight,
-                                                          background, getPopupMenuFont())
+    auto ink = highlighted ? OrluneUI::highlightedRowInk (findColour (juce::PopupMenu::highlightedTextColourId),
+                                                          highlight, background, getPopupMenuFont())
                            : findColour (juce::PopupMenu::textColourId);
     if (!isActive)
         ink = OrluneUI::inactiveRowInk (ink);
     OrluneUI::paintAccentMenuRow (g, area, highlighted, isTicked, hasSubMenu, text,
-                                  {highlight, ink,
-                                   materials.menu.accent, getPopupMenuFont(), ellipsisOnLongText});
+                                  {highlight, ink, materials.menu.accent, getPopupMenuFont(), ellipsisOnLongText});
 }
 
 void AccentMenuLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,

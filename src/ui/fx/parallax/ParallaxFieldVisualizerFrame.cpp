@@ -196,7 +196,8 @@ void ParallaxFieldVisualizer::drawCompactHeader (juce::Graphics& g, Rect row, co
 {
     const float hx = row.getX() + 2.0f, hy = row.getY(), hh = row.getHeight();
     const float hw = juce::jmax (0.0f, row.getWidth() - 4.0f);
-    const auto& centreText = numberText (centerChip, juce::roundToInt (100.0f * finiteClamp01 (smoothed.centerLock)), "CENTER ", "%");
+    const auto& centreText =
+        numberText (centerChip, juce::roundToInt (100.0f * finiteClamp01 (smoothed.centerLock)), "CENTER ", "%");
     const auto& mixText = numberText (mixChip, juce::roundToInt (100.0f * finiteClamp01 (smoothed.mix)), "MIX ", "%");
     const auto& word = descriptorFor (smoothed);
     const auto widthOf = [] (const juce::Font& font, const juce::String& text)
