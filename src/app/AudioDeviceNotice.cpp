@@ -11,6 +11,7 @@ namespace
 constexpr int kMarkSize = 16;
 constexpr int kButtonWidth = 128;
 constexpr int kPadding = 8;
+constexpr int kButtonInset = 4; // above and below the button
 
 // A warning triangle with an exclamation mark cut out of it.
 juce::Path warningMark (juce::Rectangle<float> area)
@@ -49,8 +50,12 @@ AudioDeviceNotice::Colours AudioDeviceNotice::currentColours() const
 void AudioDeviceNotice::takeColours (const Colours& next)
 {
     colours = next;
+    // The button is a highlighted row of the menus: its label reads on that highlight over the strip.
+    const auto buttonFont = getLookAndFeel().getTextButtonFont (settingsButton, height - 2 * kButtonInset);
     settingsButton.setColour (juce::TextButton::buttonColourId, colours.button);
-    settingsButton.setColour (juce::TextButton::textColourOffId, colours.buttonText);
+    settingsButton.setColour (
+        juce::TextButton::textColourOffId,
+        OrluneUI::highlightedRowInk (colours.buttonText, colours.button, colours.background, buttonFont));
     settingsButton.setColour (juce::ComboBox::outlineColourId, colours.accent);
 }
 
@@ -83,6 +88,9 @@ void AudioDeviceNotice::paint (juce::Graphics& g)
 
 void AudioDeviceNotice::resized()
 {
-    settingsButton.setBounds (getLocalBounds().removeFromRight (kButtonWidth + kPadding).reduced (0, 4).withTrimmedRight (kPadding));
+    settingsButton.setBounds (getLocalBounds()
+                                  .removeFromRight (kButtonWidth + kPadding)
+                                  .reduced (0, kButtonInset)
+                                  .withTrimmedRight (kPadding));
 }
 } // namespace orlune::app
