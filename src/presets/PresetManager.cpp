@@ -198,4 +198,5 @@ void PresetManager::recordLoad (const orlune::PresetInfo& preset, orlune::ABSlot
     dirtyTracker.setLoadedState (state);
     dirtyTracker.setCurrentState (state);
     currentPreset = preset;
+    currentPresetSound = parameters.state;
 }

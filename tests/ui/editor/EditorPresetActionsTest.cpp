@@ -2,6 +2,7 @@
 #include "intent/VelmiraDataSubmitter.h"
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetStorage.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
 #include "ui/editor/EditorTestFixture.h"
@@ -313,6 +314,62 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
         OrluneDevIntentPanelTestAccess::dataLog (panel).waitUntilWritten();
         EXPECT_EQ (orlune::test::readLogLines (OrluneDevIntentPanelTestAccess::dataLog (panel).getSessionFile()).size(), lines.size());
         OrluneDevIntentPanelTestAccess::dataLog (panel).getSessionFile().deleteFile();
+    }
+}
+
+// From the first-run sound, the header names the sound that plays through loads of the shipped
+// library, "Initialize Preset", and the header's undo and redo: each Undo and Redo brings back
+// the name with the sound (before, undoing the first load left its name over the first-run
+// sound).
+class HeaderNamesWhatPlays : public EditorTestFixture
+{
+};
+
+TEST_F (HeaderNamesWhatPlays, AfterEachUndoAndRedo)
+{
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
+    auto& manager = processor->getPresetManager();
+    const auto shown = [&header]
+    {
+        EXPECT_TRUE (pumpMessagesUntil ([] { return !processor->isStateLoadInProgress(); }));
+        EXPECT_TRUE (orlune::test::pumpPostedMessages());
+        return header.presetNameButton.getButtonText();
+    };
+    const auto load = [&manager] (const char* name)
+    {
+        auto entry = orlune::PresetStorage::loadMeta (
+            juce::File (ORLUNE_FACTORY_PRESETS_DIR).getChildFile (juce::String (name) + ".orlpreset"));
+        entry.source = orlune::PresetSourceType::Factory;
+        juce::String error;
+        ASSERT_TRUE (manager.tryLoadPreset (entry, orlune::ABSlot::A, &error)) << error;
+    };
+    const auto press = [&shown] (juce::Button& button)
+    {
+        ASSERT_TRUE (button.isEnabled()) << button.getButtonText();
+        button.triggerClick();
+        shown();
+    };
+
+    ASSERT_EQ (shown(), "Init");
+    load ("Acid Line");
+    load ("Acid Steps");
+    EXPECT_EQ (shown(), "Acid Steps");
+    manager.loadInitPreset();
+    EXPECT_EQ (shown(), "Init");
+
+    const struct
+    {
+        bool undo;
+        const char* name;
+    } steps[] = {{true, "Acid Steps"}, {true, "Acid Line"}, {true, "Init"}, {false, "Acid Line"},
+                 {false, "Acid Steps"}, {false, "Init"}, {true, "Acid Steps"}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (juce::String (step.undo ? "Undo to " : "Redo to ") + step.name);
+        press (step.undo ? header.undoButton : header.redoButton);
+        EXPECT_EQ (shown(), step.name);
     }
 }
 } // namespace
