@@ -1,10 +1,14 @@
 // Every user edit of the editor's pages, as a user makes it, is one undo step that Undo takes
-// back to the exact sound and Redo brings back; what changes nothing, and focus, selection
-// and menu switches, record none. Each test starts from an empty history.
+// back to the exact sound and Redo brings back, and the control it was made on draws what each
+// of them restored, so the same edit after Undo starts from the restored value and gives the
+// same sound again; what changes nothing, and focus, selection and menu switches, record none.
+// Each test starts from an empty history.
 #include "core/MsegUtils.h"
 #include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "keyseal/TargetRegistry.h"
+#include "presets/PresetManager.h"
+#include "presets/PresetStorage.h"
 #include "processor/state/undo/UndoHistory.h"
 #include "support/ManualCommitClock.h"
 #include "ui/arp/ArpPanel.h"
@@ -15,6 +19,7 @@
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/filter/AdvancedFilterPanel.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 #include "ui/forge/ForgeZDomainRail.h"
 #include "ui/fx/dynamics/DynamicsVisualizer.h"
 #include "ui/fx/orluneeq/OrluneEQParameterResponse.h"
@@ -44,12 +49,14 @@
 #include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RouteSlotEditing.h"
+#include "ui/support/UiTestSupport.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -209,7 +216,134 @@ public:
         Page page;
         int steps; // 1 for an edit, 0 for what records none
         std::function<void (UndoCensus&)> prepare, edit;
+        // The control that draws what the edit changed; empty: the page's (pageView).
+        std::function<juce::Component& (UndoCensus&)> view = {};
+        // Made again after Undo, the edit gives the same sound (not for a random one, or for
+        // one whose picture or effect also depends on what no undo restores: those say why).
+        bool repeatable = true;
+        // The view draws after Undo and Redo what it drew before and after the edit.
+        bool comparesPictures = true;
     };
+
+    // What each page's edits are drawn on, as a user looks at it.
+    juce::Component& pageView (Page page)
+    {
+        switch (page)
+        {
+            case Page::matrix: return matrix().rowViewport;
+            case Page::filter: return filterPage();
+            case Page::arp: return stepMatrix();
+            case Page::rack: return rack().chainViewport;
+            case Page::keyseal: return keysealPage();
+            case Page::synth: return oscillator();
+            case Page::forge: return rail();
+            case Page::sampleEditor: return sampleBay();
+            case Page::envelopes: return ampDisplay();
+        }
+        return *editor;
+    }
+
+    // What the pictures of a page show that is no part of the sound, the same for every picture:
+    // no keyboard focus, the first step or lock selected, no notice, the rack scrolled home.
+    void sameSelection (Page page)
+    {
+        juce::Component::unfocusAllComponents();
+        if (page == Page::arp)
+            stepMatrix().selectColumn (0, false);
+        if (page == Page::keyseal)
+        {
+            keysealPage().statusText = {};
+            keysealPage().selectRow (0);
+        }
+        if (page == Page::rack)
+            rack().chainViewport.setViewPosition (0, 0);
+    }
+
+    // The frames of the window: the pictures that tick on them catch up, as on screen.
+    void frames()
+    {
+        for (int frame = 1; frame <= 4; ++frame)
+        {
+            OrluneUI::ShowingTimer::pollForWorkNow();
+            OrluneUI::ShowingTimer::tickSharedFramesNow (juce::Time::getMillisecondCounterHiRes() + 40.0 * frame);
+            ASSERT_TRUE (orlune::test::pumpPostedMessages());
+        }
+    }
+
+    // The row's view as drawn once it has settled, the pointer away from it (a hovered control
+    // draws its hover). What still moves by itself after a while (a phase dot, a glow) is what
+    // differs between the last two drawings: it joins `moving`, which the comparisons leave out.
+    juce::Image picture (const Row& row, const char* phase)
+    {
+        pointer.move ({1.0f, 1.0f});
+        sameSelection (row.page);
+        auto& view = row.view ? row.view (*this) : pageView (row.page);
+        juce::Image image, again;
+        for (int attempt = 0; attempt < 12; ++attempt)
+        {
+            frames();
+            juce::Thread::sleep (25);
+            image = std::exchange (again, view.createComponentSnapshot (view.getLocalBounds()));
+            if (image.isValid() && orlune::test::ui::sameImages (image, again))
+                break;
+        }
+        if (moving.getBounds() != image.getBounds())
+            moving = juce::Image (juce::Image::SingleChannel, image.getWidth(), image.getHeight(), true);
+        if (again.getBounds() == image.getBounds())
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (image.getPixelAt (x, y) != again.getPixelAt (x, y))
+                        moving.setPixelAt (x, y, juce::Colours::white);
+        lastPictures[phase] = image;
+        return image;
+    }
+    // Two pixels a look tells apart: a channel 12 steps or more apart (a fade ending a step
+    // short of its last one is none).
+    static bool differsVisibly (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) >= 12 || std::abs (a.getGreen() - b.getGreen()) >= 12
+               || std::abs (a.getBlue() - b.getBlue()) >= 12 || std::abs (a.getAlpha() - b.getAlpha()) >= 12;
+    }
+    // Where two drawings differ, but for what moves by itself (and 3 px around it); empty when
+    // they are the same drawing. A stale value (a ring's arc, a marker, a readout) differs in
+    // far more pixels than the 40 an animation too slow to show between two drawings (a phase
+    // line) or a curve's last step of easing leaves. A failure keeps the second with the
+    // differences marked.
+    juce::Rectangle<int> drawingDifference (const juce::Image& a, const juce::Image& b, const char* phase)
+    {
+        if (a.getBounds() != b.getBounds())
+            return a.getBounds().getUnion (b.getBounds());
+        int count = 0;
+        const auto movesNear = [this] (int x, int y)
+        {
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (moving.getBounds().contains (x + dx, y + dy) && moving.getPixelAt (x + dx, y + dy).getAlpha() != 0)
+                        return true;
+            return false;
+        };
+        juce::Rectangle<int> differing;
+        auto marked = b.createCopy();
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (differsVisibly (a.getPixelAt (x, y), b.getPixelAt (x, y)) && !movesNear (x, y))
+                {
+                    differing = differing.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : differing.getUnion ({x, y, 1, 1});
+                    marked.setPixelAt (x, y, juce::Colours::magenta);
+                    ++count;
+                }
+        if (count <= 40)
+            return {};
+        lastPictures[juce::String (phase) + "-marked"] = marked;
+        return differing;
+    }
+    // Writes the row's last pictures into the gallery, for a failure to be looked at.
+    void keepPictures (const Row& row)
+    {
+        for (const auto& [phase, image] : lastPictures)
+            orlune::test::ui::writeToGallery (
+                image, (juce::String ("undo-census-") + row.name + "-" + phase + ".png").replaceCharacters (" :/", "__-"));
+    }
 
     void show (Page page)
     {
@@ -320,6 +454,10 @@ public:
             PluginEditorTestAccess::keysealService (*editor)->toggleWrite (nullptr);
         PluginEditorTestAccess::rdPanel2 (*editor)
             ->rackPanel->exitFocus(); // a restore keeping the rack keeps its focus
+        // Empty rows an earlier row made stay through a restore: each row starts without them.
+        auto& matrixPage = *PluginEditorTestAccess::livingMatrixPanel (*editor);
+        matrixPage.pendingSlots.clear();
+        matrixPage.rebuildSynapsesFromState();
         show (row.page);
         if (row.prepare)
             row.prepare (*this);
@@ -327,6 +465,10 @@ public:
 
         const auto older = stepKeys();
         const auto before = soundKey();
+        const bool pictures = row.steps == 1 && row.comparesPictures;
+        lastPictures.clear();
+        moving = {};
+        const auto pictureBefore = pictures ? picture (row, "before") : juce::Image();
         row.edit (*this);
         settle();
         const auto steps = stepKeys();
@@ -344,16 +486,43 @@ public:
             << "the older steps are untouched";
         const auto after = soundKey();
         EXPECT_NE (after, before) << "the edit changed the sound";
+        const auto pictureAfter = pictures ? picture (row, "after") : juce::Image();
 
         processor->soundState().undoHistory().undo();
         settle();
         EXPECT_EQ (soundKey(), before) << "Undo";
         EXPECT_EQ (PluginEditorTestAccess::keysealService (*editor)->writeState, KeysealInteractionService::Off)
             << "Undo turns WRITE off";
+        bool drawn = true;
+        if (pictures)
+        {
+            const auto differing = drawingDifference (pictureBefore, picture (row, "undone"), "undone");
+            drawn = differing.isEmpty();
+            EXPECT_TRUE (drawn) << "the control draws the value Undo restored (it differs at " << differing.toString() << ")";
+        }
         processor->soundState().undoHistory().redo();
         settle();
         EXPECT_EQ (soundKey(), after) << "Redo";
         EXPECT_EQ (stepKeys(), steps);
+        if (pictures)
+        {
+            const auto differing = drawingDifference (pictureAfter, picture (row, "redone"), "redone");
+            const bool redrawn = differing.isEmpty();
+            EXPECT_TRUE (redrawn) << "the control draws the value Redo restored (it differs at " << differing.toString() << ")";
+            drawn = drawn && redrawn;
+        }
+        if (!drawn)
+            keepPictures (row);
+
+        if (!row.repeatable)
+            return;
+        processor->soundState().undoHistory().undo();
+        settle();
+        frames(); // what follows the sound on the window's frames has caught up, as before a user's drag
+        ASSERT_EQ (soundKey(), before);
+        row.edit (*this);
+        settle();
+        EXPECT_EQ (soundKey(), after) << "the edit made again after Undo starts from the restored value";
     }
 
     // The pages.
@@ -411,6 +580,14 @@ public:
     SourceOrb& barOrb (int sourceId)
     {
         for (auto* orb : matrix().sourceBar->orbs)
+            if (orb->sourceId == sourceId)
+                return *orb;
+        throw std::runtime_error ("no orb of the source");
+    }
+    // A source orb of the FX page's bar.
+    SourceOrb& rackBarOrb (int sourceId)
+    {
+        for (auto* orb : rack().sourceBar->orbs)
             if (orb->sourceId == sourceId)
                 return *orb;
         throw std::runtime_error ("no orb of the source");
@@ -580,6 +757,8 @@ public:
     Pointer pointer{window};
     ManualCommitClock* clock = nullptr;
     juce::MemoryBlock baseline;
+    std::map<juce::String, juce::Image> lastPictures;
+    juce::Image moving;
 };
 
 float stepLaneMiddle (const StepMatrixGeometry& g) { return g.stepTop + g.stepHeight / 2.0f; }
@@ -598,13 +777,17 @@ const C::Row kCensus[] = {
          auto& viewport = c.matrix().rowViewport;
          c.pointer.drag (c.pointer.centreOf (c.barOrb (2)),
                          c.pointer.in (viewport, {(float)viewport.getWidth() / 2.0f, (float)viewport.getHeight() - 30.0f}));
-     }},
+     },
+     // The row a drop made stays after Undo as an empty row to fill in, and the next drop
+     // takes the next free slot.
+     {}, false, false},
     {"matrix: orb dropped on a destination orb", C::Page::matrix, 1, nullptr,
      [] (C& c)
      {
          auto& orb = *c.matrix().footer->clusters[1]->orbs[0];
          c.pointer.drag (c.pointer.centreOf (c.barOrb (4)), c.pointer.centreOf (orb));
-     }},
+     },
+     {}, false, false}, // as a drop on the row area
     {"matrix: + ROUTE, then a source on the new row", C::Page::matrix, 1,
      [] (C& c) { c.pointer.click (c.pointer.centreOf (c.matrix().sourceBar->addRouteButton)); },
      [] (C& c) { c.row (2).sourceBox.setSelectedItemIndex (5, juce::sendNotificationSync); }},
@@ -642,7 +825,8 @@ const C::Row kCensus[] = {
     {"row: swap", C::Page::matrix, 1, nullptr, [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (1)); }},
     {"row: Ctrl-copy", C::Page::matrix, 1,
      [] (C& c) { c.row (1).heldModifiers = [] { return juce::ModifierKeys (juce::ModifierKeys::ctrlModifier); }; },
-     [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (1)); }},
+     [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (1)); },
+     {}, false}, // the held Ctrl key is a hook of the row Undo's rebuild replaces
     {"row: a row dropped on itself", C::Page::matrix, 0, nullptr,
      [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (0)); }},
     {"row: Remove Route", C::Page::matrix, 1, nullptr, [] (C& c) { c.pickOption (1, "Remove Route"); }},
@@ -700,23 +884,24 @@ const C::Row kCensus[] = {
     {"steps: double click resets", C::Page::arp, 1, [] (C& c) { c.dragUp (c.stepPoint (5, plotMiddle), 25.0f); },
      [] (C& c) { c.pointer.doubleClick (c.stepPoint (5, plotMiddle)); }},
     {"steps: RND", C::Page::arp, 1, nullptr,
-     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().randomizeButton)); }},
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().randomizeButton)); }, {}, false}, // random
     {"steps: CLR", C::Page::arp, 1, nullptr,
      [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().clearButton)); }},
     {"steps: HUM", C::Page::arp, 1, nullptr,
-     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().humanizeButton)); }},
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().humanizeButton)); }, {}, false}, // random
     {"steps: a step selected", C::Page::arp, 0, nullptr,
      [] (C& c) { c.pointer.click (c.stepPoint (6, headerLaneMiddle)); }},
 
     // The FX rack.
     {"rack: bay click", C::Page::rack, 1, nullptr,
-     [] (C& c) { c.pointer.click (c.pointer.centreOf (*c.rack().bayCards[2])); }},
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (*c.rack().bayCards[2])); }, {}, false}, // a new module's id is new
     {"rack: bay drop", C::Page::rack, 1, nullptr,
      [] (C& c)
      {
          auto& rack = c.rack();
          c.pointer.drag (c.pointer.centreOf (*rack.bayCards[3]), c.pointer.in (rack.chainViewport, {15.0f, 100.0f}));
-     }},
+     },
+     {}, false}, // a new module's id is new
     {"rack: X", C::Page::rack, 1, nullptr,
      [] (C& c) { c.pointer.click (c.pointer.centreOf (c.card (Zuzorudiv::Chorus).modulePanel->removeButton)); }},
     {"rack: reorder", C::Page::rack, 1, nullptr,
@@ -812,7 +997,10 @@ const C::Row kCensus[] = {
          PluginEditorTestAccess::keysealService (*c.editor)->toggleWrite (nullptr);
          PluginEditorTestAccess::keysealService (*c.editor)->selectNoteFromUi (60);
      },
-     [] (C& c) { c.dragUp (c.pointer.centreOf (c.cutoffKnob()), -40.0f); }},
+     [] (C& c) { c.dragUp (c.pointer.centreOf (c.cutoffKnob()), -40.0f); },
+     // WRITE draws its lock marks on every knob, and Undo turns WRITE off: the drag made again
+     // moves the knob.
+     {}, false, false},
 
     // Source orbs: the ring's value is an LFO's rate or the envelopes' MSEG time scale.
     {"orb: LFO ring drag, free rate", C::Page::filter, 1, [] (C& c) { c.set ("LFO1_SYNC", 0.0f); },
@@ -832,7 +1020,23 @@ const C::Row kCensus[] = {
          PluginEditorTestAccess::keysealService (*c.editor)->toggleWrite (nullptr);
          PluginEditorTestAccess::keysealService (*c.editor)->selectNoteFromUi (60);
      },
-     [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (5)), 60.0f); }},
+     [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (5)), 60.0f); },
+     // The orb alone: WRITE draws lock marks on the knobs around it, and Undo turns it off.
+     [] (C& c) -> juce::Component& { return c.filterOrb (5); }, false},
+    // The source bars of the matrix and FX pages, each drawn whole: an orb of the same source
+    // elsewhere draws the same value.
+    {"orb: LFO ring drag on the matrix page", C::Page::matrix, 1, [] (C& c) { c.set ("LFO3_SYNC", 0.0f); },
+     [] (C& c) { c.dragUp (c.ringPoint (c.barOrb (3)), 50.0f); },
+     [] (C& c) -> juce::Component& { return *c.matrix().sourceBar; }},
+    {"orb: LFO wheel notch on the matrix page", C::Page::matrix, 1, [] (C& c) { c.set ("LFO4_SYNC", 1.0f); },
+     [] (C& c) { c.pointer.wheel (c.ringPoint (c.barOrb (4)), -1.0f); },
+     [] (C& c) -> juce::Component& { return *c.matrix().sourceBar; }},
+    {"orb: envelope ring drag on the FX page", C::Page::rack, 1, nullptr,
+     [] (C& c) { c.dragUp (c.ringPoint (c.rackBarOrb (7)), -40.0f); },
+     [] (C& c) -> juce::Component& { return *c.rack().sourceBar; }},
+    {"orb: envelope wheel notch on the FX page", C::Page::rack, 1, nullptr,
+     [] (C& c) { c.pointer.wheel (c.ringPoint (c.rackBarOrb (8)), 1.0f); },
+     [] (C& c) -> juce::Component& { return *c.rack().sourceBar; }},
     {"orb: a ring press without movement", C::Page::filter, 0, nullptr,
      [] (C& c) { c.pointer.click (c.ringPoint (c.filterOrb (1))); }},
 
@@ -846,7 +1050,10 @@ const C::Row kCensus[] = {
          c.set ("OSC1_WT_POSITION", 0.1f);
          c.rail().setPreview (0.6f);
      },
-     [] (C& c) { c.pointer.click (c.linkPoint()); }},
+     [] (C& c) { c.pointer.click (c.linkPoint()); },
+     // The switch is no part of the sound: Undo leaves it on, the marker at the restored
+     // position, and a click then switches it off.
+     {}, false, false},
     {"dedav: a rail drag with LINK WT off", C::Page::forge, 0, [] (C& c) { c.linkRail (false); },
      [] (C& c) { c.pointer.drag (c.railPoint (0.3f), c.railPoint (0.7f)); }},
 
@@ -893,7 +1100,10 @@ const C::Row kCensus[] = {
 
     // The envelope editor.
     {"envelope: an MSEG point drag", C::Page::envelopes, 1, [] (C& c) { c.set ("AMP_MODE_SWITCH", 1.0f); },
-     [] (C& c) { c.dragLastMsegPoint(); }},
+     [] (C& c) { c.dragLastMsegPoint(); },
+     // The dragged point stays selected; AnMsegPointDragKeepsItsShapeAndPlaceThroughUndoAndRedo
+     // follows where it is drawn.
+     {}, true, false},
 };
 
 TEST_F (UndoCensus, EveryEditIsOneStepThatUndoAndRedoRestoreExactly)
@@ -1053,6 +1263,69 @@ TEST_F (UndoCensus, AnMsegPointDragKeepsItsShapeAndPlaceThroughUndoAndRedo)
     EXPECT_EQ (juce::JSON::toString (juce::JSON::parse (storedAmpShape())), juce::JSON::toString (juce::JSON::parse (dragged)))
         << "the stored shape after Undo and Redo is the dragged one";
     EXPECT_NEAR (lastMsegPoint().x, draggedAt.x, 1.0f) << "drawn where the drag left it";
+}
+
+// An orb's ring drag that goes on while an Undo or a preset load comes (a key pressed, a MIDI
+// program change): the moves after it are one step, from the sound that came, recorded at the
+// release; before, each move made a step of its own and the first emptied the redo stack.
+TEST_F (UndoCensus, ADragGoingOnAcrossAnUndoOrALoadIsOneStepFromWhatCame)
+{
+    const juce::File acidSteps = juce::File (ORLUNE_FACTORY_PRESETS_DIR).getChildFile ("Acid Steps.orlpreset");
+    ASSERT_TRUE (acidSteps.existsAsFile());
+    const struct
+    {
+        const char* name;
+        std::function<void (UndoCensus&)> interrupt;
+    } interruptions[] = {
+        {"Undo", [] (C&) { processor->soundState().undoHistory().undo(); }},
+        {"a preset load",
+         [acidSteps] (C&)
+         {
+             auto entry = orlune::PresetStorage::loadMeta (acidSteps);
+             entry.source = orlune::PresetSourceType::Factory;
+             juce::String error;
+             ASSERT_TRUE (processor->getPresetManager().tryLoadPreset (entry, orlune::ABSlot::A, &error)) << error;
+         }},
+    };
+    for (const auto& interruption : interruptions)
+    {
+        SCOPED_TRACE (interruption.name);
+        processor->setStateInformation (baseline.getData(), (int)baseline.getSize());
+        settle();
+        emptyHistory();
+        setParameter ("LFO1_SYNC", 0.0f);
+        show (Page::filter);
+        settle();
+        setParameter ("FILTER1_CUTOFF", 900.0f);
+        dragUp (pointer.centreOf (cutoffKnob()), 30.0f); // a step for the Undo to take back
+        settle();
+        ASSERT_EQ (stepKeys().size(), 1u);
+
+        const auto from = ringPoint (filterOrb (1));
+        pointer.press (from);
+        pointer.moveHeld (from.translated (0.0f, -12.0f));
+        interruption.interrupt (*this);
+        settle();
+        frames();
+        const auto came = soundKey();
+        const auto stepsThen = stepKeys();
+        const auto rateThen = valueOf ("LFO1_RATE");
+        for (int move = 1; move <= 4; ++move)
+        {
+            pointer.moveHeld (from.translated (0.0f, -12.0f - 8.0f * (float)move));
+            settle();
+        }
+        EXPECT_EQ (stepKeys(), stepsThen) << "the moves record no step of their own";
+        pointer.release (from.translated (0.0f, -44.0f));
+        settle();
+        ASSERT_NE (valueOf ("LFO1_RATE"), rateThen) << "the drag went on";
+        const auto steps = stepKeys();
+        ASSERT_EQ (steps.size(), stepsThen.size() + 1) << "the rest of the drag is one step";
+        EXPECT_TRUE (std::equal (stepsThen.begin(), stepsThen.end(), steps.begin()));
+        processor->soundState().undoHistory().undo();
+        settle();
+        EXPECT_EQ (soundKey(), came) << "Undo takes back the rest of the drag, to the sound that came";
+    }
 }
 
 // A gesture on a knob, then an edit that is not a gesture: each Undo takes back one of them,
