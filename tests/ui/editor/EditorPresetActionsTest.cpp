@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using orlune::test::pumpMessagesUntil;
@@ -353,22 +355,26 @@ TEST_F (HeaderNamesWhatPlays, AfterEachUndoAndRedo)
     };
 
     ASSERT_EQ (shown(), "Init");
-    load ("Acid Line");
-    load ("Acid Steps");
-    EXPECT_EQ (shown(), "Acid Steps");
-    manager.loadInitPreset();
-    EXPECT_EQ (shown(), "Init");
-
     const struct
     {
-        bool undo;
-        const char* name;
-    } steps[] = {{true, "Acid Steps"}, {true, "Acid Line"}, {true, "Init"}, {false, "Acid Line"},
-                 {false, "Acid Steps"}, {false, "Init"}, {true, "Acid Steps"}};
+        const char* action;
+        std::function<void()> run;
+        const char* name; // what the header shows after it
+    } steps[] = {
+        {"load", [&] { load ("Acid Line"); }, "Acid Line"},
+        {"load", [&] { load ("Acid Steps"); }, "Acid Steps"},
+        {"Undo", [&] { press (header.undoButton); }, "Acid Line"},
+        {"Undo", [&] { press (header.undoButton); }, "Init"},
+        {"Redo", [&] { press (header.redoButton); }, "Acid Line"},
+        {"Redo", [&] { press (header.redoButton); }, "Acid Steps"},
+        {"Initialize Preset", [&] { manager.loadInitPreset(); }, "Init"},
+        {"Undo", [&] { press (header.undoButton); }, "Acid Steps"},
+        {"Redo", [&] { press (header.redoButton); }, "Init"},
+    };
     for (const auto& step : steps)
     {
-        SCOPED_TRACE (juce::String (step.undo ? "Undo to " : "Redo to ") + step.name);
-        press (step.undo ? header.undoButton : header.redoButton);
+        SCOPED_TRACE (juce::String (step.action) + " to " + step.name);
+        step.run();
         EXPECT_EQ (shown(), step.name);
     }
 }
