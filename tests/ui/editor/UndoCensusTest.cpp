@@ -21,6 +21,7 @@
 #include "ui/filter/AdvancedFilterPanel.h"
 #include "ui/foundation/timing/ShowingTimer.h"
 #include "ui/forge/ForgeZDomainRail.h"
+#include "ui/header/HeaderPanel.h"
 #include "ui/fx/dynamics/DynamicsVisualizer.h"
 #include "ui/fx/orluneeq/OrluneEQParameterResponse.h"
 #include "ui/fx/chorus/ZuzorudivChorusPanel.h"
@@ -55,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -275,9 +277,12 @@ public:
     // differs between the last two drawings: it joins `moving`, which the comparisons leave out.
     juce::Image picture (const Row& row, const char* phase)
     {
+        return picture (row.page, row.view ? row.view (*this) : pageView (row.page), phase);
+    }
+    juce::Image picture (Page page, juce::Component& view, const char* phase)
+    {
         pointer.move ({1.0f, 1.0f});
-        sameSelection (row.page);
-        auto& view = row.view ? row.view (*this) : pageView (row.page);
+        sameSelection (page);
         juce::Image image, again;
         for (int attempt = 0; attempt < 12; ++attempt)
         {
@@ -370,12 +375,7 @@ public:
     {
         EditorTestFixture::SetUp();
         orlune::test::ui::ignoreXErrorsOnABareServer();
-        editor = makeEditor();
-        ASSERT_NE (editor, nullptr);
-        window.setBounds (editor->getBounds().withZeroOrigin());
-        window.addAndMakeVisible (*editor);
-        window.addToDesktop (0);
-        window.setVisible (true);
+        showEditor();
         auto ownedClock = std::make_unique<ManualCommitClock>();
         clock = ownedClock.get();
         processor->soundState().undoHistory().setDeferredCommitScheduler(std::move (ownedClock));
@@ -398,6 +398,22 @@ public:
         settle();
         processor->getStateInformation (baseline);
         emptyHistory();
+    }
+
+    // A new editor, as the app builds one, in the test's window.
+    void showEditor()
+    {
+        if (editor != nullptr)
+        {
+            window.removeChildComponent (editor.get());
+            editor.reset();
+        }
+        editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+        window.setBounds (editor->getBounds().withZeroOrigin());
+        window.addAndMakeVisible (*editor);
+        window.addToDesktop (0);
+        window.setVisible (true);
     }
 
     void TearDown() override
@@ -1263,6 +1279,133 @@ TEST_F (UndoCensus, AnMsegPointDragKeepsItsShapeAndPlaceThroughUndoAndRedo)
     EXPECT_EQ (juce::JSON::toString (juce::JSON::parse (storedAmpShape())), juce::JSON::toString (juce::JSON::parse (dragged)))
         << "the stored shape after Undo and Redo is the dragged one";
     EXPECT_NEAR (lastMsegPoint().x, draggedAt.x, 1.0f) << "drawn where the drag left it";
+}
+
+// A control drawing a value that a preset load or the host changed, as the editor shows it on
+// the page, draws it as an editor opened over that sound does. The host writes from a thread
+// of its own, as a host's automation or a MIDI controller does.
+TEST_F (UndoCensus, EveryControlDrawsWhatALoadOrTheHostSet)
+{
+    using Values = std::vector<std::pair<const char*, float>>; // native values
+    const auto hostSets = [] (Values values)
+    {
+        return [values] (C&)
+        {
+            auto written = std::make_shared<std::atomic<bool>> (false);
+            juce::Thread::launch ([values, written]
+                                  {
+                                      for (const auto& [id, value] : values)
+                                          parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (value));
+                                      written->store (true);
+                                  });
+            ASSERT_TRUE (orlune::test::pumpMessagesUntil ([written] { return written->load(); }));
+        };
+    };
+    const auto loads = [] (const char* preset)
+    {
+        return [preset] (C&)
+        {
+            auto entry = orlune::PresetStorage::loadMeta (
+                juce::File (ORLUNE_FACTORY_PRESETS_DIR).getChildFile (juce::String (preset) + ".orlpreset"));
+            entry.source = orlune::PresetSourceType::Factory;
+            juce::String error;
+            ASSERT_TRUE (processor->getPresetManager().tryLoadPreset (entry, orlune::ABSlot::A, &error)) << error;
+        };
+    };
+    using View = std::function<juce::Component& (C&)>;
+    const View header = [] (C& c) -> juce::Component& { return *PluginEditorTestAccess::headerPanel (*c.editor); };
+    const View macros = [] (C& c) -> juce::Component& { return *PluginEditorTestAccess::masterMacroOverlay (*c.editor); };
+    const View matrixBar = [] (C& c) -> juce::Component& { return *c.matrix().sourceBar; };
+    const View rackBar = [] (C& c) -> juce::Component& { return *c.rack().sourceBar; };
+    const View dock = [] (C& c) -> juce::Component& { return c.filterOrb (1); };
+    const View rail = [] (C& c) -> juce::Component& { return c.rail(); };
+    const View steps = [] (C& c) -> juce::Component& { return c.stepMatrix(); };
+    const View cutoff = [] (C& c) -> juce::Component& { return c.cutoffKnob(); };
+    const View envelope = [] (C& c) -> juce::Component& { return *PluginEditorTestAccess::synthPanel (*c.editor)->envelopePanels[0]; };
+    const View oscillator = [] (C& c) -> juce::Component& { return c.oscillator(); };
+    const View rows = [] (C& c) -> juce::Component& { return c.matrix().rowViewport; };
+
+    const View filterEnvelope = [] (C& c) -> juce::Component& { return *PluginEditorTestAccess::synthPanel (*c.editor)->envelopePanels[1]; };
+    const struct
+    {
+        const char* name;
+        Page page;
+        std::function<void (C&)> change;
+        View view;
+        std::function<void (C&)> prepare = {}; // shown before the change
+    } controls[] = {
+        {"the filter dock's LFO orb: a free rate", Page::filter, hostSets ({{"LFO1_SYNC", 0.0f}, {"LFO1_RATE", 6.0f}}), dock},
+        {"the matrix bar's LFO orbs: a division and a rate", Page::matrix,
+         hostSets ({{"LFO2_SYNC", 1.0f}, {"LFO2_RATE_SYNC", 3.0f}, {"LFO5_SYNC", 0.0f}, {"LFO5_RATE", 0.2f}}), matrixBar},
+        {"the FX bar's envelope orbs: the time scale", Page::rack, hostSets ({{"MSEG_TIME_SCALE", 3.5f}}), rackBar},
+        {"the Z rail's marker: OSC 1's table position", Page::forge, hostSets ({{"OSC1_WT_POSITION", 0.85f}}), rail},
+        {"a macro orb", Page::filter, hostSets ({{"MACRO2", 0.8f}}), macros},
+        {"a knob", Page::filter, hostSets ({{"FILTER1_CUTOFF", 3000.0f}}), cutoff},
+        {"the step matrix", Page::arp, hostSets ({{"ARP_STEP_3", 0.0f}, {"ARP_STEP_7", 0.0f}}), steps},
+        {"an envelope's mode", Page::synth, [hostSets] (C& c) { hostSets ({{"AMP_MODE_SWITCH", 1.0f - valueOf ("AMP_MODE_SWITCH")}}) (c); },
+         envelope},
+        {"an envelope's view lock after its MSEG ran as an LFO", Page::synth, hostSets ({{"FILTER_MODE_SWITCH", 0.0f}}),
+         filterEnvelope,
+         [] (C& c)
+         {
+             c.set ("FILTER_MODE_SWITCH", 1.0f);
+             c.set ("FILTER_MSEG_PLAY_MODE", 1.0f); // the view lock is held on while the MSEG runs as an LFO
+             c.frames();
+         }},
+        {"an oscillator", Page::synth, hostSets ({{"OSC1_SEMITONE", 7.0f}, {"OSC1_LEVEL", 0.3f}}), oscillator},
+        {"the header after a load", Page::filter, loads ("Acid Steps"), header},
+        {"the macro strip after a load", Page::filter, loads ("Aurora Dedav"), macros},
+        {"the matrix bar after a load", Page::matrix, loads ("Acid Steps"), matrixBar},
+        {"the filter dock after a load", Page::filter, loads ("Aurora Dedav"), dock},
+        {"the route rows after a load", Page::matrix, loads ("Acid Steps"), rows},
+        {"the step matrix after a load", Page::arp, loads ("Acid Steps"), steps},
+        {"the Z rail after a load", Page::forge, loads ("Aurora Dedav"), rail},
+        {"an envelope after a load", Page::synth, loads ("Aurora Dedav"), envelope},
+        {"an oscillator after a load", Page::synth, loads ("Aurora Dedav"), oscillator},
+    };
+    for (const auto& control : controls)
+    {
+        SCOPED_TRACE (control.name);
+        processor->setStateInformation (baseline.getData(), (int)baseline.getSize());
+        settle();
+        auto& matrixPage = *PluginEditorTestAccess::livingMatrixPanel (*editor);
+        matrixPage.pendingSlots.clear();
+        matrixPage.rebuildSynapsesFromState();
+        show (control.page);
+        settle();
+        if (control.prepare)
+            control.prepare (*this);
+        settle();
+        lastPictures.clear();
+        moving = {};
+        const auto before = picture (control.page, control.view (*this), "before");
+        const auto soundBefore = soundKey();
+
+        control.change (*this);
+        settle();
+        ASSERT_NE (soundKey(), soundBefore) << "the change changed the sound";
+        const auto shown = picture (control.page, control.view (*this), "shown");
+        juce::MemoryBlock sound;
+        processor->getStateInformation (sound);
+
+        showEditor();
+        processor->setStateInformation (sound.getData(), (int)sound.getSize());
+        settle();
+        show (control.page);
+        settle();
+        const auto opened = picture (control.page, control.view (*this), "opened");
+        const auto differing = drawingDifference (opened, shown, "shown");
+        EXPECT_TRUE (differing.isEmpty()) << "the control draws what an editor opened over the sound draws (it differs at "
+                                          << differing.toString() << ")";
+        if (!differing.isEmpty())
+        {
+            orlune::test::ui::writeToGallery (
+                before, (juce::String ("follows-") + control.name + "-before.png").replaceCharacters (" :/'", "__--"));
+            for (const auto& [phase, image] : lastPictures)
+                orlune::test::ui::writeToGallery (
+                    image, (juce::String ("follows-") + control.name + "-" + phase + ".png").replaceCharacters (" :/'", "__--"));
+        }
+    }
 }
 
 // An orb's ring drag that goes on while an Undo or a preset load comes (a key pressed, a MIDI
