@@ -174,8 +174,8 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
 
     for (const auto* id : {"OSC1_WT_POSITION", "OSC2_WT_POSITION"})
         if (auto* position = processor.getValueTreeState().getParameter (id))
-            wavetablePositionWatches.push_back (
-                std::make_unique<juce::ParameterAttachment> (*position, [this] (float) { followLinkedWavetablePosition(); }));
+            wavetablePositionWatches.push_back (std::make_unique<juce::ParameterAttachment> (
+                *position, [this] (float) { followLinkedWavetablePosition(); }));
     followLinkedWavetablePosition();
 }
 

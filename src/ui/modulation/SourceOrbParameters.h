@@ -45,7 +45,8 @@ inline Watches watch (juce::AudioProcessorValueTreeState& tree, const juce::Stri
     Watches watches;
     for (const auto& id : ids)
         if (auto* parameter = tree.getParameter (id))
-            watches.push_back (std::make_unique<juce::ParameterAttachment> (*parameter, [changed] (float) { changed(); }));
+            watches.push_back (
+                std::make_unique<juce::ParameterAttachment> (*parameter, [changed] (float) { changed(); }));
     return watches;
 }
 

@@ -279,7 +279,9 @@ public:
     {
         return picture (row.page, row.view ? row.view (*this) : pageView (row.page), phase);
     }
-    juce::Image picture (Page page, juce::Component& view, const char* phase)
+    // `watchMs` more of watching, for a drawing of an editor just opened (its live traces only
+    // start to move).
+    juce::Image picture (Page page, juce::Component& view, const char* phase, int watchMs = 0)
     {
         pointer.move ({1.0f, 1.0f});
         sameSelection (page);
@@ -292,13 +294,23 @@ public:
             if (image.isValid() && orlune::test::ui::sameImages (image, again))
                 break;
         }
-        if (moving.getBounds() != image.getBounds())
-            moving = juce::Image (juce::Image::SingleChannel, image.getWidth(), image.getHeight(), true);
-        if (again.getBounds() == image.getBounds())
-            for (int y = 0; y < image.getHeight(); ++y)
-                for (int x = 0; x < image.getWidth(); ++x)
-                    if (image.getPixelAt (x, y) != again.getPixelAt (x, y))
-                        moving.setPixelAt (x, y, juce::Colours::white);
+        const auto markMoving = [this, &image] (const juce::Image& later)
+        {
+            if (moving.getBounds() != image.getBounds())
+                moving = juce::Image (juce::Image::SingleChannel, image.getWidth(), image.getHeight(), true);
+            if (later.getBounds() == image.getBounds())
+                for (int y = 0; y < image.getHeight(); ++y)
+                    for (int x = 0; x < image.getWidth(); ++x)
+                        if (image.getPixelAt (x, y) != later.getPixelAt (x, y))
+                            moving.setPixelAt (x, y, juce::Colours::white);
+        };
+        markMoving (again);
+        for (int watched = 0; watched < watchMs; watched += 50)
+        {
+            juce::Thread::sleep (50);
+            frames();
+            markMoving (view.createComponentSnapshot (view.getLocalBounds()));
+        }
         lastPictures[phase] = image;
         return image;
     }
@@ -340,6 +352,16 @@ public:
         if (count <= 40)
             return {};
         lastPictures[juce::String (phase) + "-marked"] = marked;
+        return differing;
+    }
+    // Where the row's view, drawn now, differs from `reference`, once what moves slowly (a glow,
+    // a caret, a card easing in) has had the time to show it moves: a difference is looked at
+    // again over a second before it counts; a stale value stays.
+    juce::Rectangle<int> differenceThatStays (const juce::Image& reference, const Row& row, const char* phase)
+    {
+        auto differing = drawingDifference (reference, picture (row, phase), phase);
+        for (int look = 0; look < 5 && !differing.isEmpty(); ++look)
+            differing = drawingDifference (reference, picture (row.page, row.view ? row.view (*this) : pageView (row.page), phase, 200), phase);
         return differing;
     }
     // Writes the row's last pictures into the gallery, for a failure to be looked at.
@@ -512,7 +534,7 @@ public:
         bool drawn = true;
         if (pictures)
         {
-            const auto differing = drawingDifference (pictureBefore, picture (row, "undone"), "undone");
+            const auto differing = differenceThatStays (pictureBefore, row, "undone");
             drawn = differing.isEmpty();
             EXPECT_TRUE (drawn) << "the control draws the value Undo restored (it differs at " << differing.toString() << ")";
         }
@@ -522,7 +544,7 @@ public:
         EXPECT_EQ (stepKeys(), steps);
         if (pictures)
         {
-            const auto differing = drawingDifference (pictureAfter, picture (row, "redone"), "redone");
+            const auto differing = differenceThatStays (pictureAfter, row, "redone");
             const bool redrawn = differing.isEmpty();
             EXPECT_TRUE (redrawn) << "the control draws the value Redo restored (it differs at " << differing.toString() << ")";
             drawn = drawn && redrawn;
@@ -1384,7 +1406,7 @@ TEST_F (UndoCensus, EveryControlDrawsWhatALoadOrTheHostSet)
         control.change (*this);
         settle();
         ASSERT_NE (soundKey(), soundBefore) << "the change changed the sound";
-        const auto shown = picture (control.page, control.view (*this), "shown");
+        const auto shown = picture (control.page, control.view (*this), "shown", 400);
         juce::MemoryBlock sound;
         processor->getStateInformation (sound);
 
@@ -1393,8 +1415,11 @@ TEST_F (UndoCensus, EveryControlDrawsWhatALoadOrTheHostSet)
         settle();
         show (control.page);
         settle();
-        const auto opened = picture (control.page, control.view (*this), "opened");
-        const auto differing = drawingDifference (opened, shown, "shown");
+        const auto opened = picture (control.page, control.view (*this), "opened", 400);
+        auto differing = drawingDifference (opened, shown, "shown");
+        // What moves slowly in the opened editor has the time to show it moves; a stale value stays.
+        for (int look = 0; look < 5 && !differing.isEmpty(); ++look)
+            differing = drawingDifference (picture (control.page, control.view (*this), "opened", 200), shown, "shown");
         EXPECT_TRUE (differing.isEmpty()) << "the control draws what an editor opened over the sound draws (it differs at "
                                           << differing.toString() << ")";
         if (!differing.isEmpty())

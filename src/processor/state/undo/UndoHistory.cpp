@@ -265,8 +265,8 @@ void UndoHistory::beginContinuingNonParameter (const juce::String& name, std::ui
 
     flushPendingCommit();
     const auto recordedSince = stackGeneration - sinceGeneration;
-    if (nonParameterUndoActive || heldLevels > 0 || sinceGeneration > stackGeneration || lastUndoRedoGeneration > sinceGeneration ||
-        recordedSince == 0 || recordedSince > undoStack.size())
+    if (nonParameterUndoActive || heldLevels > 0 || sinceGeneration > stackGeneration ||
+        lastUndoRedoGeneration > sinceGeneration || recordedSince == 0 || recordedSince > undoStack.size())
     {
         beginNonParameter (name);
         return;
