@@ -99,9 +99,10 @@ bool PresetManager::loadThroughTransaction (orlune::PresetHost& processor, const
     if (processor.isIntentPreviewActive())
         processor.acceptIntentPreviewOnMessageThread();
 
-    // A gesture still open would otherwise record its step against the loaded sound.
+    // An edit still open would otherwise record its step against the loaded sound: what it did
+    // so far belongs to the step of the load, what it does after to a step of its own.
     processor.flushPendingUndoCommit();
-    processor.discardOpenGestureUndoBaseline();
+    processor.setAsideOpenUndoEdits();
     auto before = processor.captureUndoSnapshot();
     orlune::state::StagedUndoSnapshot staged{std::move (before.blob), std::move (before.key)};
     bool liveStateReplaced = false;
@@ -197,4 +198,5 @@ void PresetManager::recordLoad (const orlune::PresetInfo& preset, orlune::ABSlot
     dirtyTracker.setLoadedState (state);
     dirtyTracker.setCurrentState (state);
     currentPreset = preset;
+    currentPresetSound = parameters.state;
 }

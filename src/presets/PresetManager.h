@@ -120,7 +120,8 @@ public:
     //==============================================================================
     // Navigation and the init patch
 
-    // The live state's "uiPresetName", else the current preset's name, else "Init".
+    // The live state's "uiPresetName", else the current preset's name while its sound is the
+    // live one (no undo, redo or restore has replaced it since), else "Init".
     juce::String getCurrentPresetName() const;
 
     // The browser's list that next and previous walk, until cleared.
@@ -206,6 +207,9 @@ private:
     orlune::ABSlot currentSlot = orlune::ABSlot::A;
     orlune::DirtyStateTracker dirtyTracker;
     orlune::PresetInfo currentPreset;
+    // The live tree the current preset was loaded, saved or made into: a restore replaces the
+    // tree, so another one is a sound the current preset no longer names.
+    juce::ValueTree currentPresetSound;
     bool hasNavigationContext = false;
     orlune::QuerySpec navigationQuery;
     juce::String navigationPackId;

@@ -18,7 +18,7 @@ juce::String PresetManager::getCurrentPresetName() const
     const auto liveName = parameters.state.getProperty (presetNameProperty).toString();
     if (liveName.isNotEmpty())
         return liveName;
-    if (currentPreset.name.isNotEmpty())
+    if (currentPreset.name.isNotEmpty() && parameters.state == currentPresetSound)
         return currentPreset.name;
     // Made once: the performance page asks for the name on every tick.
     static const juce::String initName ("Init");

@@ -125,6 +125,7 @@ void PresetManager::adoptSavedState (const juce::ValueTree& liveState, const orl
     dirtyTracker.setLoadedState (liveState);
     dirtyTracker.setCurrentState (liveState);
     currentPreset = entry;
+    currentPresetSound = parameters.state;
 }
 
 SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& request)

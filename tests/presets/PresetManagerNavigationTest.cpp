@@ -324,3 +324,22 @@ TEST (PresetManagerNavigation, WithNothingToStepThroughTheArrowsWalkTheFactoryLi
         EXPECT_EQ (manager.getCurrentPreset().name, factory[(size_t)(at + 1) % factory.size()]);
     }
 }
+
+// The name is the sound's: an undo back to a sound that carries none (the first-run sound)
+// names it "Init", not the preset whose load it undid, and a redo names the preset again.
+TEST (PresetManagerNavigation, TheNameAfterUndoAndRedoIsTheSoundsThatPlays)
+{
+    PresetManagerRig rig;
+    auto& history = rig.processor.soundState().undoHistory();
+    ASSERT_FALSE (rig.processor.getValueTreeState().state.hasProperty ("uiPresetName"));
+    const auto preset = rig.writePreset ("Presets/Named.orlpreset", rig.soundWith ({{"FILTER1_CUTOFF", 700.0f}}));
+    ASSERT_TRUE (rig.manager.tryLoadPreset (preset, ABSlot::A, nullptr));
+    ASSERT_EQ (rig.manager.getCurrentPresetName(), "Named");
+
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !rig.processor.isStateLoadInProgress(); }));
+    history.undo();
+    EXPECT_EQ (rig.manager.getCurrentPresetName(), "Init");
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !rig.processor.isStateLoadInProgress(); }));
+    history.redo();
+    EXPECT_EQ (rig.manager.getCurrentPresetName(), "Named");
+}

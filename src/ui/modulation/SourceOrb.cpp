@@ -184,6 +184,15 @@ void SourceOrb::setValueFromGesture (float newValue)
     repaint();
 }
 
+void SourceOrb::showParameterValue (float newValue)
+{
+    newValue = juce::jlimit (0.0f, 1.0f, newValue);
+    if (valueGestureActive || newValue == value)
+        return;
+    value = newValue;
+    repaint();
+}
+
 void SourceOrb::showContextMenu()
 {
     juce::PopupMenu menu;

@@ -4,6 +4,7 @@
 #include "core/OrluneDataPaths.h"
 #include "presets/PresetFixtures.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetStorage.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
 #include "ui/editor/EditorTestFixture.h"
@@ -16,6 +17,8 @@
 #include "ui/support/PluginEditorTestAccess.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -315,6 +318,66 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
         OrluneDevIntentPanelTestAccess::dataLog (panel).waitUntilWritten();
         EXPECT_EQ (orlune::test::readLogLines (OrluneDevIntentPanelTestAccess::dataLog (panel).getSessionFile()).size(), lines.size());
         OrluneDevIntentPanelTestAccess::dataLog (panel).getSessionFile().deleteFile();
+    }
+}
+
+// From the first-run sound, the header names the sound that plays through loads of the shipped
+// library, "Initialize Preset", and the header's undo and redo: each Undo and Redo brings back
+// the name with the sound (before, undoing the first load left its name over the first-run
+// sound).
+class HeaderNamesWhatPlays : public EditorTestFixture
+{
+};
+
+TEST_F (HeaderNamesWhatPlays, AfterEachUndoAndRedo)
+{
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
+    auto& manager = processor->getPresetManager();
+    const auto shown = [&header]
+    {
+        EXPECT_TRUE (pumpMessagesUntil ([] { return !processor->isStateLoadInProgress(); }));
+        EXPECT_TRUE (orlune::test::pumpPostedMessages());
+        return header.presetNameButton.getButtonText();
+    };
+    const auto load = [&manager] (const char* name)
+    {
+        auto entry = orlune::PresetStorage::loadMeta (
+            juce::File (ORLUNE_FACTORY_PRESETS_DIR).getChildFile (juce::String (name) + ".orlpreset"));
+        entry.source = orlune::PresetSourceType::Factory;
+        juce::String error;
+        ASSERT_TRUE (manager.tryLoadPreset (entry, orlune::ABSlot::A, &error)) << error;
+    };
+    const auto press = [&shown] (juce::Button& button)
+    {
+        ASSERT_TRUE (button.isEnabled()) << button.getButtonText();
+        button.triggerClick();
+        shown();
+    };
+
+    ASSERT_EQ (shown(), "Init");
+    const struct
+    {
+        const char* action;
+        std::function<void()> run;
+        const char* name; // what the header shows after it
+    } steps[] = {
+        {"load", [&] { load ("Acid Line"); }, "Acid Line"},
+        {"load", [&] { load ("Acid Steps"); }, "Acid Steps"},
+        {"Undo", [&] { press (header.undoButton); }, "Acid Line"},
+        {"Undo", [&] { press (header.undoButton); }, "Init"},
+        {"Redo", [&] { press (header.redoButton); }, "Acid Line"},
+        {"Redo", [&] { press (header.redoButton); }, "Acid Steps"},
+        {"Initialize Preset", [&] { manager.loadInitPreset(); }, "Init"},
+        {"Undo", [&] { press (header.undoButton); }, "Acid Steps"},
+        {"Redo", [&] { press (header.redoButton); }, "Init"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (juce::String (step.action) + " to " + step.name);
+        step.run();
+        EXPECT_EQ (shown(), step.name);
     }
 }
 } // namespace
