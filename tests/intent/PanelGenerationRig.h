@@ -13,6 +13,7 @@
 #include "intent/perception/EmbeddedWavetableBehaviorData.h"
 #include "intent/perception/WavetableBehaviorLibrary.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetStorage.h"
 #include "processor/PluginProcessor.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/WavetableCatalog.h"
@@ -513,8 +514,8 @@ public:
         return addRackModule (type, -1);
     }
     // Takes every module of `type` out of the live rack, as the rack editor does (its chain in
-    // the sound state follows).
-    static void removeRackModules (const juce::String& type)
+    // the sound state follows). `type` is a copy: it may be a rack entry's own, which goes.
+    static void removeRackModules (const juce::String type)
     {
         auto& rack = *processor().getZuzorudivEngine();
         for (int p = rack.getMirrorCount(); --p >= 0;)
@@ -530,17 +531,10 @@ public:
     static intent::OrluneIntentResult generate (const juce::String& prompt, bool transform)
     {
         auto& p = processor();
-        intent::OrluneIntentRequest request;
-        request.prompt = prompt;
-        request.candidateCount = 4;
-        request.refineCurrent = transform;
-        request.seedMode =
-            transform ? intent::OrluneSeedMode::VariationOfCurrent : intent::OrluneSeedMode::CreateFromInit;
-
         intent::OrluneSeedState seed;
-        seed.seedMode = request.seedMode;
         if (transform)
         {
+            seed.seedMode = intent::OrluneSeedMode::VariationOfCurrent;
             seed.state = p.copyCurrentStateForIntentTransformSeed();
             seed.sourceName = "current_loaded_patch";
             seed.loadedPatchIndependent = false;
@@ -551,10 +545,31 @@ public:
                 intent::OrluneInitStateProvider (p.getPresetManager(), p.getValueTreeState()).createInitState();
             EXPECT_TRUE (init.success) << init.error;
             EXPECT_EQ (init.source, "factory_init_preset_dahdsr") << "a Create is seeded from the factory INIT";
+            seed.seedMode = intent::OrluneSeedMode::CreateFromInit;
             seed.state = init.state;
             seed.sourceName = init.source;
-            seed.loadedPatchIndependent = true;
         }
+        return generateFrom (prompt, seed);
+    }
+
+    // A new sound seeded from a library preset's state, as the panel's Library Seed mode runs it.
+    static intent::OrluneIntentResult generateFromLibrarySeed (const juce::String& prompt, const juce::ValueTree& state)
+    {
+        intent::OrluneSeedState seed;
+        seed.seedMode = intent::OrluneSeedMode::RetrievalSeed;
+        seed.state = state;
+        seed.sourceName = "library:seed";
+        return generateFrom (prompt, seed);
+    }
+
+    static intent::OrluneIntentResult generateFrom (const juce::String& prompt, const intent::OrluneSeedState& seed)
+    {
+        auto& p = processor();
+        intent::OrluneIntentRequest request;
+        request.prompt = prompt;
+        request.candidateCount = 4;
+        request.refineCurrent = seed.seedMode == intent::OrluneSeedMode::VariationOfCurrent;
+        request.seedMode = seed.seedMode;
 
         orlune::PresetCompatibilityAnalyzer::Resolver resolver;
         resolver.wavetableSetName = [&p] (int slot) { return p.getWavetableCatalogEntryForSlot (slot).name; };
@@ -581,6 +596,35 @@ public:
         // rack's engine sync) happens before anyone plays.
         runMessageLoopFor (50);
         return applied;
+    }
+
+    // Keeps the previewed candidate as the panel's Accept does.
+    static void accept()
+    {
+        juce::String report;
+        ASSERT_TRUE (processor().acceptIntentPreviewOnMessageThread (&report)) << report;
+        runMessageLoopFor (50);
+    }
+
+    // Saves the live sound as a user preset named `name` through the preset manager, as the
+    // panel's Save does, and loads it into `reopened` (a processor made as the app makes it,
+    // standing for the app started again) as the preset browser loads it.
+    static void saveAndReopen (const juce::String& name, MirewhelpAudioProcessor& reopened)
+    {
+        juce::File saved;
+        juce::String message;
+        processor().getPresetManager().savePreset (name,
+                                                   [&] (const PresetManager::SaveResult& result)
+                                                   {
+                                                       saved = result.savedFile;
+                                                       message = result.message;
+                                                   });
+        ASSERT_TRUE (saved.existsAsFile()) << name << ": " << message;
+        juce::String error;
+        ASSERT_TRUE (reopened.getPresetManager().tryLoadPreset (PresetStorage::loadMeta (saved),
+                                                                reopened.getPresetManager().getCurrentSlot(), &error))
+            << name << ": " << error;
+        runMessageLoopFor (50);
     }
 
     // A Transform of `base` (made the live sound first), each candidate previewed in turn:
@@ -677,6 +721,18 @@ public:
         changes["AMP_MODE_SWITCH"] = 0.0f;
         changes["RELEASE"] = 0.05f;
         return listenWith (changes).tailOverHeldDb (0.2, 1.2);
+    }
+
+    // With the sound's own release, the tail 0.5 .. 1.5 s after the note-off against the same
+    // sound with every Reverb's mix at 0, in dB: what the reverb adds to the tail. Both without
+    // the echoes of a delay, which are not the sound's release.
+    static double reverbTailOverDryDb()
+    {
+        const auto echoless = silenced ({"Delay"});
+        auto dryChanges = silenced ({"Reverb", "Delay"});
+        const auto wet = listenWith (echoless).tailEnergy();
+        const auto dry = listenWith (dryChanges).tailEnergy();
+        return decibels (wet / std::max (dry, 1.0e-30));
     }
 
     // Makes the current live sound, with these changes, the base of a Transform. A global FX

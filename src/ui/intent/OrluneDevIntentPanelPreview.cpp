@@ -3,6 +3,7 @@
 
 #include "ui/intent/OrluneDevIntentPanel.h"
 
+#include "intent/compiler/FxRackRoom.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/intentpreview/IntentStateTree.h"
 #include "ui/intent/VelmiraPlainWords.h"
@@ -85,7 +86,11 @@ void OrluneDevIntentPanel::previewCandidate (int index)
                                                                           : VelmiraUserOutcomeKind::Success;
             rebuildHeardChips();
         }
-        setStatus ("Preview " + n + ": " + candidateLongLabel (index) + " - not Current", false, false);
+        // A new sound from a seed whose rack was full plays without what it had no room for.
+        const auto noRoom = rackFullMessage (modulesWithoutRoom (candidate.state));
+        setStatus ("Preview " + n + ": " + candidateLongLabel (index) + " - not Current" +
+                       (noRoom.isNotEmpty() ? ". " + noRoom : juce::String()),
+                   false, false);
     }
     else
     {
@@ -99,9 +104,11 @@ void OrluneDevIntentPanel::previewCandidate (int index)
         lastResult.resolved = true;
         lastResult.userOutcomeKind = VelmiraUserOutcomeKind::PreviewRestored;
         lastResult.developerFailureReason = "Preview " + n + " failed live apply verification: " + error;
-        lastResult.userMessage = kPreviewRestoredMessage;
+        // A module the rack has no room for is said plainly.
+        const auto noRoom = rackFullMessage (modulesWithoutRoom (candidate.state));
+        lastResult.userMessage = noRoom.isNotEmpty() ? noRoom + " Your patch was restored." : kPreviewRestoredMessage;
         rebuildHeardChips();
-        setStatus (kPreviewRestoredMessage, false, false);
+        setStatus (lastResult.userMessage, false, false);
     }
 
     if (fullState)
