@@ -1,5 +1,6 @@
 #include "intent/PanelGenerationRig.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -48,8 +49,6 @@ Verdict reverbHeard (const intent::OrluneCandidate&)
 
 TEST_P (ReverbEarTest, ACreatedReverbIsHeard)
 {
-    GTEST_SKIP() << "Known fault: a pad's own long release hides its reverb's tail, and a shimmer, prism or event "
-                    "horizon reverb plays 22 to 32 dB under the held note";
     expectCreates ({"pad with big hall reverb", "warm analog pad with big hall reverb", "lead with reverb",
                     "cathedral choir pad", "dreamy keys with lots of reverb", "plate reverb on a soft pad",
                     "ambient reverb pad", "bass with a bit of reverb", "huge hall strings",
@@ -58,6 +57,119 @@ TEST_P (ReverbEarTest, ACreatedReverbIsHeard)
                     "pluck with a long reverb tail"},
                    "a reverb heard after the note: alone within 20 dB of the held note, and a tail 3 dB over the dry's",
                    reverbHeard);
+}
+
+// What one candidate's reverb is, heard: its engine and size on the rack, the reverb alone
+// (release 50 ms, delays silent) against the held note, and how long that takes to fall 40 dB.
+struct ReverbHeard
+{
+    int engine = -1;
+    float size = 0.0f;
+    double aloneDb = -300.0, fallSeconds = 0.0;
+};
+
+std::vector<ReverbHeard> reverbsOf (const char* prompt)
+{
+    std::vector<ReverbHeard> heard;
+    const auto result = PromptEarTest::generate (prompt, false);
+    for (const auto& candidate : result.candidates)
+    {
+        PromptEarTest::preview (candidate, false);
+        ReverbHeard one;
+        if (PromptEarTest::playedLane ("Reverb") >= 0)
+        {
+            one.engine = (int)std::lround (PromptEarTest::live (PromptEarTest::rackParam ("Reverb", "REVERB_ALGORITHM")));
+            one.size = PromptEarTest::live (PromptEarTest::rackParam ("Reverb", "REVERB_SIZE"));
+            auto cut = PromptEarTest::silenced ({"Delay"});
+            cut["AMP_MODE_SWITCH"] = 0.0f;
+            cut["RELEASE"] = 0.05f;
+            const auto alone = PromptEarTest::listenWith (cut);
+            one.aloneDb = alone.tailOverHeldDb (0.2, 1.2);
+            one.fallSeconds = alone.secondsToFallAfterNoteOff (-40.0);
+        }
+        heard.push_back (one);
+    }
+    PromptEarTest::backToStart();
+    return heard;
+}
+
+double meanAloneDb (const std::vector<ReverbHeard>& heard)
+{
+    double sum = 0.0;
+    for (const auto& one : heard)
+        sum += one.aloneDb;
+    return heard.empty() ? -300.0 : sum / (double)heard.size();
+}
+
+juce::String describe (const std::vector<ReverbHeard>& heard)
+{
+    juce::String text;
+    for (const auto& one : heard)
+        text << " [engine " << one.engine << ", size " << juce::String (one.size, 2) << ", alone " << dB (one.aloneDb)
+             << ", 40 dB down " << juce::String (one.fallSeconds, 2) << " s]";
+    return text;
+}
+
+// Each reverb engine the words choose plays its wet as loud as the Legacy engine plays the
+// same space for the same words without the engine's: the mean reverb alone of the four
+// candidates within 5 dB of the twin prompt's, every candidate on the engine, and each heard
+// (alone within 20 dB of the held note, a tail 3 dB over the dry's).
+TEST_P (ReverbEarTest, EveryEngineIsHeardAtItsSpacesLevel)
+{
+    struct Row
+    {
+        const char* prompt;
+        const char* legacyTwin;
+        int engine;
+    };
+    const Row rows[] = {
+        {"big hall shimmer pad", "big hall pad", 2},
+        {"shimmer pad in a cathedral", "pad in a cathedral", 2},
+        {"keys with a shimmering plate", "keys with a plate reverb", 2},
+        {"prism reverb pad", "reverb pad", 2},
+        {"event horizon hall on a pad", "hall on a pad", 1},
+        {"strings with an event horizon reverb", "strings with reverb", 1},
+        {"singularity reverb pad", "reverb pad", 3},
+        {"black hole reverb drone", "reverb drone", 3},
+    };
+    for (const auto& row : rows)
+    {
+        const auto engine = reverbsOf (row.prompt);
+        const auto legacy = reverbsOf (row.legacyTwin);
+        ASSERT_EQ (engine.size(), 4u) << row.prompt;
+        for (const auto& one : engine)
+            EXPECT_EQ (one.engine, row.engine) << row.prompt << ":" << describe (engine);
+        EXPECT_NEAR (meanAloneDb (engine), meanAloneDb (legacy), 5.0)
+            << "\"" << row.prompt << "\" against \"" << row.legacyTwin << "\":" << describe (engine) << " against"
+            << describe (legacy);
+    }
+    expectCreates ({"big hall shimmer pad", "shimmer pad in a cathedral", "keys with a shimmering plate",
+                    "prism reverb pad", "event horizon hall on a pad", "strings with an event horizon reverb",
+                    "singularity reverb pad", "black hole reverb drone"},
+                   "a reverb heard after the note: alone within 20 dB of the held note, and a tail 3 dB over the dry's",
+                   reverbHeard);
+}
+
+// A hall keeps its hall when "shimmer" or "prism" joins the words: the same size or larger
+// and a tail as long, slot by slot, at the hall's level.
+TEST_P (ReverbEarTest, AHallKeepsItsHallWhenShimmerJoinsIt)
+{
+    for (const auto& [shimmer, hall] :
+         {std::pair{"big hall shimmer pad", "big hall pad"}, std::pair{"pad in a concert hall with shimmer", "pad in a concert hall"},
+          std::pair{"huge hall strings with a prism shimmer", "huge hall strings"}})
+    {
+        const auto shimmering = reverbsOf (shimmer);
+        const auto plain = reverbsOf (hall);
+        ASSERT_EQ (shimmering.size(), plain.size()) << shimmer;
+        for (size_t slot = 0; slot < plain.size(); ++slot)
+        {
+            EXPECT_GE (shimmering[slot].size, plain[slot].size - 0.005f) << shimmer << ", candidate " << slot + 1;
+            EXPECT_GE (shimmering[slot].fallSeconds, 0.9 * plain[slot].fallSeconds)
+                << shimmer << ", candidate " << slot + 1 << ":" << describe (shimmering) << " against" << describe (plain);
+        }
+        EXPECT_NEAR (meanAloneDb (shimmering), meanAloneDb (plain), 5.0)
+            << shimmer << ":" << describe (shimmering) << " against" << describe (plain);
+    }
 }
 
 // A room is short and quiet by design: its reflections are heard right after the note, not a
