@@ -181,8 +181,7 @@ TEST_P (RequestedEffectPlays, InATransformOfTheLiveSound)
                     EXPECT_FALSE (processor().isIntentPreviewActive()) << at;
                     EXPECT_EQ (processor().getZuzorudivEngine()->getMirrorCount(), 8) << at;
                     EXPECT_EQ (intent::rackFullMessage (intent::modulesWithoutRoom (candidate.state)),
-                               "The FX rack is full, so the " + juce::String (effect.type) +
-                                   " this sound asks for could not be added. Remove a module from the rack to make room.")
+                               "The FX rack is full: no room for the " + juce::String (effect.type) + ".")
                         << at;
                     continue;
                 }

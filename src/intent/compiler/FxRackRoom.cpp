@@ -80,14 +80,16 @@ juce::StringArray modulesWithoutRoom (const juce::ValueTree& state)
     return noRoom;
 }
 
-juce::String rackFullMessage (const juce::StringArray& types)
+juce::String moduleNames (const juce::StringArray& types)
 {
-    if (types.isEmpty())
-        return {};
-    auto named = types[0];
+    juce::String named = types[0];
     for (int i = 1; i < types.size(); ++i)
         named << (i == types.size() - 1 ? " and " : ", ") << types[i];
-    return "The FX rack is full, so the " + named + " this sound asks for could not be added. Remove a module from "
-           "the rack to make room.";
+    return named;
+}
+
+juce::String rackFullMessage (const juce::StringArray& types)
+{
+    return types.isEmpty() ? juce::String() : "The FX rack is full: no room for the " + moduleNames (types) + ".";
 }
 } // namespace orlune::intent

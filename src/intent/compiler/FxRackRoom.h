@@ -30,8 +30,10 @@ int laneForJoiningModule (const std::vector<velmiraperf::FxInstance>& rack, cons
 // (a state without a chain plays the classic layout, which holds them all).
 juce::StringArray modulesWithoutRoom (const juce::ValueTree& state);
 
-// What a user is told when the rack had no room: "The FX rack is full, so the Reverb this
-// sound asks for could not be added. Remove a module from the rack to make room." (the types
-// joined with "and"); empty for no types.
+// The types in words: "Reverb", "Delay and Reverb", "Distortion, Delay and Reverb".
+juce::String moduleNames (const juce::StringArray& types);
+
+// What a user is told when the rack had no room, short enough for the panel's status line:
+// "The FX rack is full: no room for the Reverb."; empty for no types.
 juce::String rackFullMessage (const juce::StringArray& types);
 } // namespace orlune::intent

@@ -87,10 +87,16 @@ void OrluneDevIntentPanel::previewCandidate (int index)
             rebuildHeardChips();
         }
         // A new sound from a seed whose rack was full plays without what it had no room for.
-        const auto noRoom = rackFullMessage (modulesWithoutRoom (candidate.state));
-        setStatus ("Preview " + n + ": " + candidateLongLabel (index) + " - not Current" +
-                       (noRoom.isNotEmpty() ? ". " + noRoom : juce::String()),
-                   false, false);
+        if (const auto noRoom = modulesWithoutRoom (candidate.state); !noRoom.isEmpty())
+        {
+            appendDetailLine (rackFullMessage (noRoom) + " Remove a module from the rack to make room.");
+            setStatus ("Preview " + n + " plays without its " + moduleNames (noRoom) + ": the FX rack is full.", false,
+                       false);
+        }
+        else
+        {
+            setStatus ("Preview " + n + ": " + candidateLongLabel (index) + " - not Current", false, false);
+        }
     }
     else
     {
@@ -105,8 +111,11 @@ void OrluneDevIntentPanel::previewCandidate (int index)
         lastResult.userOutcomeKind = VelmiraUserOutcomeKind::PreviewRestored;
         lastResult.developerFailureReason = "Preview " + n + " failed live apply verification: " + error;
         // A module the rack has no room for is said plainly.
-        const auto noRoom = rackFullMessage (modulesWithoutRoom (candidate.state));
-        lastResult.userMessage = noRoom.isNotEmpty() ? noRoom + " Your patch was restored." : kPreviewRestoredMessage;
+        const auto noRoom = modulesWithoutRoom (candidate.state);
+        if (!noRoom.isEmpty())
+            appendDetailLine (rackFullMessage (noRoom) + " Remove a module from the rack to make room.");
+        lastResult.userMessage =
+            noRoom.isEmpty() ? juce::String (kPreviewRestoredMessage) : rackFullMessage (noRoom) + " Your patch was restored.";
         rebuildHeardChips();
         setStatus (lastResult.userMessage, false, false);
     }
