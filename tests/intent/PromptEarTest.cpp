@@ -190,20 +190,16 @@ TEST_P (ReverbEarTest, ACreatedRoomIsHeardRightAfterTheNote)
 }
 
 // More reverb on a sound that has none (the start's rack without its Reverb): the preview
-// inserts a Reverb, which is heard.
+// inserts a Reverb, which is heard over the sound's own release.
 TEST_P (ReverbEarTest, AReverbATransformAddsIsHeard)
 {
     removeRackModules ("Reverb");
     const auto base = baseWith ({});
     expectTransforms (base,
                       {"more reverb", "add reverb", "add some hall reverb", "make it wetter", "put it in a big hall",
-                       "give it a lot more reverb"},
-                      "a reverb heard after the note, within 20 dB of the held note",
-                      [] (const intent::OrluneCandidate&)
-                      {
-                          const auto alone = reverbAloneDb();
-                          return Verdict{alone >= -20.0, "reverb alone " + dB (alone)};
-                      });
+                       "give it a lot more reverb", "could use some reverb", "reverb please, a big one"},
+                      "a reverb heard after the note: alone within 20 dB of the held note, and a tail 3 dB over the dry's",
+                      reverbHeard);
 }
 
 // Over a Legacy Reverb the sound already plays, a Transform keeps the engine, and more or less
