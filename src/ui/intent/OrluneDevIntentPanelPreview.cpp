@@ -3,6 +3,7 @@
 
 #include "ui/intent/OrluneDevIntentPanel.h"
 
+#include "intent/compiler/FxRackRoom.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/intentpreview/IntentStateTree.h"
 #include "ui/intent/VelmiraPlainWords.h"
@@ -85,7 +86,17 @@ void OrluneDevIntentPanel::previewCandidate (int index)
                                                                           : VelmiraUserOutcomeKind::Success;
             rebuildHeardChips();
         }
-        setStatus ("Preview " + n + ": " + candidateLongLabel (index) + " - not Current", false, false);
+        // A new sound from a seed whose rack was full plays without what it had no room for.
+        if (const auto noRoom = modulesWithoutRoom (candidate.state); !noRoom.isEmpty())
+        {
+            appendDetailLine (rackFullMessage (noRoom) + " Remove a module from the rack to make room.");
+            setStatus ("Preview " + n + " plays without its " + moduleNames (noRoom) + ": the FX rack is full.", false,
+                       false);
+        }
+        else
+        {
+            setStatus ("Preview " + n + ": " + candidateLongLabel (index) + " - not Current", false, false);
+        }
     }
     else
     {
@@ -99,9 +110,14 @@ void OrluneDevIntentPanel::previewCandidate (int index)
         lastResult.resolved = true;
         lastResult.userOutcomeKind = VelmiraUserOutcomeKind::PreviewRestored;
         lastResult.developerFailureReason = "Preview " + n + " failed live apply verification: " + error;
-        lastResult.userMessage = kPreviewRestoredMessage;
+        // A module the rack has no room for is said plainly.
+        const auto noRoom = modulesWithoutRoom (candidate.state);
+        if (!noRoom.isEmpty())
+            appendDetailLine (rackFullMessage (noRoom) + " Remove a module from the rack to make room.");
+        lastResult.userMessage =
+            noRoom.isEmpty() ? juce::String (kPreviewRestoredMessage) : rackFullMessage (noRoom) + " Your patch was restored.";
         rebuildHeardChips();
-        setStatus (kPreviewRestoredMessage, false, false);
+        setStatus (lastResult.userMessage, false, false);
     }
 
     if (fullState)
