@@ -191,9 +191,6 @@ void OrluneDevIntentPanel::timerCallback()
         stopTimer();
         return;
     }
-    // A preview ended or begun behind the panel (an undo, a host) changes what Restore can do.
-    if (restoreButton.isEnabled() != canRestorePrevious())
-        updateActionStates();
     if (!isReady() || hasLivePreview())
         return;
     followUndoOfAccept();

@@ -260,7 +260,8 @@ TEST_P (OrluneDevIntentPanelInAppTest, APromptRefusedOverAPreviewKeepsRestorePre
         EXPECT_FALSE (Access::restoreButton (panel()).isEnabled()) << "nothing is left to restore";
     }
 
-    // An Undo (the key, or the host's) ends such a preview behind the panel: Restore goes with it.
+    // An Undo (the key, or the host's) ends such a preview behind the panel: Restore goes with
+    // it, as the processor's change reaches the panel.
     generate ("warm pad", 0);
     generate ("kick", 0);
     ASSERT_TRUE (Access::restoreButton (panel()).isEnabled());
