@@ -93,8 +93,8 @@ juce::String unmadeRequestMessage (UnmadeRequest request, const juce::String& pr
             if (genre == nullptr)
                 return "Velmira makes sounds, not genres. Try: warm pad, plucky bass, soft keys.";
             const auto& sounds = genre->sounds;
-            return "Velmira makes sounds, not genres. Try: " + textOf (genre->written) + " " + textOf (sounds[0]) + ", " +
-                   textOf (sounds[1]) + " or " + textOf (sounds[2]) + ".";
+            return "Velmira makes sounds, not genres. Try: " + textOf (genre->written) + " " + textOf (sounds[0]) +
+                   ", " + textOf (sounds[1]) + " or " + textOf (sounds[2]) + ".";
         }
         case UnmadeRequest::none: break;
     }

@@ -41,9 +41,12 @@ std::string startName (const ::testing::TestParamInfo<AppStart>& info)
 {
     switch (info.param)
     {
-        case AppStart::FirstRun: return "FirstRun";
-        case AppStart::FactoryInit: return "FactoryInit";
-        case AppStart::FactoryPresetWithFx: return "FactoryPresetWithFx";
+    case AppStart::FirstRun:
+        return "FirstRun";
+    case AppStart::FactoryInit:
+        return "FactoryInit";
+    case AppStart::FactoryPresetWithFx:
+        return "FactoryPresetWithFx";
     }
     return "Unknown";
 }
@@ -53,9 +56,12 @@ juce::String factoryPresetOf (AppStart start)
 {
     switch (start)
     {
-        case AppStart::FirstRun: return {};
-        case AppStart::FactoryInit: return "INIT";
-        case AppStart::FactoryPresetWithFx: return "Vintage Mono";
+    case AppStart::FirstRun:
+        return {};
+    case AppStart::FactoryInit:
+        return "INIT";
+    case AppStart::FactoryPresetWithFx:
+        return "Vintage Mono";
     }
     return {};
 }
@@ -82,7 +88,8 @@ protected:
                     entry = &candidate;
             ASSERT_NE (entry, nullptr) << preset;
             juce::String error;
-            ASSERT_TRUE (processor->getPresetManager().tryLoadPreset (*entry, processor->getPresetManager().getCurrentSlot(), &error))
+            ASSERT_TRUE (processor->getPresetManager().tryLoadPreset (
+                *entry, processor->getPresetManager().getCurrentSlot(), &error))
                 << error;
         }
         orlune::test::pumpMessagesUntil ([] { return false; }, 50);
@@ -212,7 +219,8 @@ TEST_P (OrluneDevIntentPanelInAppTest, TransformCandidatesAreNamedAfterTheirBase
         {
             SCOPED_TRACE ("candidate " + juce::String (slot + 1));
             EXPECT_EQ (Access::candidateSoundName (panel(), slot), name);
-            EXPECT_TRUE (Access::candidateTooltip (panel(), slot).endsWith ("\n" + name)) << Access::candidateTooltip (panel(), slot);
+            EXPECT_TRUE (Access::candidateTooltip (panel(), slot).endsWith ("\n" + name))
+                << Access::candidateTooltip (panel(), slot);
             EXPECT_TRUE (details.contains ("\n  " + juce::String (slot + 1) + ". " + name + "\n")) << details;
         }
         EXPECT_TRUE (details.contains ("\nPreview applied: " + name + "\n")) << details;
@@ -268,7 +276,8 @@ TEST_P (OrluneDevIntentPanelInAppTest, APromptRefusedOverAPreviewKeepsRestorePre
     orlune::test::pumpMessagesUntil ([] { return false; }, 100); // the preview's load settles
     processor->soundState().undoHistory().undo();
     ASSERT_FALSE (processor->isIntentPreviewActive());
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([this] { return !Access::restoreButton (panel()).isEnabled(); }, 3000));
+    EXPECT_TRUE (
+        orlune::test::pumpMessagesUntil ([this] { return !Access::restoreButton (panel()).isEnabled(); }, 3000));
 }
 
 // After the accepted sound is saved through the panel's Save, the status line says so, in the
@@ -291,7 +300,8 @@ TEST_P (OrluneDevIntentPanelInAppTest, TheStatusLineAfterASaveSaysWhatWasSaved)
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getTextEditor ("presetName")->getText(), accepted);
     static_cast<juce::Component*> (dialog)->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    ASSERT_TRUE (
+        orlune::test::pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
 
     EXPECT_TRUE (userLibrary.get().getChildFile (accepted + ".orlpreset").existsAsFile());
     EXPECT_EQ (Access::statusText (panel()), "Saved as '" + accepted + "'. Transform it or make a new sound.");

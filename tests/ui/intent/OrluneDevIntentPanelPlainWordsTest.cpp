@@ -177,7 +177,8 @@ TEST (VelmiraPlainWords, SoundsAreNamedAfterTheirCandidateOrTheirBaseAndTheChang
     EXPECT_EQ (soundNameOf ("Safe Core: hall reverb pad"), "Safe Core hall reverb pad");
     EXPECT_EQ (soundNameOf ("Polished Space: FX"), "Polished Space FX");
     EXPECT_EQ (soundNameOf ("Generated Orlune Preset"), "Generated Orlune Preset");
-    EXPECT_EQ (soundNameOf ("Living Motion: 1/4 delay pluck"), "Living Motion 1-4 delay pluck") << "no folder separator";
+    EXPECT_EQ (soundNameOf ("Living Motion: 1/4 delay pluck"), "Living Motion 1-4 delay pluck")
+        << "no folder separator";
 
     const auto longBase = juce::String ("Safe Core hall reverb pad, shorter release, brighter, more drive");
     const struct
@@ -197,7 +198,8 @@ TEST (VelmiraPlainWords, SoundsAreNamedAfterTheirCandidateOrTheirBaseAndTheChang
         {"", "darker", "Init, darker"},
         {"INIT", "darker", "INIT, darker"},
         {"Vintage Mono", "   ", "Vintage Mono"},
-        {"Vintage Mono", "a much much darker and slower sound with a very long tail indeed", "Vintage Mono, a much much darker and slower sound with"},
+        {"Vintage Mono", "a much much darker and slower sound with a very long tail indeed",
+         "Vintage Mono, a much much darker and slower sound with"},
         {longBase, "wider", "Safe Core hall reverb pad, wider"},
     };
     for (const auto& row : transforms)
