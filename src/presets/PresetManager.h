@@ -123,6 +123,10 @@ public:
     // The live state's "uiPresetName", else the current preset's name while its sound is the
     // live one (no undo, redo or restore has replaced it since), else "Init".
     juce::String getCurrentPresetName() const;
+    // Names the live sound (a sound made, not loaded): its "uiPresetName" becomes `name`, which
+    // the header shows and a save offers. No file changes; the name is part of the sound, so a
+    // restore or an undo of it brings back the name with the sound. Message thread.
+    void nameCurrentSound (const juce::String& name);
 
     // The browser's list that next and previous walk, until cleared.
     void setNavigationContext (const orlune::QuerySpec& query, const juce::String& packId);

@@ -25,6 +25,11 @@ juce::String PresetManager::getCurrentPresetName() const
     return initName;
 }
 
+void PresetManager::nameCurrentSound (const juce::String& name)
+{
+    parameters.state.setProperty (presetNameProperty, name, nullptr);
+}
+
 void PresetManager::setNavigationContext (const orlune::QuerySpec& query, const juce::String& packId)
 {
     hasNavigationContext = true;

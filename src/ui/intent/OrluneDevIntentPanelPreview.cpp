@@ -4,9 +4,9 @@
 #include "ui/intent/OrluneDevIntentPanel.h"
 
 #include "intent/compiler/FxRackRoom.h"
+#include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/intentpreview/IntentStateTree.h"
-#include "ui/intent/VelmiraPlainWords.h"
 
 namespace orlune::intent
 {
@@ -74,10 +74,16 @@ void OrluneDevIntentPanel::previewCandidate (int index)
         acceptedCandidateIndex = -1;
         acceptedAndSaved = restoredPreviousIsCurrent = false;
         candidatePreviewFailed[(size_t) index] = false;
+        // The sound plays under the candidate's name (the header shows it, Save offers it once
+        // accepted); a restore or an undo brings back the earlier sound with its own name.
+        if (const auto name = candidateSoundName (index); name.isNotEmpty())
+        {
+            processor.getPresetManager().nameCurrentSound (name);
+            processor.sendChangeMessage();
+        }
         // The processor's report of the writes goes to the "preview" line of the data log.
-        appendDetailLine ("Preview applied: " + (candidate.presetInfo.name.isNotEmpty()
-                                                     ? plainCandidateName (candidate.presetInfo.name)
-                                                     : "Candidate " + n));
+        const auto plainName = candidatePlainName (index);
+        appendDetailLine ("Preview applied: " + (plainName.isNotEmpty() ? plainName : "Candidate " + n));
         if (lastResult.userOutcomeKind == VelmiraUserOutcomeKind::PreviewRestored)
         {
             // An earlier failed preview no longer describes the set.
