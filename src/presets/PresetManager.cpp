@@ -2,6 +2,7 @@
 #include "presets/PresetManager.h"
 
 #include "core/ParamIDs.h"
+#include "core/StateParams.h"
 #include "presets/HistoricalGrainMigration.h"
 #include "presets/PresetHost.h"
 #include "presets/PresetStorage.h"
@@ -161,6 +162,8 @@ bool PresetManager::loadDirectly (juce::ValueTree state, const orlune::PresetInf
     }
 
     ORLUNE::Granular::migrateHistoricalStateInPlace (state);
+    // A stored value that is no finite number gives its parameter the default.
+    orlune::dropNonFiniteParameterValues (state);
     parameters.replaceState (state);
     if (onStateReplaced)
         onStateReplaced();

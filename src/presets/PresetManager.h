@@ -99,7 +99,9 @@ public:
     bool tryLoadPreset (const orlune::PresetInfo& preset, orlune::ABSlot slot, juce::String* error);
 
     //==============================================================================
-    // Saving. Every outcome reaches onPresetSaved (successes), onSaveFinished and `onDone`.
+    // Saving. Every outcome reaches onPresetSaved (successes), onSaveFinished and `onDone`. A
+    // save writes the state file and its sidecar both or neither: when the sidecar cannot be
+    // written, the state file is put back as it was (removed when the save made it).
 
     // Saves the live sound as a new user preset named `name` (trimmed), by "User".
     void savePreset (const juce::String& name, SaveCallback onDone);

@@ -1,5 +1,6 @@
 #include "presets/PresetStorage.h"
 
+#include "core/DisplayText.h"
 #include "core/FolderContainment.h"
 #include "core/JsonValue.h"
 #include "core/ShallowParsing.h"
@@ -123,7 +124,11 @@ TagSet PresetStorage::tagsFromVar (const juce::var& object)
     }
 
     for (auto* list : { &tags.type, &tags.genre, &tags.character, &tags.engine, &tags.freeform })
+    {
+        for (auto& tag : *list)
+            tag = boundedForDisplay (tag);
         normalizeTags (*list);
+    }
     return tags;
 }
 
@@ -327,12 +332,14 @@ PresetInfo PresetStorage::loadMeta (const juce::File& stateFile)
     if (! isJsonObject (root))
         return entry;
 
-    entry.name = getString (root, Keys::name, entry.name);
-    entry.author = getString (root, Keys::author, entry.author);
-    entry.description = getString (root, Keys::description, entry.description);
+    // Texts that are drawn keep what the catalog's texts keep: a name of megabytes would be
+    // measured and drawn whole in every menu and list row.
+    entry.name = boundedForDisplay (getString (root, Keys::name, entry.name));
+    entry.author = boundedForDisplay (getString (root, Keys::author, entry.author));
+    entry.description = boundedForDisplay (getString (root, Keys::description, entry.description));
     if (const auto& source = root[Keys::source]; source.isString())
         entry.source = presetSourceFromName (source.toString());
-    entry.packId = getString (root, Keys::packId, entry.packId);
+    entry.packId = boundedForDisplay (getString (root, Keys::packId, entry.packId));
     entry.favorite = getBool (root, Keys::favorite, entry.favorite);
     if (const auto& rating = root[Keys::rating]; isJsonNumber (rating))
         entry.rating = static_cast<double> (rating);

@@ -1,6 +1,6 @@
 // Every text of every page and overlay, in every theme of the theme menu, measured against the
 // pixels it is drawn on (ContrastCensus.h).
-#include "app/AudioDeviceNotice.h"
+#include "app/WindowNotice.h"
 #include "presets/PresetScanStatus.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "support/MessagePump.h"
@@ -701,17 +701,26 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                            holder.addAndMakeVisible (tip);
                            return tip;
                        }});
-    // The standalone window's strip while no sound plays, in the default look, which follows the theme.
+    // The standalone window's strips, in the default look, which follows the theme: the one while
+    // no sound plays, and the one for a settings file set aside at start.
+    const auto windowNotice = [&holder] (const char* button, const char* text)
+    {
+        return [&holder, button, text] (Editor&) -> juce::Component*
+        {
+            holder.deleteAllChildren();
+            auto* notice = new orlune::app::WindowNotice (button, [] {});
+            notice->setSize (1342, orlune::app::WindowNotice::height);
+            notice->setText (text);
+            holder.addAndMakeVisible (notice);
+            return notice;
+        };
+    };
     scenes.push_back ({"audio-notice", [] (Editor&) {},
-                       [&holder] (Editor&) -> juce::Component*
-                       {
-                           holder.deleteAllChildren();
-                           auto* notice = new orlune::app::AudioDeviceNotice ([] {});
-                           notice->setSize (1342, orlune::app::AudioDeviceNotice::height);
-                           notice->setProblem ("No sound: no audio output was found. Looking again every few seconds.");
-                           holder.addAndMakeVisible (notice);
-                           return notice;
-                       }});
+                       windowNotice ("Audio Settings...",
+                                     "No sound: no audio output was found. Looking again every few seconds.")});
+    scenes.push_back ({"settings-notice", [] (Editor&) {},
+                       windowNotice ("Dismiss", "The interface settings could not be read (it is not XML the app "
+                                                "can read): kept aside as ORLUNE.ui.damaged, started with defaults.")});
     return scenes;
 }
 

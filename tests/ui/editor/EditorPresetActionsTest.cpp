@@ -189,7 +189,7 @@ TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
         {"a 300-byte name", juce::String::repeatedString ("n", 300), nullptr, "Preset name is too long for a file name."},
         {"a user folder that is a file", "Fine Name",
          [] (const juce::File& folder) { folder.replaceWithText ("not a folder"); },
-         "Could not create the user preset directory."},
+         "Could not create the user preset directory \"<folder>\"."},
         {"a state path that is a folder", "Taken Name",
          [] (const juce::File& folder) { folder.getChildFile ("Taken Name.orlpreset/inside").createDirectory(); },
          "Could not atomically replace the preset state file."},
@@ -211,7 +211,7 @@ TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
 
             ASSERT_EQ (alerts.size(), 1u);
             EXPECT_EQ (alerts[0].first, "Preset not saved");
-            EXPECT_EQ (alerts[0].second, c.message);
+            EXPECT_EQ (alerts[0].second, juce::String (c.message).replace ("<folder>", index.userDir.getFullPathName()));
             EXPECT_EQ (uiState().getProperty ("uiPresetName").toString(), "Kept Name");
             EXPECT_EQ (currentName(), "Kept Name");
             EXPECT_EQ (header.presetNameButton.getButtonText(), "Kept Name");

@@ -1,4 +1,4 @@
-#include "app/AudioDeviceNotice.h"
+#include "app/WindowNotice.h"
 
 #include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/foundation/text/OrluneFonts.h"
@@ -30,16 +30,17 @@ juce::Path warningMark (juce::Rectangle<float> area)
 }
 } // namespace
 
-AudioDeviceNotice::AudioDeviceNotice (std::function<void()> openAudioSettings)
+WindowNotice::WindowNotice (const juce::String& buttonText, std::function<void()> onButton)
     : font (OrluneFonts::regular (16.0f))
+    , button (buttonText)
 {
     setOpaque (true);
     setVisible (false);
-    settingsButton.onClick = std::move (openAudioSettings);
-    addAndMakeVisible (settingsButton);
+    button.onClick = std::move (onButton);
+    addAndMakeVisible (button);
 }
 
-AudioDeviceNotice::Colours AudioDeviceNotice::currentColours() const
+WindowNotice::Colours WindowNotice::currentColours() const
 {
     return {findColour (juce::PopupMenu::backgroundColourId), findColour (juce::PopupMenu::textColourId),
             findColour (juce::PopupMenu::headerTextColourId),
@@ -47,31 +48,31 @@ AudioDeviceNotice::Colours AudioDeviceNotice::currentColours() const
             findColour (juce::PopupMenu::highlightedTextColourId)};
 }
 
-void AudioDeviceNotice::takeColours (const Colours& next)
+void WindowNotice::takeColours (const Colours& next)
 {
     colours = next;
     // The button is a highlighted row of the menus: its label reads on that highlight over the strip.
-    const auto buttonFont = getLookAndFeel().getTextButtonFont (settingsButton, height - 2 * kButtonInset);
-    settingsButton.setColour (juce::TextButton::buttonColourId, colours.button);
-    settingsButton.setColour (
+    const auto buttonFont = getLookAndFeel().getTextButtonFont (button, height - 2 * kButtonInset);
+    button.setColour (juce::TextButton::buttonColourId, colours.button);
+    button.setColour (
         juce::TextButton::textColourOffId,
         OrluneUI::highlightedRowInk (colours.buttonText, colours.button, colours.background, buttonFont));
-    settingsButton.setColour (juce::ComboBox::outlineColourId, colours.accent);
+    button.setColour (juce::ComboBox::outlineColourId, colours.accent);
 }
 
-void AudioDeviceNotice::setProblem (const juce::String& text)
+void WindowNotice::setText (const juce::String& newText)
 {
     const auto next = currentColours();
-    const bool changed = text != problem || !(next == colours);
-    problem = text;
+    const bool changed = newText != text || !(next == colours);
+    text = newText;
     if (!(next == colours))
         takeColours (next);
-    setVisible (problem.isNotEmpty());
+    setVisible (text.isNotEmpty());
     if (changed && isVisible())
         repaint();
 }
 
-void AudioDeviceNotice::paint (juce::Graphics& g)
+void WindowNotice::paint (juce::Graphics& g)
 {
     OrluneUI::paintPopupMenuPanel (g, getWidth(), getHeight(), colours.background, OrluneUI::whiteWithAlpha (0x1F),
                                    colours.accent);
@@ -83,14 +84,14 @@ void AudioDeviceNotice::paint (juce::Graphics& g)
     area.removeFromLeft (kPadding);
     g.setColour (colours.text);
     g.setFont (font);
-    g.drawFittedText (problem, area, juce::Justification::centredLeft, 1, 0.9f);
+    g.drawFittedText (text, area, juce::Justification::centredLeft, 1, 0.9f);
 }
 
-void AudioDeviceNotice::resized()
+void WindowNotice::resized()
 {
-    settingsButton.setBounds (getLocalBounds()
-                                  .removeFromRight (kButtonWidth + kPadding)
-                                  .reduced (0, kButtonInset)
-                                  .withTrimmedRight (kPadding));
+    button.setBounds (getLocalBounds()
+                          .removeFromRight (kButtonWidth + kPadding)
+                          .reduced (0, kButtonInset)
+                          .withTrimmedRight (kPadding));
 }
 } // namespace orlune::app
