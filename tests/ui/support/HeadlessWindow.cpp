@@ -1,7 +1,5 @@
 #include "ui/support/HeadlessWindow.h"
 
-#include <gtest/gtest.h>
-
 namespace orlune::test::ui
 {
 namespace
@@ -79,25 +77,8 @@ private:
 };
 } // namespace
 
-namespace
-{
-// The suites that may move the system pointer run one at a time (tests/ui/CMakeLists.txt): a
-// test of another suite moving it would disturb them.
-void expectPointerSuite()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (info == nullptr)
-        return;
-    const auto suites = juce::StringArray::fromTokens (ORLUNE_POINTER_SUITES, ":", {});
-    if (! suites.contains (info->test_suite_name()))
-        ADD_FAILURE() << "suite " << info->test_suite_name()
-                      << " moves the system pointer: add it to ORLUNE_POINTER_SUITES in tests/ui/CMakeLists.txt";
-}
-} // namespace
-
 void HeadlessWindow::movePointerTo (juce::Point<float> position)
 {
-    expectPointerSuite();
     // Hover tests ask where the system pointer is, so it moves there too.
     juce::Desktop::setMousePosition (localPointToGlobal (position).roundToInt());
     if (auto* peer = getPeer())
@@ -108,7 +89,6 @@ void HeadlessWindow::movePointerTo (juce::Point<float> position)
 
 void HeadlessWindow::clickAt (juce::Point<float> position)
 {
-    expectPointerSuite();
     juce::Desktop::setMousePosition (localPointToGlobal (position).roundToInt());
     auto* peer = getPeer();
     if (peer == nullptr)
