@@ -24,8 +24,8 @@
 #include <memory>
 #include <vector>
 
-// Generations as the prompt-to-patch panel runs them, over one real processor, and what the
-// candidates sound like. A Create is seeded by the init state provider and heard as a whole
+// Generations as the prompt-to-patch panel runs them, over a real processor of each test's
+// own, and what the candidates sound like. A Create is seeded by the init state provider and heard as a whole
 // state; a Transform is seeded from the live sound and heard through the live preview. Every
 // render plays A3 at velocity 100 for 1.5 s, then releases it, at 48 kHz in blocks of 512,
 // from a freshly prepared processor after a moment of silence.
@@ -312,19 +312,25 @@ class PanelGenerationRig : public ::testing::Test
 public:
     static void SetUpTestSuite()
     {
-        processorInstance = std::make_unique<MirewhelpAudioProcessor>();
         behaviour = std::make_unique<ORLUNE::Perception::WavetableBehaviorLibrary>();
         behaviour->loadFromJson (ORLUNE::Perception::getEmbeddedWavetableBehaviorJson(), nullptr);
-        defaultSound = processorInstance->getValueTreeState().copyState();
     }
-    static void TearDownTestSuite()
+    static void TearDownTestSuite() { behaviour.reset(); }
+
+    // Each test plays a processor of its own: the engine runs on from render to render (the
+    // LFOs and the sub oscillator keep their phases), so on a processor that other tests
+    // played before a test would hear what they played.
+    void SetUp() override
+    {
+        processorInstance = std::make_unique<MirewhelpAudioProcessor>();
+        defaultSound = processorInstance->getValueTreeState().copyState();
+        backToDefaultSound();
+    }
+    void TearDown() override
     {
         defaultSound = {};
-        behaviour.reset();
         processorInstance.reset();
     }
-
-    void SetUp() override { backToDefaultSound(); }
 
     static MirewhelpAudioProcessor& processor() { return *processorInstance; }
 

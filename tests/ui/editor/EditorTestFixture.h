@@ -25,6 +25,15 @@
 class EditorTestFixture : public ::testing::Test
 {
 protected:
+    // Before any set-up of the test's own, which may change the sound before its editor opens.
+    EditorTestFixture()
+    {
+        processor->setStateInformation (startingSound.getData(), (int)startingSound.getSize());
+        if (!orlune::test::pumpMessagesUntil ([] { return !processor->isStateLoadInProgress(); })
+            || !orlune::test::pumpPostedMessages())
+            ADD_FAILURE() << "the starting sound did not load";
+    }
+
     static void SetUpTestSuite()
     {
         processor = std::make_unique<MirewhelpAudioProcessor>();
@@ -38,9 +47,6 @@ protected:
 
     void SetUp() override
     {
-        processor->setStateInformation (startingSound.getData(), (int)startingSound.getSize());
-        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([] { return !processor->isStateLoadInProgress(); }));
-        ASSERT_TRUE (orlune::test::pumpPostedMessages());
         auto state = uiState();
         for (const char* id : {"uiHeaderPage", "uiMacroOpen", "uiThemeKey", "uiScale"})
             state.removeProperty (id, nullptr);

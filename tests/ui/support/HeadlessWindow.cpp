@@ -77,8 +77,25 @@ private:
 };
 } // namespace
 
+HeadlessWindow::~HeadlessWindow()
+{
+    // A window that moved the pointer takes it away again, out of the window and to the
+    // screen's far corner: the framework remembers where the pointer last was, and the window
+    // of a test after this one, whose first move went to that place, would see no move.
+    if (auto* peer = getPeer(); peer != nullptr && movedThePointer)
+    {
+        const auto corner = juce::Desktop::getInstance().getDisplays().getTotalBounds (true).getBottomRight() - juce::Point<int> (1, 1);
+        juce::Desktop::setMousePosition (corner);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, getLocalPoint (nullptr, corner).toFloat(),
+                                juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    }
+    removeFromDesktop();
+}
+
 void HeadlessWindow::movePointerTo (juce::Point<float> position)
 {
+    movedThePointer = true;
     // Hover tests ask where the system pointer is, so it moves there too.
     juce::Desktop::setMousePosition (localPointToGlobal (position).roundToInt());
     if (auto* peer = getPeer())
@@ -89,6 +106,7 @@ void HeadlessWindow::movePointerTo (juce::Point<float> position)
 
 void HeadlessWindow::clickAt (juce::Point<float> position)
 {
+    movedThePointer = true;
     juce::Desktop::setMousePosition (localPointToGlobal (position).roundToInt());
     auto* peer = getPeer();
     if (peer == nullptr)
