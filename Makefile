@@ -111,15 +111,18 @@ rest-cost: deps
 	tools/rest-cost/rest-cost.sh "$(APP)"
 
 # The sanitizer builds take the factory library from the plain build, made there once by the
-# uninstrumented writer (cmake/FactoryPresets.cmake).
+# uninstrumented writer (cmake/FactoryPresets.cmake), first here with every job.
 SANITIZED_FACTORY_PRESETS = -DORLUNE_FACTORY_PRESETS_FROM="$(abspath $(BUILD_DIR))"
+PLAIN_FACTORY_PRESETS = cmake --build $(BUILD_DIR) -j $(JOBS) --target OrluneFactoryPresets
 
 test-asan: deps configure
+	$(PLAIN_FACTORY_PRESETS)
 	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=address $(SANITIZED_FACTORY_PRESETS)
 	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target orlune_tests orlune_ui_tests orlune_app_tests
 	@$(call CTEST_SHUFFLED,$(BUILD_DIR)-asan,LSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/sanitizers/lsan.supp $$LSAN_OPTIONS")
 
 test-tsan: deps configure
+	$(PLAIN_FACTORY_PRESETS)
 	cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=thread $(SANITIZED_FACTORY_PRESETS)
 	cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target orlune_tests orlune_ui_tests orlune_app_tests
 	@$(call CTEST_SHUFFLED,$(BUILD_DIR)-tsan,TSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/sanitizers/tsan.supp $$TSAN_OPTIONS")

@@ -58,6 +58,8 @@ unfinished=$(awk '/^\[ RUN      \] / { running = $4 }
                   END { if (running != "") print running }' "$log")
 
 quote() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
+on_display=
+[ "$own_display" = yes ] && on_display="xvfb-run -a -s $(quote "-screen 0 1920x1200x24 -noreset") "
 {
     echo
     echo "=== $name shard $((index + 1)) of $count (seed $seed) failed, exit status $status"
@@ -66,10 +68,10 @@ quote() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
     [ -n "$unfinished" ] && echo "    $([ "$status" -eq 124 ] && echo "running when stopped" || echo "running when it ended"): $unfinished"
     [ -z "$failed$unfinished" ] && echo "    no test failed by name: see the output above"
     echo "  The shard again, in the same order:"
-    echo "    $([ "$own_display" = yes ] && echo "xvfb-run -a -s $(quote "-screen 0 1920x1200x24 -noreset") ")env GTEST_TOTAL_SHARDS=$count GTEST_SHARD_INDEX=$index $program --gtest_shuffle --gtest_random_seed=$seed --gtest_filter=$(quote "$filter")"
+    echo "    ${on_display}env GTEST_TOTAL_SHARDS=$count GTEST_SHARD_INDEX=$index $program --gtest_shuffle --gtest_random_seed=$seed --gtest_filter=$(quote "$filter")"
     echo "  Every shard again: make test SEED=$seed (test-asan or test-tsan for a sanitizer's build)"
     for test in $failed $unfinished; do
-        echo "  Alone: $program --gtest_filter=$(quote "$test")"
+        echo "  Alone: ${on_display}$program --gtest_filter=$(quote "$test")"
     done
 }
 exit "$status"
