@@ -13,7 +13,7 @@ namespace
 {
 // Each suite of tests starts in an empty home, with UI settings read afresh from there: the
 // settings, libraries, caches and saved files an earlier suite left are none of its. (The
-// tests of one suite share what its fixture sets up, and clean up after each other.)
+// tests of one suite share what their fixture sets up there.)
 class EmptyHomeForEachSuite final : public ::testing::EmptyTestEventListener
 {
 public:
