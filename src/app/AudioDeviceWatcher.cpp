@@ -179,6 +179,9 @@ void AudioDeviceWatcher::check()
         return;
     }
 
+    // A choice the manager made since its last change message (which is still on its way when
+    // this tick comes first) is the setup to retry, not the one it replaced.
+    takeChosenSetup();
     nameATypeIfNoneIsCurrent();
     const auto text = describeProblem();
     if (text != problem)

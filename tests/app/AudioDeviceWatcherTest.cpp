@@ -318,8 +318,11 @@ TEST_F (AudioDeviceWatcherTest, ARetryWaitsWhileADialogIsOpenAndAChoiceReplacesT
     EXPECT_TRUE (notice.isVisible());
     dialog.exitModalState (0);
 
-    // The user picks the card in the dialog: it is the setup stored from now on.
+    // The user picks the card in the dialog: it is the setup stored from now on. The watcher's
+    // tick may come before the manager's change message does (its timer ran out while JUCE
+    // waited for the old device to settle): that tick, which retries, retries the card.
     devices.setCurrentAudioDeviceType ("Cards", true);
+    watcher->check();
     ASSERT_NE (playing(), nullptr);
     ASSERT_EQ (playing()->getName(), "USB");
     ASSERT_TRUE (orlune::test::pumpPostedMessages());

@@ -36,12 +36,12 @@
 #include <string>
 #include <vector>
 
-// Generations as the prompt-to-patch panel runs them, from the app's own starts, and what the
-// candidates sound like. A Create is seeded from the factory INIT by the init state provider
-// and heard as a whole state; a Transform is seeded from the live sound and heard through the
-// live preview. Every
-// render plays A3 at velocity 100 for 1.5 s, then releases it, at 48 kHz in blocks of 512,
-// from a freshly prepared processor after a moment of silence.
+// Generations as the prompt-to-patch panel runs them, from the app's own starts, each test over
+// a real processor of its own, and what the candidates sound like. A Create is seeded from the
+// factory INIT by the init state provider and heard as a whole state; a Transform is seeded from
+// the live sound and heard through the live preview. Every render plays A3 at velocity 100 for
+// 1.5 s, then releases it, at 48 kHz in blocks of 512, from a freshly prepared processor after a
+// moment of silence.
 namespace orlune::test
 {
 inline double decibels (double energyRatio)
@@ -395,26 +395,22 @@ public:
         behaviour = std::make_unique<ORLUNE::Perception::WavetableBehaviorLibrary>();
         behaviour->loadFromJson (ORLUNE::Perception::getEmbeddedWavetableBehaviorJson(), nullptr);
     }
-    static void TearDownTestSuite()
-    {
-        current = nullptr;
-        for (auto& start : starts)
-        {
-            start.processor.reset();
-            start.sound = {};
-        }
-        behaviour.reset();
-    }
+    static void TearDownTestSuite() { behaviour.reset(); }
 
+    // Each test plays a processor of its own, made afresh from its start: the engine runs on
+    // from render to render (the LFOs and the sub oscillator keep their phases), so on a
+    // processor that other tests played before, a test would hear what they played.
     void SetUp() override
     {
-        auto& start = starts[(size_t)GetParam()];
-        if (start.processor == nullptr)
-        {
-            ASSERT_NO_FATAL_FAILURE (makeStart (GetParam(), start));
-        }
-        current = &start;
+        ASSERT_NO_FATAL_FAILURE (makeStart (GetParam(), startInstance));
+        current = &startInstance;
         backToStart();
+    }
+    void TearDown() override
+    {
+        current = nullptr;
+        startInstance.processor.reset();
+        startInstance.sound = {};
     }
 
     static MirewhelpAudioProcessor& processor() { return *current->processor; }
@@ -793,7 +789,7 @@ private:
         start.sound = start.processor->getValueTreeState().copyState();
     }
 
-    static inline std::array<AppStartProcessor, std::size (kAppStarts)> starts;
+    static inline AppStartProcessor startInstance;
     static inline AppStartProcessor* current = nullptr;
     static inline std::unique_ptr<ORLUNE::Perception::WavetableBehaviorLibrary> behaviour;
 };

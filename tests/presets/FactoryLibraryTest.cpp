@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -243,10 +244,22 @@ TEST_F (FactoryLibraryTest, EveryLabelledMacroChangesTheSound)
     };
     // Each take's notes draw the same random seeds (oscillator phases, unison), and so does
     // the stutter's step decisions (the channels' offsets), drawn when the take prepares it.
+    // The sub oscillator runs on from note to note: its phase at a note's start is where the
+    // voice's notes before left it, whichever sounds and tests played them. A sound whose sub
+    // is heard plays each take on a processor of its own, restored from the sound's state.
     const auto take = [] (const factory::Performance& performance)
     {
+        std::unique_ptr<MirewhelpAudioProcessor> own;
+        if (processor->getValueTreeState().getRawParameterValue ("SUB_LEVEL")->load() > 0.0f)
+        {
+            juce::MemoryBlock sound;
+            processor->getStateInformation (sound);
+            own = std::make_unique<MirewhelpAudioProcessor>();
+            own->setStateInformation (sound.getData(), (int)sound.getSize());
+            EXPECT_TRUE (factory::waitForSound (*own));
+        }
         const orlune::test::SeededSystemRandom seeded (2718);
-        return factory::measure (factory::play (*processor, performance));
+        return factory::measure (factory::play (own != nullptr ? *own : *processor, performance));
     };
     for (size_t index = 0; index < entries().size(); index += stride)
     {

@@ -1,6 +1,7 @@
 #include "TourPictures.h"
 
 #include "core/OrluneDataPaths.h"
+#include "core/SanitizedBuild.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
@@ -341,8 +342,16 @@ std::vector<Picture> renderTourPictures (const Painter& painter, const Inspector
     // build's): its sources, search, tags, the list's columns and its first rows.
     auto& index = processor.getPresetManager().getIndex();
     index.useLibraryFolders (orlune::OrluneDataPaths::getDataRoot(), juce::File (ORLUNE_FACTORY_PRESETS_DIR));
+    // The entries the processor's own scan found (the user's presets) stay until this scan's
+    // arrive, later under a sanitizer.
     index.startFullScan();
-    for (int wait = 0; wait < 100 && index.getEntries().empty(); ++wait)
+    const auto listsTheLibrary = [&index]
+    {
+        const auto& entries = index.getEntries();
+        return std::any_of (entries.begin(), entries.end(),
+                            [] (const orlune::PresetInfo& e) { return e.source == orlune::PresetSourceType::Factory; });
+    };
+    for (int wait = 0; wait < 100 * orlune::kSanitizedSlowdown && !listsTheLibrary(); ++wait)
         settle (50);
     auto& browser = *editor->getPresetBrowserOverlay();
     browser.sourceTree.selectSource (orlune::PresetSourceType::Factory, "FactoryCore", juce::dontSendNotification);
