@@ -1,3 +1,4 @@
+#include "intent/CreateSlotMeasures.h"
 #include "intent/PanelGenerationRig.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
@@ -131,17 +132,7 @@ TEST_P (SoundClassEarTest, ElectricPianosAreWarmAndRingDown)
 TEST_P (SoundClassEarTest, BrightWordsBrightenTheDarkClasses)
 {
     const auto centroidsOf = [] (const char* prompt)
-    {
-        std::vector<double> centroids;
-        const auto result = generate (prompt, false);
-        for (const auto& candidate : result.candidates)
-        {
-            preview (candidate, false);
-            centroids.push_back (test::listen (processor()).centroidHz);
-        }
-        backToStart();
-        return centroids;
-    };
+    { return test::measureEachCreatedSlot (prompt, test::centroidOf); };
     const std::pair<const char*, const char*> rows[]{{"electric piano", "bright electric piano"},
                                                      {"organ", "a bright organ"},
                                                      {"plucky bass", "bright plucky bass"},
@@ -170,18 +161,8 @@ TEST_P (SoundClassEarTest, BrightWordsBrightenTheDarkClasses)
 // the word, whose variation is the same. "mono" puts the whole sound in the middle.
 TEST_P (SoundClassEarTest, WidthWordsMoveTheImageOfEverySlot)
 {
-    const auto sideOverMid = [] (const juce::String& prompt)
-    {
-        std::vector<double> values;
-        const auto result = generate (prompt, false);
-        for (const auto& candidate : result.candidates)
-        {
-            preview (candidate, false);
-            values.push_back (test::listen (processor()).sideOverMidDb());
-        }
-        backToStart();
-        return values;
-    };
+    const auto sideOverMid = [] (const char* prompt)
+    { return test::measureEachCreatedSlot (prompt, [] (const Heard& h) { return h.sideOverMidDb(); }); };
     enum class Way
     {
         mono,

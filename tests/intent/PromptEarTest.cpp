@@ -1,3 +1,4 @@
+#include "intent/CreateSlotMeasures.h"
 #include "intent/PanelGenerationRig.h"
 
 #include <cmath>
@@ -299,8 +300,6 @@ TEST_P (EnvelopeEarTest, ASustainedSoundHoldsAtItsSustain)
 
 TEST_P (EnvelopeEarTest, AMellowOrganHoldsAtItsSustain)
 {
-    GTEST_SKIP() << "Known fault: from the factory INIT, \"mellow organ\" candidates play the Chorus they ask for, "
-                    "and it takes the held level 2 to 6.5 dB under what their SUSTAIN gives (held at 0.44-0.71 of the peak)";
     expectCreates ({"mellow organ"}, "held from 0.9 to 1.5 s within 2 dB of the level its SUSTAIN gives",
                    heldAtItsSustain);
 }
@@ -513,20 +512,7 @@ TEST_P (SpectrumEarTest, BrighterAndDarkerMoveTheCentroid)
 // whose variation is the same.
 TEST_P (SpectrumEarTest, CreatedBrightnessWordsMoveEverySlotsCentroid)
 {
-    GTEST_SKIP() << "Known fault: from the factory INIT, brightness words leave slots 2 and 4 of four no brighter "
-                    "than the plain prompt's (\"bright pluck\": 3043 -> 2916 Hz, 4353 -> 4497 Hz)";
-    const auto centroidsOf = [this] (const char* prompt)
-    {
-        std::vector<double> centroids;
-        const auto result = generate (prompt, false);
-        for (const auto& candidate : result.candidates)
-        {
-            preview (candidate, false);
-            centroids.push_back (test::listen (processor()).centroidHz);
-        }
-        backToStart();
-        return centroids;
-    };
+    const auto centroidsOf = [] (const char* prompt) { return test::measureEachCreatedSlot (prompt, test::centroidOf); };
     const auto plain = centroidsOf ("pluck");
     ASSERT_EQ (plain.size(), 4u);
     for (const auto* prompt : {"bright pluck", "sparkly pluck", "a crisper pluck", "shiny pluck"})

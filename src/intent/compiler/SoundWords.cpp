@@ -1,11 +1,14 @@
 // The words that name what a new sound is, heard on every candidate whatever its variation axis
 // and body stage: a plucked envelope (and a dark one on a bass), the low body of a deep or sub
-// bass, the climb of a riser, the low filter a wobble sweeps. The axis still varies how (each slot has its own
-// values); values already beyond them stay.
+// bass, the open filters of a bright sound, the climb of a riser, the low filter a wobble
+// sweeps. The axis still varies how (each slot has its own values); values already beyond them
+// stay.
 
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/compiler/PromptPredicates.h"
 #include "intent/compiler/SlotBoundWriter.h"
+
+#include <cmath>
 
 namespace orlune::intent
 {
@@ -65,6 +68,18 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
         slot.atMost ("NOISE_LEVEL", {0.02f, 0.03f, 0.01f, 0.02f});
         slot.atLeast ("SUB_LEVEL", {0.6f, 0.5f, 0.7f, 0.55f});
     }
+
+    // Bright words open the low-passes the sound goes through: the second filter of the plan,
+    // a companion closing with its envelope, would take the highs the first lets through. The
+    // low-passes are the ladder, LP12, SEM and varislope types (0, 1, 11, 12).
+    if (promptAsksForBrightness (spec))
+        for (const auto* filter : {"FILTER1", "FILTER2"})
+            if (const auto type = (int)std::lround (slot.read (juce::String (filter) + "_TYPE").value_or (0.0f));
+                type == 0 || type == 1 || type == 11 || type == 12)
+            {
+                slot.atLeast (juce::String (filter) + "_CUTOFF", {9000.0f, 10000.0f, 8000.0f, 9500.0f});
+                slot.atLeast (juce::String (filter) + "_ENV_AMOUNT", {0.0f, 0.0f, 0.0f, 0.0f});
+            }
 
     // A riser rises: its level climbs all through the held note, whatever the envelope of the
     // archetype that named it.
