@@ -180,8 +180,9 @@ void AudioDeviceWatcher::check()
     }
 
     // A choice the manager made since its last change message (which is still on its way when
-    // this tick comes first) is the setup to retry, not the one it replaced.
-    takeChosenSetup();
+    // this tick comes first) is the setup to retry, not the one it replaced: the same choice
+    // the change message brings.
+    takeChosenSetup (true);
     nameATypeIfNoneIsCurrent();
     const auto text = describeProblem();
     if (text != problem)
