@@ -72,15 +72,18 @@ UnmadeRequest unmadeRequestFor (const juce::String& prompt, const OrluneIntentSp
         return UnmadeRequest::drumsOnly;
     // The words the patch compiler shapes a sound by itself count too: a wobble, distortion, a
     // room, the time of an envelope stage ("a faster release", "a longer tail"), or an
-    // instrument it voices ("ocarina", "chiptune").
+    // instrument it voices ("ocarina", "wurly"), unless that word is a genre's name alone
+    // ("chiptune").
     const auto timed = [&spec] (const char* subject) { return promptMovesTime (spec, subject) != TimeDirection::unsaid; };
+    const auto genre = namedGenreOf (words);
     if (IntentLexicon().recognisesSoundWord (prompt) || hasDescriptiveContent (spec) || !spec.fallbackNotes.isEmpty() ||
         holdsAnyOf (words, lexicon::kTextureWords) || holdsAnyOf (words, lexicon::kPitchedDrumPhrases) ||
-        promptAsksForWobble (spec) || promptNamesDistortion (spec) || soundClassNamedBy (spec) != SoundClass::none ||
+        promptAsksForWobble (spec) || promptNamesDistortion (spec) ||
+        (soundClassNamedBy (spec) != SoundClass::none && genre == nullptr) ||
         promptContainsAnyOf (spec, {"roomy", "roomier"}) || timed ("attack") || timed ("release") || timed ("tail"))
         return UnmadeRequest::none;
     // "techno bass" makes a bass: a genre alone is told to add a sound.
-    return namedGenreOf (words) != nullptr ? UnmadeRequest::genreOnly : UnmadeRequest::nothingRecognised;
+    return genre != nullptr ? UnmadeRequest::genreOnly : UnmadeRequest::nothingRecognised;
 }
 
 juce::String unmadeRequestMessage (UnmadeRequest request, const juce::String& prompt)

@@ -88,7 +88,7 @@ const Row kRows[]{
     {"slow attack", kMade},
     // Instruments the compiler voices by their words, which the lexicon's tables lack.
     {"ocarina", kMade}, {"shakuhachi", kMade}, {intent::lexicon::roles::kReedElectricPianoNickname.data(), kMade},
-    {"chiptune", kMade}, {"drawbar", kMade},
+    {"8 bit", kMade}, {"drawbar", kMade},
 };
 // clang-format on
 
