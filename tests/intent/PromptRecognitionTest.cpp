@@ -88,7 +88,8 @@ const Row kRows[]{
     {"slow attack", kMade},
     // Instruments the compiler voices by their words, which the lexicon's tables lack.
     {"ocarina", kMade}, {"shakuhachi", kMade}, {intent::lexicon::roles::kReedElectricPianoNickname.data(), kMade},
-    {"8 bit", kMade}, {"drawbar", kMade},
+    {"8 bit", kMade}, {"drawbar", kMade}, {"wurly for soul", kMade}, {"shakuhachi for jazz", kMade},
+    {"chiptune ocarina", kMade},
 };
 // clang-format on
 
