@@ -123,8 +123,9 @@ public:
     // "percussive", "staccato" ... a plucked envelope (at once, low while held), dark on a bass;
     // "deep" or "sub" on a bass its fundamental and the octave under it (a low cutoff, no added
     // harmonics, a strong sub); bright words open low-pass filters; a riser a level that climbs
-    // through the held note; a wobble a low, resonant filter for its LFO to sweep. Each variation
-    // slot has its own values; values already beyond them stay.
+    // through the held note; a wobble a low, resonant filter for its LFO to sweep; an arpeggio
+    // beside another kind of sound the arpeggiator. Each variation slot has its own values;
+    // values already beyond them stay.
     void applySoundWords (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                           const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     // The instruments named by their words (SoundClassWords.h) on every candidate of a new

@@ -1,7 +1,7 @@
 // The words that name what a new sound is, heard on every candidate whatever its variation axis
 // and body stage: a plucked envelope (and a dark one on a bass), the low body of a deep or sub
 // bass, the open filters of a bright sound, the climb of a riser, the low filter a wobble
-// sweeps. The axis still varies how (each slot has its own values); values already beyond them
+// sweeps, the arpeggiator of an arpeggio. The axis still varies how (each slot has its own values); values already beyond them
 // stay.
 
 #include "intent/compiler/OrlunePatchCompiler.h"
@@ -97,6 +97,19 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
         slot.lowPassAt ({700.0f, 900.0f, 600.0f, 1100.0f});
         slot.atLeast ("FILTER1_RESONANCE", {0.3f, 0.26f, 0.36f, 0.28f});
         slot.atMost ("DIST_MIX", {0.1f, 0.12f, 0.08f, 0.1f});
+    }
+
+    // An arpeggio asked for beside another kind of sound ("plucky arp", "an arpeggiated
+    // pluck"): the arpeggiator plays it, as it plays an arpeggio named alone, at sixteenths up
+    // through an octave or two with a short gate.
+    if (spec.soundType != SoundType::arp && asksFor (spec, {"arp", "arps", "arpeggio", "arpeggios", "arpeggiated",
+                                                             "arpeggiator", "arpeggiate"}))
+    {
+        slot.set ("ARP_ON", 1.0f);
+        slot.set ("ARP_MODE", 0.0f);
+        slot.set ("ARP_RATE_SYNC", 12.0f);
+        slot.set ("ARP_OCTAVES", slot.of ({2.0f, 1.0f, 2.0f, 2.0f}));
+        slot.atMost ("ARP_GATE", {0.5f, 0.45f, 0.55f, 0.4f});
     }
 
     slot.addReportLine ("Sound words heard on every candidate");
