@@ -7,8 +7,9 @@
 // (detuned, reese ...) the layers play in tune and those sweeps rest. A sound that also holds
 // (a sustain of 0.3 or more, or an electric piano, whose beat would hide its ring-down) plays
 // one voice per oscillator without drift, and a held one little chorus or phaser, unless the
-// words ask for a stack (supersaw, unison, thick, fat, wide, stereo, chorus ...); where they
-// do, its sustain lies far enough under the attack for the attack to stay the loudest moment.
+// words ask for a stack (supersaw, unison, thick, fat, wide, stereo, chorus ...) or a wobble,
+// whose sweep its stack helps to hear; where they do, its sustain lies far enough under the
+// attack for the attack to stay the loudest moment.
 // An organ, a soft wind and a chip lead hold steady whatever the stack words.
 
 #include "intent/compiler/ModRouteSlots.h"
@@ -101,7 +102,8 @@ void OrlunePatchCompiler::applySteadyHold (juce::ValueTree& state, const OrluneP
                 slot.set (routeParamId (route, "DEPTH"), 0.0f);
             }
     }
-    if (steadyInstrument || (speaksAndHolds && !asksForStack (spec) && !asksForBeating (spec)))
+    if (steadyInstrument ||
+        (speaksAndHolds && !asksForStack (spec) && !asksForBeating (spec) && !promptAsksForWobble (spec)))
     {
         for (const auto* osc : {"OSC1", "OSC2"})
         {
