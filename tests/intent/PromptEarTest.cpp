@@ -151,6 +151,47 @@ TEST_P (ReverbEarTest, EveryEngineIsHeardAtItsSpacesLevel)
                    reverbHeard);
 }
 
+// Drenched, soaked, swimming in reverb: a reverb louder than the same words give without the
+// drench (the set's mean reverb alone; a ringing sound's held level is much its reverb's, so
+// the measure rises slowly), and heard (alone within 20 dB of the held note, a tail 3 dB over
+// the dry's); "drenched" or "soaked" alone ask for a reverb.
+TEST_P (ReverbEarTest, ADrenchedSoundPlaysItsReverbLouder)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"reverb-drenched glassy bells", "glassy bells with reverb"},
+        {"a bell drenched in reverb", "a bell with reverb"},
+        {"pad swimming in reverb", "pad with reverb"},
+        {"keys with lots of reverb", "keys with reverb"},
+        {"very wet pluck with a big hall", "pluck with a big hall"},
+    };
+    for (const auto& [drenched, plain] : rows)
+    {
+        const auto wet = reverbsOf (drenched);
+        const auto dry = reverbsOf (plain);
+        ASSERT_EQ (wet.size(), dry.size()) << drenched;
+        EXPECT_GE (meanAloneDb (wet), meanAloneDb (dry) + 0.5)
+            << "\"" << drenched << "\" against \"" << plain << "\":" << describe (wet) << " against" << describe (dry);
+    }
+    expectCreates ({"reverb-drenched glassy bells", "a bell drenched in reverb", "soaked pluck", "a drenched pad",
+                    "keys swimming in reverb", "lead with tons of reverb"},
+                   "a reverb heard after the note: alone within 20 dB of the held note, and a tail 3 dB over the dry's",
+                   reverbHeard);
+}
+
+// The spaces of the reverb engines are reverbs, named or not: "event horizon pad" plays its
+// engine's reverb, heard.
+TEST_P (ReverbEarTest, AReverbEnginesSpaceAsksForItsReverb)
+{
+    const std::pair<const char*, int> rows[] = {
+        {"event horizon pad", 1}, {"singularity drone", 3}, {"black hole pad", 3}, {"strings in a cosmic wash", 1}};
+    for (const auto& [prompt, engine] : rows)
+        for (const auto& one : reverbsOf (prompt))
+            EXPECT_EQ (one.engine, engine) << prompt;
+    expectCreates ({"event horizon pad", "singularity drone", "black hole pad", "strings in a cosmic wash"},
+                   "a reverb heard after the note: alone within 20 dB of the held note, and a tail 3 dB over the dry's",
+                   reverbHeard);
+}
+
 // A hall keeps its hall when "shimmer" or "prism" joins the words: the same size or larger
 // and a tail as long, slot by slot, at the hall's level.
 TEST_P (ReverbEarTest, AHallKeepsItsHallWhenShimmerJoinsIt)
