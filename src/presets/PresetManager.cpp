@@ -30,6 +30,7 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree,
     , dataRoot (libraryRoot)
 {
     index.useLibraryFolders (dataRoot, factoryFolder);
+    noteCurrentSound();
     index.addChangeListener (this);
     index.startFullScan();
 }
@@ -186,12 +187,6 @@ void PresetManager::applyLoadedPresetProperties (const juce::String& presetName)
     live.setProperty (presetNameProperty, presetName, nullptr);
 }
 
-void PresetManager::resetCurrentPresetEntry()
-{
-    currentPreset = {};
-    parameters.state.setProperty (presetNameProperty, "Init", nullptr);
-}
-
 void PresetManager::recordLoad (const orlune::PresetInfo& preset, orlune::ABSlot slot)
 {
     const auto state = parameters.copyState();
@@ -201,5 +196,6 @@ void PresetManager::recordLoad (const orlune::PresetInfo& preset, orlune::ABSlot
     dirtyTracker.setLoadedState (state);
     dirtyTracker.setCurrentState (state);
     currentPreset = preset;
-    currentPresetSound = parameters.state;
+    rememberPreset (preset, state);
+    noteCurrentSound();
 }

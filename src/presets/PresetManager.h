@@ -126,8 +126,9 @@ public:
     // live one (no undo, redo or restore has replaced it since), else "Init".
     juce::String getCurrentPresetName() const;
     // Names the live sound (a sound made, not loaded): its "uiPresetName" becomes `name`, which
-    // the header shows and a save offers. No file changes; the name is part of the sound, so a
-    // restore or an undo of it brings back the name with the sound. Message thread.
+    // the header shows and a save offers, and the current preset an entry of that name with no
+    // file (source User). No file changes; the name is part of the sound, so a restore or an
+    // undo of it brings back the name, and the preset of that name, with the sound.
     void nameCurrentSound (const juce::String& name);
 
     // The browser's list that next and previous walk, until cleared.
@@ -169,13 +170,21 @@ public:
     const orlune::PresetQueryEngine& getQueryEngine() const noexcept { return queryEngine; }
     orlune::ABStateManager& getABState() noexcept { return abState; }
     const orlune::PresetHistory& getHistory() const noexcept { return history; }
-    // The processor reports Key Seal edits here as the current state.
-    orlune::DirtyStateTracker& getDirtyTracker() noexcept { return dirtyTracker; }
+    // The processor reports Key Seal edits here as the current state. Its loaded state is the
+    // current preset's, as getCurrentPreset follows it.
+    orlune::DirtyStateTracker& getDirtyTracker();
     orlune::ABSlot getCurrentSlot() const noexcept { return currentSlot; }
-    const orlune::PresetInfo& getCurrentPreset() const noexcept { return currentPreset; }
+    // The entry of the preset the sound that plays comes from: the preset last loaded or saved
+    // while the sound it went into plays, edited or not. Once an undo, a redo or a restore has
+    // put another sound in place, or the sound was named anew, it follows the name that sound
+    // carries, as the header does: the current preset while the name is its own (an edit
+    // undone), else the newest preset of that name loaded or saved in this session (whose
+    // loaded state becomes the dirty baseline again), else a sound that is no preset file: an
+    // entry of getCurrentPresetName() with no file, source User.
+    const orlune::PresetInfo& getCurrentPreset();
     // Replaces the current preset's entry by a newer copy of the same preset (the browser
     // does so after writing its sidecar); the live sound is not touched.
-    void setCurrentPreset (const orlune::PresetInfo& preset) { currentPreset = preset; }
+    void setCurrentPreset (const orlune::PresetInfo& preset);
     const juce::String& getLastError() const noexcept { return lastError; }
 
 private:
@@ -204,6 +213,21 @@ private:
     void step (int direction);
     bool tryLoadNavigationCandidate (const orlune::PresetInfo& candidate);
 
+    // A preset loaded or saved in this session and the state it was loaded or saved as.
+    struct KnownPreset
+    {
+        orlune::PresetInfo entry;
+        juce::ValueTree loadedState;
+    };
+    static constexpr size_t maxKnownPresets = 20;
+    // Brings the current preset in line with the live sound when another sound or name has
+    // come since it was noted (see getCurrentPreset).
+    void followLiveSound();
+    // The live sound, tree and name, is the current preset's now.
+    void noteCurrentSound();
+    void rememberPreset (const orlune::PresetInfo& entry, const juce::ValueTree& loadedState);
+    void refreshKnownEntry (const orlune::PresetInfo& entry);
+
     juce::AudioProcessorValueTreeState& parameters;
     const juce::File dataRoot;
     orlune::PresetIndex index;
@@ -213,9 +237,12 @@ private:
     orlune::ABSlot currentSlot = orlune::ABSlot::A;
     orlune::DirtyStateTracker dirtyTracker;
     orlune::PresetInfo currentPreset;
-    // The live tree the current preset was loaded, saved or made into: a restore replaces the
-    // tree, so another one is a sound the current preset no longer names.
+    // The live tree the current preset was loaded, saved or made into, and the name it carried
+    // then: a restore replaces the tree, so another one is a sound the current preset no longer
+    // names by itself.
     juce::ValueTree currentPresetSound;
+    juce::String currentPresetSoundName;
+    std::vector<KnownPreset> knownPresets; // oldest first, as many as the history keeps
     bool hasNavigationContext = false;
     orlune::QuerySpec navigationQuery;
     juce::String navigationPackId;

@@ -172,7 +172,7 @@ void PresetManager::loadInitPreset()
     currentPreset = {};
     currentPreset.name = "Init";
     currentPreset.source = orlune::PresetSourceType::User;
-    currentPresetSound = parameters.state;
+    noteCurrentSound();
 
     const auto state = parameters.copyState();
     history.push (state, "Init");

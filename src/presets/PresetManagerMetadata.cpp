@@ -33,5 +33,6 @@ bool PresetManager::storePresetMetadata (const orlune::PresetInfo& edited, juce:
     // "Pad.orlpreset" and "pad.orlpreset" are two presets.
     if (orlune::isSamePresetFile (currentPreset.stateFile, edited.stateFile))
         currentPreset = edited;
+    refreshKnownEntry (edited);
     return true;
 }

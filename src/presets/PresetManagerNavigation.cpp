@@ -25,11 +25,6 @@ juce::String PresetManager::getCurrentPresetName() const
     return initName;
 }
 
-void PresetManager::nameCurrentSound (const juce::String& name)
-{
-    parameters.state.setProperty (presetNameProperty, name, nullptr);
-}
-
 void PresetManager::setNavigationContext (const orlune::QuerySpec& query, const juce::String& packId)
 {
     hasNavigationContext = true;
@@ -100,6 +95,7 @@ void PresetManager::loadPreviousPreset()
 
 void PresetManager::step (int direction)
 {
+    followLiveSound();
     auto query = navigationQuery;
     auto packId = navigationPackId;
     if (!hasNavigationContext)

@@ -153,7 +153,8 @@ void PresetManager::adoptSavedState (const juce::ValueTree& liveState, const orl
     dirtyTracker.setLoadedState (liveState);
     dirtyTracker.setCurrentState (liveState);
     currentPreset = entry;
-    currentPresetSound = parameters.state;
+    rememberPreset (entry, liveState);
+    noteCurrentSound();
 }
 
 SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& request)

@@ -70,6 +70,40 @@ TEST (PresetManagerLoad, LoadReplacesTheSoundAsOneUndoStepWithBookkeeping)
     EXPECT_EQ (rig.processor.captureUndoSnapshot().key, before.key);
 }
 
+// An undo of a load brings back the preset the sound comes from and its loaded state as the
+// dirty baseline (clean while its sound is as loaded); the A/B slots and the history keep the
+// loads as they were made, and a redo brings the undone preset back.
+TEST (PresetManagerLoad, AfterAnUndoOfALoadTheBookkeepingIsThatOfThePresetThatPlays)
+{
+    PresetManagerRig rig;
+    const auto first = rig.writePreset ("Presets/First.orlpreset", rig.soundWith ({{"FILTER1_CUTOFF", 700.0f}}));
+    const auto second = rig.writePreset ("Presets/Second.orlpreset", rig.soundWith ({{"FILTER1_CUTOFF", 900.0f}}));
+    auto& history = rig.processor.soundState().undoHistory();
+    const auto baselineName = [&rig]
+    { return rig.manager.getDirtyTracker().getLoadedState().getProperty ("uiPresetName").toString(); };
+
+    ASSERT_TRUE (rig.manager.tryLoadPreset (first, ABSlot::A, nullptr));
+    ASSERT_TRUE (orlune::test::waitForStateLoadClear (rig.processor));
+    ASSERT_TRUE (rig.manager.tryLoadPreset (second, ABSlot::A, nullptr));
+    ASSERT_TRUE (orlune::test::waitForStateLoadClear (rig.processor));
+
+    history.undo();
+    ASSERT_TRUE (orlune::test::waitForStateLoadClear (rig.processor));
+    ASSERT_NEAR (rig.nativeValue ("FILTER1_CUTOFF"), 700.0f, 0.01f);
+    EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, first.stateFile);
+    EXPECT_EQ (baselineName(), "First");
+    EXPECT_FALSE (rig.manager.getDirtyTracker().isDirty()) << "the sound is the preset as loaded";
+    EXPECT_EQ (rig.manager.getABState().getSlot (ABSlot::A).name, "Second");
+    ASSERT_EQ (rig.manager.getHistory().getEntries().size(), 2u);
+    EXPECT_EQ (rig.manager.getCurrentSlot(), ABSlot::A);
+
+    history.redo();
+    ASSERT_TRUE (orlune::test::waitForStateLoadClear (rig.processor));
+    EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, second.stateFile);
+    EXPECT_EQ (baselineName(), "Second");
+    EXPECT_FALSE (rig.manager.getDirtyTracker().isDirty());
+}
+
 TEST (PresetManagerLoad, PresetsFromBeforeTheGrainEngineGetGrainDefaults)
 {
     PresetManagerRig rig;

@@ -41,8 +41,38 @@ struct NavigationRig : PresetManagerRig
 
     void load (const juce::String& name) { ASSERT_TRUE (manager.tryLoadPreset (entry (name), ABSlot::A, nullptr)); }
 
-    juce::String current() const { return manager.getCurrentPreset().name; }
+    juce::String current() { return manager.getCurrentPreset().name; }
 };
+
+// A fresh start of the app over an empty data folder, the build's factory library found and
+// scanned.
+std::unique_ptr<MirewhelpAudioProcessor> startTheApp (const juce::File& dataRoot)
+{
+    auto processor = std::make_unique<MirewhelpAudioProcessor>();
+    processor->getPresetManager().getIndex().useLibraryFolders (dataRoot, juce::File (ORLUNE_FACTORY_PRESETS_DIR));
+    EXPECT_TRUE (orlune::test::runFullScan (processor->getPresetManager().getIndex(), 60000));
+    return processor;
+}
+
+// The factory presets in the order the arrows walk them.
+std::vector<juce::String> factoryNames (MirewhelpAudioProcessor& processor)
+{
+    QuerySpec query;
+    query.source = PresetSourceType::Factory;
+    return orlune::test::namesOf (processor.getPresetManager().buildNavigationResults (query, {}));
+}
+
+void loadFactoryPreset (MirewhelpAudioProcessor& processor, const juce::String& name)
+{
+    auto& manager = processor.getPresetManager();
+    for (const auto& entry : manager.getIndex().getEntries())
+        if (entry.name == name && entry.source == PresetSourceType::Factory)
+        {
+            ASSERT_TRUE (manager.tryLoadPreset (entry, ABSlot::A, nullptr));
+            return;
+        }
+    FAIL() << "no factory preset " << name;
+}
 } // namespace
 
 TEST (PresetManagerNavigation, StepsThroughTheCurrentSourceByNameAndWrapsAround)
@@ -241,23 +271,9 @@ TEST (PresetManagerNavigation, CurrentNameFallsBackToTheCurrentPresetThenInit)
 TEST (PresetManagerNavigation, WithNothingToStepThroughTheArrowsWalkTheFactoryLibrary)
 {
     orlune::test::TempFolder data;
-    // A fresh start of the app, its library found.
-    const auto start = [&data]
-    {
-        auto processor = std::make_unique<MirewhelpAudioProcessor>();
-        processor->getPresetManager().getIndex().useLibraryFolders (data.get(), juce::File (ORLUNE_FACTORY_PRESETS_DIR));
-        EXPECT_TRUE (orlune::test::runFullScan (processor->getPresetManager().getIndex(), 60000));
-        return processor;
-    };
-
-    std::vector<juce::String> factory;
-    {
-        auto probe = start();
-        QuerySpec query;
-        query.source = PresetSourceType::Factory;
-        factory = orlune::test::namesOf (probe->getPresetManager().buildNavigationResults (query, {}));
-        ASSERT_GE (factory.size(), 50u);
-    }
+    const auto start = [&data] { return startTheApp (data.get()); };
+    const auto factory = factoryNames (*start());
+    ASSERT_GE (factory.size(), 50u);
     const auto& first = factory.front();
     const auto& last = factory.back();
 
@@ -268,20 +284,9 @@ TEST (PresetManagerNavigation, WithNothingToStepThroughTheArrowsWalkTheFactoryLi
         int direction;
         juce::String expected;
     };
-    const auto loadFactory = [] (MirewhelpAudioProcessor& processor, const juce::String& name)
-    {
-        auto& manager = processor.getPresetManager();
-        for (const auto& entry : manager.getIndex().getEntries())
-        {
-            if (entry.name == name && entry.source == PresetSourceType::Factory)
-            {
-                ASSERT_TRUE (manager.tryLoadPreset (entry, ABSlot::A, nullptr));
-            }
-        }
-    };
     const auto underEmptyUserList = [&] (MirewhelpAudioProcessor& p)
     {
-        loadFactory (p, factory[4]);
+        loadFactoryPreset (p, factory[4]);
         QuerySpec user;
         user.source = PresetSourceType::User;
         p.getPresetManager().setNavigationContext (user, {});
@@ -297,7 +302,7 @@ TEST (PresetManagerNavigation, WithNothingToStepThroughTheArrowsWalkTheFactoryLi
          [&] (auto& p)
          {
              auto played = start();
-             loadFactory (*played, factory[7]);
+             loadFactoryPreset (*played, factory[7]);
              juce::MemoryBlock session;
              played->getStateInformation (session);
              p.setStateInformation (session.getData(), (int)session.getSize());
@@ -342,4 +347,94 @@ TEST (PresetManagerNavigation, TheNameAfterUndoAndRedoIsTheSoundsThatPlays)
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !rig.processor.isStateLoadInProgress(); }));
     history.redo();
     EXPECT_EQ (rig.manager.getCurrentPresetName(), "Named");
+}
+
+// What the arrows step on from is the preset that plays: after an undo of a load the preset
+// the undone load replaced, after a redo the one it loaded again, after an undo back to the
+// first-run sound, a host restore or a sound made and named here none of the presets loaded
+// before (the arrows then start the factory list afresh, or go on from the factory preset of
+// the sound's name); an undo of an edit keeps the preset whose sound it edits.
+TEST (PresetManagerNavigation, AfterUndoRedoAndRestoreTheArrowsStepOnFromThePresetThatPlays)
+{
+    orlune::test::TempFolder data;
+    std::vector<juce::String> factory;
+    {
+        const auto probe = startTheApp (data.get());
+        factory = factoryNames (*probe);
+    }
+    ASSERT_GE (factory.size(), 20u);
+
+    const auto restoreSessionOf = [&] (const juce::String& name)
+    {
+        return [&data, name] (MirewhelpAudioProcessor& p)
+        {
+            auto played = startTheApp (data.get());
+            loadFactoryPreset (*played, name);
+            juce::MemoryBlock session;
+            played->getStateInformation (session);
+            p.setStateInformation (session.getData(), (int)session.getSize());
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::String> loads;
+        bool editAfterFirstLoad;
+        std::vector<bool> steps; // true undo, false redo
+        std::function<void (MirewhelpAudioProcessor&)> then;
+        int direction;
+        juce::String playing;
+        bool playingHasFile;
+        juce::String expected;
+    };
+    const Case cases[] = {
+        {"undo of a load, >", {factory[3], factory[10]}, false, {true}, {}, 1, factory[3], true, factory[4]},
+        {"undo of a load, <", {factory[3], factory[10]}, false, {true}, {}, -1, factory[3], true, factory[2]},
+        {"undo of a load over an edited sound", {factory[3], factory[10]}, true, {true}, {}, 1, factory[3], true, factory[4]},
+        {"undo and redo of a load", {factory[3], factory[10]}, false, {true, false}, {}, 1, factory[10], true, factory[11]},
+        {"undo of two loads", {factory[3], factory[10], factory[15]}, false, {true, true}, {}, 1, factory[3], true, factory[4]},
+        {"undo of the first load, >", {factory[3]}, false, {true}, {}, 1, "Init", false, factory.front()},
+        {"undo of the first load, <", {factory[3]}, false, {true}, {}, -1, "Init", false, factory.back()},
+        {"undo of an edit", {factory[3]}, true, {true}, {}, 1, factory[3], true, factory[4]},
+        {"a host restore over a loaded preset", {factory[3]}, false, {}, restoreSessionOf (factory[7]), 1, factory[7], false, factory[8]},
+        {"a sound made and named over a loaded preset", {factory[3]}, false, {},
+         [] (auto& p) { p.getPresetManager().nameCurrentSound ("Made Pad"); }, 1, "Made Pad", false, factory.front()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto processor = startTheApp (data.get());
+        auto& manager = processor->getPresetManager();
+        auto& history = processor->soundState().undoHistory();
+        const auto settle = [&] { return orlune::test::pumpMessagesUntil ([&] { return !processor->isStateLoadInProgress(); }); };
+
+        for (size_t i = 0; i < c.loads.size(); ++i)
+        {
+            loadFactoryPreset (*processor, c.loads[i]);
+            ASSERT_TRUE (settle());
+            if (i == 0 && c.editAfterFirstLoad)
+            {
+                auto* cutoff = processor->getValueTreeState().getParameter ("FILTER1_CUTOFF");
+                processor->beginNonParameterUndoTransaction ("Cutoff");
+                cutoff->setValueNotifyingHost (cutoff->getValue() > 0.5f ? 0.2f : 0.8f);
+                processor->endNonParameterUndoTransaction();
+            }
+        }
+        for (const bool undo : c.steps)
+        {
+            undo ? history.undo() : history.redo();
+            ASSERT_TRUE (settle());
+        }
+        if (c.then)
+            c.then (*processor);
+
+        const auto& current = manager.getCurrentPreset();
+        EXPECT_EQ (current.name, c.playing);
+        EXPECT_EQ (current.stateFile != juce::File(), c.playingHasFile);
+        EXPECT_EQ (manager.getCurrentPresetName(), c.playing) << "the header names the same sound";
+
+        c.direction > 0 ? manager.loadNextPreset() : manager.loadPreviousPreset();
+        EXPECT_EQ (manager.getCurrentPreset().name, c.expected);
+        EXPECT_EQ (manager.getCurrentPresetName(), c.expected);
+    }
 }
