@@ -1,6 +1,7 @@
 #include "intent/VelmiraCandidatePlan.h"
 #include "intent/compiler/RefinementRules.h"
 #include "intent/compiler/RefinementWriter.h"
+#include "intent/compiler/ReverbShare.h"
 #include "intent/compiler/ReverbStyleTable.h"
 
 #include <algorithm>
@@ -99,8 +100,10 @@ void writeLargerRoom (RefinementWriter& out, float target, float alternate)
 
 void applyReverbContract (RefinementWriter& out, const juce::String& label)
 {
+    // A share the amount rule already moved stays where it put it.
+    if (!out.paramAlreadyChanged ("REVERB_MIX"))
+        writeContractMix (out, kReverbMix, out.currentValue ("REVERB_MIX").value_or (0.0f));
     out.setParam ("REVERB_BYPASS", 0.0f);
-    writeContractMix (out, kReverbMix, out.currentValue ("REVERB_MIX").value_or (0.0f));
     switch (out.lane().lane)
     {
     case 2:
@@ -143,6 +146,38 @@ void applyPositiveFxContract (const RefinementContext& context, const VelmiraFxP
     if (context.intents.has (wantReverb) || promptContainsAnyOf (spec, {"more fx", "room effects", "room ambience"}))
         applyReverbContract (out, fxPlan.reverbStyle != "none" ? "plan-positive-reverb" : "prompt-positive-reverb");
     out.writeSaturationSupport (base, "room/delay/reverb", 3);
+}
+
+void stepReverbShare (const RefinementContext& context, float dB)
+{
+    auto& out = context.out;
+    const auto mix = out.currentValue ("REVERB_MIX");
+    if (!mix.has_value())
+        return;
+    if (*mix <= 0.001f)
+    {
+        if (dB > 0.0f)
+            out.nudgeParam ("REVERB_MIX", 0.2f);
+        return;
+    }
+    const int engine = (int)std::lround (out.currentValue ("REVERB_ALGORITHM").value_or (0.0f));
+    const float moved =
+        reverbMixForWetOverDryDb (engine, reverbWetOverDryDb (engine, *mix) + dB * out.lane().strength);
+    out.setParam ("REVERB_MIX", moved);
+
+    if (moved < *mix)
+    {
+        const float keep = (1.0f - *mix) / (1.0f - moved);
+        for (const auto* level : {"OSC1_LEVEL", "OSC2_LEVEL", "SUB_LEVEL", "NOISE_LEVEL"})
+            if (const auto current = out.currentValue (level); current.has_value() && *current > 0.0f)
+                out.setParam (level, *current * keep);
+    }
+    // Past about half, the held note is mostly wet already: more of it is a longer reverb.
+    else if (moved >= 0.5f)
+        out.setParam ("REVERB_SIZE",
+                      std::max (out.currentValue ("REVERB_SIZE").value_or (0.5f),
+                                std::min (0.8f, out.currentValue ("REVERB_SIZE").value_or (0.5f) +
+                                                    0.15f * out.lane().strength)));
 }
 
 void voiceInsertedReverb (const RefinementContext& context, const VelmiraFxPlan& fxPlan, float seedMix)

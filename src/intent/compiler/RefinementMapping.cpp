@@ -48,6 +48,20 @@ bool applyAtomicCleanup (GuardedParamWriter& writer, const OrluneIntentSpec& spe
     return true;
 }
 
+// Whether the sound plays an effect mixed in, or had one the suppressor pre-pass just turned
+// off, or spreads a unison of several voices.
+bool playsSomethingWet (const RefinementWriter& out)
+{
+    for (const auto* mix : {"REVERB_MIX", "DELAY_MIX", "CHORUS_MIX", "PHASER_MIX"})
+        if (out.currentValue (mix).value_or (0.0f) > 0.0005f || out.paramAlreadyChanged (mix))
+            return true;
+    for (const auto* osc : {"OSC1_UNISON_", "OSC2_UNISON_"})
+        if (out.currentValue (juce::String (osc) + "VOICES").value_or (1.0f) >= 1.5f &&
+            out.currentValue (juce::String (osc) + "SPREAD").value_or (0.0f) > 0.1f)
+            return true;
+    return false;
+}
+
 // Whether the prompt asked for something the two-write floor must make audible.
 bool needsTwoWriteFloor (const OrluneIntentSpec& spec, RefinementIntents intents)
 {
@@ -70,7 +84,10 @@ void OrlunePatchCompiler::applyRefinementMapping (juce::ValueTree& state, const 
     report.appliedActions.add ("R2-c Transform lane " + juce::String (lane.lane + 1) +
                                "/4 refinement of current sound: " + spec.redactedPrompt);
     const auto& fxPlan = recipe.candidatePlan.fxPlan;
-    const auto intents = detectRefinementIntents (spec, suppressed, fxPlan);
+    auto intents = detectRefinementIntents (spec, suppressed, fxPlan);
+    // Drier is nothing to do on a sound that plays no effect to dry, nor spreads its voices.
+    if (intents.has (dryIntent) && !playsSomethingWet (out))
+        intents.bits &= ~(unsigned)dryIntent;
     if (applyAtomicCleanup (writer, spec, suppressed, intents, report))
         return;
 
