@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/OrluneDataPaths.h"
+#include "core/ZuzorudivClassicLayout.h"
+#include "core/ZuzorudivParams.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "intent/IntentCatalogs.h"
 #include "intent/OrluneInitStateProvider.h"
@@ -9,9 +12,11 @@
 #include "intent/compiler/ParamTreeLookup.h"
 #include "intent/perception/EmbeddedWavetableBehaviorData.h"
 #include "intent/perception/WavetableBehaviorLibrary.h"
+#include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/WavetableCatalog.h"
+#include "processor/state/intentpreview/IntentFxRackLanes.h"
 #include "support/MessageLoop.h"
 #include "support/SeededSystemRandom.h"
 
@@ -19,14 +24,21 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
-// Generations as the prompt-to-patch panel runs them, over one real processor, and what the
-// candidates sound like. A Create is seeded by the init state provider and heard as a whole
-// state; a Transform is seeded from the live sound and heard through the live preview. Every
+// Generations as the prompt-to-patch panel runs them, from the app's own starts, and what the
+// candidates sound like. A Create is seeded from the factory INIT by the init state provider
+// and heard as a whole state; a Transform is seeded from the live sound and heard through the
+// live preview. Every
 // render plays A3 at velocity 100 for 1.5 s, then releases it, at 48 kHz in blocks of 512,
 // from a freshly prepared processor after a moment of silence.
 namespace orlune::test
@@ -307,35 +319,123 @@ inline Heard listen (MirewhelpAudioProcessor& processor, int notes = 1)
     return heard;
 }
 
-class PanelGenerationRig : public ::testing::Test
+// Where the app starts, the sound it plays before the user asks for anything: the first-run
+// sound (what a fresh start of the app plays, the processor as it is made), the factory INIT
+// loaded from the library, and a factory preset whose rack holds a Chorus on lane 0 and a
+// Legacy Reverb on lane 1 (not the lanes of the classic layout). Every processor sees the
+// built factory library as the app beside it does, so a Create is seeded from its INIT.
+enum class AppStart
+{
+    FirstRun,
+    FactoryInit,
+    FactoryPresetWithFx
+};
+
+inline constexpr AppStart kAppStarts[] = {AppStart::FirstRun, AppStart::FactoryInit, AppStart::FactoryPresetWithFx};
+
+// The factory preset a start loads; empty for the first run.
+inline const char* factoryPresetOf (AppStart start)
+{
+    switch (start)
+    {
+        case AppStart::FirstRun: return "";
+        case AppStart::FactoryInit: return "INIT";
+        case AppStart::FactoryPresetWithFx: return "Vintage Mono";
+    }
+    return "";
+}
+
+inline std::string appStartName (const ::testing::TestParamInfo<AppStart>& info)
+{
+    switch (info.param)
+    {
+        case AppStart::FirstRun: return "FirstRun";
+        case AppStart::FactoryInit: return "FactoryInit";
+        case AppStart::FactoryPresetWithFx: return "FactoryPresetWithFx";
+    }
+    return "Unknown";
+}
+
+inline void PrintTo (AppStart start, std::ostream* out)
+{
+    *out << appStartName (::testing::TestParamInfo<AppStart> (start, 0));
+}
+
+// The library the build makes beside the app (`make run` plays it).
+inline juce::File builtFactoryLibrary()
+{
+    return juce::File (ORLUNE_FACTORY_PRESETS_DIR);
+}
+
+// What a candidate was heard as, one line of a failure message.
+struct Verdict
+{
+    bool met = false;
+    juce::String heard;
+};
+
+// One start's processor, made as the app makes it, and the sound it played first.
+struct AppStartProcessor
+{
+    AppStart start = AppStart::FirstRun;
+    std::unique_ptr<MirewhelpAudioProcessor> processor;
+    juce::ValueTree sound;
+};
+
+// Generations as the prompt-to-patch panel runs them, each test from one of the app's starts
+// (the test's parameter), over a processor made for that start and shared by the suite.
+class PanelGenerationRig : public ::testing::TestWithParam<AppStart>
 {
 public:
+    using Judge = std::function<Verdict (const intent::OrluneCandidate&)>;
+
     static void SetUpTestSuite()
     {
-        processorInstance = std::make_unique<MirewhelpAudioProcessor>();
         behaviour = std::make_unique<ORLUNE::Perception::WavetableBehaviorLibrary>();
         behaviour->loadFromJson (ORLUNE::Perception::getEmbeddedWavetableBehaviorJson(), nullptr);
-        defaultSound = processorInstance->getValueTreeState().copyState();
     }
     static void TearDownTestSuite()
     {
-        defaultSound = {};
+        current = nullptr;
+        for (auto& start : starts)
+        {
+            start.processor.reset();
+            start.sound = {};
+        }
         behaviour.reset();
-        processorInstance.reset();
     }
 
-    void SetUp() override { backToDefaultSound(); }
+    void SetUp() override
+    {
+        auto& start = starts[(size_t)GetParam()];
+        if (start.processor == nullptr)
+        {
+            ASSERT_NO_FATAL_FAILURE (makeStart (GetParam(), start));
+        }
+        current = &start;
+        backToStart();
+    }
 
-    static MirewhelpAudioProcessor& processor() { return *processorInstance; }
+    static MirewhelpAudioProcessor& processor() { return *current->processor; }
+    static AppStart start() { return current->start; }
+    // The sound the start plays, as its processor played it first.
+    static const juce::ValueTree& startSound() { return current->sound; }
 
-    // Ends any preview and loads the processor's default sound, its empty rack included, as a
-    // preset load does.
-    static void backToDefaultSound()
+    // Ends any preview and plays the start's sound again: the first-run sound restored, or
+    // the start's factory preset loaded as the preset browser loads it.
+    static void backToStart()
     {
         if (processor().isIntentPreviewActive())
             processor().restoreIntentPreviewStateOnMessageThread();
-        ASSERT_TRUE (restore (processor(), defaultSound));
-        ASSERT_EQ (processor().getZuzorudivEngine()->getMirrorCount(), 0);
+        if (const juce::String name = factoryPresetOf (start()); name.isNotEmpty())
+        {
+            ASSERT_NO_FATAL_FAILURE (loadFactoryPreset (processor(), name));
+        }
+        else
+        {
+            ASSERT_TRUE (restore (processor(), startSound()));
+        }
+        runMessageLoopFor (50);
     }
 
     static void setLive (const juce::String& id, float nativeValue)
@@ -344,22 +444,89 @@ public:
         ASSERT_NE (parameter, nullptr) << id;
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (nativeValue));
     }
-    // Adds a classic module to the end of the live rack, on `lane`, as the rack editor does.
-    static void addRackModule (const juce::String& type, int lane)
-    {
-        auto& rack = *processor().getZuzorudivEngine();
-        ASSERT_FALSE (rack.insertModuleAtWithLane (rack.getMirrorCount(), type, lane).isEmpty()) << type;
-        processor().syncZuzorudivChainTreeToEngine();
-        processor().syncZuzorudivModuleStateTreeToEngine();
-    }
     static float live (const juce::String& id)
     {
         const auto* parameter = processor().getValueTreeState().getParameter (id);
         return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : std::nanf ("");
     }
 
-    // A Create from the init state, or a Transform of the live sound, with the panel's seeds,
-    // catalogs, wavetable access and compatibility resolver.
+    // The live rack: the lane of the module of `type` that plays the type's parameters (the
+    // one its editor shows), -1 without one; the lane parameter of that module for a global FX
+    // parameter id; and, for any id, what plays it: that lane parameter, else the id itself.
+    static int playedLane (const juce::String& type)
+    {
+        const auto lanes = state::intentProjectionLanesForType (processor().getZuzorudivEngine(), type, false);
+        return lanes.empty() ? -1 : lanes.front();
+    }
+    static juce::String rackParam (const juce::String& type, const juce::String& globalId)
+    {
+        return Orlune::ZuzorudivParams::resolveLaneParamId (playedLane (type), type, globalId);
+    }
+    static juce::String heardParam (const juce::String& id)
+    {
+        for (const auto* type : {"Distortion", "EQ", "Delay", "Reverb", "Chorus", "Phaser"})
+            for (const auto& binding : Orlune::ZuzorudivParams::getBindingsForType (type))
+                if (binding.legacyId == id)
+                    if (const auto laneId = rackParam (type, id); laneId.isNotEmpty())
+                        return laneId;
+        return id;
+    }
+    // The mix of every module of these types at 0: a change for listenWith.
+    static std::map<juce::String, float> silenced (std::initializer_list<const char*> types)
+    {
+        std::map<juce::String, float> changes;
+        for (const auto* type : types)
+        {
+            juce::String mixId;
+            for (const auto& binding : Orlune::ZuzorudivParams::getBindingsForType (type))
+                if (binding.legacyId.endsWith ("_MIX"))
+                    mixId = binding.legacyId;
+            for (const int lane : state::intentProjectionLanesForType (processor().getZuzorudivEngine(), type, true))
+                changes[Orlune::ZuzorudivParams::resolveLaneParamId (lane, type, mixId)] = 0.0f;
+        }
+        return changes;
+    }
+
+    // Adds a module to the end of the live rack, on `lane` (or the first free one when it is
+    // taken), as the rack editor does; returns its lane.
+    static int addRackModule (const juce::String& type, int lane)
+    {
+        auto& rack = *processor().getZuzorudivEngine();
+        const auto id = rack.insertModuleAtWithLane (rack.getMirrorCount(), type, lane);
+        EXPECT_FALSE (id.isEmpty()) << type;
+        processor().syncZuzorudivChainTreeToEngine();
+        processor().syncZuzorudivModuleStateTreeToEngine();
+        for (int p = 0; p < rack.getMirrorCount(); ++p)
+            if (rack.getMirrorEntry (p).id == id)
+                return rack.getMirrorEntry (p).lane;
+        return -1;
+    }
+    // The lane of the rack's module of `type` that plays, one added on its classic lane (or
+    // the first free one) when the rack has none.
+    static int ensureRackModule (const juce::String& type)
+    {
+        if (const int lane = playedLane (type); lane >= 0)
+            return lane;
+        for (const auto& [name, lane] : state::kClassicZuzorudivLayout)
+            if (type == name)
+                return addRackModule (type, lane);
+        return addRackModule (type, -1);
+    }
+    // Takes every module of `type` out of the live rack, as the rack editor does (its chain in
+    // the sound state follows).
+    static void removeRackModules (const juce::String& type)
+    {
+        auto& rack = *processor().getZuzorudivEngine();
+        for (int p = rack.getMirrorCount(); --p >= 0;)
+            if (rack.getMirrorEntry (p).type == type)
+                processor().removeModule (rack.getMirrorEntry (p).id);
+        processor().syncZuzorudivChainTreeToEngine();
+        runMessageLoopFor (50);
+        ASSERT_LT (playedLane (type), 0) << type;
+    }
+
+    // A Create seeded from the factory INIT, or a Transform of the live sound, with the
+    // panel's seeds, catalogs, wavetable access and compatibility resolver.
     static intent::OrluneIntentResult generate (const juce::String& prompt, bool transform)
     {
         auto& p = processor();
@@ -383,6 +550,7 @@ public:
             const auto init =
                 intent::OrluneInitStateProvider (p.getPresetManager(), p.getValueTreeState()).createInitState();
             EXPECT_TRUE (init.success) << init.error;
+            EXPECT_EQ (init.source, "factory_init_preset_dahdsr") << "a Create is seeded from the factory INIT";
             seed.state = init.state;
             seed.sourceName = init.source;
             seed.loadedPatchIndependent = true;
@@ -421,6 +589,7 @@ public:
                                       const std::function<void (int slot, const intent::OrluneCandidate&)>& hear)
     {
         ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base));
+        runMessageLoopFor (50);
         const auto result = generate (prompt, true);
         ASSERT_TRUE (result.passed) << prompt << ": " << result.userMessage;
         for (int slot = 0; slot < result.candidates.size(); ++slot)
@@ -431,12 +600,152 @@ public:
         }
     }
 
-    static inline juce::ValueTree defaultSound;
+    // A Create of each prompt, every candidate previewed whole and judged while it plays; at
+    // least `minimum` (three) of four must meet the words.
+    static void expectCreates (std::initializer_list<const char*> prompts, const char* words, const Judge& judge,
+                               int minimum = 3)
+    {
+        for (const auto* prompt : prompts)
+        {
+            const auto result = generate (prompt, false);
+            ASSERT_EQ (result.candidates.size(), 4) << prompt << ": " << result.userMessage;
+            int met = 0;
+            juce::String lines;
+            for (int slot = 0; slot < result.candidates.size(); ++slot)
+            {
+                const auto& candidate = result.candidates.getReference (slot);
+                ASSERT_TRUE (preview (candidate, false));
+                const auto verdict = judge (candidate);
+                met += verdict.met ? 1 : 0;
+                lines << "\n  candidate " << slot + 1 << (verdict.met ? " meets: " : " misses: ") << verdict.heard;
+            }
+            EXPECT_GE (met, minimum) << "\"" << prompt << "\" should be " << words << lines;
+            printWhenAsked (prompt, lines);
+            backToStart();
+        }
+    }
+
+    // A Transform of `base` for each prompt; every candidate must meet the words.
+    static void expectTransforms (const juce::ValueTree& base, std::initializer_list<const char*> prompts,
+                                  const char* words, const Judge& judge)
+    {
+        for (const auto* prompt : prompts)
+        {
+            juce::String lines;
+            int missed = 0;
+            previewEachTransform (base, prompt,
+                                  [&] (int slot, const intent::OrluneCandidate& candidate)
+                                  {
+                                      const auto verdict = judge (candidate);
+                                      missed += verdict.met ? 0 : 1;
+                                      lines << "\n  candidate " << slot + 1 << (verdict.met ? " meets: " : " misses: ")
+                                            << verdict.heard;
+                                  });
+            EXPECT_EQ (missed, 0) << "\"" << prompt << "\" should be " << words << lines;
+            printWhenAsked (prompt, lines);
+        }
+    }
+
+    // ORLUNE_EAR_TEST_PRINT=1 prints what every candidate was heard as, met or not.
+    static void printWhenAsked (const char* prompt, const juce::String& lines)
+    {
+        if (std::getenv ("ORLUNE_EAR_TEST_PRINT") != nullptr)
+            std::printf ("\"%s\"%s\n", prompt, lines.toRawUTF8());
+    }
+
+    // Renders with some live values changed, then puts them back.
+    static Heard listenWith (const std::map<juce::String, float>& changes, int notes = 1)
+    {
+        std::map<juce::String, float> before;
+        for (const auto& [id, value] : changes)
+        {
+            before[id] = live (id);
+            setLive (id, value);
+        }
+        auto heard = listen (processor(), notes);
+        for (const auto& [id, value] : before)
+            setLive (id, value);
+        return heard;
+    }
+
+    // The reverb alone: the sound's own release cut to 50 ms and every delay silent, so that
+    // after the note-off only the reverb plays. In dB against the held note, 0.2 .. 1.2 s
+    // after the note-off.
+    static double reverbAloneDb()
+    {
+        auto changes = silenced ({"Delay"});
+        changes["AMP_MODE_SWITCH"] = 0.0f;
+        changes["RELEASE"] = 0.05f;
+        return listenWith (changes).tailOverHeldDb (0.2, 1.2);
+    }
+
+    // Makes the current live sound, with these changes, the base of a Transform. A global FX
+    // parameter sets the lane parameter of the rack's module that plays it (heardParam).
+    static juce::ValueTree baseWith (const std::map<juce::String, float>& values)
+    {
+        for (const auto& [id, value] : values)
+            setLive (heardParam (id), value);
+        runMessageLoopFor (50);
+        return processor().getValueTreeState().copyState();
+    }
 
 private:
-    static inline std::unique_ptr<MirewhelpAudioProcessor> processorInstance;
+    // Points the processor's preset library at the build's, as the app beside it finds it,
+    // and waits for the scan.
+    static void seeBuiltFactoryLibrary (MirewhelpAudioProcessor& p)
+    {
+        const auto library = builtFactoryLibrary();
+        ASSERT_TRUE (library.getChildFile ("INIT.orlpreset").existsAsFile()) << library.getFullPathName();
+        const auto app = library.getParentDirectory().getParentDirectory().getSiblingFile ("Standalone").getChildFile ("ORLUNE");
+        ASSERT_EQ (OrluneDataPaths::factoryPresetsDirBeside (app), library) << "the app finds this library";
+
+        auto& index = p.getPresetManager().getIndex();
+        index.useLibraryFolders (OrluneDataPaths::getDataRoot(), library);
+        index.startFullScan();
+        for (int waited = 0; waited < 10000 && findFactoryPreset (p, "INIT") == nullptr; waited += 20)
+            runMessageLoopFor (20);
+        ASSERT_NE (findFactoryPreset (p, "INIT"), nullptr) << "the library's scan";
+    }
+
+    static const PresetInfo* findFactoryPreset (MirewhelpAudioProcessor& p, const juce::String& name)
+    {
+        for (const auto& entry : p.getPresetManager().getIndex().getEntries())
+            if (entry.source == PresetSourceType::Factory && entry.name == name)
+                return &entry;
+        return nullptr;
+    }
+
+    static void loadFactoryPreset (MirewhelpAudioProcessor& p, const juce::String& name)
+    {
+        const auto* entry = findFactoryPreset (p, name);
+        ASSERT_NE (entry, nullptr) << name;
+        juce::String error;
+        ASSERT_TRUE (p.getPresetManager().tryLoadPreset (*entry, p.getPresetManager().getCurrentSlot(), &error))
+            << name << ": " << error;
+    }
+
+    static void makeStart (AppStart which, AppStartProcessor& start)
+    {
+        start.start = which;
+        start.processor = std::make_unique<MirewhelpAudioProcessor>();
+        ASSERT_NO_FATAL_FAILURE (seeBuiltFactoryLibrary (*start.processor));
+        if (const juce::String name = factoryPresetOf (which); name.isNotEmpty())
+        {
+            ASSERT_NO_FATAL_FAILURE (loadFactoryPreset (*start.processor, name));
+            runMessageLoopFor (50);
+        }
+        start.sound = start.processor->getValueTreeState().copyState();
+    }
+
+    static inline std::array<AppStartProcessor, std::size (kAppStarts)> starts;
+    static inline AppStartProcessor* current = nullptr;
     static inline std::unique_ptr<ORLUNE::Perception::WavetableBehaviorLibrary> behaviour;
 };
+
+// Every test of a suite on the rig runs from each of the app's starts.
+#define ORLUNE_FROM_EVERY_APP_START(Suite)                                                                         \
+    INSTANTIATE_TEST_SUITE_P (AppStarts, Suite, ::testing::ValuesIn (orlune::test::kAppStarts),                     \
+                              orlune::test::appStartName)
 
 inline float candidateValue (const intent::OrluneCandidate& candidate, const juce::String& id)
 {
