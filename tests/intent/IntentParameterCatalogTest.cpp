@@ -29,7 +29,7 @@ TEST (IntentParameterCatalog, RowsRunFromAttackToTheSecondWavetableWithTheRouteS
 {
     const IntentParameterCatalog catalog;
     const auto& rows = catalog.rows();
-    ASSERT_EQ (rows.size(), 186u);
+    ASSERT_EQ (rows.size(), 187u);
 
     expectRow (rows.front(), "ATTACK", 0.0005f, 4.0f, 0.005f, false, false);
     EXPECT_EQ (rows.front().description, "Amp envelope attack seconds.");

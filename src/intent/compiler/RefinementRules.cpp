@@ -31,6 +31,7 @@ enum class Form
     reverbShare,    // move the reverb's wet against its dry by a number of decibels
     scaleWithin,    // scale from at most `b`: a cutoff far above what plays moves from there
     lengthen,       // a nudge, or at least a scale by `b` (a long time grows in proportion)
+    openCutoff,     // a scale, or at least `b` up the perceptual cutoff scale
 };
 
 // A condition on a single write, read when the write's turn comes.
@@ -40,6 +41,10 @@ enum class Gate
     notHarshOrBright,         // the prompt says not harsh or not bright
     harshOrBrightAllowed,     // it does not
     monoPhrase,               // the prompt says "mono"
+    attackToShorten,          // the attack lasts longer than the ear hears as at once
+    attackChanged,            // the attack has changed in this compile
+    distortionRaised,         // DIST_MIX has changed in this compile
+    distortionKept,           // ... it has not
     spaceSuppressed,          // delay or reverb is suppressed
     spaceAllowed,             // neither is
     unchanged,                // the parameter has not changed in this compile
@@ -121,6 +126,12 @@ Write scaleWithin (const char* id, Lanes k, float from)
 Write lengthen (const char* id, Lanes d, float k)
 {
     return {Form::lengthen, id, d, k};
+}
+// A low cutoff opened by a share of itself stays low: a brighter sound moves at least this
+// far up the scale knobs and modulation move along.
+Write openCutoff (Lanes k)
+{
+    return {Form::openCutoff, "FILTER1_CUTOFF", k, 0.12f};
 }
 Write clear (const char* id)
 {
@@ -305,14 +316,18 @@ std::vector<Write> lengthenAttack()
 // attack that lasts longer than about a tenth of a second peaks again wherever the layers
 // next meet, up to a second later. A faster attack therefore ends within a tenth of a second.
 constexpr float kAttackAtOnce[4]{0.08f, 0.12f, 0.06f, 0.1f};
+constexpr float kAttackHeardAtOnce = 0.012f;
 Write attackAtOnce()
 {
     return cap ("ATTACK", {kAttackAtOnce[0], kAttackAtOnce[1], kAttackAtOnce[2], kAttackAtOnce[3]});
 }
 
+// An attack of a few milliseconds already speaks at once: a faster one is nothing heard, so
+// the attack rows leave it, and the decay with it.
 std::vector<Write> shortenAttack()
 {
-    return {scale ("ATTACK", {-0.7f, -0.73f, -1.2f, -0.55f}), attackAtOnce(), scale ("DECAY", -0.15f)};
+    return {when (Gate::attackToShorten, scale ("ATTACK", {-0.7f, -0.73f, -1.2f, -0.55f})),
+            when (Gate::attackToShorten, attackAtOnce()), when (Gate::attackChanged, scale ("DECAY", -0.15f))};
 }
 
 // A low-pass far above a sound's harmonics changes nothing heard when it comes down by half:
@@ -365,13 +380,13 @@ const std::vector<Rule>& descriptorRules()
         // 1-3: brightness, and "too bright" or "less treble" as a reduction
         {{.descriptors = {"bright"}, .words = kBrightWords},
          {{{.reduces = kBrightWords}, {scaleWithin ("FILTER1_CUTOFF", -0.4f, kHeardCutoff)}},
-          {{}, {scale ("FILTER1_CUTOFF", 0.7f)}}}},
+          {{}, {openCutoff (0.7f)}}}},
         {{.descriptors = {"dark"}, .words = kDarkWords},
          {{{.reduces = kDarkWords}, {scale ("FILTER1_CUTOFF", 0.6f)}},
           {{}, {scaleWithin ("FILTER1_CUTOFF", -0.45f, kHeardCutoff)}}}},
         {{.descriptors = {"warm"}},
          {{{.reduces = {"warm"}}, {scale ("FILTER1_CUTOFF", 0.25f)}},
-          {{}, {scaleWithin ("FILTER1_CUTOFF", -0.2f, kHeardCutoff)}}}},
+          {{}, {scaleWithin ("FILTER1_CUTOFF", -0.3f, kHeardCutoff)}}}},
         // Colder is the other way from warmer.
         {{.descriptors = {"cold"}},
          {{{.reduces = {"cold"}}, {scaleWithin ("FILTER1_CUTOFF", -0.2f, kHeardCutoff)}},
@@ -385,8 +400,8 @@ const std::vector<Rule>& descriptorRules()
         // "less stereo" narrow the sound; "mono" alone plays one voice at a time.
         {{.descriptors = {"wide", "stereo"}, .words = {"width", "widen", "stereo", "spread", "broader"}},
          {{{.reduces = {"wide", "width", "stereo", "spread", "broad"}}, narrowing()},
-          // "Narrow the stereo image": the narrow row below decides.
-          {{.descriptors = {"narrow"}, .words = {"narrow", "narrower", "narrowing"}}, {}},
+          // "Narrow the stereo image", "make the stereo image mono": the rows below decide.
+          {{.descriptors = {"narrow", "mono"}, .words = {"narrow", "narrower", "narrowing", "mono"}}, {}},
           {{}, widening()}}},
         {{.descriptors = {"narrow"}}, {{{.reduces = {"narrow"}}, widening()}, {{}, narrowing()}}},
         {{.descriptors = {"mono"}},
@@ -441,7 +456,9 @@ const std::vector<Rule>& descriptorRules()
         {{.descriptors = {"punchy", "snappy"}, .words = {"punch"}},
          {{{.reduces = {"punchy", "punch", "snappy"}},
            {raise ("ATTACK", {0.03f, 0.025f, 0.04f, 0.02f}), scale ("DECAY", 0.3f)}},
-          {{}, {scale ("ATTACK", -0.6f), attackAtOnce(), scale ("DECAY", -0.3f)}}}},
+          {{},
+           {when (Gate::attackToShorten, scale ("ATTACK", -0.6f)), when (Gate::attackToShorten, attackAtOnce()),
+            when (Gate::attackChanged, scale ("DECAY", -0.3f))}}}},
         {{.descriptors = {"long", "sustained"}},
          {{{.reduces = {"long", "release", "sustain"}}, {scale ("RELEASE", -0.45f)}},
           {{}, {nudge ("RELEASE", 1.0f), nudge ("SUSTAIN", 0.1f)}}}},
@@ -476,7 +493,7 @@ const std::vector<Rule>& descriptorRules()
           {{.phrases = {"open the filter", "open filter", "open up the filter", "filter up", "cutoff up", "higher cutoff",
                         "raise the cutoff", "raise cutoff", "increase the cutoff", "increase cutoff", "more cutoff",
                         "brighter filter"}},
-           {scale ("FILTER1_CUTOFF", 0.7f)}}}},
+           {openCutoff (0.7f)}}}},
     };
     return rules;
 }
@@ -548,11 +565,17 @@ const std::vector<Rule>& wordAndIntentRules()
          {{{.reduces = {"glide", "portamento"}}, {scale ("GLIDE_TIME", -0.6f)}}, {{}, {nudge ("GLIDE_TIME", 30.0f)}}}},
         // 8: distortion
         {{.intents = distortionIntent},
-         {{{.phrases = {"less distorted"}, .reduces = kDriveWords, .negated = {"distorted"}},
+         {// "Take the distortion off", "get rid of the drive": it goes.
+          {{.negated = kDriveWords}, {clear ("DIST_MIX"), scale ("FILTER1_DRIVE", -3.0f)}},
+          {{.phrases = {"less distorted"}, .reduces = kDriveWords, .negated = {"distorted"}},
            {scale ("DIST_MIX", -0.65f), scale ("DIST_DRIVE", -0.55f), scale ("FILTER1_DRIVE", -0.45f)}},
           {{},
-           {raise ("DIST_MIX", {0.34f, 0.36f, 0.34f, 0.26f}), toggle ("DIST_ALGO", {2.0f, 1.0f, 3.0f, 2.0f}, 0.0f),
-            raise ("DIST_DRIVE", {13.0f, 16.0f, 13.0f, 10.0f}), onLanes (L1, cap ("DIST_TONE", 0.5f)),
+           // A distortion the sound gains gets the lane's kind and drive; one it already plays
+           // keeps its kind and is driven 4 dB harder (at full strength).
+           {raise ("DIST_MIX", {0.34f, 0.36f, 0.34f, 0.26f}),
+            when (Gate::distortionRaised, toggle ("DIST_ALGO", {2.0f, 1.0f, 3.0f, 2.0f}, 0.0f)),
+            when (Gate::distortionRaised, raise ("DIST_DRIVE", {13.0f, 16.0f, 13.0f, 10.0f})),
+            when (Gate::distortionKept, nudge ("DIST_DRIVE", 4.0f)), onLanes (L1, cap ("DIST_TONE", 0.5f)),
             onLanes (L2, nudge ("FILTER1_DRIVE", 0.12f)),
             onLanes (L2, nudge ("OSC1_MUTATE_AMOUNT", 0.08f)), onLanes (L3, cap ("DIST_TONE", 0.58f))}}}},
         // 9-10: pitch and wavetable motion
@@ -718,9 +741,11 @@ const std::vector<Rule>& repairRules()
            {toggle ("FILTER1_ENV_AMOUNT", {1320.0f, 1320.0f, 1320.0f, 720.0f}, 980.0f),
             when (Gate::notHarshOrBright, toggle ("DIST_TONE", 0.46f, 0.52f)),
             when (Gate::harshOrBrightAllowed, toggle ("DIST_TONE", 0.58f, 0.52f))}}}},
-        // What the envelope rows moved keeps its way: the floor adds, it does not overwrite.
+        // What the envelope rows moved keeps its way: the floor adds, it does not overwrite, and
+        // it moves no stage the words did not name (a longer release keeps its sustain).
         {{.words = {"release", "tail", "attack", "decay", "sustain"}},
-         {{{},
+         {{{.words = {"release", "tail", "tails", "attack"}, .phrases = kFadeInPhrases}, {}},
+          {{},
            {when (Gate::unchanged, toggle ("DECAY", {0.44f, 0.44f, 0.44f, 0.25f}, 0.34f)),
             when (Gate::unchanged, toggle ("SUSTAIN", {0.58f, 0.58f, 0.42f, 0.58f}, 0.5f))}}}},
         {{},
@@ -798,6 +823,14 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
         return context.intents.has (notHarshOrBright);
     case Gate::harshOrBrightAllowed:
         return !context.intents.has (notHarshOrBright);
+    case Gate::attackToShorten:
+        return context.out.currentValue ("ATTACK").value_or (0.0f) > kAttackHeardAtOnce;
+    case Gate::attackChanged:
+        return context.out.paramAlreadyChanged ("ATTACK");
+    case Gate::distortionRaised:
+        return context.out.paramAlreadyChanged ("DIST_MIX");
+    case Gate::distortionKept:
+        return !context.out.paramAlreadyChanged ("DIST_MIX");
     case Gate::monoPhrase:
         return promptContainsPhrase (context.spec, "mono");
     case Gate::spaceSuppressed:
@@ -856,6 +889,14 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
             if (const auto current = out.currentValue (w.id))
                 out.setParam (w.id, std::max (*current + a * out.lane().strength,
                                               *current * (1.0f + w.b.v[(size_t)lane] * out.lane().strength)));
+            break;
+        case Form::openCutoff:
+            if (const auto current = out.currentValue (w.id))
+            {
+                const float s = out.lane().strength;
+                const float up = PerceptualCutoff::toHz (PerceptualCutoff::toPosition (*current) + w.b.v[(size_t)lane] * s);
+                out.setParam (w.id, std::max (*current * std::max (0.0f, 1.0f + a * s), up));
+            }
             break;
         case Form::scaleWithin:
             if (const auto current = out.currentValue (w.id))
