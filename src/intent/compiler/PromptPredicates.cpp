@@ -233,6 +233,15 @@ bool takenOff (const juce::StringArray& words, const juce::StringArray& termWord
     return false;
 }
 
+bool namesAnEffect (const juce::StringArray& termWords)
+{
+    for (const auto* effect : {"reverb", "verb", "delay", "echo", "chorus", "ensemble", "phaser", "arp", "distortion",
+                               "drive", "saturation", "effect", "effects", "fx"})
+        if (termWords.size() == 1 && (termWords[0] == effect || termWords[0] == juce::String (effect) + "s"))
+            return true;
+    return false;
+}
+
 // Ways of asking to remove the term beyond the removal words that stand right before it:
 // "get rid of the reverb", "lose the delay", "take the reverb off", "turn the chorus off",
 // "stop the filter moving".
@@ -242,8 +251,10 @@ bool saysRemove (const juce::StringArray& words, const juce::StringArray& termWo
            verbActsOn (words, {"get rid of", "lose", "eliminate", "mute", "take off", "take away", "switch off",
                                "turn off", "shut off", "kill", "remove", "disable", "delete", "strip", "take out"},
                        termWords) ||
-           verbAndParticleEnclose (words, {"take", "turn", "switch", "shut", "cut", "strip"}, {"off", "out", "away"},
-                                   termWords);
+           verbAndParticleEnclose (words, {"turn", "switch", "shut", "cut", "strip"}, {"off", "out", "away"},
+                                   termWords) ||
+           // "Take the reverb off" removes it; "take the edge off" only softens.
+           (namesAnEffect (termWords) && verbAndParticleEnclose (words, {"take"}, {"off", "out", "away"}, termWords));
 }
 
 // Ways of asking for less of the term that a reduction word right before it does not cover:

@@ -29,8 +29,10 @@ bool applyAtomicCleanup (GuardedParamWriter& writer, const RefinementWriter& out
     if (!(delayNow || reverbNow || chorusNow || phaserNow || arpNow))
         return false;
 
-    // An effect that plays nothing already (mix 0) is left as it is.
-    const auto heard = [&out] (const char* mix) { return out.currentValue (mix).value_or (0.0f) > 0.0f; };
+    // An effect that played nothing already (mix 0, and not just turned off by the pre-pass) is
+    // left as it is.
+    const auto heard = [&out] (const char* mix)
+    { return out.currentValue (mix).value_or (0.0f) > 0.0f || out.paramAlreadyChanged (mix); };
     if (delayNow && heard ("DELAY_MIX"))
     {
         writer.writeApprovedParam ("DELAY_MIX", 0.0f);

@@ -89,7 +89,7 @@ bool RefinementWriter::movesSilentEffect (const juce::String& id) const
                                                                                  {"DIST_", "DIST_MIX"}}};
     for (const auto& [prefix, mix] : kEffects)
         if (id.startsWith (prefix))
-            return id != mix && currentValue (mix).value_or (0.0f) <= kSilentMix;
+            return id != mix && currentValue (mix).value_or (0.0f) <= kSilentMix && !paramAlreadyChanged (mix);
     return false;
 }
 

@@ -49,6 +49,25 @@ TEST (PromptPredicates, WordTestsMatchWholeNormalisedWords)
         {"No, the reverb stays", "reverb", true, false, false},
         {"bright pad", "", false, false, false},
         {"bright pad", "!!", false, false, false},
+        // Verbs that take away what they name, and those that turn it down.
+        {"stop the filter moving", "moving", true, true, true},
+        {"stop it from wobbling", "wobbling", true, true, true},
+        {"get rid of the wobble", "wobble", true, true, true},
+        {"kill the vibrato", "vibrato", true, true, true},
+        {"lose the delay", "delay", true, true, true},
+        {"take the reverb off", "reverb", true, true, true},
+        {"turn the chorus off please", "chorus", true, true, true},
+        {"calm the movement down", "movement", true, false, true},
+        {"calm down the reverb", "reverb", true, false, true},
+        {"take the edge off the highs", "edge", true, false, true},
+        {"take the edge off the highs", "highs", true, false, true},
+        {"roll off the highs", "highs", true, false, true},
+        {"soften the highs a bit", "highs", true, false, true},
+        {"pull the reverb back a bit", "reverb", true, false, true},
+        {"ease off the delay", "delay", true, false, true},
+        {"stop and go bass", "bass", true, false, false},
+        {"keep the movement", "movement", true, false, false},
+        {"take the lead higher", "lead", true, false, false},
     };
     for (const auto& c : cases)
     {
@@ -57,6 +76,29 @@ TEST (PromptPredicates, WordTestsMatchWholeNormalisedWords)
         EXPECT_EQ (promptNegates (spec, c.term), c.negates) << c.prompt << " / " << c.term;
         EXPECT_EQ (promptReduces (spec, c.term), c.reduces) << c.prompt << " / " << c.term;
     }
+}
+
+// The time words by an envelope subject, "fade in" and "fade out" among them.
+TEST (PromptPredicates, TimeWordsMoveTheirSubject)
+{
+    struct Case
+    {
+        const char* prompt;
+        const char* subject;
+        TimeDirection direction;
+    };
+    const Case cases[]{
+        {"fade in slower", "fade in", TimeDirection::longer},
+        {"let it fade in more slowly", "fade in", TimeDirection::longer},
+        {"fade in faster", "fade in", TimeDirection::shorter},
+        {"a quicker fade in", "fade in", TimeDirection::shorter},
+        {"fade out gradually", "fade out", TimeDirection::longer},
+        {"let it fade in", "fade in", TimeDirection::unsaid},
+        {"release more quickly", "release", TimeDirection::shorter},
+        {"the attack is too slow", "attack", TimeDirection::shorter},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (promptMovesTime (promptSpec (c.prompt), c.subject), c.direction) << c.prompt;
 }
 
 TEST (PromptPredicates, DescriptorsIgnoreCaseAndCanonicalIntentsDoNot)
@@ -99,6 +141,10 @@ TEST (PromptPredicates, SuppressorDetectorReadsDescriptorsTokensAndPhrases)
         {"two-word verb across an article", "turn off the delay", {}, {}, {true, false, false, false, false}},
         {"switch off across a determiner", "switch off my reverb", {}, {}, {false, true, false, false, false}},
         {"another word between", "remove the long reverb", {}, {}, {}},
+        {"get rid of", "get rid of the reverb", {}, {}, {false, true, false, false, false}},
+        {"a verb and its particle", "take the delay off", {}, {}, {true, false, false, false, false}},
+        {"lose the chorus", "lose the chorus", {}, {}, {false, false, true, true, false}},
+        {"stop the arp", "stop the arp", {}, {}, {false, false, false, false, true}},
         {"dry", "", {"dry"}, {}, {true, true, true, true, false}},
     };
     for (const auto& c : cases)
