@@ -161,8 +161,10 @@ void stepReverbShare (const RefinementContext& context, float dB)
         return;
     }
     const int engine = (int)std::lround (out.currentValue ("REVERB_ALGORITHM").value_or (0.0f));
-    const float moved =
-        reverbMixForWetOverDryDb (engine, reverbWetOverDryDb (engine, *mix) + dB * out.lane().strength);
+    // The lane's strength, but never under three quarters of the step: a weaker share is not
+    // heard over a held note that the reverb already fills in part.
+    const float step = std::copysign (std::max (0.75f, out.lane().strength) * std::abs (dB), dB);
+    const float moved = reverbMixForWetOverDryDb (engine, reverbWetOverDryDb (engine, *mix) + step);
     out.setParam ("REVERB_MIX", moved);
 
     if (moved < *mix)
@@ -172,12 +174,11 @@ void stepReverbShare (const RefinementContext& context, float dB)
             if (const auto current = out.currentValue (level); current.has_value() && *current > 0.0f)
                 out.setParam (level, *current * keep);
     }
-    // Past about half, the held note is mostly wet already: more of it is a longer reverb.
-    else if (moved >= 0.5f)
+    // More reverb is a larger room too: a small room's tail is soon gone, and past about half
+    // the held note is mostly wet already.
+    else if (const auto size = out.currentValue ("REVERB_SIZE"); size.has_value() && *size < 0.8f)
         out.setParam ("REVERB_SIZE",
-                      std::max (out.currentValue ("REVERB_SIZE").value_or (0.5f),
-                                std::min (0.8f, out.currentValue ("REVERB_SIZE").value_or (0.5f) +
-                                                    0.15f * out.lane().strength)));
+                      std::min (0.8f, *size + (moved >= 0.5f ? 0.15f : 0.1f) * std::max (0.75f, out.lane().strength)));
 }
 
 void voiceInsertedReverb (const RefinementContext& context, const VelmiraFxPlan& fxPlan, float seedMix)

@@ -512,8 +512,9 @@ const std::vector<Rule>& wordAndIntentRules()
          {{{.phrases = {"release shorter", "shorter release", "tail shorter", "shorter tail"},
             .reduces = {"release", "tail", "fade out"},
             .shorter = {"release", "tail", "fade out"}},
+           // What rings on after the note is the reverb's tail too: its room shrinks with the release.
            {scale ("RELEASE", {-0.55f, -0.4f, -0.55f, -0.28f}), onLanes (L1, scale ("DECAY", -0.14f)),
-            onLanes (L2, nudge ("SUSTAIN", -0.06f))}},
+            onLanes (L2, nudge ("SUSTAIN", -0.06f)), scale ("REVERB_SIZE", {-0.45f, -0.45f, -0.6f, -0.35f})}},
           {{}, {lengthen ("RELEASE", {0.7f, 0.7f, 0.7f, 0.35f}, 0.4f), onLanes (L2, nudge ("SUSTAIN", 0.08f))}}}},
         // A slower or softer attack is about two and a half times as long (at least a heard
         // swell), a faster, snappier or sharper one under half as long; the decay goes along, so

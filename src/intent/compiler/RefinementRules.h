@@ -45,11 +45,11 @@ bool refinementRulesRecognise (const OrluneIntentSpec& spec);
 // secondary control of the effect moves, and a support write follows when nothing changed.
 void applyPositiveFxContract (const RefinementContext& context, const VelmiraFxPlan& fxPlan);
 
-// More or less reverb, `dB` × the lane's strength more or less of its wet against its dry,
+// More or less reverb, `dB` × the lane's strength (at least 0.75) more or less of its wet against its dry,
 // through the mix law of the engine the sound plays (ReverbShare). A reverb at mix 0 is
 // raised by a nudge of 0.2 for the positive contract and the insert to voice. When the dry
 // rises, the oscillator levels come down by as much, so that less reverb is no louder sound;
-// when a strong reverb can grow little more, its room grows.
+// more reverb is also a larger room (up to 0.8), the more so past a mix of half.
 void stepReverbShare (const RefinementContext& context, float dB);
 
 // A Reverb the sound's rack lacks, whose mix the rules raised above `seedMix`, is inserted by

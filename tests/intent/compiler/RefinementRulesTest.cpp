@@ -160,9 +160,10 @@ TEST (RefinementRules, AmountSharpnessAndAlienRows)
     const auto nothing = [] { return makeSeedState ({{"VOICES", 8.0}}); };
     const Case cases[]{
         {"reverb removed", Group::reverbAmount, "", {"no-reverb"}, 0, {{"REVERB_MIX", 0.3, 0.0}}},
-        // Less and more reverb step the wet against the dry by 8 dB × the lane's strength through
-        // the engine's mix law (the seed plays Legacy: wet at mix², dry at 1 - mix), and the
-        // levels of the layers the dry carries come down by as much as the dry rises.
+        // Less and more reverb step the wet against the dry by 8 dB × the lane's strength (at
+        // least 0.75) through the engine's mix law (the seed plays Legacy: wet at mix², dry at
+        // 1 - mix); less brings the levels of the layers the dry carries down by as much as the
+        // dry rises, more grows the room.
         {"reverb reduced",
          Group::reverbAmount,
          "less reverb",
@@ -181,7 +182,7 @@ TEST (RefinementRules, AmountSharpnessAndAlienRows)
           {"OSC2_LEVEL", 0.5, 0.430868},
           {"SUB_LEVEL", 0.4, 0.344695},
           {"NOISE_LEVEL", 0.1, 0.086174}}},
-        {"wetter", Group::reverbAmount, "wet", {"wet"}, 0, {{"REVERB_MIX", 0.3, 0.429311}}},
+        {"wetter", Group::reverbAmount, "wet", {"wet"}, 0, {{"REVERB_MIX", 0.3, 0.429311}, {"REVERB_SIZE", 0.5, 0.6}}},
         {"wetter on an engine that plays its wet at the mix",
          Group::reverbAmount,
          "wet",
