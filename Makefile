@@ -80,8 +80,17 @@ package: deps configure
 	$(INSTALL_BUILD)
 	cpack -G DEB --config $(BUILD_DIR)/CPackConfig.cmake -B "$(PACKAGE_DIR)"
 
+# ctest in <build folder> with every test program's shards (tests/shards) shuffled by one seed:
+# SEED=<1..99999> replays a run's order, drawn afresh when none is given and printed before and
+# after the run.
+SEED ?=
+CTEST_SHUFFLED = seed="$(SEED)"; [ -n "$$seed" ] || seed=$$(shuf -i 1-99999 -n 1); \
+	echo "Tests shuffled with seed $$seed (make $@ SEED=$$seed runs them in this order again)"; \
+	cd "$(1)" && ORLUNE_TEST_SEED=$$seed $(2) $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS); status=$$?; \
+	echo "Tests shuffled with seed $$seed: make $@ SEED=$$seed"; exit $$status
+
 test: build
-	cd $(BUILD_DIR) && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
+	@$(call CTEST_SHUFFLED,$(BUILD_DIR))
 
 bench: deps
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DORLUNE_BUILD_BENCH=ON -DORLUNE_BUILD_TESTS=OFF
@@ -101,17 +110,22 @@ rest-cost: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target Orlune_Standalone
 	tools/rest-cost/rest-cost.sh "$(APP)"
 
-test-asan: deps
-	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=address
-	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target orlune_tests orlune_ui_tests orlune_app_tests
-	cd $(BUILD_DIR)-asan && LSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/sanitizers/lsan.supp $$LSAN_OPTIONS" \
-		$(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
+# The sanitizer builds take the factory library from the plain build, made there once by the
+# uninstrumented writer (cmake/FactoryPresets.cmake), first here with every job.
+SANITIZED_FACTORY_PRESETS = -DORLUNE_FACTORY_PRESETS_FROM="$(abspath $(BUILD_DIR))"
+PLAIN_FACTORY_PRESETS = cmake --build $(BUILD_DIR) -j $(JOBS) --target OrluneFactoryPresets
 
-test-tsan: deps
-	cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=thread
+test-asan: deps configure
+	$(PLAIN_FACTORY_PRESETS)
+	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=address $(SANITIZED_FACTORY_PRESETS)
+	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target orlune_tests orlune_ui_tests orlune_app_tests
+	@$(call CTEST_SHUFFLED,$(BUILD_DIR)-asan,LSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/sanitizers/lsan.supp $$LSAN_OPTIONS")
+
+test-tsan: deps configure
+	$(PLAIN_FACTORY_PRESETS)
+	cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLUNE_SANITIZE=thread $(SANITIZED_FACTORY_PRESETS)
 	cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target orlune_tests orlune_ui_tests orlune_app_tests
-	cd $(BUILD_DIR)-tsan && TSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/sanitizers/tsan.supp $$TSAN_OPTIONS" \
-		$(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
+	@$(call CTEST_SHUFFLED,$(BUILD_DIR)-tsan,TSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/sanitizers/tsan.supp $$TSAN_OPTIONS")
 
 # The wavetable generators' tests alone under AddressSanitizer, UBSan and float-to-integer
 # overflow checks (GCC's "undefined" leaves the latter out).

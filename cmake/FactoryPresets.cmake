@@ -25,10 +25,29 @@ set(ORLUNE_FACTORY_PRESETS_DIR "${CMAKE_BINARY_DIR}/Orlune_artefacts/$<CONFIG>/s
 # The table of every preset's measures, written with the library; it stands for the library in
 # the build's rules.
 set(ORLUNE_FACTORY_PRESETS_REPORT "${CMAKE_BINARY_DIR}/factory-presets.txt")
-add_custom_command(OUTPUT "${ORLUNE_FACTORY_PRESETS_REPORT}"
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
-        $<TARGET_FILE:orlune_write_factory_presets> "${ORLUNE_FACTORY_PRESETS_DIR}" "${ORLUNE_FACTORY_PRESETS_REPORT}"
-    DEPENDS orlune_write_factory_presets
-    COMMENT "Making the factory preset library"
-    VERBATIM)
-add_custom_target(OrluneFactoryPresets ALL DEPENDS "${ORLUNE_FACTORY_PRESETS_REPORT}")
+# A build under a sanitizer (`make test-asan`, `make test-tsan`) copies the library of a plain
+# build instead, which it brings up to date first: the same files, where its own instrumented
+# writer would take many times as long to make them.
+set(ORLUNE_FACTORY_PRESETS_FROM "" CACHE PATH "A plain build folder whose factory library this build copies")
+if(ORLUNE_FACTORY_PRESETS_FROM)
+    load_cache("${ORLUNE_FACTORY_PRESETS_FROM}" READ_WITH_PREFIX FROM_ CMAKE_BUILD_TYPE ORLUNE_SANITIZE)
+    if(NOT FROM_CMAKE_BUILD_TYPE OR FROM_ORLUNE_SANITIZE)
+        message(FATAL_ERROR "ORLUNE_FACTORY_PRESETS_FROM is no configured plain build: ${ORLUNE_FACTORY_PRESETS_FROM}")
+    endif()
+    set(from_library "${ORLUNE_FACTORY_PRESETS_FROM}/Orlune_artefacts/${FROM_CMAKE_BUILD_TYPE}/share/orlune/FactoryPresets")
+    add_custom_target(OrluneFactoryPresets ALL
+        COMMAND ${CMAKE_COMMAND} --build "${ORLUNE_FACTORY_PRESETS_FROM}" --target OrluneFactoryPresets
+        COMMAND ${CMAKE_COMMAND} -E rm -rf "${ORLUNE_FACTORY_PRESETS_DIR}"
+        COMMAND ${CMAKE_COMMAND} -E copy_directory "${from_library}" "${ORLUNE_FACTORY_PRESETS_DIR}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${ORLUNE_FACTORY_PRESETS_FROM}/factory-presets.txt" "${ORLUNE_FACTORY_PRESETS_REPORT}"
+        COMMENT "Copying the factory preset library of ${ORLUNE_FACTORY_PRESETS_FROM}"
+        VERBATIM)
+else()
+    add_custom_command(OUTPUT "${ORLUNE_FACTORY_PRESETS_REPORT}"
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
+            $<TARGET_FILE:orlune_write_factory_presets> "${ORLUNE_FACTORY_PRESETS_DIR}" "${ORLUNE_FACTORY_PRESETS_REPORT}"
+        DEPENDS orlune_write_factory_presets
+        COMMENT "Making the factory preset library"
+        VERBATIM)
+    add_custom_target(OrluneFactoryPresets ALL DEPENDS "${ORLUNE_FACTORY_PRESETS_REPORT}")
+endif()

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,17 +16,34 @@ namespace
 // One direction of dependency between the folders under src/: src/core is the ground floor and
 // includes nothing of the project outside itself; the engine (dsp, keyseal, presets, intent,
 // online, updater) sits on it and knows nothing of the processor, the interface or the app;
-// src/processor puts the engine together; src/ui sits on top; src/app wires the two. Within the
-// engine, the network clients (online, updater) do not include the prompt-to-patch engine
-// (intent): what they share with its uploader lives in src/core. The engine library does not
-// link the UI library, so an included inline UI header would otherwise hide the breach until
-// link time.
+// src/processor puts the engine together; src/ui sits on top; src/app wires the two. The engine
+// has floors of its own: keyseal and updater on core, dsp on those, presets on dsp, intent and
+// online on presets; a folder includes its own floor's and lower floors' files only. On the top
+// floor the network client (online) does not include the prompt-to-patch engine (intent): what
+// they share with its uploader lives in src/core. The engine library does not link the UI
+// library, so an included inline UI header would otherwise hide the breach until link time.
+struct EngineFloor
+{
+    const char* layer;
+    int floor;
+};
+constexpr EngineFloor engineFloors[] = {{"keyseal", 1}, {"updater", 1}, {"dsp", 2},
+                                        {"presets", 3}, {"intent", 4},  {"online", 4}};
+
+// The engine floor of a folder under src/ (core 0), or -1 for one outside the engine.
+int engineFloor (const std::string& layer)
+{
+    if (layer == "core")
+        return 0;
+    for (const auto& [name, floor] : engineFloors)
+        if (layer == name)
+            return floor;
+    return -1;
+}
+
 bool isEngineLayer (const std::string& layer)
 {
-    for (const auto* engine : {"dsp", "keyseal", "presets", "intent", "online", "updater"})
-        if (layer == engine)
-            return true;
-    return false;
+    return engineFloor (layer) > 0;
 }
 
 bool isSourceLayer (const std::string& layer)
@@ -52,11 +70,119 @@ std::optional<std::string> layeringFault (const std::string& fromLayer, const st
     // not through the prompt-to-patch engine.
     if ((fromLayer == "online" || fromLayer == "updater") && toLayer == "intent")
         return "src/" + fromLayer + " may not include src/intent";
+    if (isEngineLayer (fromLayer) && isEngineLayer (toLayer) && fromLayer != toLayer
+        && engineFloor (toLayer) >= engineFloor (fromLayer) && !(fromLayer == "intent" && toLayer == "online"))
+        return "src/" + fromLayer + " may not include src/" + toLayer + ", which is not below it in the engine";
     if (toLayer == "ui" && fromLayer != "ui" && fromLayer != "app")
         return "only src/ui and src/app may include src/ui";
     if (toLayer == "app" && fromLayer != "app")
         return std::string ("only src/app may include src/app");
     return std::nullopt;
+}
+
+// The file's lines as the compiler's preprocessor reads them: each comment, a block comment across
+// lines and a line comment continued by a backslash included, is a space, so "/* x */ #include"
+// is an include and one inside a comment is none. String and character literals are kept as they
+// are, but for a raw string's lines after its first, which hold no directive.
+std::vector<std::string> linesWithoutComments (const juce::StringArray& lines)
+{
+    enum class In
+    {
+        code,
+        blockComment,
+        lineComment,
+        rawString
+    };
+    In in = In::code;
+    std::string rawEnd; // ")delimiter\"" that ends the raw string being read
+    std::vector<std::string> result;
+    for (const auto& text : lines)
+    {
+        const auto line = text.toStdString();
+        std::string code;
+        if (in == In::lineComment)
+        {
+            // The line comment goes on through this line, and the next too if this one ends
+            // with a backslash.
+            if (line.empty() || line.back() != '\\')
+                in = In::code;
+            result.push_back (" ");
+            continue;
+        }
+        for (std::size_t i = 0; i < line.size();)
+        {
+            if (in == In::blockComment)
+            {
+                const auto end = line.find ("*/", i);
+                if (end == std::string::npos)
+                    break;
+                i = end + 2;
+                in = In::code;
+                continue;
+            }
+            if (in == In::rawString)
+            {
+                // What a raw string holds on the lines after its first is text, never a directive.
+                const auto end = line.find (rawEnd, i);
+                if (end == std::string::npos)
+                    break;
+                code += rawEnd;
+                i = end + rawEnd.size();
+                in = In::code;
+                continue;
+            }
+            const char c = line[i];
+            const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+            if (c == '/' && next == '*')
+            {
+                code += ' ';
+                in = In::blockComment;
+                i += 2;
+            }
+            else if (c == '/' && next == '/')
+            {
+                code += ' ';
+                if (line.back() == '\\')
+                    in = In::lineComment;
+                break;
+            }
+            else if (c == 'R' && next == '"' && (i == 0 || !std::isalnum ((unsigned char) line[i - 1])))
+            {
+                const auto open = line.find ('(', i + 2);
+                if (open == std::string::npos)
+                {
+                    code += line.substr (i);
+                    break;
+                }
+                rawEnd = ")" + line.substr (i + 2, open - i - 2) + "\"";
+                code += line.substr (i, open + 1 - i);
+                i = open + 1;
+                in = In::rawString;
+            }
+            else if (c == '"' || c == '\'')
+            {
+                auto end = i + 1;
+                while (end < line.size() && line[end] != c)
+                    end += line[end] == '\\' ? std::size_t{2} : std::size_t{1};
+                code += line.substr (i, end + 1 - i);
+                i = end + 1;
+            }
+            else
+            {
+                code += c;
+                ++i;
+            }
+        }
+        result.push_back (code);
+    }
+    return result;
+}
+
+std::vector<std::string> codeLinesOf (const std::filesystem::path& file)
+{
+    juce::StringArray lines;
+    juce::File (file.string()).readLines (lines);
+    return linesWithoutComments (lines);
 }
 
 // What follows "#include" on a line, or nothing for a line that is no include directive
@@ -120,11 +246,10 @@ std::vector<std::string> findLayeringFaults (const std::filesystem::path& source
     std::vector<std::string> faults;
     for (const auto& file : orlune::test::sourceFilesUnder (sourceRoot))
     {
-        juce::StringArray lines;
-        juce::File ((sourceRoot / file).string()).readLines (lines);
-        for (int i = 0; i < lines.size(); ++i)
+        const auto lines = codeLinesOf (sourceRoot / file);
+        for (std::size_t i = 0; i < lines.size(); ++i)
         {
-            const auto line = lines[i].toStdString();
+            const auto& line = lines[i];
             const auto where = file.string() + ":" + std::to_string (i + 1) + ": " + juce::String (line).trim().toStdString();
             if (const auto operand = includeOperand (line); operand.has_value() && namesNoHeader (*operand))
             {
@@ -176,6 +301,21 @@ TEST (Layering, RulesForEachPairOfFolders)
         {"ui", "app/DevHeldNotes.h", false},
         {"app", "ui/foundation/Theme.h", true},
         {"app", "app/DevHeldNotes.h", true},
+        // The engine's floors: core, then keyseal and updater, dsp, presets, intent and online.
+        {"keyseal", "core/JsonValue.h", true},
+        {"keyseal", "dsp/voice/ModRoute.h", false},
+        {"keyseal", "updater/SemanticVersion.h", false},
+        {"updater", "keyseal/LockInfo.h", false},
+        {"updater", "presets/PresetInfo.h", false},
+        {"dsp", "keyseal/LockInfo.h", true},
+        {"dsp", "presets/PresetInfo.h", false},
+        {"dsp", "intent/PromptText.h", false},
+        {"presets", "dsp/voice/ModRoute.h", true},
+        {"presets", "keyseal/LockInfo.h", true},
+        {"presets", "online/CommunityPresetCache.h", false},
+        {"presets", "intent/PromptText.h", false},
+        {"online", "presets/PresetInfo.h", true},
+        {"intent", "dsp/voice/ModRoute.h", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ (!layeringFault (c.from, c.target).has_value(), c.allowed) << c.from << " -> '" << c.target << "'";
@@ -206,27 +346,46 @@ TEST (Layering, FindsTheFaultsOfATreeAndNamesTheirFiles)
     write ("dsp/Config.h.in", "#include \"processor/PluginProcessor.h\"\n");
     // A header named by a macro cannot be checked, so it is a fault of its own.
     write ("ui/Generated.cpp", "#include_next <vector>\n#include ORLUNE_GENERATED_HEADER\n");
+    // A comment before or inside the directive leaves it an include; one inside a block comment,
+    // a continued line comment or a raw string is none.
+    write ("dsp/Comments.cpp", "/* before */ #include \"presets/Manager.h\"\n"
+                               "# /* inside */ include \"intent/Prompt.h\"\n"
+                               "/* a block\n#include \"ui/Look.h\"\n*/\n"
+                               "// continued \\\n#include \"ui/Look.h\"\n"
+                               "const char* s = R\"x(\n#include \"ui/Look.h\"\n)x\"; const char* t = \"/*\";\n"
+                               "#include \"presets/Manager.h\" // a comment after\n");
 
     const auto faults = findLayeringFaults (tree.get().getFullPathName().toStdString());
     std::string all;
     for (const auto& fault : faults)
         all += fault + "\n";
-    ASSERT_EQ (faults.size(), 6u) << all;
+    ASSERT_EQ (faults.size(), 9u) << all;
     EXPECT_EQ (faults[0].rfind ("core/Bad.cpp:2: #  include \"dsp/Voice.h\" (src/core includes only", 0), 0u)
         << faults[0];
-    EXPECT_EQ (faults[1].rfind ("dsp/fx/Shaper.inl:1: #include \"processor/PluginProcessor.h\" (src/dsp is engine code",
+    EXPECT_EQ (faults[1].rfind ("dsp/Comments.cpp:1: #include \"presets/Manager.h\" (src/dsp may not include "
+                                "src/presets, which is not below it in the engine",
                                 0),
                0u)
         << faults[1];
-    EXPECT_EQ (faults[2].rfind ("presets/Manager.cpp:1: #include \"processor/Host.h\" (src/presets is engine code", 0),
+    EXPECT_EQ (faults[2].rfind ("dsp/Comments.cpp:2: #   include \"intent/Prompt.h\" (src/dsp may not include src/intent",
+                                0),
                0u)
         << faults[2];
-    EXPECT_EQ (faults[3].rfind ("presets/Manager.cpp:2: #include <processor/Host.h>", 0), 0u) << faults[3];
-    EXPECT_EQ (faults[4].rfind ("processor/Host.h:3: #include \"ui/Look.h\" (only src/ui and src/app", 0), 0u)
+    EXPECT_EQ (faults[3].rfind ("dsp/Comments.cpp:11: #include \"presets/Manager.h\" (src/dsp may not include", 0), 0u)
+        << faults[3];
+    EXPECT_EQ (faults[4].rfind ("dsp/fx/Shaper.inl:1: #include \"processor/PluginProcessor.h\" (src/dsp is engine code",
+                                0),
+               0u)
         << faults[4];
-    EXPECT_EQ (faults[5].rfind ("ui/Generated.cpp:2: #include ORLUNE_GENERATED_HEADER (an include through a macro", 0),
+    EXPECT_EQ (faults[5].rfind ("presets/Manager.cpp:1: #include \"processor/Host.h\" (src/presets is engine code", 0),
                0u)
         << faults[5];
+    EXPECT_EQ (faults[6].rfind ("presets/Manager.cpp:2: #include <processor/Host.h>", 0), 0u) << faults[6];
+    EXPECT_EQ (faults[7].rfind ("processor/Host.h:3: #include \"ui/Look.h\" (only src/ui and src/app", 0), 0u)
+        << faults[7];
+    EXPECT_EQ (faults[8].rfind ("ui/Generated.cpp:2: #include ORLUNE_GENERATED_HEADER (an include through a macro", 0),
+               0u)
+        << faults[8];
 }
 
 // The path of includes from `file` (a path under src/) to `target`, `file` first, following the
@@ -249,11 +408,9 @@ std::vector<std::filesystem::path> includePathTo (const std::filesystem::path& s
                     return path;
             }
         }
-        juce::StringArray lines;
-        juce::File ((sourceRoot / queue[next]).string()).readLines (lines);
-        for (const auto& line : lines)
+        for (const auto& line : codeLinesOf (sourceRoot / queue[next]))
         {
-            const auto included = includedSourcePath (sourceRoot, queue[next], line.toStdString());
+            const auto included = includedSourcePath (sourceRoot, queue[next], line);
             if (included.has_value() && !included->empty() && std::filesystem::is_regular_file (sourceRoot / *included)
                 && std::find (queue.begin(), queue.end(), *included) == queue.end())
             {

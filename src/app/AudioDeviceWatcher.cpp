@@ -87,7 +87,7 @@ AudioDeviceWatcher::AudioDeviceWatcher (juce::AudioDeviceManager& deviceManager,
 {
     if (saved != nullptr && (!saved->hasTagName ("DEVICESETUP") || !namesADevice (*saved)))
         saved = nullptr;
-    takeChosenSetup();
+    takeChosenSetup (false);
     nameATypeIfNoneIsCurrent();
     devices.addAudioCallback (&probe);
     devices.addChangeListener (this);
@@ -108,20 +108,29 @@ std::unique_ptr<juce::XmlElement> AudioDeviceWatcher::setupToSave() const
 
 void AudioDeviceWatcher::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    takeChosenSetup();
+    takeChosenSetup (true);
 }
 
-void AudioDeviceWatcher::takeChosenSetup()
+void AudioDeviceWatcher::takeChosenSetup (bool byTheUser)
 {
     auto chosen = devices.createStateXml();
     if (chosen == nullptr)
         return;
+    // The manager says it changed for many reasons; a choice is a chosen setup that differs.
+    const bool isNew = lastChosen == nullptr || !lastChosen->isEquivalentTo (chosen.get(), false);
+    lastChosen = std::make_unique<juce::XmlElement> (*chosen);
     if (!namesADevice (*chosen))
     {
+        if (byTheUser && isNew && !pausedByUser)
+        {
+            pausedByUser = true;
+            logLine ("no output chosen in the audio settings: nothing plays until one is chosen");
+        }
         if (saved != nullptr)
             takeMidiChoices (*chosen, *saved);
         return;
     }
+    pausedByUser = false;
     if (!chosen->hasAttribute ("audioDeviceBufferSize"))
     {
         auto* device = devices.getCurrentAudioDevice();
@@ -170,18 +179,24 @@ void AudioDeviceWatcher::check()
         return;
     }
 
+    // A choice the manager made since its last change message (which is still on its way when
+    // this tick comes first) is the setup to retry, not the one it replaced: the same choice
+    // the change message brings.
+    takeChosenSetup (true);
     nameATypeIfNoneIsCurrent();
     const auto text = describeProblem();
     if (text != problem)
         logLine (text);
     problem = text;
     onProblem (problem);
-    if (silentChecks++ % checksBetweenRetries == 0)
+    if (silentChecks++ % checksBetweenRetries == 0 && !pausedByUser)
         retry();
 }
 
 juce::String AudioDeviceWatcher::describeProblem() const
 {
+    if (pausedByUser)
+        return "No sound: no audio output is chosen in the audio settings. Choose one there to play.";
     // A JACK client whose outputs someone disconnected: the server is there and the patchbay is
     // the user's, so nothing is opened again.
     if (auto* device = devices.getCurrentAudioDevice();

@@ -21,7 +21,9 @@ namespace orlune::app
 // device manager records as chosen that names a device, with the buffer size the device plays
 // at filled in where JUCE leaves it out (it does whenever that size is the device's default, as
 // a JACK client's always is). A setup naming no device ("<< none >>") never replaces it; only
-// its MIDI inputs are taken.
+// its MIDI inputs are taken. Chosen in the audio settings while the app runs, such a setup is
+// the user's pause: nothing is opened again and the problem text says that no output is
+// chosen, until a device is chosen again (the next start opens the saved setup).
 //
 // With no type current (no device of any type was found), the first type, or the saved one,
 // is made current, so the audio settings' type box names a type.
@@ -72,7 +74,8 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override { check(); }
 
-    void takeChosenSetup();
+    // Takes the manager's chosen setup; `byTheUser` for one recorded while the app runs.
+    void takeChosenSetup (bool byTheUser);
     void nameATypeIfNoneIsCurrent();
     void retry();
     // Each gives JUCE's error text, empty once the device opened.
@@ -88,5 +91,8 @@ private:
     int silentChecks = 0;
     juce::String problem;
     juce::String lastRetryError;
+    // The chosen setup last seen, and whether the user chose to play through no device.
+    std::unique_ptr<juce::XmlElement> lastChosen;
+    bool pausedByUser = false;
 };
 } // namespace orlune::app

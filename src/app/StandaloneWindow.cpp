@@ -4,14 +4,25 @@ namespace orlune::app
 {
 StandaloneWindow::StandaloneWindow (const juce::String& title, juce::Colour background, juce::PropertySet* settings)
     : juce::StandaloneFilterWindow (title, background, settings, false)
-    , notice ([this] { pluginHolder->showAudioSettingsDialog(); })
+    , notices ([this] { pluginHolder->showAudioSettingsDialog(); },
+               [this] (int height) { noticesHeightChanged (height); })
 {
-    juce::Component::addChildComponent (notice);
+    juce::Component::addAndMakeVisible (notices);
     // The holder has read the settings' audio setup and opened its device; the file still
     // holds what it read until the quit writes it.
     watcher = std::make_unique<AudioDeviceWatcher> (
         getDeviceManager(), settings != nullptr ? settings->getXmlValue ("audioSetup") : nullptr,
-        [this] (const juce::String& problem) { showProblem (problem); });
+        [this] (const juce::String& problem) { notices.setAudioProblem (problem); });
+
+    // The settings were opened before the window, and the processor and its editor have opened
+    // the interface settings by now; a file opened on the first turn of the message loop is
+    // told with them.
+    notices.showSetAsideFiles();
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<StandaloneWindow> (this)]
+                                     {
+                                         if (auto* window = safe.getComponent())
+                                             window->notices.showSetAsideFiles();
+                                     });
 }
 
 StandaloneWindow::~StandaloneWindow()
@@ -23,8 +34,7 @@ StandaloneWindow::~StandaloneWindow()
 juce::BorderSize<int> StandaloneWindow::getContentComponentBorder()
 {
     auto border = juce::StandaloneFilterWindow::getContentComponentBorder();
-    if (notice.isVisible())
-        border.setTop (border.getTop() + AudioDeviceNotice::height);
+    border.setTop (border.getTop() + noticesHeight);
     return border;
 }
 
@@ -32,14 +42,15 @@ void StandaloneWindow::resized()
 {
     juce::StandaloneFilterWindow::resized();
     const auto titleBar = getTitleBarArea();
-    notice.setBounds (titleBar.getX(), titleBar.getBottom(), titleBar.getWidth(), AudioDeviceNotice::height);
+    notices.setBounds (titleBar.getX(), titleBar.getBottom(), titleBar.getWidth(), noticesHeight);
 }
 
-void StandaloneWindow::showProblem (const juce::String& problem)
+void StandaloneWindow::noticesHeightChanged (int height)
 {
-    const bool wasShown = notice.isVisible();
-    notice.setProblem (problem);
-    if (notice.isVisible() != wasShown)
-        setSize (getWidth(), getHeight() + (wasShown ? -AudioDeviceNotice::height : AudioDeviceNotice::height));
+    const auto grown = height - noticesHeight;
+    noticesHeight = height;
+    if (grown != 0)
+        setSize (getWidth(), getHeight() + grown);
+    resized();
 }
 } // namespace orlune::app

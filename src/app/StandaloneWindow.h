@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AudioDeviceNotice.h"
 #include "app/AudioDeviceWatcher.h"
+#include "app/WindowNotices.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
@@ -13,9 +13,10 @@
 
 namespace orlune::app
 {
-// JUCE's standalone window with the audio device watcher: while no sound plays, the
-// watcher's notice shows in a strip under the title bar. The window grows by the strip and
-// shrinks back when it hides, so the editor keeps its size and place. Message thread.
+// JUCE's standalone window with the audio device watcher and the notices under the title
+// bar (WindowNotices): the watcher's problem while no sound plays, and each settings file set
+// aside at start until it is dismissed. The window grows by the strips and shrinks back when
+// they go, so the editor keeps its size and place. Message thread.
 class StandaloneWindow final : public juce::StandaloneFilterWindow
 {
 public:
@@ -29,9 +30,10 @@ public:
     void resized() override;
 
 private:
-    void showProblem (const juce::String& problem);
+    void noticesHeightChanged (int height);
 
-    AudioDeviceNotice notice;
+    WindowNotices notices;
+    int noticesHeight = 0;
     std::unique_ptr<AudioDeviceWatcher> watcher;
 };
 } // namespace orlune::app

@@ -1,38 +1,24 @@
 #include "core/CheckedPropertiesFile.h"
 
+#include "core/DamagedFileAside.h"
+#include "core/SetAsideFileNotices.h"
 #include "core/ShallowParsing.h"
 
-#include <filesystem>
-#include <iostream>
+#include <optional>
 
 namespace orlune
 {
 namespace
 {
-juce::File freeDamagedSibling (const juce::File& file)
-{
-    const auto base = file.getFileName() + ".damaged";
-    auto aside = file.getSiblingFile (base);
-    for (int number = 2; aside.exists(); ++number)
-        aside = file.getSiblingFile (base + "." + juce::String (number));
-    return aside;
-}
-
 // A file that exists but did not load would be overwritten by the next save with only this
-// run's few keys. Renaming it first keeps the user's other settings recoverable.
-bool setAsideUnloadableFile (const juce::File& file, const juce::String& logName)
+// run's few keys. Renaming it first keeps the user's other settings recoverable; the user is
+// told either way. True when it was moved.
+bool setAsideUnloadableFile (const juce::File& file, const juce::String& whatItHolds, const juce::String& reason)
 {
-    const auto aside = freeDamagedSibling (file);
-    std::error_code error;
-    std::filesystem::rename (file.getFullPathName().toStdString(), aside.getFullPathName().toStdString(), error);
-
-    if (error)
-        std::cerr << logName << ": could not set aside unreadable " << file.getFullPathName() << ": "
-                  << error.message() << std::endl;
-    else
-        std::cerr << logName << ": unreadable file kept as " << aside.getFullPathName() << std::endl;
-
-    return !error;
+    juce::String failure;
+    const auto aside = keepAsideAsDamaged (file, &failure);
+    tellSetAsideFile (makeSetAsideFileNotice (whatItHolds, file, reason, aside, failure));
+    return aside.has_value();
 }
 
 juce::String textOf (const juce::MemoryBlock& bytes, bool& isText)
@@ -62,37 +48,45 @@ bool valuesAreSafe (const juce::XmlElement& document)
     return true;
 }
 
-bool isSafeToLoad (const juce::File& file)
+// Why the file must not reach JUCE's reader, in words for its owner; nothing when it may.
+std::optional<juce::String> refusalOf (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     if (!file.loadFileAsData (bytes))
-        return false;
+        return "it could not be opened";
+    if (bytes.isEmpty())
+        return "it is empty";
 
     bool isText = false;
     const auto text = textOf (bytes, isText);
     if (!isText)
-        return false;
+        return "it is not text";
     const auto document = orlune::parsing::parseXml (text);
-    return document != nullptr && valuesAreSafe (*document);
+    if (document == nullptr)
+        return "it is not XML the app can read";
+    if (!valuesAreSafe (*document))
+        return "one of its values is XML the app cannot read";
+    return std::nullopt;
 }
 } // namespace
 
 std::unique_ptr<juce::PropertiesFile> openCheckedPropertiesFile (const juce::File& file,
                                                                  const juce::PropertiesFile::Options& options,
-                                                                 const juce::String& logName)
+                                                                 const juce::String& whatItHolds)
 {
     // A file the check refuses is set aside before the settings object reads anything.
-    if (file.existsAsFile() && !isSafeToLoad (file) && !setAsideUnloadableFile (file, logName))
-    {
-        // Still in place, so it must not be read: an object without a file starts empty and
-        // never saves, which also leaves the damaged file as it is.
-        std::cerr << logName << ": defaults for this run, nothing will be saved" << std::endl;
-        return std::make_unique<juce::PropertiesFile> (juce::File(), options);
-    }
+    if (file.existsAsFile())
+        if (const auto refusal = refusalOf (file); refusal.has_value() && !setAsideUnloadableFile (file, whatItHolds, *refusal))
+        {
+            // Still in place, so it must not be read: an object without a file starts empty and
+            // never saves, which also leaves the damaged file as it is.
+            return std::make_unique<juce::PropertiesFile> (juce::File(), options);
+        }
 
     auto props = std::make_unique<juce::PropertiesFile> (file, options);
 
-    if (!props->isValidFile() && file.existsAsFile() && setAsideUnloadableFile (file, logName))
+    if (!props->isValidFile() && file.existsAsFile()
+        && setAsideUnloadableFile (file, whatItHolds, "it holds no settings the app knows"))
         props->reload(); // no file now: valid and empty, so owners read their defaults
 
     return props;

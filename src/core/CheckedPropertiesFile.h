@@ -16,9 +16,10 @@ namespace orlune
 // "<name>.damaged" (the first free of ".damaged.2", ".3" ... when that name is taken, so an
 // older damaged copy is never overwritten) and the settings start empty; the first save writes
 // a fresh file. When the file cannot be moved, the object gets no file: defaults for this run,
-// nothing saved, the damaged file left as it is. `logName` begins the lines about it written to
-// the standard error stream. The thread that will own the object.
+// nothing saved, the damaged file left as it is. Either way the user is told, through
+// tellSetAsideFile: `whatItHolds` names the settings in that notice ("interface settings").
+// The thread that will own the object.
 std::unique_ptr<juce::PropertiesFile> openCheckedPropertiesFile (const juce::File& file,
                                                                  const juce::PropertiesFile::Options& options,
-                                                                 const juce::String& logName);
+                                                                 const juce::String& whatItHolds);
 } // namespace orlune

@@ -60,4 +60,9 @@ juce::StringArray sanitizeForDisplay (const juce::StringArray& texts)
         kept.add (sanitizeForDisplay (text));
     return kept;
 }
+
+juce::String boundedForDisplay (const juce::String& text)
+{
+    return text.length() > kMaxDisplayTextLength ? text.substring (0, kMaxDisplayTextLength) : text;
+}
 } // namespace orlune

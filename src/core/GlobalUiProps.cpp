@@ -31,7 +31,7 @@ std::unique_ptr<juce::PropertiesFile> openGlobalUiProps()
 {
     // An explicit file: JUCE 7's default rule on Linux would put it in ~/Orlune.
     return openCheckedPropertiesFile (OrluneDataPaths::getGlobalUiSettingsFile(), globalUiPropsOptions(),
-                                      "ORLUNE UI settings");
+                                      "interface settings");
 }
 
 // The owner is destroyed at process exit; the object's destructor then writes any change

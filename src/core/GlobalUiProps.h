@@ -14,8 +14,9 @@ namespace orlune::ui
 // its default. The first call creates the object, every later call returns the same one;
 // never delete it. A file that exists but cannot be read, or whose text the XML check
 // refuses before JUCE's reader sees it, is kept aside as "ORLUNE.ui.damaged" (numbered
-// ".2", ".3" ... when that name is taken) and the settings start empty. Message thread
-// only; the first call must come before any other thread could make one.
+// ".2", ".3" ... when that name is taken), the settings start empty and the standalone
+// window says so (tellSetAsideFile). Message thread only; the first call must come before
+// any other thread could make one.
 juce::PropertiesFile& getGlobalUiProps();
 
 // Saves pending changes and drops the object, as process exit does; the next

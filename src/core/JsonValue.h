@@ -15,6 +15,13 @@ inline bool isJsonObject (const juce::var& value)
     return value.getDynamicObject() != nullptr;
 }
 
+// True for a JSON number: an integer of either width or a floating-point number (never a
+// boolean or a numeric string). Any thread.
+inline bool isJsonNumber (const juce::var& value)
+{
+    return value.isInt() || value.isInt64() || value.isDouble();
+}
+
 // A JSON number as a 32-bit integer; numbers beyond the range saturate instead of
 // overflowing, and a value that is no number reads as 0. Any thread.
 inline int32_t jsonToInt32 (const juce::var& value)

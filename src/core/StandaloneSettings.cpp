@@ -21,6 +21,7 @@ juce::File standaloneSettingsFile()
 
 std::unique_ptr<juce::PropertiesFile> openStandaloneSettings()
 {
-    return openCheckedPropertiesFile (standaloneSettingsFile(), standaloneSettingsOptions(), "ORLUNE settings");
+    return openCheckedPropertiesFile (standaloneSettingsFile(), standaloneSettingsOptions(),
+                                      "audio, window and last-sound settings");
 }
 } // namespace orlune

@@ -16,7 +16,7 @@ juce::PropertiesFile::Options standaloneSettingsOptions();
 juce::File standaloneSettingsFile();
 
 // The settings read through the same check as the UI settings (openCheckedPropertiesFile): a
-// damaged file is kept as "ORLUNE.settings.damaged" (numbered when taken) and the app starts
-// with its defaults. Message thread.
+// damaged file is kept as "ORLUNE.settings.damaged" (numbered when taken), the app starts
+// with its defaults and the window says so. Message thread.
 std::unique_ptr<juce::PropertiesFile> openStandaloneSettings();
 } // namespace orlune

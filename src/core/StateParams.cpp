@@ -1,5 +1,7 @@
 #include "core/StateParams.h"
 
+#include <cmath>
+
 namespace orlune
 {
 namespace
@@ -8,6 +10,7 @@ const juce::Identifier lowerIdProperty{"id"};
 const juce::Identifier upperIdProperty{"ID"};
 const juce::Identifier lowerValueProperty{"value"};
 const juce::Identifier upperValueProperty{"Value"};
+const juce::Identifier parameterType{"PARAM"};
 } // namespace
 
 void collectStateParams (const juce::ValueTree& tree, StateParamMap& map)
@@ -28,5 +31,13 @@ void collectStateParams (const juce::ValueTree& tree, StateParamMap& map)
 
         collectStateParams (child, map);
     }
+}
+
+void dropNonFiniteParameterValues (juce::ValueTree& state)
+{
+    for (auto child : state)
+        if (const auto* value = child.hasType (parameterType) ? child.getPropertyPointer (lowerValueProperty) : nullptr;
+            value != nullptr && !std::isfinite ((float)(double)*value))
+            child.removeProperty (lowerValueProperty, nullptr);
 }
 } // namespace orlune

@@ -17,4 +17,10 @@ using StateParamMap = std::map<juce::String, double>;
 // with). A later node with the same id overwrites the earlier value. Any thread, on a tree
 // no other thread changes.
 void collectStateParams (const juce::ValueTree& tree, StateParamMap& map);
+
+// Removes the "value" of each "PARAM" child of the state whose value is no finite number (a
+// damaged file's "nan", "inf" or "-inf", in any spelling juce::var reads as one, or a number
+// too large for a float), so that the parameter tree gives those parameters their defaults
+// when it takes the state. Any thread, on a tree no other thread changes.
+void dropNonFiniteParameterValues (juce::ValueTree& state);
 } // namespace orlune

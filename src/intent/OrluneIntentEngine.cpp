@@ -355,21 +355,22 @@ OrluneIntentResult OrluneIntentEngine::generateCandidates (const OrluneIntentReq
     result.semanticContractType = classification.semanticContractType;
     result.transformTaskType = classification.transformTaskType;
 
-    // A prompt of nothing Velmira makes, or one that asks for a drum, gets a plain answer with
-    // prompts that work, not fallback sounds. A Transform is answered so only when it would
-    // otherwise be sent to Create or map to nothing.
+    // A prompt of nothing Velmira makes, one that asks for a drum or one of a genre alone gets a
+    // plain answer with prompts that work, not fallback sounds. A Transform is answered so only
+    // when it would otherwise be sent to Create or map to nothing.
     const auto unmade = unmadeRequestFor (request.prompt, result.spec);
     const bool transformWithoutChange = classification.transformTaskType == Task::NewSoundInTransform ||
                                         classification.transformTaskType == Task::UnknownNoMutation;
     if (transform ? unmade == UnmadeRequest::drumsOnly && transformWithoutChange : unmade != UnmadeRequest::none)
     {
-        const bool drums = unmade == UnmadeRequest::drumsOnly;
-        result.finalFailureReason = drums ? "drum_request" : "prompt_not_recognised";
+        const bool drums = unmade == UnmadeRequest::drumsOnly, genre = unmade == UnmadeRequest::genreOnly;
+        result.finalFailureReason = drums ? "drum_request" : genre ? "genre_without_sound" : "prompt_not_recognised";
         result.minimumPublicCandidateCount = 0;
-        setResolvedFailure (result,
-                            drums ? "Prompt asks for a drum sound, which Velmira does not make; generation was skipped."
-                                  : "Prompt named no sound, descriptor, genre or target word; generation was skipped.",
-                            unmadeRequestMessage (unmade), Kind::SafeNoMutation);
+        const char* const reason =
+            drums   ? "Prompt asks for a drum sound, which Velmira does not make; generation was skipped."
+            : genre ? "Prompt named a genre but no sound to make in it; generation was skipped."
+                    : "Prompt named no sound, descriptor, genre or target word; generation was skipped.";
+        setResolvedFailure (result, reason, unmadeRequestMessage (unmade, request.prompt), Kind::SafeNoMutation);
         return result;
     }
     if (classification.transformTaskType == Task::NewSoundInTransform)

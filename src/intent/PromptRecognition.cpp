@@ -19,9 +19,14 @@ juce::String matchedWordsOf (const juce::String& prompt)
     return IntentLexicon::normalizeForMatching (boundForMatching (cleanPrompt (prompt)));
 }
 
+juce::String textOf (std::string_view words)
+{
+    return juce::String (words.data(), words.size());
+}
+
 juce::String framed (std::string_view words)
 {
-    return " " + juce::String (words.data(), words.size()) + " ";
+    return " " + textOf (words) + " ";
 }
 
 template <typename Words> bool holdsAnyOf (const juce::String& text, const Words& words)
@@ -45,8 +50,17 @@ bool asksOnlyForDrums (juce::String words)
     if (!holdsAnyOf (words, lexicon::kDrumWords))
         return false;
     takeOut (words, lexicon::kDrumWords);
-    takeOut (words, lexicon::kDrumMachineWords);
+    takeOut (words, lexicon::kDrumCompanionWords);
     return !IntentLexicon().recognisesSoundWord (words);
+}
+
+// The first genre of the table the words name, or null.
+const lexicon::GenreSounds* namedGenreOf (const juce::String& words)
+{
+    for (const auto& genre : lexicon::kGenresNeedingASound)
+        if (words.contains (framed (genre.words)))
+            return &genre;
+    return nullptr;
 }
 } // namespace
 
@@ -63,15 +77,25 @@ UnmadeRequest unmadeRequestFor (const juce::String& prompt, const OrluneIntentSp
         promptAsksForWobble (spec) || promptNamesDistortion (spec) || promptContainsAnyOf (spec, {"roomy", "roomier"}) ||
         timed ("attack") || timed ("release") || timed ("tail"))
         return UnmadeRequest::none;
-    return UnmadeRequest::nothingRecognised;
+    // "techno bass" makes a bass: a genre alone is told to add a sound.
+    return namedGenreOf (words) != nullptr ? UnmadeRequest::genreOnly : UnmadeRequest::nothingRecognised;
 }
 
-juce::String unmadeRequestMessage (UnmadeRequest request)
+juce::String unmadeRequestMessage (UnmadeRequest request, const juce::String& prompt)
 {
     switch (request)
     {
         case UnmadeRequest::drumsOnly: return "Velmira doesn't make drums. Try: punchy bass, short pluck, brass stab.";
         case UnmadeRequest::nothingRecognised: return "Velmira found no words it knows. Try: warm pad, plucky bass, soft keys.";
+        case UnmadeRequest::genreOnly:
+        {
+            const auto* genre = namedGenreOf (matchedWordsOf (prompt));
+            if (genre == nullptr)
+                return "Velmira makes sounds, not genres. Try: warm pad, plucky bass, soft keys.";
+            const auto& sounds = genre->sounds;
+            return "Velmira makes sounds, not genres. Try: " + textOf (genre->written) + " " + textOf (sounds[0]) +
+                   ", " + textOf (sounds[1]) + " or " + textOf (sounds[2]) + ".";
+        }
         case UnmadeRequest::none: break;
     }
     return {};

@@ -49,7 +49,7 @@ juce::String joinSurrogatePairs (const juce::String& text)
 // are shown too. Only the addresses are kept as sent: the address rules check them.
 juce::String catalogText (const juce::String& sent)
 {
-    return sanitizeForDisplay (joinSurrogatePairs (sent.substring (0, kMaxCatalogTextLength)));
+    return sanitizeForDisplay (joinSurrogatePairs (boundedForDisplay (sent)));
 }
 
 juce::String textOf (const juce::var& object, const juce::Identifier& key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DisplayText.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -11,10 +13,8 @@ namespace orlune::online
 // that is not a JSON object gives a record of defaults. Any thread.
 
 // The most characters a text field (a title, a description, a tag, ...) keeps; the rest is
-// cut off as it is read. A preset's texts are a name, a few words or a few paragraphs: this
-// is several pages, far above any of them, yet cleaning and drawing it takes no noticeable
-// time. A server's text of megabytes stops here.
-inline constexpr int kMaxCatalogTextLength = 16384;
+// cut off as it is read, as the texts of local presets are (kMaxDisplayTextLength).
+inline constexpr int kMaxCatalogTextLength = kMaxDisplayTextLength;
 
 // The state of an entry's audio preview.
 enum class PreviewStatus

@@ -46,7 +46,7 @@ public:
     virtual orlune::state::UndoSnapshot captureUndoSnapshot() = 0;
     virtual void flushPendingUndoCommit() = 0;
     virtual void commitStagedUndoSnapshot (orlune::state::StagedUndoSnapshot&& staged) = 0;
-    virtual void discardOpenGestureUndoBaseline() = 0;
+    virtual void setAsideOpenUndoEdits() = 0;
     virtual bool isStateLoadInProgress() const noexcept = 0;
     virtual bool isUndoRedoInProgress() const noexcept = 0;
 

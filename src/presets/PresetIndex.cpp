@@ -178,6 +178,7 @@ void PresetIndex::useLibraryFolders (const juce::File& dataRoot)
 void PresetIndex::useLibraryFolders (const juce::File& dataRoot, const juce::File& factoryFolder)
 {
     factoryDir = factoryFolder;
+    factoryMarks.load (dataRoot.getChildFile (FactoryPresetMarks::fileName));
     userDir = dataRoot.getChildFile ("Presets");
     if (! userDir.isDirectory())
         userDir.createDirectory();
@@ -267,6 +268,19 @@ void PresetIndex::rescanFileAsync (const juce::File& stateFile, PresetSourceType
     startScanInternal (job);
 }
 
+bool PresetIndex::markFactoryPreset (const PresetInfo& edited, juce::String* error)
+{
+    const auto shown = std::find_if (entries.begin(), entries.end(), [&edited] (const PresetInfo& entry)
+                                     { return entry.source == PresetSourceType::Factory && entry.stateFile == edited.stateFile; });
+    if (! factoryMarks.record (shown != entries.end() ? &*shown : nullptr, edited, error))
+        return false;
+
+    if (shown != entries.end())
+        factoryMarks.applyTo (*shown);
+    sendChangeMessage();
+    return true;
+}
+
 void PresetIndex::acceptResults (const ScanJob& job, int scanGeneration, std::vector<ScannedFile> results)
 {
     if (generation.load() != scanGeneration)
@@ -318,6 +332,11 @@ void PresetIndex::acceptResults (const ScanJob& job, int scanGeneration, std::ve
         (*cache)[scanned.entry.stateFile.getFullPathName()] = std::move (scanned);
     }
     scanCache = std::move (cache);
+
+    // Scans read the factory files as shipped; the user's marks go over them here.
+    for (auto& entry : entries)
+        if (entry.source == PresetSourceType::Factory)
+            factoryMarks.applyTo (entry);
 
     sendChangeMessage();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/FactoryPresetMarks.h"
 #include "presets/PresetInfo.h"
 
 #include <juce_events/juce_events.h>
@@ -16,7 +17,8 @@ namespace orlune
 // new request stops the running scan and results of an older request are dropped by
 // generation number. A file whose state file and sidecar have the size and modification
 // time they had at the last scan is not read again. Results replace the entries on the
-// message thread, then a change message follows.
+// message thread, then a change message follows. The user's marks on factory presets (kept
+// in the data root, never in the factory folder) are laid over the factory entries.
 // Everything here is message thread only.
 class PresetIndex : public juce::ChangeBroadcaster
 {
@@ -39,8 +41,8 @@ public:
     ~PresetIndex() override;
 
     // Points the index at the library: the factory presets in `factoryFolder`, and under
-    // `dataRoot` the user's "Presets" (created when missing) and each sub-folder of "Packs"
-    // that resolves inside it.
+    // `dataRoot` the user's "Presets" (created when missing), each sub-folder of "Packs"
+    // that resolves inside it and the user's marks on factory presets.
     void useLibraryFolders (const juce::File& dataRoot, const juce::File& factoryFolder);
     // The same for a library laid out under one root, its factory presets in "FactoryPresets".
     void useLibraryFolders (const juce::File& dataRoot);
@@ -68,8 +70,14 @@ public:
     };
     using ScanCache = std::map<juce::String, ScannedFile>; // by the state file's full path
 
-    // The current entries, in merge order. Valid until the next accepted scan.
+    // The current entries, in merge order. Valid until the next accepted scan or mark.
     const std::vector<PresetInfo>& getEntries() const noexcept { return entries; }
+
+    // Keeps a metadata edit of a factory preset (favourite, rating, description, tags) as the
+    // user's mark on it, shows it on the preset's entry at once and sends a change message.
+    // On failure nothing changes and `*error` (when given) says why.
+    bool markFactoryPreset (const PresetInfo& edited, juce::String* error);
+    FactoryPresetMarks& getFactoryMarks() noexcept { return factoryMarks; }
 
     juce::File factoryDir;
     juce::File userDir;
@@ -81,6 +89,7 @@ private:
     void stopScanThread();
 
     std::vector<PresetInfo> entries;
+    FactoryPresetMarks factoryMarks;
     std::shared_ptr<const ScanCache> scanCache = std::make_shared<ScanCache>();
     std::atomic<int> generation { 0 };
     juce::CriticalSection lock;

@@ -2,6 +2,7 @@
 #include "presets/PresetManager.h"
 
 #include "core/ParamIDs.h"
+#include "core/StateParams.h"
 #include "presets/HistoricalGrainMigration.h"
 #include "presets/PresetHost.h"
 #include "presets/PresetStorage.h"
@@ -99,9 +100,10 @@ bool PresetManager::loadThroughTransaction (orlune::PresetHost& processor, const
     if (processor.isIntentPreviewActive())
         processor.acceptIntentPreviewOnMessageThread();
 
-    // A gesture still open would otherwise record its step against the loaded sound.
+    // An edit still open would otherwise record its step against the loaded sound: what it did
+    // so far belongs to the step of the load, what it does after to a step of its own.
     processor.flushPendingUndoCommit();
-    processor.discardOpenGestureUndoBaseline();
+    processor.setAsideOpenUndoEdits();
     auto before = processor.captureUndoSnapshot();
     orlune::state::StagedUndoSnapshot staged{std::move (before.blob), std::move (before.key)};
     bool liveStateReplaced = false;
@@ -160,6 +162,8 @@ bool PresetManager::loadDirectly (juce::ValueTree state, const orlune::PresetInf
     }
 
     ORLUNE::Granular::migrateHistoricalStateInPlace (state);
+    // A stored value that is no finite number gives its parameter the default.
+    orlune::dropNonFiniteParameterValues (state);
     parameters.replaceState (state);
     if (onStateReplaced)
         onStateReplaced();
@@ -197,4 +201,5 @@ void PresetManager::recordLoad (const orlune::PresetInfo& preset, orlune::ABSlot
     dirtyTracker.setLoadedState (state);
     dirtyTracker.setCurrentState (state);
     currentPreset = preset;
+    currentPresetSound = parameters.state;
 }

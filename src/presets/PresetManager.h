@@ -83,6 +83,12 @@ public:
     std::function<void (const juce::String&)> onPresetSaved;
     // Called with the result of every save, failures included.
     std::function<void (const SaveResult&)> onSaveFinished;
+    // Reads the installed Community packages of a folder as entries, sorted by name, and adds a
+    // reason for each package it passes over to `skipped`. The online layer reads packages, so the
+    // processor sets this; until then the Installed list is empty.
+    using InstalledPackageScan =
+        std::function<std::vector<orlune::PresetInfo> (const juce::File& folder, std::vector<juce::String>* skipped)>;
+    InstalledPackageScan scanInstalledPackages;
 
     //==============================================================================
     // Loading
@@ -93,7 +99,9 @@ public:
     bool tryLoadPreset (const orlune::PresetInfo& preset, orlune::ABSlot slot, juce::String* error);
 
     //==============================================================================
-    // Saving. Every outcome reaches onPresetSaved (successes), onSaveFinished and `onDone`.
+    // Saving. Every outcome reaches onPresetSaved (successes), onSaveFinished and `onDone`. A
+    // save writes the state file and its sidecar both or neither: when the sidecar cannot be
+    // written, the state file is put back as it was (removed when the save made it).
 
     // Saves the live sound as a new user preset named `name` (trimmed), by "User".
     void savePreset (const juce::String& name, SaveCallback onDone);
@@ -101,10 +109,26 @@ public:
     void runSaveWithGate (PresetSaveRequest request, SaveCallback onDone);
 
     //==============================================================================
+    // Metadata
+
+    // Keeps a metadata edit of a library preset (favourite, rating, description, tags): in its
+    // sidecar, or for a factory preset as the user's mark in the data root, since nothing is
+    // written into the factory library. The library shows it (a factory preset's at once,
+    // the others after the rescan of their source), and the current preset's entry follows
+    // when it is that file. False with the reason in `*error` (when given) when it could not
+    // be kept; nothing changes then.
+    bool storePresetMetadata (const orlune::PresetInfo& edited, juce::String* error);
+
+    //==============================================================================
     // Navigation and the init patch
 
-    // The live state's "uiPresetName", else the current preset's name, else "Init".
+    // The live state's "uiPresetName", else the current preset's name while its sound is the
+    // live one (no undo, redo or restore has replaced it since), else "Init".
     juce::String getCurrentPresetName() const;
+    // Names the live sound (a sound made, not loaded): its "uiPresetName" becomes `name`, which
+    // the header shows and a save offers. No file changes; the name is part of the sound, so a
+    // restore or an undo of it brings back the name with the sound. Message thread.
+    void nameCurrentSound (const juce::String& name);
 
     // The browser's list that next and previous walk, until cleared.
     void setNavigationContext (const orlune::QuerySpec& query, const juce::String& packId);
@@ -122,7 +146,9 @@ public:
     std::vector<orlune::PresetInfo> buildInstalledCommunityNavigationResults (const orlune::QuerySpec& query) const;
 
     // Load the next or previous preset of the navigation list into the current slot, with
-    // wrap-around, passing over presets that fail to load. Report nothing.
+    // wrap-around, passing over presets that fail to load. Report nothing. When the list is
+    // empty (a fresh start or the init patch over an empty User folder, a browser list that
+    // shows nothing), they step through the factory presets instead.
     void loadNextPreset();
     void loadPreviousPreset();
 
@@ -187,6 +213,9 @@ private:
     orlune::ABSlot currentSlot = orlune::ABSlot::A;
     orlune::DirtyStateTracker dirtyTracker;
     orlune::PresetInfo currentPreset;
+    // The live tree the current preset was loaded, saved or made into: a restore replaces the
+    // tree, so another one is a sound the current preset no longer names.
+    juce::ValueTree currentPresetSound;
     bool hasNavigationContext = false;
     orlune::QuerySpec navigationQuery;
     juce::String navigationPackId;

@@ -106,7 +106,7 @@ void PresetManager::loadInitPreset()
     if (processor != nullptr && !processor->isStateLoadInProgress() && !processor->isUndoRedoInProgress())
     {
         processor->flushPendingUndoCommit();
-        processor->discardOpenGestureUndoBaseline();
+        processor->setAsideOpenUndoEdits();
         auto before = processor->captureUndoSnapshot();
         processor->commitStagedUndoSnapshot ({std::move (before.blob), std::move (before.key)});
     }
@@ -172,6 +172,7 @@ void PresetManager::loadInitPreset()
     currentPreset = {};
     currentPreset.name = "Init";
     currentPreset.source = orlune::PresetSourceType::User;
+    currentPresetSound = parameters.state;
 
     const auto state = parameters.copyState();
     history.push (state, "Init");

@@ -2,7 +2,6 @@
 // next and previous.
 #include "presets/PresetManager.h"
 
-#include "online/CommunityPresetCache.h"
 #include "presets/PresetFileIdentity.h"
 
 #include <algorithm>
@@ -19,11 +18,16 @@ juce::String PresetManager::getCurrentPresetName() const
     const auto liveName = parameters.state.getProperty (presetNameProperty).toString();
     if (liveName.isNotEmpty())
         return liveName;
-    if (currentPreset.name.isNotEmpty())
+    if (currentPreset.name.isNotEmpty() && parameters.state == currentPresetSound)
         return currentPreset.name;
     // Made once: the performance page asks for the name on every tick.
     static const juce::String initName ("Init");
     return initName;
+}
+
+void PresetManager::nameCurrentSound (const juce::String& name)
+{
+    parameters.state.setProperty (presetNameProperty, name, nullptr);
 }
 
 void PresetManager::setNavigationContext (const orlune::QuerySpec& query, const juce::String& packId)
@@ -43,9 +47,10 @@ void PresetManager::clearNavigationContext()
 std::vector<orlune::PresetInfo> PresetManager::buildInstalledCommunityNavigationResults (
     const orlune::QuerySpec& query) const
 {
+    if (!scanInstalledPackages)
+        return {};
     std::vector<juce::String> skipped;
-    auto installed = orlune::online::CommunityPresetCache::scanInstalledPresetInfosIn (
-        dataRoot.getChildFile ("Community Presets"), &skipped);
+    auto installed = scanInstalledPackages (dataRoot.getChildFile ("Community Presets"), &skipped);
     for (const auto& reason : skipped)
         std::cerr << "Installed Community navigation skipped: " << reason << std::endl;
 
@@ -106,7 +111,16 @@ void PresetManager::step (int direction)
         packId = currentPreset.source == orlune::PresetSourceType::Pack ? currentPreset.packId : juce::String();
     }
 
-    const auto list = buildNavigationResults (query, packId);
+    auto list = buildNavigationResults (query, packId);
+    // With nothing to step through (a fresh start or the init patch over an empty User folder,
+    // a browser list that shows nothing) the arrows walk the factory library.
+    const bool throughFactory = list.empty();
+    if (throughFactory)
+    {
+        orlune::QuerySpec factory;
+        factory.source = orlune::PresetSourceType::Factory;
+        list = buildNavigationResults (factory, {});
+    }
     const auto count = (int)list.size();
     if (count == 0)
         return;
@@ -121,6 +135,11 @@ void PresetManager::step (int direction)
             position = i;
     for (int i = 0; i < count && position < 0; ++i)
         if (list[(size_t)i].source == current.source && list[(size_t)i].name == current.name)
+            position = i;
+    // A sound restored with the session carries its name but no file: a factory preset of
+    // that name is where the walk through the factory library goes on from.
+    for (int i = 0; i < count && position < 0 && throughFactory && !hasCurrentFile; ++i)
+        if (list[(size_t)i].name == getCurrentPresetName())
             position = i;
 
     const auto start = position >= 0 ? (position + direction + count) % count : (direction > 0 ? 0 : count - 1);

@@ -65,6 +65,34 @@ bool fitsFileNameLength (const juce::String& name)
     return name.getNumBytesAsUTF8() + std::strlen ("._temp01234567") + longestExtension <= kMaxFileNameBytes;
 }
 
+// What a preset's state file held before a save replaced it, so that a save whose sidecar
+// cannot be written puts it back: the state file and its sidecar are written both or neither.
+class StateFileBeforeSave
+{
+public:
+    explicit StateFileBeforeSave (const juce::File& stateFile)
+        : file (stateFile)
+        , existed (stateFile.existsAsFile())
+        , read (existed && stateFile.loadFileAsData (bytes))
+    {
+    }
+
+    // Puts the file back as it was, or removes it when the save made it. The text to add to the
+    // failure's message: empty when that worked.
+    juce::String putBack() const
+    {
+        if (existed ? read && file.replaceWithData (bytes.getData(), bytes.getSize()) : file.deleteFile())
+            return {};
+        return " The preset file " + file.getFullPathName() + " could not be put back as it was.";
+    }
+
+private:
+    juce::File file;
+    bool existed;
+    juce::MemoryBlock bytes;
+    bool read;
+};
+
 // A writer's failure: broken or unreadable state is InvalidState, anything else IoError.
 SaveResult writeFailure (std::int32_t operation, const juce::String& name, const juce::String& writerError,
                          const juce::String& fallbackMessage)
@@ -125,6 +153,7 @@ void PresetManager::adoptSavedState (const juce::ValueTree& liveState, const orl
     dirtyTracker.setLoadedState (liveState);
     dirtyTracker.setCurrentState (liveState);
     currentPreset = entry;
+    currentPresetSound = parameters.state;
 }
 
 SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& request)
@@ -142,9 +171,12 @@ SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& r
 
     const auto userFolder = index.userDir;
     if (!userFolder.isDirectory() && userFolder.createDirectory().failed())
-        return failure (SaveStatus::IoError, operation, name, "Could not create the user preset directory.");
+        return failure (SaveStatus::IoError, operation, name,
+                        "Could not create the user preset directory \"" + userFolder.getFullPathName() + "\".");
 
     const auto file = orlune::childFileNamed (userFolder, name + orlune::PresetStorage::stateFileExtension);
+    // A preset saved under its own name again keeps the user's marks on it.
+    const auto replaced = file.existsAsFile() ? std::optional (orlune::PresetStorage::loadMeta (file)) : std::nullopt;
 
     // The saved file carries the new name; the live sound keeps it only once the save is done.
     auto liveState = parameters.state;
@@ -161,6 +193,7 @@ SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& r
     liveState.setProperty (presetNameProperty, name, nullptr);
     const auto state = captureStateToSave();
 
+    const StateFileBeforeSave before (file);
     juce::String writerError;
     if (!orlune::PresetStorage::saveStateTree (file, state, &writerError))
     {
@@ -178,13 +211,18 @@ SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& r
     entry.source = orlune::PresetSourceType::User;
     entry.createdUtc = juce::Time::getCurrentTime();
     entry.modifiedUtc = juce::Time::getCurrentTime();
+    if (replaced.has_value())
+    {
+        entry.favorite = replaced->favorite;
+        entry.rating = replaced->rating;
+    }
     if (operation == 2)
         entry.generated = request.generated;
 
     if (!orlune::PresetStorage::saveMeta (entry))
     {
         restorePreviousName();
-        return failure (SaveStatus::IoError, operation, name, "Could not write preset metadata.");
+        return failure (SaveStatus::IoError, operation, name, "Could not write preset metadata." + before.putBack());
     }
 
     index.rescanFileAsync (file, orlune::PresetSourceType::User, "User");
@@ -202,6 +240,7 @@ SaveResult PresetManager::performOverwrite (const PresetSaveRequest& request)
         return failure (SaveStatus::IoError, operation, target.name, "Target preset file does not exist.");
 
     const auto state = captureStateToSave();
+    const StateFileBeforeSave before (target.stateFile);
     juce::String writerError;
     if (!orlune::PresetStorage::saveStateTree (target.stateFile, state, &writerError))
         return writeFailure (operation, target.name, writerError, "Could not overwrite preset state.");
@@ -209,7 +248,8 @@ SaveResult PresetManager::performOverwrite (const PresetSaveRequest& request)
     auto entry = target;
     entry.modifiedUtc = juce::Time::getCurrentTime();
     if (!orlune::PresetStorage::saveMeta (entry))
-        return failure (SaveStatus::IoError, operation, target.name, "Could not update preset metadata.");
+        return failure (SaveStatus::IoError, operation, target.name,
+                        "Could not update preset metadata." + before.putBack());
 
     adoptSavedState (parameters.copyState(), entry);
     index.rescanFileAsync (entry.stateFile, entry.source, entry.packId);

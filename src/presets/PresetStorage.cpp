@@ -1,5 +1,6 @@
 #include "presets/PresetStorage.h"
 
+#include "core/DisplayText.h"
 #include "core/FolderContainment.h"
 #include "core/JsonValue.h"
 #include "core/ShallowParsing.h"
@@ -70,8 +71,6 @@ const juce::Identifier paramsV2Type ("PARAMS_V2");
 const juce::Identifier paramType ("PARAM");
 const juce::Identifier paramIdProperty ("id");
 
-bool isNumber (const juce::var& v) { return v.isInt() || v.isInt64() || v.isDouble(); }
-
 // Truncates toward zero into the int range; JSON overflow to infinity saturates.
 int truncateToInt (double value)
 {
@@ -96,10 +95,12 @@ int numberToInt (const juce::var& v)
 float getFloat (const juce::var& object, const juce::Identifier& member, float fallback)
 {
     const auto& v = object[member];
-    return isNumber (v) ? static_cast<float> (static_cast<double> (v)) : fallback;
+    return isJsonNumber (v) ? static_cast<float> (static_cast<double> (v)) : fallback;
 }
 
-juce::var makeTagsVar (const TagSet& tags)
+} // namespace
+
+juce::var PresetStorage::makeTagsVar (const TagSet& tags)
 {
     auto* object = new juce::DynamicObject();
     object->setProperty (Keys::type, PresetStorage::makeStringArrayVar (tags.type));
@@ -110,6 +111,29 @@ juce::var makeTagsVar (const TagSet& tags)
     return object;
 }
 
+TagSet PresetStorage::tagsFromVar (const juce::var& object)
+{
+    TagSet tags;
+    if (isJsonObject (object))
+    {
+        readStringArray (object, Keys::type, tags.type);
+        readStringArray (object, Keys::genre, tags.genre);
+        readStringArray (object, Keys::character, tags.character);
+        readStringArray (object, Keys::engine, tags.engine);
+        readStringArray (object, Keys::freeform, tags.freeform);
+    }
+
+    for (auto* list : { &tags.type, &tags.genre, &tags.character, &tags.engine, &tags.freeform })
+    {
+        for (auto& tag : *list)
+            tag = boundedForDisplay (tag);
+        normalizeTags (*list);
+    }
+    return tags;
+}
+
+namespace
+{
 juce::var makeAnalysisVar (const AnalysisVector& a)
 {
     auto* object = new juce::DynamicObject();
@@ -186,7 +210,7 @@ juce::String makeSidecarText (const PresetInfo& entry)
     root->setProperty (Keys::usageCount, entry.usageCount);
     root->setProperty (Keys::createdUtc, entry.createdUtc.toISO8601 (true));
     root->setProperty (Keys::modifiedUtc, entry.modifiedUtc.toISO8601 (true));
-    root->setProperty (Keys::tags, makeTagsVar (entry.tags));
+    root->setProperty (Keys::tags, PresetStorage::makeTagsVar (entry.tags));
     root->setProperty (Keys::analysis, makeAnalysisVar (entry.analysis));
     root->setProperty (Keys::macroSnapshot, makeMacroSnapshotVar (entry.macroSnapshot));
     root->setProperty (Keys::preview, makePreviewVar());
@@ -202,22 +226,6 @@ juce::String makeSidecarText (const PresetInfo& entry)
                                                               : entry.requiredRuntimeCapabilities));
 
     return juce::JSON::toString (juce::var (root.get()), true, 15);
-}
-
-void readTags (const juce::var& root, TagSet& tags)
-{
-    const auto& object = root[Keys::tags];
-    if (isJsonObject (object))
-    {
-        PresetStorage::readStringArray (object, Keys::type, tags.type);
-        PresetStorage::readStringArray (object, Keys::genre, tags.genre);
-        PresetStorage::readStringArray (object, Keys::character, tags.character);
-        PresetStorage::readStringArray (object, Keys::engine, tags.engine);
-        PresetStorage::readStringArray (object, Keys::freeform, tags.freeform);
-    }
-
-    for (auto* list : { &tags.type, &tags.genre, &tags.character, &tags.engine, &tags.freeform })
-        normalizeTags (*list);
 }
 
 void readAnalysis (const juce::var& root, AnalysisVector& a)
@@ -238,7 +246,7 @@ void readAnalysis (const juce::var& root, AnalysisVector& a)
     a.macroUsed.clear();
     if (const auto* macros = object[Keys::macroUsed].getArray())
         for (const auto& element : *macros)
-            if (isNumber (element))
+            if (isJsonNumber (element))
                 a.macroUsed.push_back (numberToInt (element));
 
     a.wtSets.clear();
@@ -324,19 +332,21 @@ PresetInfo PresetStorage::loadMeta (const juce::File& stateFile)
     if (! isJsonObject (root))
         return entry;
 
-    entry.name = getString (root, Keys::name, entry.name);
-    entry.author = getString (root, Keys::author, entry.author);
-    entry.description = getString (root, Keys::description, entry.description);
+    // Texts that are drawn keep what the catalog's texts keep: a name of megabytes would be
+    // measured and drawn whole in every menu and list row.
+    entry.name = boundedForDisplay (getString (root, Keys::name, entry.name));
+    entry.author = boundedForDisplay (getString (root, Keys::author, entry.author));
+    entry.description = boundedForDisplay (getString (root, Keys::description, entry.description));
     if (const auto& source = root[Keys::source]; source.isString())
         entry.source = presetSourceFromName (source.toString());
-    entry.packId = getString (root, Keys::packId, entry.packId);
+    entry.packId = boundedForDisplay (getString (root, Keys::packId, entry.packId));
     entry.favorite = getBool (root, Keys::favorite, entry.favorite);
-    if (const auto& rating = root[Keys::rating]; isNumber (rating))
+    if (const auto& rating = root[Keys::rating]; isJsonNumber (rating))
         entry.rating = static_cast<double> (rating);
     entry.usageCount = getInt (root, Keys::usageCount, entry.usageCount);
     entry.createdUtc = getTimeIso (root, Keys::createdUtc, entry.createdUtc);
     entry.modifiedUtc = getTimeIso (root, Keys::modifiedUtc, entry.modifiedUtc);
-    readTags (root, entry.tags);
+    entry.tags = tagsFromVar (root[Keys::tags]);
     readAnalysis (root, entry.analysis);
     readMacroSnapshot (root, entry.macroSnapshot);
     entry.generated = generatedFromVar (root[Keys::generated]);
@@ -554,7 +564,7 @@ juce::String PresetStorage::getString (const juce::var& object, const juce::Iden
 int PresetStorage::getInt (const juce::var& object, const juce::Identifier& member, int fallback)
 {
     const auto& v = object[member];
-    return isNumber (v) ? numberToInt (v) : fallback;
+    return isJsonNumber (v) ? numberToInt (v) : fallback;
 }
 
 bool PresetStorage::getBool (const juce::var& object, const juce::Identifier& member, bool fallback)

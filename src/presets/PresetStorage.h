@@ -60,5 +60,10 @@ struct PresetStorage
     static juce::Time getTimeIso (const juce::var& object, const juce::Identifier& member, juce::Time fallback);
     static void readStringArray (const juce::var& object, const juce::Identifier& member, std::vector<juce::String>& target);
     static juce::var makeStringArrayVar (const std::vector<juce::String>& values);
+
+    // The sidecar's "tags" object, and the tag set read back from one (the lists of an object
+    // that is no JSON object are empty); read lists are normalised.
+    static juce::var makeTagsVar (const TagSet& tags);
+    static TagSet tagsFromVar (const juce::var& object);
 };
 } // namespace orlune

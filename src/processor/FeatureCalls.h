@@ -9,8 +9,9 @@ class MirewhelpAudioProcessor;
 // feature; MirewhelpAudioProcessor inherits it publicly and non-virtually, and it holds no
 // state, so this cast is a fixed pointer adjustment the compiler resolves: no virtual dispatch,
 // nothing on the audio thread beyond the call itself. Each interface's constructor is private to
-// the processor (tests/compile/FeatureCallsMisuse.cpp checks it), so every object of one is the
-// processor and the cast is to its real type. Used only in an interface's definitions, where the
+// the processor and its copying is deleted (tests/compile/FeatureCallsMisuse.cpp and
+// FeatureCallsCopyMisuse.cpp check both), so every object of one is the processor and the cast is
+// to its real type. Used only in an interface's definitions, where the
 // processor's type is complete.
 template <typename Calls>
 inline constexpr bool isStatelessFeatureCalls = std::is_empty_v<Calls> && !std::is_polymorphic_v<Calls>;

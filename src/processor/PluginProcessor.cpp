@@ -7,6 +7,7 @@
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "dsp/voice/filters/AdvancedFilterAnalyzer.h"
 #include "online/CommunityApi.h"
+#include "online/CommunityPresetCache.h"
 #include "online/PresetPreviewEngine.h"
 #include "presets/PresetManager.h"
 #include "processor/EditorCreator.h"
@@ -125,6 +126,7 @@ MirewhelpAudioProcessor::MirewhelpAudioProcessor()
     presetManager = std::make_unique<PresetManager> (apvts, orlune::OrluneDataPaths::getDataRoot(),
                                                      orlune::OrluneDataPaths::getFactoryPresetsDir());
     presetManager->onStateReplaced = [this] { onStateReplaced(); };
+    presetManager->scanInstalledPackages = &orlune::online::CommunityPresetCache::scanInstalledPresetInfosIn;
     presetPreviewEngine = std::make_unique<orlune::online::PresetPreviewEngine> (orlune::online::getCommunityPreviewHosts());
 
     keySeal.start ({apvts, envelopes.pointSets(), zozFluxState->getActiveFlags(),

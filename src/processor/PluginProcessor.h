@@ -176,7 +176,7 @@ public:
     UndoSnapshot captureUndoSnapshot() override;
     void flushPendingUndoCommit() override;
     void commitStagedUndoSnapshot (StagedUndoSnapshot&& staged) override;
-    void discardOpenGestureUndoBaseline() override;
+    void setAsideOpenUndoEdits() override;
     void beginNonParameterUndoTransaction (const juce::String& name);
     void endNonParameterUndoTransaction();
     void cancelNonParameterUndoTransaction();

@@ -1,7 +1,7 @@
 // The standalone app's audio device watcher over a device manager whose device types the test
 // owns: devices appear, play, die and come back when the test says so, as a sound card or a
 // JACK server does.
-#include "app/AudioDeviceNotice.h"
+#include "app/WindowNotice.h"
 #include "app/AudioDeviceWatcher.h"
 #include "support/MessagePump.h"
 
@@ -144,10 +144,35 @@ protected:
     {
         devices.initialise (0, 2, saved.get(), true);
         watcher = std::make_unique<orlune::app::AudioDeviceWatcher> (
-            devices, std::move (saved), [this] (const juce::String& problem) { notice.setProblem (problem); });
+            devices, std::move (saved), [this] (const juce::String& problem) { notice.setText (problem); });
     }
 
     FakeDevice* playing() { return dynamic_cast<FakeDevice*> (devices.getCurrentAudioDevice()); }
+
+    // The saved server output opens at the start and plays a block.
+    void startPlayingThroughTheServer()
+    {
+        server->present = {"system"};
+        startWatching (serverSetup());
+        ASSERT_NE (playing(), nullptr);
+        playing()->playOneBlock();
+        watcher->check();
+    }
+
+    // The server goes away (its client stops) and the next check sees it.
+    void loseTheServer()
+    {
+        server->present.clear();
+        playing()->die();
+        watcher->check();
+    }
+
+    // Checks until a retry opened a device, at most until the next retry is due.
+    void checkUntilARetryOpens()
+    {
+        for (int i = 0; i < orlune::app::AudioDeviceWatcher::checksBetweenRetries && playing() == nullptr; ++i)
+            watcher->check();
+    }
 
     // The audio settings' type box, as the app's dialog shows it.
     juce::String typeBoxText()
@@ -163,7 +188,7 @@ protected:
     juce::AudioDeviceManager devices;
     FakeDeviceType* cards = nullptr;
     FakeDeviceType* server = nullptr;
-    orlune::app::AudioDeviceNotice notice {[] {}};
+    orlune::app::WindowNotice notice {"Audio Settings...", [] {}};
     std::unique_ptr<orlune::app::AudioDeviceWatcher> watcher;
 };
 
@@ -177,14 +202,13 @@ TEST_F (AudioDeviceWatcherTest, WithNoDeviceTheNoticeIsUpAndTheTypeBoxNamesAType
     startWatching (nullptr);
     watcher->check();
     EXPECT_TRUE (notice.isVisible());
-    EXPECT_EQ (notice.getProblem(), "No sound: no audio output was found. Looking again every few seconds.");
+    EXPECT_EQ (notice.getText(), "No sound: no audio output was found. Looking again every few seconds.");
     EXPECT_EQ (typeBoxText(), "Cards");
     EXPECT_EQ (watcher->setupToSave(), nullptr);
 
     // A card plugged in is found at the next retry, and the notice goes once it plays.
     cards->present = {"USB"};
-    for (int i = 0; i < orlune::app::AudioDeviceWatcher::checksBetweenRetries && playing() == nullptr; ++i)
-        watcher->check();
+    checkUntilARetryOpens();
     ASSERT_NE (playing(), nullptr);
     EXPECT_EQ (playing()->getName(), "USB");
     playing()->playOneBlock();
@@ -193,34 +217,21 @@ TEST_F (AudioDeviceWatcherTest, WithNoDeviceTheNoticeIsUpAndTheTypeBoxNamesAType
     EXPECT_EQ (watcher->setupToSave(), nullptr) << "a default device is not a choice to store";
 }
 
-// The server goes away and comes back; meanwhile the user picks "<< none >>".
+// The server goes away and comes back.
 TEST_F (AudioDeviceWatcherTest, ALostOutputIsAnnouncedRetriedAndKeptWithItsBufferSize)
 {
-    server->present = {"system"};
-    startWatching (serverSetup());
-    ASSERT_NE (playing(), nullptr);
-    playing()->playOneBlock();
-    watcher->check();
+    ASSERT_NO_FATAL_FAILURE (startPlayingThroughTheServer());
     EXPECT_FALSE (notice.isVisible());
 
-    server->present.clear();
-    playing()->die();
-    watcher->check();
+    loseTheServer();
     EXPECT_TRUE (notice.isVisible());
-    EXPECT_EQ (notice.getProblem(),
+    EXPECT_EQ (notice.getText(),
                "No sound: the Server output \"system\" is not playing. Trying it again every few seconds.");
-
-    auto none = devices.getAudioDeviceSetup();
-    none.outputDeviceName.clear();
-    ASSERT_EQ (devices.setAudioDeviceSetup (none, true), "");
-    ASSERT_TRUE (orlune::test::pumpPostedMessages());
-    ASSERT_EQ (devices.createStateXml()->getStringAttribute ("audioOutputDeviceName"), "") << "JUCE stores none";
 
     // Back: the next retry opens it again, and the stored setup is the one chosen.
     server->present = {"system"};
     const int created = server->devicesCreated;
-    for (int i = 0; i < orlune::app::AudioDeviceWatcher::checksBetweenRetries && playing() == nullptr; ++i)
-        watcher->check();
+    checkUntilARetryOpens();
     ASSERT_NE (playing(), nullptr);
     EXPECT_EQ (server->devicesCreated, created + 1);
     playing()->playOneBlock();
@@ -235,6 +246,60 @@ TEST_F (AudioDeviceWatcherTest, ALostOutputIsAnnouncedRetriedAndKeptWithItsBuffe
     EXPECT_EQ (stored->getStringAttribute ("audioOutputDeviceName"), "system");
     EXPECT_EQ (stored->getIntAttribute ("audioDeviceBufferSize"), 256);
     EXPECT_FALSE (devices.createStateXml()->hasAttribute ("audioDeviceBufferSize")) << "JUCE drops it";
+}
+
+// "<< none >>" picked in the audio settings, while the output plays or after it was lost, is the
+// user's pause: it was reopened about 3 s after the dialog closed. Nothing is opened again
+// while the device is there, the notice says what to do, the setup to store stays the device
+// (so the next start plays), and choosing the device again plays.
+TEST_F (AudioDeviceWatcherTest, AnOutputOfNoneChosenInTheSettingsIsAPauseNotAFault)
+{
+    for (const bool lostFirst : {false, true})
+    {
+        SCOPED_TRACE (lostFirst ? "after the output was lost" : "while the output plays");
+        watcher = nullptr;
+        devices.closeAudioDevice();
+        ASSERT_NO_FATAL_FAILURE (startPlayingThroughTheServer());
+        if (lostFirst)
+        {
+            loseTheServer();
+            server->present = {"system"};
+        }
+
+        auto none = devices.getAudioDeviceSetup();
+        none.outputDeviceName.clear();
+        ASSERT_EQ (devices.setAudioDeviceSetup (none, true), "");
+        ASSERT_TRUE (orlune::test::pumpPostedMessages());
+        ASSERT_EQ (devices.createStateXml()->getStringAttribute ("audioOutputDeviceName"), "") << "JUCE stores none";
+
+        const int created = server->devicesCreated;
+        for (int i = 0; i < 3 * orlune::app::AudioDeviceWatcher::checksBetweenRetries; ++i)
+            watcher->check();
+        EXPECT_EQ (server->devicesCreated, created);
+        EXPECT_EQ (playing(), nullptr);
+        EXPECT_TRUE (notice.isVisible());
+        EXPECT_EQ (notice.getText(), "No sound: no audio output is chosen in the audio settings. Choose one there to play.");
+        auto stored = watcher->setupToSave();
+        ASSERT_NE (stored, nullptr);
+        EXPECT_EQ (stored->getStringAttribute ("audioOutputDeviceName"), "system") << "<< none >> is never stored";
+
+        // The dialog lists the outputs the type finds now.
+        server->scanForDevices();
+        auto chosen = devices.getAudioDeviceSetup();
+        chosen.outputDeviceName = "system";
+        ASSERT_EQ (devices.setAudioDeviceSetup (chosen, true), "");
+        ASSERT_TRUE (orlune::test::pumpPostedMessages());
+        ASSERT_NE (playing(), nullptr);
+        playing()->playOneBlock();
+        watcher->check();
+        EXPECT_FALSE (notice.isVisible());
+
+        // Lost again later, it is a fault once more, retried as before.
+        loseTheServer();
+        server->present = {"system"};
+        checkUntilARetryOpens();
+        EXPECT_NE (playing(), nullptr);
+    }
 }
 
 TEST_F (AudioDeviceWatcherTest, ARetryWaitsWhileADialogIsOpenAndAChoiceReplacesTheStoredSetup)
@@ -253,8 +318,11 @@ TEST_F (AudioDeviceWatcherTest, ARetryWaitsWhileADialogIsOpenAndAChoiceReplacesT
     EXPECT_TRUE (notice.isVisible());
     dialog.exitModalState (0);
 
-    // The user picks the card in the dialog: it is the setup stored from now on.
+    // The user picks the card in the dialog: it is the setup stored from now on. The watcher's
+    // tick may come before the manager's change message does (its timer ran out while JUCE
+    // waited for the old device to settle): that tick, which retries, retries the card.
     devices.setCurrentAudioDeviceType ("Cards", true);
+    watcher->check();
     ASSERT_NE (playing(), nullptr);
     ASSERT_EQ (playing()->getName(), "USB");
     ASSERT_TRUE (orlune::test::pumpPostedMessages());

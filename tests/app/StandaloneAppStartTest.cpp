@@ -67,25 +67,32 @@ long windowPid (Display* display, Window window)
     return pid;
 }
 
-// Whether a top-level window of the process is mapped on the display (no window manager
-// runs, so top-level windows are the root's children).
-bool hasVisibleWindow (Display* display, pid_t pid)
+// The height of the process's mapped top-level window (no window manager runs, so top-level
+// windows are the root's children), or 0 when it has none.
+int visibleWindowHeight (Display* display, pid_t pid)
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
-        return false;
-    bool found = false;
-    for (unsigned int i = 0; i < count && ! found; ++i)
+        return 0;
+    int height = 0;
+    for (unsigned int i = 0; i < count && height == 0; ++i)
     {
         XWindowAttributes attributes {};
-        found = windowPid (display, children[i]) == pid && XGetWindowAttributes (display, children[i], &attributes) != 0
-                && attributes.map_state == IsViewable;
+        if (windowPid (display, children[i]) == pid && XGetWindowAttributes (display, children[i], &attributes) != 0
+            && attributes.map_state == IsViewable)
+            height = attributes.height;
     }
     if (children != nullptr)
         XFree (children);
-    return found;
+    return height;
+}
+
+// Whether a top-level window of the process is mapped on the display.
+bool hasVisibleWindow (Display* display, pid_t pid)
+{
+    return visibleWindowHeight (display, pid) > 0;
 }
 
 class StandaloneAppStart : public ::testing::Test
@@ -174,6 +181,25 @@ protected:
         return std::chrono::duration<double> (Clock::now() - started).count();
     }
 
+    // The window's height once it has stayed the same for two and a half seconds (the audio
+    // notice comes a second after the start when no device plays).
+    int settledWindowHeight()
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds (20);
+        int height = visibleWindowHeight (display, pid);
+        auto since = Clock::now();
+        while (Clock::now() - since < std::chrono::milliseconds (2500) && Clock::now() < deadline)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            if (const int now = visibleWindowHeight (display, pid); now != height)
+            {
+                height = now;
+                since = Clock::now();
+            }
+        }
+        return height;
+    }
+
     // Asks the app to quit as an interrupt from the terminal does, and waits for a clean end.
     void expectCleanQuit()
     {
@@ -196,8 +222,9 @@ protected:
 };
 
 // Files that kept the window from ever opening: JUCE's reader looped at ~100 % CPU on the
-// first, overflowed its stack on the second. Each is kept aside as it was, the window opens,
-// and the quit writes a fresh file with the window's place.
+// first, overflowed its stack on the second. Each is kept aside as it was, the window opens
+// with a notice strip of 30 px for each file set aside, and the quit writes a fresh file with
+// the window's place.
 TEST_F (StandaloneAppStart, TheWindowOpensWhateverTheSettingsFileHolds)
 {
     const std::string nested = [] {
@@ -208,22 +235,43 @@ TEST_F (StandaloneAppStart, TheWindowOpensWhateverTheSettingsFileHolds)
             text += "</a>";
         return text;
     }();
-    const std::pair<const char*, std::string> cases[] = {
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool interfaceFileToo;
+    } cases[] = {
         { "an instruction then text",
-          "<?xml version=\"1.0\"?>\n<PROPERTIES><?note x?>text<VALUE name=\"x\" val=\"2\"/></PROPERTIES>" },
-        { "100,000 nested elements", "<PROPERTIES>" + nested + "</PROPERTIES>" },
-        { "invalid UTF-8", "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"x\" val=\"\xc3\x28\xff\"/></PROPERTIES>" },
-        { "empty", "" },
+          "<?xml version=\"1.0\"?>\n<PROPERTIES><?note x?>text<VALUE name=\"x\" val=\"2\"/></PROPERTIES>", false },
+        { "100,000 nested elements", "<PROPERTIES>" + nested + "</PROPERTIES>", false },
+        { "invalid UTF-8", "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"x\" val=\"\xc3\x28\xff\"/></PROPERTIES>",
+          true },
+        { "empty", "", false },
     };
-    for (const auto& [name, bytes] : cases)
+
+    fs::create_directories (home());
+    start();
+    expectWindow();
+    const int plainHeight = settledWindowHeight();
+    expectCleanQuit();
+    if (HasFatalFailure())
+        return;
+
+    const auto interfaceFile = home() / ".config/Orlune/ORLUNE.ui";
+    for (const auto& [name, bytes, interfaceFileToo] : cases)
     {
         SCOPED_TRACE (name);
         fs::remove_all (root);
         write (settings(), bytes);
+        if (interfaceFileToo)
+            write (interfaceFile, bytes);
 
         start();
         expectWindow();
+        EXPECT_EQ (settledWindowHeight(), plainHeight + (interfaceFileToo ? 60 : 30)) << read (root / "app.log");
         EXPECT_EQ (read (home() / ".config/ORLUNE.settings.damaged"), bytes);
+        if (interfaceFileToo)
+            EXPECT_EQ (read (home() / ".config/Orlune/ORLUNE.ui.damaged"), bytes);
         expectCleanQuit();
         EXPECT_NE (read (settings()).find ("name=\"windowX\""), std::string::npos) << read (settings());
         EXPECT_EQ (read (home() / ".config/ORLUNE.settings.damaged"), bytes) << "the damaged copy is never written";

@@ -138,7 +138,7 @@ wait_for_window_height() {
     done
 }
 
-# The notice strip's height (src/app/AudioDeviceNotice.h): the window grows by it.
+# The notice strip's height (src/app/WindowNotice.h): the window grows by it.
 notice_height=30
 jack_library_noise='Cannot connect to server\|JackShmReadWritePtr\|jack server is not running'
 

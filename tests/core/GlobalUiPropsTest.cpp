@@ -69,23 +69,41 @@ TEST_F (GlobalUiProps, TwoCallsShareOneObjectAndAWriteReadsBackAtOnce)
 
 TEST_F (GlobalUiProps, AWriteReachesTheDiskAQuarterSecondLater)
 {
-    auto& props = getGlobalUiProps();
-    const auto start = now();
-    props.setValue ("uiHeaderPage", 3);
-    EXPECT_EQ (valueOnDisk ("uiHeaderPage"), "<absent>") << "saved at once";
-
     // The save runs on JUCE's timer, whose thread counts a new timer down from its own last
-    // wake, up to one 100 ms wait before the timer started: the 250 ms can end 100 ms early.
-    constexpr double earliestSaveMs = 250.0 - 100.0 - 10.0;
-    orlune::test::pumpMessagesFor (100);
-    // A loaded machine may have pumped past the delay; only then may the file exist.
-    if (now() - start < earliestSaveMs)
+    // wake: by up to 100 ms before the timer started, and by up to 300 ms more after the
+    // message thread was busy while another timer was due (as a test before this one or a
+    // loaded machine leaves it), so no wall clock tells when the save may come. A timer of the
+    // test's own, started just before the write and 10 ms shorter, is counted down as early or
+    // earlier: the value is not on disk when it comes.
+    struct Probe final : juce::Timer
     {
-        EXPECT_EQ (valueOnDisk ("uiHeaderPage"), "<absent>") << "saved before the delay";
-    }
+        void timerCallback() override
+        {
+            stopTimer();
+            seen = valueOnDisk ("uiHeaderPage");
+        }
+        juce::String seen = "<not yet>";
+    };
+    struct Idle final : juce::Timer
+    {
+        void timerCallback() override {}
+    };
+    for (const int busyMs : {0, 230})
+    {
+        SCOPED_TRACE ("the message thread busy for " + std::to_string (busyMs) + " ms before");
+        clear();
+        Idle other;
+        other.startTimer (10);
+        orlune::test::pumpMessagesFor (50);
+        juce::Thread::sleep (busyMs);
 
-    EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return valueOnDisk ("uiHeaderPage") == "3"; }));
-    EXPECT_GE (now() - start, earliestSaveMs);
+        Probe probe;
+        probe.startTimer (240);
+        getGlobalUiProps().setValue ("uiHeaderPage", 3);
+        EXPECT_EQ (valueOnDisk ("uiHeaderPage"), "<absent>") << "saved at once";
+        EXPECT_TRUE (orlune::test::pumpMessagesUntil ([] { return valueOnDisk ("uiHeaderPage") == "3"; }));
+        EXPECT_EQ (probe.seen, "<absent>") << "saved before the delay";
+    }
 }
 
 TEST_F (GlobalUiProps, AWriteJustBeforeExitIsSavedByTheExitAndReadBackNextTime)

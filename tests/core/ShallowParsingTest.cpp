@@ -1,4 +1,5 @@
 #include "core/ShallowParsing.h"
+#include "support/ProcessCpuTime.h"
 #include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
@@ -205,13 +206,15 @@ TEST (ShallowParsing, RefusesAttributeValuesWhoseEntitiesWouldStallTheParser)
         {"JSON of 5,000 quoted members", element (value (repeated ("&quot;k&quot;: 0.123456789,&#10;", 5000))), true},
         {"400,000 entities in text", element (escapedElements (100000)), true},
     };
+    // The parse's own time on this thread, which a loaded machine does not stretch: a tenth of
+    // a second for the longest here, 6 s under ThreadSanitizer; a stalling parser takes minutes.
     for (const auto& c : cases)
     {
-        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto started = orlune::test::threadCpuMilliseconds();
         EXPECT_EQ (xmlNestsWithin (c.text), c.readable) << c.what;
         const auto parsed = parseXml (c.text);
         EXPECT_EQ (parsed != nullptr, c.readable) << c.what;
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, orlune::test::wallClockLimit (1.0) * 1000.0)
+        EXPECT_LT (orlune::test::threadCpuMilliseconds() - started, orlune::test::wallClockLimit (2.0) * 1000.0)
             << c.what;
         if (parsed != nullptr)
         {

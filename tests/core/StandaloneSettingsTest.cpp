@@ -1,5 +1,7 @@
 #include "core/StandaloneSettings.h"
 
+#include "core/SetAsideFileNotices.h"
+
 #include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
@@ -72,24 +74,37 @@ TEST_F (StandaloneSettings, AnIntactFileRestoresTheAudioSetupAndTheSound)
 }
 
 // Texts that kept JUCE's reader looping or crashed it before any window opened: each starts at
-// once with defaults, the file is kept aside byte for byte, and the first save writes a new one.
+// once with defaults, the file is kept aside byte for byte, the first save writes a new one, and
+// one notice for the window names the copy and says why the file could not be read.
 TEST_F (StandaloneSettings, ADamagedFileIsKeptAsideAndTheSettingsStartWithDefaults)
 {
     const auto nested = juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000);
     const char invalidUtf8[] = "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"x\" val=\"\xc3\x28\xff\"/></PROPERTIES>";
-    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+    const char* const notXml = "it is not XML the app can read";
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        const char* reason;
+    } cases[] = {
         { "an instruction then text",
-          utf8Bytes ("<?xml version=\"1.0\"?>\n<PROPERTIES><?note x?>text<VALUE name=\"x\" val=\"2\"/></PROPERTIES>") },
-        { "100,000 nested elements", utf8Bytes ("<PROPERTIES>" + nested + "</PROPERTIES>") },
+          utf8Bytes ("<?xml version=\"1.0\"?>\n<PROPERTIES><?note x?>text<VALUE name=\"x\" val=\"2\"/></PROPERTIES>"),
+          notXml },
+        { "100,000 nested elements", utf8Bytes ("<PROPERTIES>" + nested + "</PROPERTIES>"), notXml },
         // The window reads the device setup back as XML, and every save does the same to each
         // value: a value nested deeper than the check allows is refused like the file itself.
         { "a value of 1,000 nested elements",
           utf8Bytes ("<PROPERTIES><VALUE name=\"audioSetup\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 1000)
-                + juce::String::repeatedString ("&lt;/a&gt;", 1000) + "\"/></PROPERTIES>") },
-        { "invalid UTF-8", juce::MemoryBlock (invalidUtf8, sizeof (invalidUtf8) - 1) },
-        { "empty", {} },
+                + juce::String::repeatedString ("&lt;/a&gt;", 1000) + "\"/></PROPERTIES>"),
+          "one of its values is XML the app cannot read" },
+        { "invalid UTF-8", juce::MemoryBlock (invalidUtf8, sizeof (invalidUtf8) - 1), "it is not text" },
+        { "empty", {}, "it is empty" },
+        // Well-formed, but no settings file: JUCE's reader refuses it.
+        { "another root element", utf8Bytes ("<SETTINGS><VALUE name=\"windowX\" val=\"2\"/></SETTINGS>"),
+          "it holds no settings the app knows" },
     };
-    for (const auto& [name, bytes] : cases)
+    orlune::takeSetAsideFileNotices();
+    for (const auto& [name, bytes, reason] : cases)
     {
         SCOPED_TRACE (name);
         clear();
@@ -102,13 +117,25 @@ TEST_F (StandaloneSettings, ADamagedFileIsKeptAsideAndTheSettingsStartWithDefaul
         EXPECT_TRUE (settings->getAllProperties().size() == 0);
         EXPECT_EQ (settings->getXmlValue ("audioSetup"), nullptr);
         EXPECT_FALSE (standaloneSettingsFile().exists());
-        EXPECT_EQ (fileBytes (standaloneSettingsFile().getSiblingFile ("ORLUNE.settings.damaged")), bytes);
+        const auto keptAs = standaloneSettingsFile().getSiblingFile ("ORLUNE.settings.damaged");
+        EXPECT_EQ (fileBytes (keptAs), bytes);
+
+        const auto notices = orlune::takeSetAsideFileNotices();
+        ASSERT_EQ (notices.size(), 1u);
+        EXPECT_EQ (notices[0].file, standaloneSettingsFile());
+        EXPECT_EQ (notices[0].keptAs, std::optional (keptAs));
+        EXPECT_EQ (notices[0].reason, reason);
+        EXPECT_EQ (notices[0].text, "Your audio, window and last-sound settings could not be read (" + juce::String (reason)
+                                        + "): the app started with their defaults and kept the file as "
+                                        + keptAs.getFullPathName() + ".");
+        EXPECT_TRUE (orlune::takeSetAsideFileNotices().empty()) << "each is told once";
 
         settings->setValue ("windowX", 12);
         settings = nullptr;
         const auto fresh = openStandaloneSettings();
         EXPECT_EQ (fresh->getIntValue ("windowX"), 12);
         EXPECT_FALSE (standaloneSettingsFile().getSiblingFile ("ORLUNE.settings.damaged.2").exists());
+        EXPECT_TRUE (orlune::takeSetAsideFileNotices().empty()) << "a sound file says nothing";
     }
 }
 } // namespace

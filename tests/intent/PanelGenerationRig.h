@@ -13,6 +13,7 @@
 #include "intent/perception/EmbeddedWavetableBehaviorData.h"
 #include "intent/perception/WavetableBehaviorLibrary.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetStorage.h"
 #include "processor/PluginProcessor.h"
 #include "processor/ProcessorTestSupport.h"
 #include "processor/assets/WavetableCatalog.h"
@@ -35,12 +36,12 @@
 #include <string>
 #include <vector>
 
-// Generations as the prompt-to-patch panel runs them, from the app's own starts, and what the
-// candidates sound like. A Create is seeded from the factory INIT by the init state provider
-// and heard as a whole state; a Transform is seeded from the live sound and heard through the
-// live preview. Every
-// render plays A3 at velocity 100 for 1.5 s, then releases it, at 48 kHz in blocks of 512,
-// from a freshly prepared processor after a moment of silence.
+// Generations as the prompt-to-patch panel runs them, from the app's own starts, each test over
+// a real processor of its own, and what the candidates sound like. A Create is seeded from the
+// factory INIT by the init state provider and heard as a whole state; a Transform is seeded from
+// the live sound and heard through the live preview. Every render plays A3 at velocity 100 for
+// 1.5 s, then releases it, at 48 kHz in blocks of 512, from a freshly prepared processor after a
+// moment of silence.
 namespace orlune::test
 {
 inline double decibels (double energyRatio)
@@ -394,26 +395,22 @@ public:
         behaviour = std::make_unique<ORLUNE::Perception::WavetableBehaviorLibrary>();
         behaviour->loadFromJson (ORLUNE::Perception::getEmbeddedWavetableBehaviorJson(), nullptr);
     }
-    static void TearDownTestSuite()
-    {
-        current = nullptr;
-        for (auto& start : starts)
-        {
-            start.processor.reset();
-            start.sound = {};
-        }
-        behaviour.reset();
-    }
+    static void TearDownTestSuite() { behaviour.reset(); }
 
+    // Each test plays a processor of its own, made afresh from its start: the engine runs on
+    // from render to render (the LFOs and the sub oscillator keep their phases), so on a
+    // processor that other tests played before, a test would hear what they played.
     void SetUp() override
     {
-        auto& start = starts[(size_t)GetParam()];
-        if (start.processor == nullptr)
-        {
-            ASSERT_NO_FATAL_FAILURE (makeStart (GetParam(), start));
-        }
-        current = &start;
+        ASSERT_NO_FATAL_FAILURE (makeStart (GetParam(), startInstance));
+        current = &startInstance;
         backToStart();
+    }
+    void TearDown() override
+    {
+        current = nullptr;
+        startInstance.processor.reset();
+        startInstance.sound = {};
     }
 
     static MirewhelpAudioProcessor& processor() { return *current->processor; }
@@ -513,8 +510,8 @@ public:
         return addRackModule (type, -1);
     }
     // Takes every module of `type` out of the live rack, as the rack editor does (its chain in
-    // the sound state follows).
-    static void removeRackModules (const juce::String& type)
+    // the sound state follows). `type` is a copy: it may be a rack entry's own, which goes.
+    static void removeRackModules (const juce::String type)
     {
         auto& rack = *processor().getZuzorudivEngine();
         for (int p = rack.getMirrorCount(); --p >= 0;)
@@ -530,17 +527,10 @@ public:
     static intent::OrluneIntentResult generate (const juce::String& prompt, bool transform)
     {
         auto& p = processor();
-        intent::OrluneIntentRequest request;
-        request.prompt = prompt;
-        request.candidateCount = 4;
-        request.refineCurrent = transform;
-        request.seedMode =
-            transform ? intent::OrluneSeedMode::VariationOfCurrent : intent::OrluneSeedMode::CreateFromInit;
-
         intent::OrluneSeedState seed;
-        seed.seedMode = request.seedMode;
         if (transform)
         {
+            seed.seedMode = intent::OrluneSeedMode::VariationOfCurrent;
             seed.state = p.copyCurrentStateForIntentTransformSeed();
             seed.sourceName = "current_loaded_patch";
             seed.loadedPatchIndependent = false;
@@ -551,10 +541,31 @@ public:
                 intent::OrluneInitStateProvider (p.getPresetManager(), p.getValueTreeState()).createInitState();
             EXPECT_TRUE (init.success) << init.error;
             EXPECT_EQ (init.source, "factory_init_preset_dahdsr") << "a Create is seeded from the factory INIT";
+            seed.seedMode = intent::OrluneSeedMode::CreateFromInit;
             seed.state = init.state;
             seed.sourceName = init.source;
-            seed.loadedPatchIndependent = true;
         }
+        return generateFrom (prompt, seed);
+    }
+
+    // A new sound seeded from a library preset's state, as the panel's Library Seed mode runs it.
+    static intent::OrluneIntentResult generateFromLibrarySeed (const juce::String& prompt, const juce::ValueTree& state)
+    {
+        intent::OrluneSeedState seed;
+        seed.seedMode = intent::OrluneSeedMode::RetrievalSeed;
+        seed.state = state;
+        seed.sourceName = "library:seed";
+        return generateFrom (prompt, seed);
+    }
+
+    static intent::OrluneIntentResult generateFrom (const juce::String& prompt, const intent::OrluneSeedState& seed)
+    {
+        auto& p = processor();
+        intent::OrluneIntentRequest request;
+        request.prompt = prompt;
+        request.candidateCount = 4;
+        request.refineCurrent = seed.seedMode == intent::OrluneSeedMode::VariationOfCurrent;
+        request.seedMode = seed.seedMode;
 
         orlune::PresetCompatibilityAnalyzer::Resolver resolver;
         resolver.wavetableSetName = [&p] (int slot) { return p.getWavetableCatalogEntryForSlot (slot).name; };
@@ -581,6 +592,35 @@ public:
         // rack's engine sync) happens before anyone plays.
         runMessageLoopFor (50);
         return applied;
+    }
+
+    // Keeps the previewed candidate as the panel's Accept does.
+    static void accept()
+    {
+        juce::String report;
+        ASSERT_TRUE (processor().acceptIntentPreviewOnMessageThread (&report)) << report;
+        runMessageLoopFor (50);
+    }
+
+    // Saves the live sound as a user preset named `name` through the preset manager, as the
+    // panel's Save does, and loads it into `reopened` (a processor made as the app makes it,
+    // standing for the app started again) as the preset browser loads it.
+    static void saveAndReopen (const juce::String& name, MirewhelpAudioProcessor& reopened)
+    {
+        juce::File saved;
+        juce::String message;
+        processor().getPresetManager().savePreset (name,
+                                                   [&] (const PresetManager::SaveResult& result)
+                                                   {
+                                                       saved = result.savedFile;
+                                                       message = result.message;
+                                                   });
+        ASSERT_TRUE (saved.existsAsFile()) << name << ": " << message;
+        juce::String error;
+        ASSERT_TRUE (reopened.getPresetManager().tryLoadPreset (PresetStorage::loadMeta (saved),
+                                                                reopened.getPresetManager().getCurrentSlot(), &error))
+            << name << ": " << error;
+        runMessageLoopFor (50);
     }
 
     // A Transform of `base` (made the live sound first), each candidate previewed in turn:
@@ -679,6 +719,18 @@ public:
         return listenWith (changes).tailOverHeldDb (0.2, 1.2);
     }
 
+    // With the sound's own release, the tail 0.5 .. 1.5 s after the note-off against the same
+    // sound with every Reverb's mix at 0, in dB: what the reverb adds to the tail. Both without
+    // the echoes of a delay, which are not the sound's release.
+    static double reverbTailOverDryDb()
+    {
+        const auto echoless = silenced ({"Delay"});
+        auto dryChanges = silenced ({"Reverb", "Delay"});
+        const auto wet = listenWith (echoless).tailEnergy();
+        const auto dry = listenWith (dryChanges).tailEnergy();
+        return decibels (wet / std::max (dry, 1.0e-30));
+    }
+
     // Makes the current live sound, with these changes, the base of a Transform. A global FX
     // parameter sets the lane parameter of the rack's module that plays it (heardParam).
     static juce::ValueTree baseWith (const std::map<juce::String, float>& values)
@@ -737,7 +789,7 @@ private:
         start.sound = start.processor->getValueTreeState().copyState();
     }
 
-    static inline std::array<AppStartProcessor, std::size (kAppStarts)> starts;
+    static inline AppStartProcessor startInstance;
     static inline AppStartProcessor* current = nullptr;
     static inline std::unique_ptr<ORLUNE::Perception::WavetableBehaviorLibrary> behaviour;
 };

@@ -79,8 +79,6 @@ TEST_P (TransformWordsTest, EveryCandidateDoesWhatTheRemovalOrReductionWordSays)
 // words say, by a step the ear hears.
 TEST_P (TransformWordsTest, EveryCandidateMovesTheWayTheDirectionWordSays)
 {
-    if (start() == test::AppStart::FactoryPresetWithFx)
-        GTEST_SKIP() << "Known fault: a module a Transform adds on a taken lane plays on another lane than the candidate carries its values on";
     const std::map<juce::String, float> start{{"AMP_MODE_SWITCH", 0.0f},
                                               {"ATTACK", 0.2f},
                                               {"RELEASE", 0.8f},

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -243,10 +244,22 @@ TEST_F (FactoryLibraryTest, EveryLabelledMacroChangesTheSound)
     };
     // Each take's notes draw the same random seeds (oscillator phases, unison), and so does
     // the stutter's step decisions (the channels' offsets), drawn when the take prepares it.
+    // The sub oscillator runs on from note to note: its phase at a note's start is where the
+    // voice's notes before left it, whichever sounds and tests played them. A sound whose sub
+    // is heard plays each take on a processor of its own, restored from the sound's state.
     const auto take = [] (const factory::Performance& performance)
     {
+        std::unique_ptr<MirewhelpAudioProcessor> own;
+        if (processor->getValueTreeState().getRawParameterValue ("SUB_LEVEL")->load() > 0.0f)
+        {
+            juce::MemoryBlock sound;
+            processor->getStateInformation (sound);
+            own = std::make_unique<MirewhelpAudioProcessor>();
+            own->setStateInformation (sound.getData(), (int)sound.getSize());
+            EXPECT_TRUE (factory::waitForSound (*own));
+        }
         const orlune::test::SeededSystemRandom seeded (2718);
-        return factory::measure (factory::play (*processor, performance));
+        return factory::measure (factory::play (own != nullptr ? *own : *processor, performance));
     };
     for (size_t index = 0; index < entries().size(); index += stride)
     {
@@ -381,11 +394,12 @@ TEST_F (FactoryLibraryTest, EachSoundIsOfItsCategoryAtTheLibrarysLevelAndNoTwoAr
         SCOPED_TRACE (factory::measuresLine (heard.name, heard.held).toStdString());
         const auto& m = heard.held;
         const auto& c = heard.category;
-        // Level: within the library's range, never clipping, no offset, and every tail dies away.
+        // Level: within the library's range (one held C3 sets each sound's level, and the
+        // category's own notes stay near it), never clipping, no offset, and every tail dies away.
         EXPECT_TRUE (m.finite);
         EXPECT_LE (m.peakDb, -3.0f);
-        EXPECT_GE (m.peakDb, -15.0f);
-        EXPECT_GE (m.loudDb, -24.0f);
+        EXPECT_GE (m.peakDb, -22.0f);
+        EXPECT_GE (m.loudDb, -28.0f);
         EXPECT_LT (m.dcDb, -40.0f);
         EXPECT_TRUE (m.tailDropDb <= -2.0f || m.endDb <= -60.0f) << "the tail dies away";
 
@@ -457,6 +471,67 @@ TEST_F (FactoryLibraryTest, EachSoundIsOfItsCategoryAtTheLibrarysLevelAndNoTwoAr
         std::cout << "closest: " << pairs[k].second << " " << pairs[k].first << "\n";
 }
 
+// Stepping through the library with one held C3, no sound jumps out of its category or drops
+// away from it: each one's loudest 50 ms lies within 3 dB of its category's median. A sound whose
+// plays differ at all (random parts, free-running LFOs, free phases) is heard by the loudest of
+// five plays, as the library is levelled by its loudest play: the C3 of Dark Matter spread over
+// 3.0 dB in eight plays, Alien Chatter's over 3.4 dB, Aurora Dedav's (under a slow free-running
+// LFO) over 2.7 dB in 32.
+// And every sound leaves headroom for a chord: C3 E3 G3 B3 at velocity 100 peaks under full
+// scale, since nothing after the master level limits the output. Printed as a table for the
+// listener. A sanitized build, many times slower, hears every third preset.
+TEST_F (FactoryLibraryTest, OneHeldNoteIsAtItsCategorysLevelAndAChordLeavesHeadroom)
+{
+    const size_t stride = orlune::kSanitizedBuild ? 3 : 1;
+    struct Heard
+    {
+        juce::String name, category;
+        float noteDb, notePeakDb;
+        factory::Measures chord;
+    };
+    std::vector<Heard> library;
+    std::map<juce::String, std::vector<float>> levelsOf;
+    for (size_t index = 0; index < entries().size(); index += stride)
+    {
+        const auto& preset = entries()[index];
+        juce::String error;
+        ASSERT_TRUE (load (preset, error)) << preset.name << ": " << error;
+        const auto category = categoryOf (preset);
+        std::vector<factory::Measures> notes;
+        for (int play = 0; play < 2 || (play < 5 && std::abs (notes[0].loudDb - notes[1].loudDb) > 0.02f); ++play)
+            notes.push_back (factory::measure (factory::play (*processor, factory::levelNoteFor (category))));
+        const auto& note = *std::max_element (notes.begin(), notes.end(),
+                                              [] (const auto& a, const auto& b) { return a.loudDb < b.loudDb; });
+        Heard heard{preset.name, category, note.loudDb, note.peakDb,
+                    factory::measure (factory::play (*processor, factory::headroomChordFor (category)))};
+        EXPECT_TRUE (std::all_of (notes.begin(), notes.end(), [] (const auto& m) { return m.finite; })) << preset.name;
+        levelsOf[category].push_back (heard.noteDb);
+        library.push_back (heard);
+    }
+    std::map<juce::String, float> medians;
+    for (auto& [category, levels] : levelsOf)
+    {
+        std::sort (levels.begin(), levels.end());
+        const auto middle = levels.size() / 2;
+        medians[category] = levels.size() % 2 == 1 ? levels[middle] : 0.5f * (levels[middle - 1] + levels[middle]);
+    }
+
+    const auto field = [] (float value, int width) { return juce::String (value, 1).paddedLeft (' ', width); };
+    juce::String table = juce::String ("name (category)").paddedRight (' ', 32) + " C3 loud  C3 peak  median  chord peak\n";
+    for (const auto& heard : library)
+        table << (heard.name + " (" + heard.category + ")").paddedRight (' ', 32) << field (heard.noteDb, 8)
+              << field (heard.notePeakDb, 9) << field (medians[heard.category], 8) << field (heard.chord.peakDb, 12) << "\n";
+    std::cout << table;
+
+    for (const auto& heard : library)
+    {
+        SCOPED_TRACE (heard.name.toStdString() + " (" + heard.category.toStdString() + ")");
+        EXPECT_TRUE (heard.chord.finite);
+        EXPECT_NEAR (heard.noteDb, medians[heard.category], 3.0f) << "one held C3 against its category";
+        EXPECT_LT (heard.chord.peakDb, 0.0f) << "a four-note chord clips";
+    }
+}
+
 namespace
 {
 constexpr int kBlock = factory::kAuditionBlock;
@@ -523,13 +598,10 @@ float differenceDb (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<f
 }
 } // namespace
 
-// A sound starts as itself whatever was played before it: the first note after a load is the
-// note the sound plays again, sample for sample (the same seeds, sounds without free-running
-// modulation), not a note whose filter glides down from the last sound's cutoff for 50 ms.
-// The load is followed by a second of silence, as a user takes to reach the keys.
 // A sound with random parts (a sample-and-hold, a stutter's chance) plays differently each
-// time: every play of it stays at or under the library's level, not only the one the library
-// was levelled by. Alien Chatter's loudest 50 ms went from -18.4 to -13.9 dB over a few plays.
+// time: every play of it stays at or under the library's level (its held C3) and the peak
+// limits, not only the one the library was levelled by. Alien Chatter's loudest 50 ms went from
+// -18.4 to -13.9 dB over a few plays.
 TEST_F (FactoryLibraryTest, EveryPlayOfASoundWithRandomPartsStaysAtTheLibrarysLevel)
 {
     for (const auto* name : {"Alien Chatter", "Glitch Burst"})
@@ -538,20 +610,29 @@ TEST_F (FactoryLibraryTest, EveryPlayOfASoundWithRandomPartsStaysAtTheLibrarysLe
         const auto preset = std::find_if (entries().begin(), entries().end(),
                                           [name] (const PresetInfo& p) { return p.name == name; });
         ASSERT_NE (preset, entries().end());
-        float loudest = -200.0f, highestPeak = -200.0f;
+        float loudest = -200.0f, highestPeak = -200.0f, highestChordPeak = -200.0f;
         for (int play = 0; play < 6; ++play)
         {
             juce::String error;
             ASSERT_TRUE (load (*preset, error)) << error;
-            const auto heard = factory::measure (factory::play (*processor, factory::heldPerformanceFor (categoryOf (*preset))));
-            loudest = std::max (loudest, heard.loudDb);
+            const auto category = categoryOf (*preset);
+            const auto heard = factory::measure (factory::play (*processor, factory::heldPerformanceFor (category)));
+            const auto note = factory::measure (factory::play (*processor, factory::levelNoteFor (category)));
+            const auto chord = factory::measure (factory::play (*processor, factory::headroomChordFor (category)));
+            loudest = std::max (loudest, note.loudDb);
             highestPeak = std::max (highestPeak, heard.peakDb);
+            highestChordPeak = std::max (highestChordPeak, chord.peakDb);
         }
-        EXPECT_LE (loudest, factory::kTargetLoudDb + 1.0f);
-        EXPECT_LE (highestPeak, -3.0f);
+        EXPECT_LE (loudest, factory::targetLoudDbFor (categoryOf (*preset)) + 1.0f) << "one held C3";
+        EXPECT_LE (highestPeak, -3.0f) << "the held take";
+        EXPECT_LT (highestChordPeak, 0.0f) << "the chord";
     }
 }
 
+// A sound starts as itself whatever was played before it: the first note after a load is the
+// note the sound plays again, sample for sample (the same seeds, sounds without free-running
+// modulation), not a note whose filter glides down from the last sound's cutoff for 50 ms.
+// The load is followed by a second of silence, as a user takes to reach the keys.
 TEST_F (FactoryLibraryTest, TheFirstNoteAfterALoadIsTheSoundsOwnWhateverPlayedBefore)
 {
     for (const auto* before : {"INIT", "Round Sub"})

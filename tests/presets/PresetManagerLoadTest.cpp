@@ -267,6 +267,33 @@ TEST (PresetManagerLoad, WithoutTheProcessorTheStateIsReplacedDirectly)
     EXPECT_EQ (sound.parameters.state.getType().toString(), "PARAMS_V2");
 }
 
+// Without the processor the state went to the parameter tree as stored: "nan" left the cutoff
+// NaN and "inf" at 20 kHz, the top of its range. A value that is no number gives the default.
+TEST (PresetManagerLoad, WithoutTheProcessorAStoredValueThatIsNoNumberGivesTheDefault)
+{
+    orlune::test::keyseal::SmallSoundProcessor sound;
+    orlune::test::TempFolder folder;
+    PresetManager manager (sound.parameters, folder.get());
+    auto* cutoff = sound.parameters.getParameter ("FILTER1_CUTOFF");
+    const auto defaultCutoff = cutoff->convertFrom0to1 (cutoff->getDefaultValue());
+    ASSERT_FLOAT_EQ (defaultCutoff, 1000.0f);
+
+    for (const juce::String stored : {"nan", "NaN", "-nan", "nan(1)", "inf", "INF", "+Infinity", "-inf", "1e999", "-1e999"})
+    {
+        SCOPED_TRACE (stored.toStdString());
+        sound.setRaw ("FILTER1_CUTOFF", 300.0f);
+        auto state = sound.parameters.copyState();
+        state.getChildWithProperty ("id", "FILTER1_CUTOFF").setProperty ("value", stored, nullptr);
+        state.getChildWithProperty ("id", "OSC1_FINE").setProperty ("value", 42.0f, nullptr);
+        const auto preset = orlune::PresetStorage::loadMeta (orlune::test::writeStateFile (folder / "Damaged.orlpreset", state));
+
+        ASSERT_TRUE (manager.tryLoadPreset (preset, ABSlot::A, nullptr)) << manager.getLastError();
+        EXPECT_FLOAT_EQ (sound.parameters.getRawParameterValue ("FILTER1_CUTOFF")->load(), defaultCutoff);
+        EXPECT_FLOAT_EQ (cutoff->getValue(), cutoff->getDefaultValue());
+        EXPECT_FLOAT_EQ (sound.parameters.getRawParameterValue ("OSC1_FINE")->load(), 42.0f) << "the rest loads";
+    }
+}
+
 namespace
 {
 // What JUCE's XML reader spends on the escaped attribute values of a file the app wrote: each

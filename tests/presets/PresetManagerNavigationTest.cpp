@@ -1,8 +1,12 @@
+#include "online/CommunityPresetCache.h"
 #include "presets/PresetManagerRig.h"
 #include "processor/state/undo/UndoHistory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace
@@ -169,6 +173,9 @@ TEST (PresetManagerNavigation, AListHoldingOnlyTheCurrentPresetLoadsNothing)
 TEST (PresetManagerNavigation, InstalledPackagesNeedEveryFilterTagAndSkippedOnesAreReported)
 {
     PresetManagerRig rig;
+    // The processor's own manager reads the packages through the online layer, as this one does.
+    ASSERT_TRUE (rig.processor.getPresetManager().scanInstalledPackages);
+    rig.manager.scanInstalledPackages = &orlune::online::CommunityPresetCache::scanInstalledPresetInfosIn;
     const auto package = [&] (const char* key, const char* title, const char* tags)
     {
         const auto folder = rig.root / ("Community Presets/" + juce::String (key));
@@ -225,4 +232,114 @@ TEST (PresetManagerNavigation, CurrentNameFallsBackToTheCurrentPresetThenInit)
     EXPECT_EQ (rig.manager.getCurrentPresetName(), "Named");
     live.setProperty ("uiPresetName", "Renamed", nullptr);
     EXPECT_EQ (rig.manager.getCurrentPresetName(), "Renamed");
+}
+
+// The app's processor over the build's factory library and an empty User folder: with no list
+// to step through (a fresh start, the init patch, a browser list that shows nothing) the
+// arrows walk the factory presets, from the first or the last, or on from the factory preset
+// that plays, also when that is a sound the session restored by its name.
+TEST (PresetManagerNavigation, WithNothingToStepThroughTheArrowsWalkTheFactoryLibrary)
+{
+    orlune::test::TempFolder data;
+    // A fresh start of the app, its library found.
+    const auto start = [&data]
+    {
+        auto processor = std::make_unique<MirewhelpAudioProcessor>();
+        processor->getPresetManager().getIndex().useLibraryFolders (data.get(), juce::File (ORLUNE_FACTORY_PRESETS_DIR));
+        EXPECT_TRUE (orlune::test::runFullScan (processor->getPresetManager().getIndex(), 60000));
+        return processor;
+    };
+
+    std::vector<juce::String> factory;
+    {
+        auto probe = start();
+        QuerySpec query;
+        query.source = PresetSourceType::Factory;
+        factory = orlune::test::namesOf (probe->getPresetManager().buildNavigationResults (query, {}));
+        ASSERT_GE (factory.size(), 50u);
+    }
+    const auto& first = factory.front();
+    const auto& last = factory.back();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (MirewhelpAudioProcessor&)> before;
+        int direction;
+        juce::String expected;
+    };
+    const auto loadFactory = [] (MirewhelpAudioProcessor& processor, const juce::String& name)
+    {
+        auto& manager = processor.getPresetManager();
+        for (const auto& entry : manager.getIndex().getEntries())
+        {
+            if (entry.name == name && entry.source == PresetSourceType::Factory)
+            {
+                ASSERT_TRUE (manager.tryLoadPreset (entry, ABSlot::A, nullptr));
+            }
+        }
+    };
+    const auto underEmptyUserList = [&] (MirewhelpAudioProcessor& p)
+    {
+        loadFactory (p, factory[4]);
+        QuerySpec user;
+        user.source = PresetSourceType::User;
+        p.getPresetManager().setNavigationContext (user, {});
+    };
+    const Case cases[] = {
+        {"a fresh start, >", nullptr, 1, first},
+        {"a fresh start, <", nullptr, -1, last},
+        {"after Initialize Preset, >", [] (auto& p) { p.getPresetManager().loadInitPreset(); }, 1, first},
+        {"after Initialize Preset, <", [] (auto& p) { p.getPresetManager().loadInitPreset(); }, -1, last},
+        {"a factory preset plays and the browser shows the empty User list, >", underEmptyUserList, 1, factory[5]},
+        {"a factory preset plays and the browser shows the empty User list, <", underEmptyUserList, -1, factory[3]},
+        {"the session restored a factory sound",
+         [&] (auto& p)
+         {
+             auto played = start();
+             loadFactory (*played, factory[7]);
+             juce::MemoryBlock session;
+             played->getStateInformation (session);
+             p.setStateInformation (session.getData(), (int)session.getSize());
+             ASSERT_EQ (p.getPresetManager().getCurrentPresetName(), factory[7]);
+             ASSERT_TRUE (p.getPresetManager().getCurrentPreset().stateFile == juce::File());
+         },
+         1, factory[8]},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto processor = start();
+        if (c.before)
+            c.before (*processor);
+        auto& manager = processor->getPresetManager();
+        c.direction > 0 ? manager.loadNextPreset() : manager.loadPreviousPreset();
+        EXPECT_EQ (manager.getCurrentPreset().name, c.expected);
+        EXPECT_EQ (manager.getCurrentPreset().source, PresetSourceType::Factory);
+        EXPECT_EQ (manager.getCurrentPresetName(), c.expected);
+
+        // From there on the arrows walk on through the factory presets.
+        const auto at = std::find (factory.begin(), factory.end(), c.expected) - factory.begin();
+        manager.loadNextPreset();
+        EXPECT_EQ (manager.getCurrentPreset().name, factory[(size_t)(at + 1) % factory.size()]);
+    }
+}
+
+// The name is the sound's: an undo back to a sound that carries none (the first-run sound)
+// names it "Init", not the preset whose load it undid, and a redo names the preset again.
+TEST (PresetManagerNavigation, TheNameAfterUndoAndRedoIsTheSoundsThatPlays)
+{
+    PresetManagerRig rig;
+    auto& history = rig.processor.soundState().undoHistory();
+    ASSERT_FALSE (rig.processor.getValueTreeState().state.hasProperty ("uiPresetName"));
+    const auto preset = rig.writePreset ("Presets/Named.orlpreset", rig.soundWith ({{"FILTER1_CUTOFF", 700.0f}}));
+    ASSERT_TRUE (rig.manager.tryLoadPreset (preset, ABSlot::A, nullptr));
+    ASSERT_EQ (rig.manager.getCurrentPresetName(), "Named");
+
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !rig.processor.isStateLoadInProgress(); }));
+    history.undo();
+    EXPECT_EQ (rig.manager.getCurrentPresetName(), "Init");
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !rig.processor.isStateLoadInProgress(); }));
+    history.redo();
+    EXPECT_EQ (rig.manager.getCurrentPresetName(), "Named");
 }

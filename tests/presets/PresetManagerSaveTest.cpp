@@ -2,6 +2,7 @@
 
 #include "keyseal/KeySealIds.h"
 #include "processor/state/undo/UndoHistory.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,8 @@ TEST (PresetManagerSave, SavingUnderAnExistingNameReplacesThatPreset)
     auto oldMeta = old;
     oldMeta.author = "Someone";
     oldMeta.createdUtc = juce::Time (2001, 0, 1, 0, 0);
+    oldMeta.favorite = true;
+    oldMeta.rating = 4.0;
     ASSERT_TRUE (PresetStorage::saveMeta (oldMeta));
 
     rig.setNative ("FILTER1_CUTOFF", 900.0f);
@@ -164,6 +167,16 @@ TEST (PresetManagerSave, SavingUnderAnExistingNameReplacesThatPreset)
     const auto meta = PresetStorage::loadMeta (old.stateFile);
     EXPECT_EQ (meta.author, "User");
     EXPECT_GT (meta.createdUtc.getYear(), 2001);
+    // The user's marks on the preset replaced stay with it.
+    EXPECT_TRUE (meta.favorite);
+    EXPECT_DOUBLE_EQ (meta.rating, 4.0);
+    EXPECT_TRUE (rig.manager.getCurrentPreset().favorite);
+
+    // A name new to the folder starts unmarked.
+    rig.manager.savePreset ("Fresh", reports.done());
+    ASSERT_EQ (reports.results.back().status, SaveStatus::Saved);
+    EXPECT_FALSE (PresetStorage::loadMeta (rig.root / "Presets/Fresh.orlpreset").favorite);
+    EXPECT_DOUBLE_EQ (PresetStorage::loadMeta (rig.root / "Presets/Fresh.orlpreset").rating, 0.0);
     EXPECT_NEAR ((float)PresetStorage::loadStateTree (old.stateFile).getChildWithProperty ("id", "FILTER1_CUTOFF")
                      .getProperty ("value"),
                  900.0f, 0.01f);
@@ -246,12 +259,11 @@ TEST (PresetManagerSave, WriteFailuresAreClassifiedAndLeaveTheCurrentPreset)
         return reports.results.at (0);
     };
 
-    // The sidecar path is taken by a folder: the state file is written, the sidecar is not.
+    // The sidecar path is taken by a folder: neither file is written (see below).
     ASSERT_TRUE ((rig.root / "Presets/No Meta.orlpreset.meta.json/keep").create().wasOk());
     const auto noMeta = save ("No Meta");
     EXPECT_EQ (noMeta.status, SaveStatus::IoError);
     EXPECT_EQ (noMeta.message, "Could not write preset metadata.");
-    EXPECT_TRUE ((rig.root / "Presets/No Meta.orlpreset").existsAsFile());
     EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, loaded.stateFile);
 
     // Locks that do not compile fail the writer's validation.
@@ -269,8 +281,57 @@ TEST (PresetManagerSave, WriteFailuresAreClassifiedAndLeaveTheCurrentPreset)
     (rig.root / "Presets").replaceWithText ("not a folder");
     const auto noFolder = save ("Anything");
     EXPECT_EQ (noFolder.status, SaveStatus::IoError);
-    EXPECT_EQ (noFolder.message, "Could not create the user preset directory.");
+    EXPECT_EQ (noFolder.message,
+               "Could not create the user preset directory \"" + (rig.root / "Presets").getFullPathName() + "\".");
     EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, loaded.stateFile);
+}
+
+// A save whose sidecar could not be written left its state file behind: a new preset listed
+// without its sidecar, or a preset replaced under its old sidecar, after the save said it
+// failed. The state file is put back as it was, or removed when the save made it.
+TEST (PresetManagerSave, AStateFileAndItsSidecarAreWrittenBothOrNeither)
+{
+    struct Case
+    {
+        const char* what;
+        bool existed;
+        bool overwrite;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a new preset", false, false, "Could not write preset metadata."},
+        {"a new preset under an existing name", true, false, "Could not write preset metadata."},
+        {"an overwrite", true, true, "Could not update preset metadata."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PresetManagerRig rig;
+        const auto stateFile = rig.root / "Presets/Pad.orlpreset";
+        PresetInfo existing;
+        if (c.existed)
+            existing = rig.writePreset ("Presets/Pad.orlpreset", rig.soundWith ({{"FILTER1_CUTOFF", 500.0f}}));
+        const auto bytesBefore = orlune::test::fileBytes (stateFile);
+        // Something in the sidecar's place: it cannot be written.
+        ASSERT_TRUE ((rig.root / "Presets/Pad.orlpreset.meta.json/keep").create().wasOk());
+        const auto filesBefore = filesBelow (rig.root / "Presets");
+        rig.setNative ("FILTER1_CUTOFF", 4000.0f);
+
+        SaveReports reports (rig.manager);
+        PresetManager::PresetSaveRequest request;
+        request.operation = c.overwrite ? 1 : 0;
+        request.name = "Pad";
+        request.target = existing;
+        rig.manager.runSaveWithGate (request, reports.done());
+
+        ASSERT_EQ (reports.results.size(), 1u);
+        EXPECT_EQ (reports.results[0].status, SaveStatus::IoError);
+        EXPECT_EQ (reports.results[0].message, c.message);
+        EXPECT_EQ (stateFile.existsAsFile(), c.existed);
+        EXPECT_EQ (orlune::test::fileBytes (stateFile), bytesBefore);
+        EXPECT_EQ (filesBelow (rig.root / "Presets"), filesBefore) << "no staging file is left either";
+        EXPECT_TRUE (reports.saved.isEmpty());
+    }
 }
 
 // A new preset that could not be written leaves the live sound with the name it had (or none),

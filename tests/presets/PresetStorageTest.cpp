@@ -1,10 +1,14 @@
 #include "presets/PresetStorage.h"
 
+#include "core/DisplayText.h"
+
 #include "keyseal/LockTrees.h"
 #include "presets/PresetFixtures.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace
 {
@@ -113,6 +117,37 @@ TEST (PresetStorageMeta, ArraysAreNotObjects)
     EXPECT_TRUE (entry.analysis.isAllDefault());
     EXPECT_TRUE (entry.macroSnapshot.empty());
     EXPECT_FALSE (entry.generated.has_value());
+}
+
+// A sidecar's texts of megabytes were taken whole: a 4 MB name was measured and drawn in every
+// menu and list row that lists the preset. Each drawn text keeps its first characters up to the
+// bound the catalog's texts keep (characters, not bytes); one at the bound is kept whole.
+TEST (PresetStorageMeta, DrawnTextsKeepAtMostTheCatalogsLength)
+{
+    const auto huge = juce::String::repeatedString (juce::String::fromUTF8 ("Ünïcödé "), 4 * 1024 * 1024 / 8);
+    const auto bounded = huge.substring (0, orlune::kMaxDisplayTextLength);
+    ASSERT_GT (huge.getNumBytesAsUTF8(), 4u * 1024 * 1024);
+    const TempFolder dir;
+    for (const auto& [what, text, kept] : {std::tuple {"megabytes", huge, bounded},
+                                           std::tuple {"exactly the bound", bounded, bounded}})
+    {
+        SCOPED_TRACE (what);
+        const auto stateFile = writeStateFile (dir / "Long.orlpreset");
+        auto* sidecar = new juce::DynamicObject();
+        for (const char* member : {"name", "author", "description", "packId"})
+            sidecar->setProperty (member, text);
+        auto* tags = new juce::DynamicObject();
+        tags->setProperty ("freeform", juce::Array<juce::var> {text, "short"});
+        sidecar->setProperty ("tags", tags);
+        writeSidecar (stateFile, juce::JSON::toString (juce::var (sidecar), true));
+
+        const auto entry = PresetStorage::loadMeta (stateFile);
+        EXPECT_EQ (entry.name, kept);
+        EXPECT_EQ (entry.author, kept);
+        EXPECT_EQ (entry.description, kept);
+        EXPECT_EQ (entry.packId, kept);
+        EXPECT_EQ (entry.tags.freeform, (std::vector<juce::String> {kept.trim(), "short"}));
+    }
 }
 
 TEST (PresetStorageMeta, IntegerMembersTruncateTowardZeroAndSaturate)

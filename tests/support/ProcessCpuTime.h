@@ -13,4 +13,13 @@ inline double processCpuMilliseconds()
     clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &now);
     return (double)now.tv_sec * 1000.0 + (double)now.tv_nsec / 1.0e6;
 }
+
+// The CPU time the calling thread has used so far, in milliseconds: the work of a step that runs
+// on this thread alone, which neither a loaded machine nor the process's other threads stretch.
+inline double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double)now.tv_sec * 1000.0 + (double)now.tv_nsec / 1.0e6;
+}
 } // namespace orlune::test

@@ -9,6 +9,30 @@
 #include <string>
 #endif
 
+namespace
+{
+// Each suite of tests starts in an empty home, with UI settings read afresh from there: the
+// settings, libraries, caches and saved files an earlier suite left are none of its. (The
+// tests of one suite share what their fixture sets up there.)
+class EmptyHomeForEachSuite final : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit EmptyHomeForEachSuite (std::filesystem::path homeRoot)
+        : root (std::move (homeRoot))
+    {
+    }
+
+    void OnTestSuiteStart (const ::testing::TestSuite&) override
+    {
+        orlune::ui::releaseGlobalUiProps();
+        orlune::test::emptyHome (root);
+    }
+
+private:
+    std::filesystem::path root;
+};
+} // namespace
+
 int main (int argc, char** argv)
 {
     const auto root = orlune::test::isolateHome ("orlune-tests");
@@ -27,6 +51,7 @@ int main (int argc, char** argv)
     }
 #endif
     ::testing::InitGoogleTest (&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append (new EmptyHomeForEachSuite (root));
 
     int result = 0;
     {

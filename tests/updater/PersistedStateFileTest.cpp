@@ -164,6 +164,10 @@ TEST (PersistedStateFileTest, TwoProcessesWritingAtOnceKeepBothFields)
     const juce::StringArray command{self, "--gtest_filter=PersistedStateFileChildProcess.WritesItsField"};
     const orlune::test::ScopedEnvironmentVariable sharedFolder (kChildFolder,
                                                                 folder.get().getFullPathName().toRawUTF8());
+    // Each child runs the one test it is named: the shard of the tests this process runs in
+    // (which GoogleTest reads from the environment) would leave it out of most.
+    const orlune::test::ScopedEnvironmentVariable allShards ("GTEST_TOTAL_SHARDS", nullptr);
+    const orlune::test::ScopedEnvironmentVariable firstShard ("GTEST_SHARD_INDEX", nullptr);
 
     juce::ChildProcess skipper, notifier;
     {

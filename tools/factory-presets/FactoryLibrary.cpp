@@ -9,7 +9,9 @@
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace orlune::factory
@@ -94,9 +96,46 @@ bool saveLiveSound (MirewhelpAudioProcessor& processor, const PresetInfo& entry,
     return PresetStorage::saveStateTree (entry.stateFile, processor.createCanonicalFullSoundState(), &error);
 }
 
-// Loads the written preset as the browser would and plays its held audition, ending half a
-// second after the notes (the sidecar and the level need no more).
-bool loadAndPlay (MirewhelpAudioProcessor& processor, const PresetInfo& entry, Measures& measures, juce::String& error)
+// What the writer hears of a sound: its category's held take, which the sidecar describes, and
+// the note and the chord the library's level is set by.
+enum Take
+{
+    heldTake,
+    levelNote,
+    headroomChord,
+    takeCount
+};
+using Hearing = std::array<Measures, takeCount>;
+using Takes = std::array<bool, takeCount>;
+
+juce::String categoryOf (const PresetInfo& entry)
+{
+    return entry.tags.type.empty() ? juce::String() : entry.tags.type[0];
+}
+
+// The change of master level (dB) each take allows: up to the library's level and no further
+// than its ceilings. The sound is brought to the least of them.
+std::array<float, takeCount> allowedGains (const PresetInfo& entry, const Hearing& heard)
+{
+    constexpr auto any = std::numeric_limits<float>::max();
+    const auto category = categoryOf (entry);
+    // INIT, the blank page Create starts from, keeps the level it has always had.
+    if (category.isEmpty())
+        return {kInitLoudDb - heard[heldTake].loudDb, any, any};
+    return {kPeakCeilingDb - heard[heldTake].peakDb, targetLoudDbFor (category) - heard[levelNote].loudDb,
+            kChordPeakCeilingDb - heard[headroomChord].peakDb};
+}
+
+float levellingGain (const PresetInfo& entry, const Hearing& heard)
+{
+    const auto gains = allowedGains (entry, heard);
+    return *std::min_element (gains.begin(), gains.end());
+}
+
+// Loads the written preset as the browser would and plays the chosen takes of it, each ending
+// half a second after its notes (the sidecar and the level need no more).
+bool loadAndHear (MirewhelpAudioProcessor& processor, const PresetInfo& entry, const Takes& chosen, Hearing& heard,
+                  juce::String& error)
 {
     if (!processor.getPresetManager().tryLoadPreset (entry, processor.getPresetManager().getCurrentSlot(), &error))
         return false;
@@ -105,43 +144,78 @@ bool loadAndPlay (MirewhelpAudioProcessor& processor, const PresetInfo& entry, M
         error = "its Dedav tables were not rendered in time";
         return false;
     }
-    auto performance = heldPerformanceFor (entry.tags.type.empty() ? juce::String() : entry.tags.type[0]);
-    double end = 0.0;
-    for (const auto& note : performance.notes)
-        end = std::max (end, note.start + note.length);
-    performance.seconds = std::min (performance.seconds, end + 0.5);
-    measures = measure (play (processor, performance));
+    const auto category = categoryOf (entry);
+    for (int take = 0; take < takeCount; ++take)
+    {
+        if (!chosen[(size_t)take])
+            continue;
+        auto performance = take == heldTake    ? heldPerformanceFor (category)
+                           : take == levelNote ? levelNoteFor (category)
+                                               : headroomChordFor (category);
+        double end = 0.0;
+        for (const auto& note : performance.notes)
+            end = std::max (end, note.start + note.length);
+        performance.seconds = std::min (performance.seconds, end + 0.5);
+        heard[(size_t)take] = measure (play (processor, performance));
+    }
     return true;
 }
 
-// A sound whose random parts (a sample-and-hold, a stutter's chance) make one play differ from
-// the next takes the loudest peak and level of several plays, so that its level is trimmed for
-// its loudest play and no play of it clips or stands out of the library.
-bool takeTheLoudestOfItsPlays (MirewhelpAudioProcessor& processor, const PresetInfo& entry, Measures& heard,
+// A sound whose random parts (a sample-and-hold, a stutter's chance, free-running LFOs, free
+// oscillator phases) make one play differ from the next takes the loudest peaks and levels of
+// several plays, so that its level is trimmed for its loudest play and no play of it clips or
+// stands out of the library. Only the takes that may set its level are played again: those
+// whose allowed gain lies within a play's swing of the least.
+bool takeTheLoudestOfItsPlays (MirewhelpAudioProcessor& processor, const PresetInfo& entry, Hearing& heard,
                                juce::String& error)
 {
-    constexpr float samePlayDb = 0.25f;
+    constexpr float samePlayDb = 0.02f;
+    constexpr float swingDb = 6.0f;
     constexpr int playsOfAChangingSound = 32;
-    Measures again;
-    if (!loadAndPlay (processor, entry, again, error))
+    const auto mayLevel = [&entry] (const Hearing& h)
+    {
+        const auto gains = allowedGains (entry, h);
+        const auto least = *std::min_element (gains.begin(), gains.end());
+        Takes takes{};
+        for (size_t t = 0; t < takes.size(); ++t)
+            takes[t] = gains[t] <= least + swingDb;
+        return takes;
+    };
+    auto chosen = mayLevel (heard);
+    Hearing again = heard;
+    if (!loadAndHear (processor, entry, chosen, again, error))
         return false;
-    if (std::abs (again.peakDb - heard.peakDb) <= samePlayDb && std::abs (again.loudDb - heard.loudDb) <= samePlayDb)
+    const auto first = allowedGains (entry, heard), second = allowedGains (entry, again);
+    bool same = true;
+    for (size_t t = 0; t < first.size(); ++t)
+        same = same && (!chosen[t] || std::abs (first[t] - second[t]) <= samePlayDb);
+    if (same)
         return true;
     for (int play = 1;; ++play)
     {
-        heard.peakDb = std::max (heard.peakDb, again.peakDb);
-        heard.loudDb = std::max (heard.loudDb, again.loudDb);
+        for (size_t t = 0; t < heard.size(); ++t)
+            if (chosen[t])
+            {
+                heard[t].peakDb = std::max (heard[t].peakDb, again[t].peakDb);
+                heard[t].loudDb = std::max (heard[t].loudDb, again[t].loudDb);
+            }
         if (play == playsOfAChangingSound - 1)
             return true;
-        if (!loadAndPlay (processor, entry, again, error))
+        chosen = mayLevel (heard);
+        if (!loadAndHear (processor, entry, chosen, again, error))
             return false;
     }
 }
 } // namespace
 
+float targetLoudDbFor (const juce::String& category)
+{
+    return isPlayedInChords (category) ? kChordSoundTargetLoudDb : kTargetLoudDb;
+}
+
 juce::String tableHeader()
 {
-    return measuresHeader() + "  trim dB";
+    return measuresHeader() + "  C3 loud  chord peak  trim dB";
 }
 
 void removeFactoryPresets (const juce::File& folder)
@@ -207,20 +281,25 @@ bool writeFactoryLibrary (MirewhelpAudioProcessor& processor, const juce::File& 
         // Saved, loaded back and played; then brought to the library's level by its master level,
         // which scales the whole sound after the effects, and saved again.
         juce::String error;
-        Measures heard;
-        if (!saveLiveSound (processor, entry, error) || !loadAndPlay (processor, entry, heard, error)
+        Hearing heard;
+        if (!saveLiveSound (processor, entry, error) || !loadAndHear (processor, entry, {true, true, true}, heard, error)
             || !takeTheLoudestOfItsPlays (processor, entry, heard, error))
         {
             fail (error);
             continue;
         }
-        if (!heard.finite || heard.loudDb < -90.0f)
+        if (std::any_of (heard.begin(), heard.end(), [] (const Measures& m) { return !m.finite; }))
         {
-            fail (heard.finite ? "it is silent" : "it plays non-finite samples");
+            fail ("it plays non-finite samples");
+            continue;
+        }
+        if (heard[heldTake].loudDb < -90.0f || heard[levelNote].loudDb < -90.0f)
+        {
+            fail ("it is silent");
             continue;
         }
         const auto master = nativeValue (processor, "MASTER_LEVEL");
-        const auto trimmed = juce::jlimit (-48.0f, 6.0f, master + std::min (kTargetLoudDb - heard.loudDb, kPeakCeilingDb - heard.peakDb));
+        const auto trimmed = juce::jlimit (-48.0f, 6.0f, master + levellingGain (entry, heard));
         Patch (processor).set ("MASTER_LEVEL", trimmed);
         if (!saveLiveSound (processor, entry, error))
         {
@@ -228,19 +307,24 @@ bool writeFactoryLibrary (MirewhelpAudioProcessor& processor, const juce::File& 
             continue;
         }
         const auto gain = trimmed - master;
-        heard.peakDb += gain;
-        heard.loudDb += gain;
+        for (auto& take : heard)
+        {
+            take.peakDb += gain;
+            take.loudDb += gain;
+        }
 
-        entry.analysis.brightness = brightnessOf (heard);
-        entry.analysis.movement = movementOf (heard);
-        entry.analysis.noisiness = noisinessOf (heard);
-        entry.analysis.bassEnergy = bassEnergyOf (heard);
+        entry.analysis.brightness = brightnessOf (heard[heldTake]);
+        entry.analysis.movement = movementOf (heard[heldTake]);
+        entry.analysis.noisiness = noisinessOf (heard[heldTake]);
+        entry.analysis.bassEnergy = bassEnergyOf (heard[heldTake]);
         if (!PresetStorage::saveMeta (entry))
         {
             fail ("its sidecar could not be written");
             continue;
         }
-        lines.push_back ({index, measuresLine (recipe.name, heard) + juce::String (gain, 1).paddedLeft (' ', 8)});
+        const auto field = [] (float value, int width) { return juce::String (value, 1).paddedLeft (' ', width); };
+        lines.push_back ({index, measuresLine (recipe.name, heard[heldTake]) + field (heard[levelNote].loudDb, 9)
+                                     + field (heard[headroomChord].peakDb, 12) + field (gain, 9)});
     }
     return ok;
 }

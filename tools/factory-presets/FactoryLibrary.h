@@ -10,10 +10,21 @@ namespace orlune::factory
 {
 // The author every factory preset names.
 constexpr const char* kFactoryAuthor = "ORLUNE Factory";
-// The level the library's sounds are brought to: the loudest 50 ms of each one's audition at
-// this RMS level, unless that would put its peak above kPeakCeilingDb.
-constexpr float kTargetLoudDb = -16.0f;
-constexpr float kPeakCeilingDb = -6.0f;
+// The level the library's sounds are brought to: one C3 held (levelNoteFor) with its loudest
+// 50 ms at targetLoudDbFor its category, unless the chord C3 E3 G3 B3 at velocity 100
+// (headroomChordFor) would then peak above kChordPeakCeilingDb or the category's held take
+// above kPeakCeilingDb. Nothing after the master level limits the output, so the chord's
+// ceiling is each sound's headroom.
+constexpr float kTargetLoudDb = -21.5f;
+// A sound its category plays in chords sits lower for one note, so that its held chords, some
+// 6 dB over one note, sound about as loud as one note of the others.
+constexpr float kChordSoundTargetLoudDb = -25.5f;
+constexpr float kChordPeakCeilingDb = -1.5f;
+constexpr float kPeakCeilingDb = -4.0f;
+// INIT keeps the level it has always had: its held take's loudest 50 ms at this level.
+constexpr float kInitLoudDb = -16.0f;
+
+float targetLoudDbFor (const juce::String& category);
 
 // Which recipes of the book a run makes: those named, or (without names) every `parts`-th one
 // from `part` on, so that a few processes can share the book.

@@ -1,5 +1,7 @@
 #include "FactoryRecipes.h"
 
+#include <utility>
+
 namespace orlune::factory
 {
 namespace
@@ -868,6 +870,11 @@ const std::vector<juce::String>& factoryCategories()
     return categories;
 }
 
+bool isPlayedInChords (const juce::String& category)
+{
+    return category == "Pad" || category == "Keys" || category == "Stab" || category == "Texture" || category == "Drone";
+}
+
 Performance heldPerformanceFor (const juce::String& category)
 {
     if (category == "Bass")
@@ -887,6 +894,26 @@ Performance heldPerformanceFor (const juce::String& category)
     if (category == "Pluck")
         return heldNotes ({60}, 2.0, 2.5);
     return heldNotes ({60}, 3.0, 3.0);
+}
+
+namespace
+{
+// Notes held as long as the category's held take holds its own, and half a second after them:
+// the level is heard while they sound.
+Performance heldAsTheCategoryHolds (const juce::String& category, std::vector<int> notes, float velocity)
+{
+    return heldNotes (std::move (notes), heldPerformanceFor (category).notes.front().length, 0.5, velocity);
+}
+} // namespace
+
+Performance levelNoteFor (const juce::String& category)
+{
+    return heldAsTheCategoryHolds (category, {48}, 0.8f);
+}
+
+Performance headroomChordFor (const juce::String& category)
+{
+    return heldAsTheCategoryHolds (category, {48, 52, 55, 59}, 100.0f / 127.0f);
 }
 
 Performance phraseFor (const juce::String& category)

@@ -1,6 +1,7 @@
 #include "TourPictures.h"
 
 #include "core/OrluneDataPaths.h"
+#include "core/SanitizedBuild.h"
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
@@ -13,11 +14,14 @@
 #include "ui/envelopes/AdvancedEnvelopePanel.h"
 #include "ui/synth/DeltaCoreComponent.h"
 #include "ui/synth/DeltaRoutingComponent.h"
+#include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
 #include "ui/master/MasterMacroOverlay.h"
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/visualizers/PrismOrreryHybrid.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,6 +74,19 @@ template <typename Child> std::vector<Child*> childrenOfType (juce::Component& p
     return found;
 }
 
+// The first component of a kind under `root`, depth first.
+template <typename Wanted> Wanted* descendantOfType (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* wanted = dynamic_cast<Wanted*> (child))
+            return wanted;
+        if (auto* deeper = descendantOfType<Wanted> (*child))
+            return deeper;
+    }
+    return nullptr;
+}
+
 // The page's framed column of that title; the page itself when it has none.
 juce::Component& groupTitled (juce::Component& page, const juce::String& title)
 {
@@ -86,16 +103,111 @@ juce::Component& groupTitled (juce::Component& page, const juce::String& title)
 constexpr int maxWidth = 1300, maxHeight = 262;
 constexpr int margin = 6, gap = 10;
 
-// `area` cut into `count` pieces of equal height, top to bottom.
-std::vector<juce::Rectangle<int>> rowsOf (juce::Rectangle<int> area, int count)
+// The parts of the page that show inside an area of the editor's picture, where they lie in the
+// picture: its controls (knobs, buttons, boxes, labels, text fields) and whatever holds nothing
+// else (a display), smaller than the area. The frames, columns and views that hold them are no
+// parts: a cut between their parts goes through them.
+class PageParts
 {
-    std::vector<juce::Rectangle<int>> rows;
-    for (int i = 0; i < count; ++i)
+public:
+    PageParts (Editor& editor, juce::Rectangle<int> area)
     {
-        const int top = area.getY() + area.getHeight() * i / count, bottom = area.getY() + area.getHeight() * (i + 1) / count;
-        rows.push_back (area.withY (top).withBottom (bottom));
+        const auto isPart = [] (juce::Component& c)
+        {
+            if (dynamic_cast<juce::Slider*> (&c) != nullptr || dynamic_cast<juce::Button*> (&c) != nullptr ||
+                dynamic_cast<juce::ComboBox*> (&c) != nullptr || dynamic_cast<juce::Label*> (&c) != nullptr ||
+                dynamic_cast<juce::TextEditor*> (&c) != nullptr)
+                return true;
+            return std::none_of (c.getChildren().begin(), c.getChildren().end(),
+                                 [] (auto* child) { return child->isVisible(); });
+        };
+        std::function<void (juce::Component&)> visit = [&] (juce::Component& component)
+        {
+            for (auto* child : component.getChildren())
+            {
+                if (!child->isVisible())
+                    continue;
+                const auto bounds = areaOf (editor, *child).getIntersection (area);
+                if (bounds.isEmpty())
+                    continue;
+                if (isPart (*child) && 4 * bounds.getHeight() < 3 * area.getHeight())
+                    parts.push_back (bounds);
+                visit (*child);
+            }
+        };
+        visit (editor);
     }
+
+    // How many parts a cut along row y goes through.
+    int crossedAt (int y) const
+    {
+        return (int)std::count_if (parts.begin(), parts.end(),
+                                   [y] (const juce::Rectangle<int>& part)
+                                   { return part.getY() < y && y < part.getBottom(); });
+    }
+
+    // The highest top, no higher than `highest`, of the parts a cut along row y goes through; y
+    // when it goes through none.
+    int topOfPartsCrossedAt (int y, int highest) const
+    {
+        int top = y;
+        for (const auto& part : parts)
+            if (part.getY() < y && y < part.getBottom() && part.getY() >= highest)
+                top = juce::jmin (top, part.getY());
+        return top;
+    }
+
+    // Of the rows low .. high, the one nearest `wanted` that cuts through the fewest parts.
+    int cutNear (int wanted, int low, int high) const
+    {
+        int best = wanted, fewest = crossedAt (wanted);
+        for (int offset = 1; fewest > 0 && (wanted - offset >= low || wanted + offset <= high); ++offset)
+            for (const int y : {wanted - offset, wanted + offset})
+                if (y >= low && y <= high)
+                    if (const int n = crossedAt (y); n < fewest)
+                    {
+                        best = y;
+                        fewest = n;
+                    }
+        return best;
+    }
+
+private:
+    std::vector<juce::Rectangle<int>> parts;
+};
+
+// `area` cut into `count` rows of at most `height` rows each, top to bottom, each cut near the
+// even one along a row that goes through the fewest parts of the page (none where there is such
+// a row): a display, a knob or a card is not cut across while a gap beside it will do. Where
+// every row goes through some part, the next row begins at the top of the parts the cut went
+// through, so each shows whole in one piece.
+std::vector<juce::Rectangle<int>> rowsOf (Editor& editor, juce::Rectangle<int> area, int count, int height)
+{
+    const PageParts parts (editor, area);
+    std::vector<juce::Rectangle<int>> rows;
+    int top = area.getY();
+    for (int i = 1; i < count; ++i)
+    {
+        const int even = area.getY() + area.getHeight() * i / count, reach = area.getHeight() / (2 * count);
+        const int high = juce::jmin (top + height, even + reach);
+        const int low = juce::jmin (high, juce::jmax (top + 1, even - reach, area.getBottom() - (count - i) * height));
+        const int cut = parts.cutNear (juce::jlimit (low, high, even), low, high);
+        rows.push_back (area.withY (top).withBottom (cut));
+        // The rows that follow hold what is left, each no taller than `height`.
+        top = juce::jmax (top + 1, parts.topOfPartsCrossedAt (cut, area.getBottom() - (count - i) * height));
+    }
+    rows.push_back (area.withY (top).withBottom (area.getBottom()));
     return rows;
+}
+
+// The top of `area`, at most `height` rows of it, ending along a row that cuts through the
+// fewest parts of the page, as low as it can.
+juce::Rectangle<int> topOf (Editor& editor, juce::Rectangle<int> area, int height)
+{
+    if (area.getHeight() <= height)
+        return area;
+    const int bottom = area.getY() + height;
+    return area.withBottom (PageParts (editor, area).cutNear (bottom, area.getY() + height / 2, bottom));
 }
 
 // `height` rows of `area` centred on `centreY`, inside it.
@@ -103,6 +215,27 @@ juce::Rectangle<int> bandOf (juce::Rectangle<int> area, int centreY, int height)
 {
     const int top = juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - height), centreY - height / 2);
     return area.withY (top).withHeight (juce::jmin (height, area.getHeight()));
+}
+
+// The pieces made smaller alike, just enough for them to lie side by side within the largest
+// picture (with their gaps) and to be no taller than `height`.
+std::vector<juce::Image> shrunkToFit (const std::vector<juce::Image>& pieces, int height)
+{
+    int widths = 0, tallest = 1;
+    for (const auto& piece : pieces)
+    {
+        widths += piece.getWidth();
+        tallest = juce::jmax (tallest, piece.getHeight());
+    }
+    const int room = maxWidth - gap * ((int)pieces.size() - 1);
+    const auto scale = juce::jmin (1.0f, (float)height / (float)tallest, (float)room / (float)juce::jmax (1, widths));
+    std::vector<juce::Image> shrunk;
+    for (const auto& piece : pieces)
+        shrunk.push_back (scale >= 1.0f ? piece
+                                        : piece.rescaled (juce::jmax (1, (int)((float)piece.getWidth() * scale)),
+                                                          juce::jmax (1, (int)((float)piece.getHeight() * scale)),
+                                                          juce::Graphics::highResamplingQuality));
+    return shrunk;
 }
 
 // Pieces of one page laid side by side, one to one, each framed, on the tours' dark ground.
@@ -151,7 +284,7 @@ juce::Image paintWithSoftwareRenderer (juce::Component& component, float scale)
     return image;
 }
 
-std::vector<Picture> renderTourPictures (const Painter& painter)
+std::vector<Picture> renderTourPictures (const Painter& painter, const Inspector& inspect)
 {
     MirewhelpAudioProcessor processor;
     std::unique_ptr<Editor> editor (dynamic_cast<Editor*> (processor.createEditor()));
@@ -161,15 +294,25 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
     editor->setUiScale (1.0f);
     settle();
 
-    std::vector<Picture> pictures;
-    const auto add = [&pictures] (const char* name, juce::Image image)
-    { pictures.push_back ({name, std::move (image)}); };
-
     const auto frame =
         editor->getCustomLookAndFeel()->findColour (juce::Slider::thumbColourId).withAlpha ((juce::uint8)0x99);
+    const int band = maxHeight - 12;
 
-    // The Synth tour: the page's top band from the oscillators to the macros, its oscillators
-    // around the Delta router, the four shaping sections and the preset browser over the page.
+    // A picture of these areas of the editor's picture laid side by side, one to one, or made
+    // smaller to fit when `shrink` is set.
+    std::vector<Picture> pictures;
+    const auto add =
+        [&] (const char* name, const juce::Image& drawn, std::vector<juce::Rectangle<int>> areas, bool shrink = false)
+    {
+        auto pieces = cuts (drawn, areas);
+        if (shrink)
+            pieces = shrunkToFit (pieces, band);
+        pictures.push_back ({name, sideBySide (pieces, frame), std::move (areas)});
+    };
+
+    // The Synth tour: the whole page made smaller (the oscillators and the filters, the
+    // envelopes, LFOs and macros, down to the keyboard), its oscillators around the Delta router,
+    // the four shaping sections and the preset browser over the page.
     editor->setPage (0);
     auto& page = *editor->getSynthPanel();
     // The router's glow and the oscillator displays move with the clock: at a fixed moment,
@@ -183,28 +326,32 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
     const auto synth = painter (*editor, 1.0f);
     const auto oscillators = areaOf (*editor, page.oscillatorGroup);
     const auto macros = areaOf (*editor, *editor->getMasterMacroOverlay());
-    add ("synth_overview.png",
-         sideBySide ({cut (synth, juce::Rectangle<int>::leftTopRightBottom (
-                                      oscillators.getX(), oscillators.getY(),
-                                      juce::jmin (macros.getRight(), oscillators.getX() + maxWidth), oscillators.getY() + maxHeight - 12))},
-                     frame));
-    add ("synth_oscillators_delta.png", sideBySide (cuts (synth, rowsOf (oscillators, 2)), frame));
+    const auto keyboard = areaOf (*editor, *descendantOfType<OrluneKeyboard> (*editor));
+    const auto wholePage = oscillators.getUnion (macros).getUnion (keyboard);
+    add ("synth_overview.png", synth, rowsOf (*editor, wholePage, 2, wholePage.getHeight()), true);
+    add ("synth_oscillators_delta.png", synth, rowsOf (*editor, oscillators, 2, band));
     const auto lowerRow = areaOf (*editor, *page.envelopePanels[0])
                               .getUnion (areaOf (*editor, *page.envelopePanels[1]))
                               .getUnion (areaOf (*editor, page.prismGroup))
                               .getUnion (areaOf (*editor, page.lfoGroup));
     const auto filter = areaOf (*editor, page.filterGroup);
     const auto filterKnobs = filter.withTrimmedTop (filter.getHeight() - 140).withWidth (filter.getWidth() * 2 / 5);
-    add ("synth_shape_motion_composite.png",
-         sideBySide ({cut (synth, lowerRow.withHeight (juce::jmin (lowerRow.getHeight(), maxHeight - 12))), cut (synth, filterKnobs)},
-                     frame));
+    add ("synth_shape_motion_composite.png", synth, {topOf (*editor, lowerRow, band), filterKnobs});
 
     // The browser as the tour's "Browse presets" opens it, on the factory library (the
     // build's): its sources, search, tags, the list's columns and its first rows.
     auto& index = processor.getPresetManager().getIndex();
     index.useLibraryFolders (orlune::OrluneDataPaths::getDataRoot(), juce::File (ORLUNE_FACTORY_PRESETS_DIR));
+    // The entries the processor's own scan found (the user's presets) stay until this scan's
+    // arrive, later under a sanitizer.
     index.startFullScan();
-    for (int wait = 0; wait < 100 && index.getEntries().empty(); ++wait)
+    const auto listsTheLibrary = [&index]
+    {
+        const auto& entries = index.getEntries();
+        return std::any_of (entries.begin(), entries.end(),
+                            [] (const orlune::PresetInfo& e) { return e.source == orlune::PresetSourceType::Factory; });
+    };
+    for (int wait = 0; wait < 100 * orlune::kSanitizedSlowdown && !listsTheLibrary(); ++wait)
         settle (50);
     auto& browser = *editor->getPresetBrowserOverlay();
     browser.sourceTree.selectSource (orlune::PresetSourceType::Factory, "FactoryCore", juce::dontSendNotification);
@@ -212,8 +359,8 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
     settle();
     const auto browsing = painter (*editor, 1.0f);
     const auto overlay = areaOf (*editor, browser).reduced (34, 0).withTrimmedTop (34);
-    add ("preset_browser_overview.png",
-         sideBySide ({cut (browsing, overlay.withHeight (maxHeight - 12).withWidth (juce::jmin (overlay.getWidth(), maxWidth)))}, frame));
+    add ("preset_browser_overview.png", browsing,
+         {overlay.withHeight (band).withWidth (juce::jmin (overlay.getWidth(), maxWidth))});
     browser.hide();
     settle();
 
@@ -231,16 +378,17 @@ std::vector<Picture> renderTourPictures (const Painter& painter)
     const auto bank = areaOf (*editor, groupTitled (forge, "PARENT ZOZ BANK"));
     const auto incubator = areaOf (*editor, groupTitled (forge, "INCUBATOR"));
     const auto inspector = areaOf (*editor, groupTitled (forge, "ZOZ INSPECTOR"));
-    const int band = maxHeight - 12;
-    add ("forge_hero_mandala_overview.png",
-         sideBySide (cuts (dedav, {bank.withHeight (band), bandOf (incubator, incubator.getCentreY(), band), inspector.withHeight (band)}),
-                     frame));
-    add ("forge_parent_zoz_bank.png", sideBySide (cuts (dedav, rowsOf (bank, 3)), frame));
-    add ("forge_incubator_workspace.png",
-         sideBySide (cuts (dedav, {bandOf (incubator, incubator.getCentreY(), band), incubator.withTrimmedTop (incubator.getHeight() - 56)}),
-                     frame));
-    add ("forge_controls_zoz_inspector.png", sideBySide (cuts (dedav, rowsOf (inspector, 3)), frame));
+    add ("forge_hero_mandala_overview.png", dedav,
+         {topOf (*editor, bank, band), bandOf (incubator, incubator.getCentreY(), band),
+          topOf (*editor, inspector, band)});
+    // The four parents a row each, the mutation controls under the last.
+    add ("forge_parent_zoz_bank.png", dedav, rowsOf (*editor, bank, 4, band));
+    add ("forge_incubator_workspace.png", dedav,
+         {bandOf (incubator, incubator.getCentreY(), band), incubator.withTrimmedTop (incubator.getHeight() - 56)});
+    add ("forge_controls_zoz_inspector.png", dedav, rowsOf (*editor, inspector, 3, band));
 
+    if (inspect)
+        inspect (*editor, pictures);
     editor.reset();
     settle (100);
     return pictures;

@@ -16,6 +16,7 @@ struct Picture
 {
     juce::String fileName; // "synth_overview.png"
     juce::Image image;
+    std::vector<juce::Rectangle<int>> areas; // the pieces it shows, where they lie in the editor
 };
 
 // Paints a component, with its children, into a new image (opaque black where nothing is
@@ -24,6 +25,10 @@ struct Picture
 using Painter = std::function<juce::Image (juce::Component&, float scale)>;
 juce::Image paintWithSoftwareRenderer (juce::Component&, float scale);
 
+// Looks at the editor the pictures were drawn from, with its last page showing, before it goes.
+using Inspector = std::function<void (juce::Component& editor, const std::vector<Picture>&)>;
+
 // Every picture of both tours, in the order the tours show them.
-std::vector<Picture> renderTourPictures (const Painter& painter = paintWithSoftwareRenderer);
+std::vector<Picture> renderTourPictures (const Painter& painter = paintWithSoftwareRenderer,
+                                         const Inspector& inspect = {});
 } // namespace orlune::tour

@@ -460,7 +460,7 @@ bool OrlunePatchCompiler::applyAnalogClassicsRecipe (juce::ValueTree& state, con
             writer.writeAnalogParam ("REVERB_ALGORITHM", 0.0f);
             writer.writeAnalogParam (
                 "REVERB_MIX",
-                reverbMixHeardAt (0, reverbStyleMix (style, fxPlan.reverbStyle, std::clamp (spec.wetness, 0.0f, 1.0f), v)));
+                legacyReverbMixHeardAt (reverbStyleMix (style, fxPlan.reverbStyle, std::clamp (spec.wetness, 0.0f, 1.0f), v)));
         }
         // The acid families end on the diode stage.
         if (family == AnalogFamily::acidBass || family == AnalogFamily::acidLead)

@@ -223,7 +223,10 @@ void AudibleMappingStage::overlayReverb (OverlayCounts& counts)
     if (effType == SoundType::lead || effType == SoundType::pluck || effType == SoundType::arp)
         v.ducking = 0.18f;
 
-    limitReverbStyleForEngine (v, engine, longTail, shimmer);
+    // A hall, a cathedral or an ambient space keeps its size on every engine: "shimmer" or
+    // "prism" joining a hall changes its colour, not the room.
+    const bool spacious = style == "hall" || style == "cathedral" || style == "ambient";
+    limitReverbStyleForEngine (v, engine, longTail || spacious, shimmer);
 
     counts.count (write ("REVERB_BYPASS", 0.0f));
     counts.count (write ("REVERB_ALGORITHM", (float)engine));
@@ -235,8 +238,12 @@ void AudibleMappingStage::overlayReverb (OverlayCounts& counts)
     counts.count (write ("REVERB_PRE_DELAY", v.preDelay));
     counts.count (write ("REVERB_WIDTH", v.width));
     counts.count (write ("REVERB_SIZE", v.size));
-    // The style's mix is what the engine plays its wet at.
-    counts.count (write ("REVERB_MIX", reverbMixHeardAt (engine, reverbStyleMix (v, style, wet, slot))));
+    // The style's mix is what the engine plays its wet at: as loud as Legacy plays the style's
+    // own space, whatever the engine and its size.
+    auto legacy = reverbStyleBase (style, bright > warm);
+    limitReverbStyleForEngine (legacy, 0, false, false);
+    counts.count (
+        write ("REVERB_MIX", reverbMixHeardAt (engine, reverbStyleMix (v, style, wet, slot), legacy.size, v.size)));
 
     static constexpr const char* kEngineCapabilities[]{"reverb_engine:legacy", "reverb_engine:event_horizon",
                                                        "reverb_engine:prism", "reverb_engine:singularity"};

@@ -189,6 +189,7 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
     // A Transform keeps the seed's filter and macros; its result reports the neutral plans.
     if (!recipe.transformMode)
     {
+        applyReverbTailRoom (state, recipe, catalog, report);
         applyEnvelopeWords (state, spec, catalog, report);
         auto filterCorePlan = recipe.candidatePlan.filterCorePlan;
         if (recipe.seedMode == kCreateFromInit && filterCorePlan.enabled)

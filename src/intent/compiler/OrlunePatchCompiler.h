@@ -110,6 +110,13 @@ public:
     // beyond these stay.
     void applyEnvelopeWords (juce::ValueTree& state, const OrluneIntentSpec& spec,
                              const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    // A new sound that asks for a reverb leaves its tail to the reverb: its amp release (in
+    // DAHDSR mode) is at most 45 % of the reverb's decay (0.3 s at least), 0.8 s in a hall of
+    // size 0.66. The reverb's crossfade takes its share off the dry sound, so a release as
+    // long as the reverb's decay hides the reverb's tail under the sound's own. Envelope
+    // words that follow set the release they name.
+    void applyReverbTailRoom (juce::ValueTree& state, const OrlunePatchRecipe& recipe,
+                              const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     bool applyInstrumentRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                                 const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     // The words that name what a new sound is, on every candidate whatever its axis: "plucky",

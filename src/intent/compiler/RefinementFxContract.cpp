@@ -196,10 +196,10 @@ void voiceInsertedReverb (const RefinementContext& context, const VelmiraFxPlan&
     limitReverbStyleForEngine (values, 0, false, false);
     const float heard =
         std::max (*mix, reverbStyleMix (values, style, std::clamp (context.spec.wetness, 0.0f, 1.0f), out.lane().lane));
-    out.setParam ("REVERB_MIX", reverbMixHeardAt (0, heard));
+    out.setParam ("REVERB_MIX", legacyReverbMixHeardAt (heard));
     out.raiseParamTo ("REVERB_SIZE", values.size);
     out.addAppliedAction ("Inserted reverb voiced as " + style + ": Legacy mix " +
-                          juce::String (reverbMixHeardAt (0, heard), 3) + " plays its wet at " + juce::String (heard, 3) +
+                          juce::String (legacyReverbMixHeardAt (heard), 3) + " plays its wet at " + juce::String (heard, 3) +
                           ".");
 }
 } // namespace orlune::intent

@@ -12,9 +12,9 @@ ReverbStyleValues reverbStyleBase (const juce::String& style, bool brightOverWar
         return {0.34f, 0.14f, 0.09f, 0.58f, 0.52f, 8, 0.08f, 0.30f};
     // A reverb the prompt asks for without naming a space plays as a hall.
     if (style == "hall" || style == "generic_reverb")
-        return {0.48f, 0.24f, 0.18f, 0.90f, 0.48f, 30, 0.08f, 0.66f};
+        return {0.48f, 0.24f, 0.21f, 0.90f, 0.48f, 30, 0.08f, 0.66f};
     if (style == "plate")
-        return {0.34f, 0.30f, 0.17f, 0.84f, 0.68f, 18, 0.08f, 0.52f};
+        return {0.34f, 0.30f, 0.21f, 0.84f, 0.68f, 18, 0.08f, 0.52f};
     if (style == "cathedral")
         return {0.54f, 0.28f, 0.24f, 0.98f, 0.42f, 58, 0.14f, 0.82f};
     if (style == "ambient")
@@ -33,10 +33,54 @@ float reverbStyleMix (const ReverbStyleValues& values, const juce::String& style
     return std::clamp (values.mixBase + wet * 0.06f + styleMixOffset (slot), 0.04f, style == "ambient" ? 0.45f : 0.35f);
 }
 
-float reverbMixHeardAt (int engine, float heardMix)
+float legacyReverbMixHeardAt (float heardMix)
 {
-    const float heard = std::clamp (heardMix, 0.0f, 1.0f);
-    return engine == 0 ? std::sqrt (heard) : heard;
+    return std::sqrt (std::clamp (heardMix, 0.0f, 1.0f));
+}
+
+namespace
+{
+// Each engine's gain, in dB, at the sizes of kGainSizes: the reverb alone against the held note
+// less its wet-over-dry law, the mean over four Create candidates ("warm pad", "pluck",
+// "electric piano", "supersaw lead", each its first), mixes 0.2 and 0.4 and two notes of A3.
+constexpr std::array<float, 6> kGainSizes{0.30f, 0.45f, 0.58f, 0.70f, 0.82f, 0.92f};
+constexpr std::array<std::array<float, 6>, 4> kEngineGainsDb{{
+    {-14.8f, -11.7f, -8.7f, -5.4f, -1.3f, 3.2f},     // Legacy
+    {-23.3f, -16.4f, -14.1f, -8.8f, -9.7f, -7.9f},   // Event Horizon
+    {-24.0f, -19.6f, -17.8f, -15.0f, -12.1f, -12.0f}, // Prism
+    {-14.7f, -9.6f, -6.4f, -5.7f, -3.3f, -3.6f},     // Singularity
+}};
+
+float engineGainDb (int engine, float size)
+{
+    const auto& gains = kEngineGainsDb[(size_t)std::clamp (engine, 0, 3)];
+    const float s = std::clamp (size, kGainSizes.front(), kGainSizes.back());
+    size_t i = 0;
+    while (i + 2 < kGainSizes.size() && s > kGainSizes[i + 1])
+        ++i;
+    const float t = (s - kGainSizes[i]) / (kGainSizes[i + 1] - kGainSizes[i]);
+    return gains[i] + t * (gains[i + 1] - gains[i]);
+}
+
+constexpr float kLeastMix = 1.0e-4f;
+} // namespace
+
+float reverbAloneDb (int engine, float mix, float size)
+{
+    const float m = std::clamp (mix, kLeastMix, 1.0f - kLeastMix);
+    const float wet = engine == 0 ? m * m : m;
+    return 20.0f * std::log10 (wet / (1.0f - m)) + engineGainDb (engine, size);
+}
+
+float reverbMixHeardAt (int engine, float heardMix, float legacySize, float engineSize)
+{
+    const float legacyMix = legacyReverbMixHeardAt (heardMix);
+    if (engine == 0 || legacyMix <= 0.0f)
+        return legacyMix;
+    // The engine's wet over its dry is the mix over one minus the mix.
+    const float target = reverbAloneDb (0, legacyMix, legacySize);
+    const float wetOverDry = std::pow (10.0f, (target - engineGainDb (engine, engineSize)) / 20.0f);
+    return std::clamp (wetOverDry / (1.0f + wetOverDry), 0.0f, 1.0f);
 }
 
 void limitReverbStyleForEngine (ReverbStyleValues& v, int engine, bool longTail, bool shimmer)

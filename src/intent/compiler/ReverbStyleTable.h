@@ -23,14 +23,25 @@ float reverbStyleMix (const ReverbStyleValues& values, const juce::String& style
 // The mix offset of variation slot 0..3, which the delay styles share.
 float styleMixOffset (int slot);
 
-// The REVERB_MIX that makes an engine (0 Legacy, 1..3) play its wet at `heardMix`. Legacy takes
-// the mix as its wet level and its output stage applies the mix again, so it plays its wet at
-// the square of the mix it is given (0.21 at 0.044, some 30 dB under the held note); the other
-// engines play it at the mix itself.
-float reverbMixHeardAt (int engine, float heardMix);
+// The REVERB_MIX that makes the Legacy engine play its wet at `heardMix`. Legacy takes the mix
+// as its wet level and its output stage applies the mix again, so it plays its wet at the
+// square of the mix it is given (0.21 at 0.044, some 30 dB under the held note).
+float legacyReverbMixHeardAt (float heardMix);
+
+// The reverb alone (the note's own release cut short) against the held note, in dB, that an
+// engine (0 Legacy, 1 Event Horizon, 2 Prism, 3 Singularity) plays at `mix` and `size`: each
+// engine's wet over its dry (the square of the mix for Legacy, the mix for the others, over
+// one minus the mix) times the engine's own gain at that size, measured by ear in the
+// prompt-to-patch rig (0.2 .. 1.2 s after the note-off against 0.9 .. 1.5 s held).
+float reverbAloneDb (int engine, float mix, float size);
+
+// The REVERB_MIX that makes an engine play its wet at the level a style's heard mix gives the
+// Legacy engine at the style's Legacy size: the same reverb alone, in dB, at the engine's own
+// size. Legacy gets legacyReverbMixHeardAt.
+float reverbMixHeardAt (int engine, float heardMix, float legacySize, float engineSize);
 
 // Keeps size, low decay and character inside what a reverb engine (0 Legacy, 1 Event Horizon,
-// 2 Prism, 3 Singularity) allows; `longTail` and `shimmer` open some limits. Low decay and
-// character are first limited to 1.
+// 2 Prism, 3 Singularity) allows; `longTail` (a long tail, or a space as large as a hall) and
+// `shimmer` open some limits. Low decay and character are first limited to 1.
 void limitReverbStyleForEngine (ReverbStyleValues& values, int engine, bool longTail, bool shimmer);
 } // namespace orlune::intent

@@ -49,10 +49,13 @@ public:
     void assignWavetablesToVoices (juce::Synthesiser& target) const;
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     WavetableCatalogCalls() = default;
     ~WavetableCatalogCalls() = default;
+    WavetableCatalogCalls (const WavetableCatalogCalls&) = delete;
+    WavetableCatalogCalls& operator= (const WavetableCatalogCalls&) = delete;
 
 protected:
     void registerBuiltInWavetables();

@@ -25,9 +25,12 @@ public:
     void runWavetableBehaviorPrecomputeIfRequested(); // AtlasBehaviorPrecompute.cpp
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     AtlasPreviewCalls() = default;
     ~AtlasPreviewCalls() = default;
+    AtlasPreviewCalls (const AtlasPreviewCalls&) = delete;
+    AtlasPreviewCalls& operator= (const AtlasPreviewCalls&) = delete;
 };
 } // namespace ORLUNE

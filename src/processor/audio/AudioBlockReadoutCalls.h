@@ -31,8 +31,11 @@ public:
     bool clearClipIndicator() noexcept;
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     AudioBlockReadoutCalls() = default;
     ~AudioBlockReadoutCalls() = default;
+    AudioBlockReadoutCalls (const AudioBlockReadoutCalls&) = delete;
+    AudioBlockReadoutCalls& operator= (const AudioBlockReadoutCalls&) = delete;
 };

@@ -17,8 +17,11 @@ public:
     void setVelmiraParticipationEnabled (bool enabled);
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     DataSharingCalls() = default;
     ~DataSharingCalls() = default;
+    DataSharingCalls (const DataSharingCalls&) = delete;
+    DataSharingCalls& operator= (const DataSharingCalls&) = delete;
 };

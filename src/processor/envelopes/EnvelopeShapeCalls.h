@@ -20,10 +20,13 @@ public:
     juce::String getMsegPointsAsJson (int index) const;
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     EnvelopeShapeCalls() = default;
     ~EnvelopeShapeCalls() = default;
+    EnvelopeShapeCalls (const EnvelopeShapeCalls&) = delete;
+    EnvelopeShapeCalls& operator= (const EnvelopeShapeCalls&) = delete;
 
 protected:
     void initializeDefaultMsegs();

@@ -49,8 +49,11 @@ public:
     ORLUNE::Visualization::AdvancedFilterAnalyzer& getFilterAnalyzer() noexcept;
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     FilterResponseCalls() = default;
     ~FilterResponseCalls() = default;
+    FilterResponseCalls (const FilterResponseCalls&) = delete;
+    FilterResponseCalls& operator= (const FilterResponseCalls&) = delete;
 };

@@ -32,10 +32,13 @@ public:
     void runVisualizerFeeds (double tempo) noexcept;
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     VisualizerFeedCalls() = default;
     ~VisualizerFeedCalls() = default;
+    VisualizerFeedCalls (const VisualizerFeedCalls&) = delete;
+    VisualizerFeedCalls& operator= (const VisualizerFeedCalls&) = delete;
 
 protected:
     void publishVisualizerWavetables();

@@ -32,10 +32,13 @@ public:
     void runGenerationTimerStep();
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     ForgeCalls() = default;
     ~ForgeCalls() = default;
+    ForgeCalls (const ForgeCalls&) = delete;
+    ForgeCalls& operator= (const ForgeCalls&) = delete;
 
 protected:
     // Restore step: both oscillators' Dedav designs follow the restored state.

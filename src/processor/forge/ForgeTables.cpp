@@ -84,10 +84,12 @@ int ForgeTables::requestForgeWavetableUpdateFromPreset (const OrluneForgePreset&
     if (forgeRequestsSuspended.load())
         return 0;
 
-    if (targetsOsc1 (target))
-        liveForgePresets[0] = design;
-    if (targetsOsc2 (target))
-        liveForgePresets[1] = design;
+    for (int k = 0; k < 2; ++k)
+        if (k == 0 ? targetsOsc1 (target) : targetsOsc2 (target))
+        {
+            liveForgePresets[(size_t)k] = design;
+            liveForgePresetRequested[(size_t)k] = true;
+        }
 
     updateForgeJSON (target, juce::JSON::toString (design.toVar()));
 
@@ -208,6 +210,12 @@ bool ForgeTables::restartForgeGenerationWorker()
 OrluneForgePreset ForgeTables::getLiveForgePreset (int osc) const
 {
     return liveForgePresets[osc == 1 ? 0 : 1];
+}
+
+const OrluneForgePreset* ForgeTables::findLiveForgePreset (int osc) const
+{
+    const size_t k = osc == 1 ? 0 : 1;
+    return liveForgePresetRequested[k] ? &liveForgePresets[k] : nullptr;
 }
 
 std::shared_ptr<const WavetableSet> ForgeTables::getForgeWavetableForOsc (int osc) const

@@ -78,6 +78,9 @@ public:
     int getLastCompletedForgeRequestId() const noexcept { return lastCompletedForgeRequestId; }
     // The design last requested for the oscillator.
     OrluneForgePreset getLiveForgePreset (int osc) const;
+    // The same, or null before the first request for the oscillator (it then plays its
+    // one-frame saw). Valid until the next request.
+    const OrluneForgePreset* findLiveForgePreset (int osc) const;
     // Any thread.
     std::shared_ptr<const WavetableSet> getForgeWavetableForOsc (int osc) const;
     // The same for a caller that holds the tables' lock.
@@ -109,6 +112,7 @@ private:
     // The designs last requested, request ids and the generation that a restore advances to
     // abandon older renders. Message thread, except the atomics.
     std::array<OrluneForgePreset, 2> liveForgePresets;
+    std::array<bool, 2> liveForgePresetRequested{};
     std::atomic<int32_t> forgeRequestCounter{0};
     int32_t lastCompletedForgeRequestId = 0;
     std::atomic<uint32_t> forgeGeneration{1};

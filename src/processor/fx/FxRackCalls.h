@@ -16,10 +16,13 @@ public:
     void focusZuzorudivModule (const juce::String& moduleId, const juce::String& moduleType);
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     FxRackCalls() = default;
     ~FxRackCalls() = default;
+    FxRackCalls (const FxRackCalls&) = delete;
+    FxRackCalls& operator= (const FxRackCalls&) = delete;
 
 protected:
     // Restore steps and the rack's part of a saved state.

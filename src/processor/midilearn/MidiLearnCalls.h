@@ -23,8 +23,11 @@ public:
     MidiLearnManager* getMidiLearnManager() noexcept;
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     MidiLearnCalls() = default;
     ~MidiLearnCalls() = default;
+    MidiLearnCalls (const MidiLearnCalls&) = delete;
+    MidiLearnCalls& operator= (const MidiLearnCalls&) = delete;
 };

@@ -35,10 +35,13 @@ public:
     std::vector<RuntimeModDestinationDescriptor> getRuntimeZuzorudivDestinationCatalog() const;
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     ModulationRouteCalls() = default;
     ~ModulationRouteCalls() = default;
+    ModulationRouteCalls (const ModulationRouteCalls&) = delete;
+    ModulationRouteCalls& operator= (const ModulationRouteCalls&) = delete;
 
 protected:
     // Restore step, and addModulationRoute's writes without an undo bracket.

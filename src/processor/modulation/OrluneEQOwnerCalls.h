@@ -71,10 +71,13 @@ public:
     void setOrluneEQInstanceIdSource (std::function<juce::String()> source);
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     OrluneEQOwnerCalls() = default;
     ~OrluneEQOwnerCalls() = default;
+    OrluneEQOwnerCalls (const OrluneEQOwnerCalls&) = delete;
+    OrluneEQOwnerCalls& operator= (const OrluneEQOwnerCalls&) = delete;
 
 protected:
     // The description pass on `state`, the live state or a copy of it.

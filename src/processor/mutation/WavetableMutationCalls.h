@@ -22,10 +22,13 @@ public:
     void setAutoMutateEnabled (int osc, bool enabled);
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     WavetableMutationCalls() = default;
     ~WavetableMutationCalls() = default;
+    WavetableMutationCalls (const WavetableMutationCalls&) = delete;
+    WavetableMutationCalls& operator= (const WavetableMutationCalls&) = delete;
 
 protected:
     // Restore step: both oscillators stop playing a mutated table, rebuild it from the restored

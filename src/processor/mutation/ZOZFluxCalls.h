@@ -22,9 +22,12 @@ public:
     static int resolveZOZFluxModeChoiceIndex (int mode) noexcept;
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     ZOZFluxCalls() = default;
     ~ZOZFluxCalls() = default;
+    ZOZFluxCalls (const ZOZFluxCalls&) = delete;
+    ZOZFluxCalls& operator= (const ZOZFluxCalls&) = delete;
 };
 } // namespace ORLUNE

@@ -56,10 +56,13 @@ public:
     void handleSampleToWTCompletion (SampleToWTJobResult result);
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     SampleSlotCalls() = default;
     ~SampleSlotCalls() = default;
+    SampleSlotCalls (const SampleSlotCalls&) = delete;
+    SampleSlotCalls& operator= (const SampleSlotCalls&) = delete;
 
 protected:
     // Restore steps: the slots follow the restored "SampleAssets" record; before a restore the

@@ -12,6 +12,8 @@ SoundState::SoundState (MirewhelpAudioProcessor& processor, ORLUNE::DSP::OrluneE
       deferredLoadClear (std::make_unique<DeferredStateLoadClear> (loadInProgress)),
       history (std::make_unique<UndoHistory> (processor))
 {
+    // An edit held open across a restore goes on once the restore's notifications are handled.
+    deferredLoadClear->onCleared = [this] { history->resumeHeldEdits(); };
 }
 
 SoundState::~SoundState() = default;
@@ -43,6 +45,9 @@ void SoundState::finish (StateAuthorityToken token)
     stateCoordinator->finish (token);
     if (token.holdsRouteGuards)
         releaseRouteBank();
+    // A replacement that left nothing to notify lets an edit held across it go on now.
+    if (token.isGranted() && !token.nested && juce::MessageManager::existsAndIsCurrentThread())
+        history->resumeHeldEdits();
 }
 
 bool SoundState::isSupersededAtCheckpoint (StateAuthorityToken token) const

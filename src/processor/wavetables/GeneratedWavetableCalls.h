@@ -42,10 +42,13 @@ public:
     juce::String getGeneratedWavetableIdForOsc (int osc) const;
 
 private:
-    // Only the processor derives from and builds a feature's calls (FeatureCalls.h casts them to it).
+    // Only the processor derives from and builds a feature's calls, and nothing copies them
+    // (FeatureCalls.h casts them to it).
     friend class ::MirewhelpAudioProcessor;
     GeneratedWavetableCalls() = default;
     ~GeneratedWavetableCalls() = default;
+    GeneratedWavetableCalls (const GeneratedWavetableCalls&) = delete;
+    GeneratedWavetableCalls& operator= (const GeneratedWavetableCalls&) = delete;
 
 protected:
     int selectConvertedWavetableForOsc (int osc, const ORLUNE::Conversion::SampleToWTJobResult& result);

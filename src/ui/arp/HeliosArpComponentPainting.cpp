@@ -188,7 +188,7 @@ void HeliosArpComponent::paintBackground (juce::Graphics& g, const StepMatrixGeo
             g.fillRect (box (18.0f, std::round (y), mw - 4.0f, 1.0f));
     }
 
-    text (g, "STEP FOCUS", {28.0f, f + 11.0f, 88.0f, 42.0f}, 8.5f, 0.12f, alpha (m.textDim, 0xC7),
+    text (g, "STEP FOCUS", {28.0f, f + 11.0f, 88.0f, 42.0f}, 9.5f, 0.12f, alpha (m.textDim, 0xC7),
           juce::Justification::centredLeft);
 
     for (int k = 0; k < StepFocusLanes::count; ++k)
@@ -218,7 +218,7 @@ void HeliosArpComponent::paintBackground (juce::Graphics& g, const StepMatrixGeo
 
     g.setColour (alphaTimes (m.frameLine, 0.82f));
     g.fillRect (box (w - 228.0f, f + 10.0f, 1.0f, 46.0f));
-    text (g, "UTILITY", {w - 218.0f, f + 2.0f, 198.0f, 10.0f}, 7.8f, 0.1f, alpha (m.textDim, 0xE0),
+    text (g, "UTILITY", {w - 218.0f, f + 1.0f, 198.0f, 11.0f}, 9.0f, 0.1f, alpha (m.textDim, 0xE0),
           juce::Justification::centred);
 }
 
@@ -274,7 +274,7 @@ void HeliosArpComponent::drawColumnBackground (juce::Graphics& g, const StepMatr
     const auto labelLeft = cx + 4.5f + 9.0f;
     const auto labelWidth = juce::jmax (10.0f, plotCell.getRight() - 2.0f - labelLeft);
     g.setColour (alpha (m.textDim, 0xE0));
-    g.setFont (OrluneFonts::bold (6.9f));
+    g.setFont (OrluneFonts::bold (9.0f));
     for (auto [which, i] : {std::pair{0, 0}, std::pair{1, 4}, std::pair{2, 8}})
     {
         const auto y = top + (bottom - top) * (float)i / 8.0f;
@@ -500,10 +500,10 @@ void HeliosArpComponent::drawColumnState (juce::Graphics& g, const StepMatrixGeo
         outline (g, faceArea, 2.2f, 0.95f, alpha (m.accentWarm, 0xD1));
     else
         outline (g, faceArea, 2.2f, 0.65f, alphaTimes (m.frameLine, 0.88f));
-    text (g, StepFocusLanes::valueText (focusLane, value, stepSeconds), faceArea.reduced (2.0f, 0.0f), 8.2f, 0.015f,
+    text (g, StepFocusLanes::valueText (focusLane, value, stepSeconds), faceArea.reduced (2.0f, 0.0f), 9.5f, 0.015f,
           selected ? alpha (m.accentWarm, 0xFA)
                    : OrluneUI::inkReaching (accentInk (alpha (m.accentLight, 0xF0)), faceFill,
-                                            OrluneUI::inkContrastFor (8.2f, false)),
+                                            OrluneUI::inkContrastFor (9.5f, false)),
           juce::Justification::centred);
 
     if (selected)

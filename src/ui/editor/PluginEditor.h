@@ -373,7 +373,7 @@ private:
     void connectPresetActions();
     // After a successful save: with data sharing on, a generated sound accepted and then
     // saved goes to the data log and wakes the uploader; the capture is done with.
-    void presetSavedFromManager();
+    void presetSavedFromManager (const juce::String& name);
     // The prompt-to-patch surfaces' close, height, switch, save and drag requests.
     void connectPromptSurfaces();
     // The mini panel's feedback button and popover onto the active surface.

@@ -240,6 +240,7 @@ void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
         return;
     const auto generation = *began;
 
+    // A step's count is its place among the card's progress dots, the overview being the first.
     std::vector<Card::Step> steps;
     steps.push_back (step ("SYNTH", "Build the playable voice.",
                            "The Synth page is where Orlune becomes an instrument: oscillators, routing, filters, "
@@ -248,14 +249,14 @@ void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
                            picture ({"synth_overview_png", "_synth_overview_png", "synth_overview"}),
                            1));
     steps.back().nextLabel = "Take the tour ->";
-    steps.push_back (step ("1 / 3 - OSCILLATORS", "Choose the source.",
+    steps.push_back (step ("2 / 4 - OSCILLATORS", "Choose the source.",
                            "Each oscillator can run Virtual Analog, Wavetable, Dedav material, or Sample playback. "
                            "Pick the engine first, then set pitch, level, unison, and the source-specific control. "
                            "The center routing section blends and cross-modulates the two voices.",
                            picture ({"synth_oscillators_delta_png", "_synth_oscillators_delta_png",
                                      "synth_oscillators_delta"}),
                            1));
-    steps.push_back (step ("2 / 3 - SHAPE AND MOTION", "Sculpt it, then animate it.",
+    steps.push_back (step ("3 / 4 - SHAPE AND MOTION", "Sculpt it, then animate it.",
                            "Duvev Aver and Mutate reshape each source. The filters carve the tone, envelopes shape "
                            "level and movement, and LFOs add repeating motion. A simple order works best: source "
                            "first, filter second, modulation third.",
@@ -263,7 +264,7 @@ void MirewhelpAudioProcessorEditor::showSynthOnboarding (bool force)
                                      "synth_shape_motion_composite", "synth_prism_warp_mutate_png",
                                      "_synth_prism_warp_mutate_png", "synth_prism_warp_mutate"}),
                            1));
-    steps.push_back (step ("3 / 3 - FIRST VALUE", "Start from a preset.",
+    steps.push_back (step ("4 / 4 - FIRST VALUE", "Start from a preset.",
                            "The fastest way in is to load a preset, play it, then change one section at a time. Tweak "
                            "the source, shape the filter, add one movement, and save your own variation when it feels "
                            "right.",
@@ -319,26 +320,27 @@ void MirewhelpAudioProcessorEditor::showForgeTour (bool force)
         return picture ({"forge_hero_mandala_overview_png", "_04_forge_hero_mandala_overview_png",
                          "04_forge_hero_mandala_overview_png"});
     };
+    // Counted as the card's progress dots are, as in the Synth tour.
     std::vector<Card::Step> steps;
     steps.push_back (step ("ORLUNE FORGE", "Wavetables, grown - not chosen.",
                            "Most synths hand you wavetables. Orlune lets you breed them: choose four sonic parents, "
                            "splice their ZOZ, and evolve a waveform that has never existed.",
                            heroPicture(), 1));
     steps.back().nextLabel = "Take the tour ->";
-    steps.push_back (step ("1 / 3 - THE GENE POOL", "Four parents. Infinite offspring.",
+    steps.push_back (step ("2 / 5 - THE GENE POOL", "Four parents. Infinite offspring.",
                            "Each slot holds a parent recipe: the raw genetic material. Pick recipes that lean toward "
                            "the sound you want; their character is what you crossbreed.",
                            picture ({"forge_parent_zoz_bank_png", "_01_forge_parent_zoz_bank_png",
                                      "01_forge_parent_zoz_bank_png"}),
                            2));
-    steps.push_back (step ("2 / 3 - THE CROSSBREED", "Blend them into something new.",
+    steps.push_back (step ("3 / 5 - THE CROSSBREED", "Blend them into something new.",
                            "Drag the puck to blend the four parents in real time. Use Z DOMAIN to choose the "
                            "procedural range that gets baked, then preview inside that selected domain.",
                            // The whole workspace: the puck's pad and the Z domain rail under it.
                            picture ({"forge_incubator_workspace_png", "_03_forge_incubator_workspace_png",
                                      "03_forge_incubator_workspace_png"}),
                            1));
-    steps.push_back (step ("3 / 3 - THE DETAIL", "Refine, then play it.",
+    steps.push_back (step ("4 / 5 - THE DETAIL", "Refine, then play it.",
                            "The Inspector shows the blended waveform and lets you fine-tune the active parent and "
                            "output. When it sounds right, Send to Live Oscillator plays it on OSC 1 or OSC 2.",
                            // Down to the send row the step ends on.

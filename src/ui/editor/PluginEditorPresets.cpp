@@ -22,10 +22,10 @@ void MirewhelpAudioProcessorEditor::connectPresetActions()
 
     auto& presetManager = audioProcessor.getPresetManager();
     juce::Component::SafePointer<MirewhelpAudioProcessorEditor> safeThis (this);
-    presetManager.onPresetSaved = [safeThis] (const juce::String&)
+    presetManager.onPresetSaved = [safeThis] (const juce::String& name)
     {
         if (safeThis != nullptr)
-            safeThis->presetSavedFromManager();
+            safeThis->presetSavedFromManager (name);
     };
     // Every save ends here, whoever started it (the header's SAVE, the prompt-to-patch
     // surfaces, the browser's overwrite): a success shows the new name, a failure says why.
@@ -47,6 +47,11 @@ void MirewhelpAudioProcessorEditor::connectPresetActions()
                                                 safeThis.getComponent());
     };
 
+    headerPanel->onPresetLoadFailed = [safeThis] (const juce::String& name, const juce::String& reason)
+    {
+        if (safeThis != nullptr && safeThis->showWarning)
+            safeThis->showWarning ("Preset not loaded", "'" + name + "' could not be loaded.\n" + reason);
+    };
     headerPanel->onBrowserToggle = [this] { togglePresetBrowser(); };
     headerPanel->onOpenCommunityPresets = [this] { openCommunityPresets(); };
     // A manual item is offered only for a configured "https:" address.
@@ -109,8 +114,8 @@ void MirewhelpAudioProcessorEditor::finishPresetSaveDialog (int result, const ju
         audioProcessor.getPresetManager().savePreset (trimmed, nullptr);
 }
 
-void MirewhelpAudioProcessorEditor::presetSavedFromManager()
+void MirewhelpAudioProcessorEditor::presetSavedFromManager (const juce::String& name)
 {
     if (intentPanel != nullptr)
-        intentPanel->notePresetSaved();
+        intentPanel->notePresetSaved (name);
 }

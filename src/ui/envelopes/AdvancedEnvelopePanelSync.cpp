@@ -713,6 +713,8 @@ void AdvancedEnvelopePanel::updateControlStatesDahdsr()
         setEnabledIfChanged (&shapesToggle, false);
         setAlphaIfChanged (shapesToggle, dimmedAlpha);
     }
+    // An MSEG that ran as an LFO held the view lock on; the classic envelope frees it again.
+    setEnabledIfChanged (viewLockButton.get(), true);
     setSyncMode (0);
     setAlphaIfChanged (lfoLabel, dimmedAlpha);
 }

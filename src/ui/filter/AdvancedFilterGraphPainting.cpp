@@ -167,7 +167,7 @@ void AdvancedFilterGraph::paint (juce::Graphics& g)
     g.setColour (analyzerEnabled ? alphaByte (c.filterAAccent, 0x85) : alphaByte (c.buttonOutline, 0x52));
     g.drawRoundedRectangle (bx + 0.5f, 5.5f, 106.0f, 16.0f, 3.0f, 0.85f);
     g.setColour (analyzerEnabled ? alphaByte (c.filterAAccent, 0xe0) : alphaByte (c.labelText, 0xc2));
-    g.setFont (graphFont (8.8f, true));
+    g.setFont (graphFont (9.5f, true));
     g.drawText ("LIVE ANALYZER", juce::Rectangle<int> (juce::roundToInt (bx), 5, 85, 17), juce::Justification::centred,
                 false);
     g.setColour (analyzerEnabled ? alphaByte (c.filterAAccent, 0xd1) : alphaByte (c.labelText, 0x52));
@@ -355,7 +355,7 @@ void AdvancedFilterGraph::paintBackground (juce::Graphics& g, const FilterCoreCo
     }
 
     // Level grid and labels.
-    g.setFont (graphFont (8.8f, false));
+    g.setFont (graphFont (9.5f, false));
     for (int db = 24; db >= -60; db -= 12)
     {
         const float y = yForLevel ((float)db);

@@ -204,8 +204,8 @@ void drawLogo (juce::Graphics& g, const Colours& c)
 
 void drawSignalFlow (juce::Graphics& g, const Colours& c, bool parallel)
 {
-    text (g, "INPUT", {438, 417, 42, 18}, c.labelText, rajdhani (8.8f, true), juce::Justification::centredRight);
-    text (g, "OUTPUT", {617, 417, 42, 18}, c.labelText, rajdhani (8.8f, true), juce::Justification::centredLeft);
+    text (g, "INPUT", {438, 417, 42, 18}, c.labelText, rajdhani (9.5f, true), juce::Justification::centredRight);
+    text (g, "OUTPUT", {617, 417, 42, 18}, c.labelText, rajdhani (9.5f, true), juce::Justification::centredLeft);
 
     const auto wire = alpha (c.valueText, 0xa8);
     const auto straight = [&] (float x0, float x1)
@@ -224,8 +224,8 @@ void drawSignalFlow (juce::Graphics& g, const Colours& c, bool parallel)
         bypass.startNewSubPath (516.0f, 417.0f);
         bypass.cubicTo (530.0f, 394.0f, 579.0f, 394.0f, 603.0f, 419.0f);
         strokeFlow (g, bypass, alpha (c.filterAAccent, 0x9e));
-        text (g, "A ONLY", {540, 389, 48, 11}, inkOn (alpha (c.filterAAccent, 0xd6), c.panelTop, true),
-              rajdhani (7.8f, true), juce::Justification::centred);
+        text (g, "A ONLY", {536, 388, 56, 12}, inkOn (alpha (c.filterAAccent, 0xd6), c.panelTop, true),
+              rajdhani (9.0f, true), juce::Justification::centred);
         drawHex (g, {501, 426}, 18.0f, c.filterAAccent, "A", c.panelBottom);
         drawHex (g, {560, 426}, 18.0f, c.filterBAccent, "B", c.panelBottom);
     }

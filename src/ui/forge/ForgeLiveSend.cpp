@@ -42,6 +42,11 @@ bool ForgePanel::dispatchForgePresetToLiveOscillator (const ORLUNE::OrluneForgeP
         edit.cancel();
         return false;
     }
+    // The recipe a target's recipe box loaded plays there no more: the box names the sent
+    // design instead. Part of the same step, so an undo brings the recipe's name back with it.
+    for (int osc = 1; osc <= 2; ++osc)
+        if ((targetMask & (1 << (osc - 1))) != 0)
+            processor.getValueTreeState().state.removeProperty ("lastForgePresetFile_Osc" + juce::String (osc), nullptr);
     pendingSendRequestId = id;
     pendingSendSignature = signature;
     pendingSendCorner = juce::jlimit (0, 3, selectedCorner);

@@ -1,6 +1,7 @@
 #include "ui/forge/ForgeLookAndFeel.h"
 
 #include "ui/foundation/colour/ColourAlpha.h"
+#include "ui/foundation/lookandfeel/PopupMenuPainting.h"
 #include "ui/foundation/theme/LegacyDarkForgeMaterial.h"
 #include "ui/foundation/text/OrluneFonts.h"
 
@@ -37,6 +38,50 @@ void ForgeLookAndFeel::applyForgeMaterial (const OrluneUI::ForgeMaterial& newMat
     setColour (juce::PopupMenu::highlightedBackgroundColourId, m.popupHighlight);
     setColour (juce::PopupMenu::textColourId, m.popupText);
     setColour (juce::PopupMenu::highlightedTextColourId, m.popupHighlightedText);
+}
+
+void ForgeLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                          bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                                          const juce::String& text, const juce::String& shortcutKeyText,
+                                          const juce::Drawable* icon, const juce::Colour* textColour)
+{
+    if (isSeparator || !isActive || !isHighlighted)
+    {
+        LookAndFeel_V4::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text,
+                                           shortcutKeyText, icon, textColour);
+        return;
+    }
+    // The framework's highlight, then the row as a plain one in the ink that reads on it.
+    const auto highlight = findColour (juce::PopupMenu::highlightedBackgroundColourId);
+    g.setColour (highlight);
+    g.fillRect (area.reduced (1));
+    const auto ink = OrluneUI::highlightedRowInk (findColour (juce::PopupMenu::highlightedTextColourId), highlight,
+                                                  findColour (juce::PopupMenu::backgroundColourId), getPopupMenuFont());
+    LookAndFeel_V4::drawPopupMenuItem (g, area, false, true, false, isTicked, hasSubMenu, text, shortcutKeyText, icon,
+                                       &ink);
+}
+
+void ForgeLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down)
+{
+    const auto fontSize = juce::jmin (15.0f, (float)button.getHeight() * 0.75f);
+    const auto tickWidth = fontSize * 1.1f;
+    drawTickBox (g, button, 4.0f, ((float)button.getHeight() - tickWidth) * 0.5f, tickWidth, tickWidth,
+                 button.getToggleState(), button.isEnabled(), highlighted, down);
+
+    const auto area = button.getLocalBounds().withTrimmedLeft (juce::roundToInt (tickWidth) + 10).withTrimmedRight (2);
+    const auto& text = button.getButtonText();
+    juce::Font font (fontSize);
+    int lines = 1;
+    if (font.getStringWidthFloat (text) > (float)area.getWidth() && text.containsChar (' '))
+    {
+        font.setHeight (juce::jmax (minimumCaptionHeight, juce::jmin (fontSize, (float)area.getHeight() * 0.5f)));
+        lines = 2;
+    }
+    g.setColour (button.findColour (juce::ToggleButton::textColourId));
+    g.setFont (font);
+    if (!button.isEnabled())
+        g.setOpacity (0.5f);
+    g.drawFittedText (text, area, juce::Justification::centredLeft, lines, 0.8f);
 }
 
 juce::Font ForgeLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)

@@ -38,6 +38,15 @@ public:
     // case, bold Rajdhani 16, centred; the justification is not used.
     void drawGroupComponentOutline (juce::Graphics&, int width, int height, const juce::String& text,
                                     const juce::Justification&, juce::GroupComponent&) override;
+    // JUCE's row, but a highlighted row's text in the ink that reads on the highlight.
+    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                            const juce::Colour* textColour) override;
+    // JUCE's tick box and caption, but a caption too wide for its one line goes onto two at
+    // half the button's height, never under minimumCaptionHeight, instead of shrinking further.
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
+    static constexpr float minimumCaptionHeight = 9.5f;
 
     OrluneUI::ForgeMaterial material; // the last material applied
 

@@ -171,6 +171,12 @@ ForgePanel::ForgePanel (MirewhelpAudioProcessor& processorToUse)
     setSelectedCorner (0);
     loadInitialDesign();
     applyThemeMaterials (buildMaterialsForDescriptor (registry().front()));
+
+    for (const auto* id : {"OSC1_WT_POSITION", "OSC2_WT_POSITION"})
+        if (auto* position = processor.getValueTreeState().getParameter (id))
+            wavetablePositionWatches.push_back (std::make_unique<juce::ParameterAttachment> (
+                *position, [this] (float) { followLinkedWavetablePosition(); }));
+    followLinkedWavetablePosition();
 }
 
 ForgePanel::~ForgePanel()

@@ -138,6 +138,10 @@ private:
     // Switching LINK WT on moves the wavetable position to the preview at once, unless Key
     // Seal WRITE is armed.
     void handleLinkToggled (bool enabled);
+    // With LINK WT on, the preview shows the wavetable position of the oscillator it moves
+    // (OSC 1's while its target is on, else OSC 2's), wherever that changed (an undo, a preset
+    // load, the host, the oscillator's knob); a scrub in progress keeps its own.
+    void followLinkedWavetablePosition();
     // A new finish mode restarts the finishing gain and is written (not while refreshing).
     void handleFinishChange();
     // Stores a LAST PUCK or LAST EDIT toggle's new state; switching off cancels the sends
@@ -321,6 +325,8 @@ private:
     bool keysealPreviewGestureClaimed = false;
     // A Z preview drag with LINK WT on: one edit from its begin to its end.
     std::optional<orlune::ui::SoundEdit> previewEdit;
+    // Both oscillators' wavetable positions, followed while LINK WT is on.
+    std::vector<std::unique_ptr<juce::ParameterAttachment>> wavetablePositionWatches;
     std::unique_ptr<ForgeVisualizerSlot> visualizerSlot;
 
 public:

@@ -175,6 +175,24 @@ void ForgePanel::handleLinkToggled (bool enabled)
     applyZPreviewToWtPosition (zDomainRail->zPreview);
 }
 
+void ForgePanel::followLinkedWavetablePosition()
+{
+    if (zDomainRail == nullptr || !zDomainRail->linkEnabled || zDomainRail->dragPart == ForgeZDomainRail::Preview)
+        return;
+    const char* id = osc1TargetButton.getToggleState()   ? "OSC1_WT_POSITION"
+                     : osc2TargetButton.getToggleState() ? "OSC2_WT_POSITION"
+                                                         : nullptr;
+    auto* position = id != nullptr ? processor.getValueTreeState().getParameter (id) : nullptr;
+    if (position == nullptr)
+        return;
+    const auto linked = limitToUnit (position->getValue());
+    if (std::abs (linked - zPreview) <= 1.0e-6f && std::abs (linked - zDomainRail->zPreview) <= 1.0e-6f)
+        return;
+    zPreview = linked;
+    zDomainRail->setPreview (zPreview);
+    requestGenerateAndBlend();
+}
+
 void ForgePanel::handleFinishChange()
 {
     if (isRefreshingSelectors.load())

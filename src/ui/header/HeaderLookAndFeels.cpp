@@ -68,7 +68,9 @@ void HeaderPanel::OrluneMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, c
         g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
         g.fillRoundedRectangle (inner.toFloat(), 3.0f);
     }
-    auto ink = highlighted           ? findColour (juce::PopupMenu::highlightedTextColourId)
+    auto ink = highlighted ? OrluneUI::highlightedRowInk (findColour (juce::PopupMenu::highlightedTextColourId),
+                                                          findColour (juce::PopupMenu::highlightedBackgroundColourId),
+                                                          findColour (juce::PopupMenu::backgroundColourId), rowFont)
                : textColour != nullptr ? *textColour
                                        : findColour (juce::PopupMenu::textColourId);
     if (!isActive)

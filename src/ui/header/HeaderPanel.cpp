@@ -349,11 +349,13 @@ void HeaderPanel::buildCategoryMenu (juce::PopupMenu& menu, const std::vector<or
                                          [info = *entries[i]] (HeaderPanel& header)
                                          {
                                              // A preset that no longer loads leaves the sound and the name as
-                                             // they are.
+                                             // they are, and the owner is told why.
                                              auto& manager = header.presetManager;
                                              juce::String error;
                                              if (manager.tryLoadPreset (info, manager.getCurrentSlot(), &error))
                                                  header.updatePresetSelector();
+                                             else if (header.onPresetLoadFailed)
+                                                 header.onPresetLoadFailed (info.name, error);
                                          }));
         }
         menu.addSubMenu (category, submenu, true);

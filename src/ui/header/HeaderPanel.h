@@ -119,7 +119,8 @@ public:
     // Adds one submenu per category (a preset's first type tag, else "Uncategorized"), in
     // case-sensitive order, each with its presets sorted by name the same way: the first 31,
     // then a separator and "... (More in Browser)" when there are more. A chosen preset loads
-    // into the manager's current slot; the list is copied into the items.
+    // into the manager's current slot (one that does not load goes to onPresetLoadFailed);
+    // the list is copied into the items.
     void buildCategoryMenu (juce::PopupMenu& menu, const std::vector<orlune::PresetInfo>& presets);
 
     // The "Save Preset" dialog (the name to save, Return saves, Escape cancels) and the
@@ -156,6 +157,8 @@ public:
     std::function<void (int pageIndex)> onPageSelected;
     std::function<void (NavigationTarget)> onNavigate;
     std::function<void()> onBrowserToggle;        // the name button, "Open Full Browser..."
+    // A preset chosen in the main menu's library did not load: its name and the reason.
+    std::function<void (const juce::String& presetName, const juce::String& reason)> onPresetLoadFailed;
     std::function<void()> onOpenCommunityPresets; // "Open Community Presets..."
     std::function<void()> onOpenGenome;           // the Genome button: the performance page
     std::function<void()> onOpenVelmira;          // the Velmira button: the prompt-to-patch surface

@@ -168,9 +168,9 @@ public:
     // The owner has hidden its prompt-to-patch surfaces: the timer's poll stops (and the timer
     // with its next tick).
     void notifyVelmiraSurfaceHidden() noexcept { surfaceShown = false; }
-    // After the owner saved the sound as a preset: logs what was refined since the accept and
-    // the save, and takes the saved preset as the current base.
-    void notePresetSaved();
+    // After the owner saved the sound as the preset `name`: logs what was refined since the
+    // accept and the save, takes the saved preset as the current base and says so.
+    void notePresetSaved (const juce::String& name);
 
     // Makes `surface` (this panel or the medium one) hold the feedback button and card, then
     // shows and places them there.
@@ -290,6 +290,13 @@ private:
     juce::String candidateLongLabel (int index) const;
     juce::String candidateShortLabel (int index) const;
     juce::String candidateTooltip (int index) const;
+    // What a slot's candidate is called in words ("Safe Core: hall reverb pad"; a Transform's
+    // candidates after their base and the change, "Init, shorter release"), and the name its
+    // sound takes while it plays and once accepted ("Safe Core hall reverb pad"). Empty for a
+    // slot without a candidate.
+    juce::String candidatePlainName (int index) const;
+    juce::String candidateSoundName (int index) const;
+    bool namesTransformedSound() const noexcept; // the candidates are a Transform's, named after its base
     // The base and the status as short lines for the status strip and the medium surface.
     juce::String compactVelmiraBaseLabel() const;
     static juce::String compactStatusMessage (juce::String status);
@@ -325,6 +332,10 @@ private:
     bool isFeedbackAllowed() const;
     // A candidate previewed live right now.
     bool hasLivePreview() const;
+    // Restore Previous can bring back the sound from before a preview: one of a candidate of
+    // the list, or one the processor still holds after a later prompt was refused (its
+    // candidates are off the list, the preview still plays).
+    bool canRestorePrevious() const;
 
     VelmiraViewModel viewModel;
     VelmiraController controller;
@@ -406,6 +417,7 @@ private:
     };
     std::optional<UndoneAccept> undoneAccept;
     bool acceptMarked = false; // the last accept marked the undo history
+    juce::String transformedName; // what the last Transform's candidates are called; empty after others
 
     int participationRefreshes = 0;
     bool surfaceShown = false;

@@ -306,7 +306,7 @@ void OrluneDevIntentPanel::forgetRestoredPreview()
     restoredPreviousIsCurrent = true;
 }
 
-void OrluneDevIntentPanel::notePresetSaved()
+void OrluneDevIntentPanel::notePresetSaved (const juce::String& name)
 {
     refreshVelmiraParticipationState();
     const auto& capture = acceptedCapture;
@@ -330,6 +330,8 @@ void OrluneDevIntentPanel::notePresetSaved()
     clearAcceptedDeltaCapture();
     accepted = false;
     acceptedAndSaved = true;
+    // The dialog's "Opening Save Preset dialog." is over.
+    setStatus ("Saved as '" + name + "'. Transform it or make a new sound.", false, true);
     updateActionStates();
     repaint();
 }

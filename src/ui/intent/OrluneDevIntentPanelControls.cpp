@@ -22,6 +22,12 @@ float enabledScale (const juce::Component& component)
     return component.isEnabled() ? 1.0f : 0.34f;
 }
 
+// A disabled button's label is dimmed less than its face: it must still be seen.
+float labelScale (const juce::Component& component)
+{
+    return component.isEnabled() ? 1.0f : 0.55f;
+}
+
 void strokeMitred (juce::Graphics& g, const juce::Path& path, float thickness)
 {
     g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
@@ -106,14 +112,15 @@ void OrluneDevIntentPanel::RailButton::paintButton (juce::Graphics& g, bool high
         g.fillRoundedRectangle (6.5f, rh - 1.1f, rw - 12.0f, 0.9f, 0.45f);
     }
 
-    const auto primary = withScaledAlpha (c.textPrimary, s);
-    const auto secondary = withScaledAlpha (c.textSecondary, s);
+    const auto primary = withScaledAlpha (c.textPrimary, labelScale (*this));
+    const auto secondary = withScaledAlpha (c.textSecondary, labelScale (*this));
     auto glyphColour = lit ? accent : accent.interpolatedWith (c.textSecondary, 0.48f);
     glyphColour = withScaledAlpha (glyphColour, s);
 
     if (glyphOnly)
     {
-        drawRoleGlyph (g, {6.5f, 6.5f, juce::jmax (rw - 12.0f, 0.0f), juce::jmax (rh - 12.0f, 0.0f)}, role, primary);
+        drawRoleGlyph (g, {6.5f, 6.5f, juce::jmax (rw - 12.0f, 0.0f), juce::jmax (rh - 12.0f, 0.0f)}, role,
+                       withScaledAlpha (c.textPrimary, s));
         return;
     }
     if (showsGlyph && role != Role::None)
@@ -121,7 +128,7 @@ void OrluneDevIntentPanel::RailButton::paintButton (juce::Graphics& g, bool high
         const float glyph = juce::jlimit (8.0f, 11.5f, 0.34f * rh);
         drawRoleGlyph (g, {rw / 2.0f + 0.5f - glyph / 2.0f, 3.0f, glyph, glyph}, role, glyphColour);
         g.setColour (lit ? primary : withScaledAlpha (secondary, 0.94f));
-        g.setFont (velmiraFont (getHeight() < 29 ? 7.7f : 8.2f, true));
+        g.setFont (velmiraFont (getHeight() < 29 ? 9.0f : 9.5f, true));
         const int labelTop = juce::roundToInt (glyph + 3.5f);
         const int spare = getHeight() - juce::roundToInt (3.0f + glyph) - 1;
         g.drawFittedText (getButtonText(), {2, labelTop, getWidth() - 4, spare >= 9 ? spare : 8},
@@ -129,7 +136,7 @@ void OrluneDevIntentPanel::RailButton::paintButton (juce::Graphics& g, bool high
         return;
     }
     g.setColour (lit ? primary : secondary);
-    g.setFont (velmiraFont (rh <= 22.0f ? 8.8f : 9.2f, true));
+    g.setFont (velmiraFont (rh <= 22.0f ? 9.5f : 10.0f, true));
     g.drawFittedText (getButtonText(), {3, 1, juce::jmax (getWidth() - 6, 0), juce::jmax (getHeight() - 2, 0)},
                       juce::Justification::centred, 1, 0.78f);
 }
@@ -303,8 +310,8 @@ void OrluneDevIntentPanel::FeedbackPopover::paint (juce::Graphics& g)
                 juce::Justification::centredLeft, false);
     if (selectedSentiment.isEmpty())
     {
-        g.setColour (juce::Colour (0x947a919e));
-        g.setFont (velmiraFont (8.6f, false));
+        g.setColour (juce::Colour (0xd67a919e));
+        g.setFont (velmiraFont (9.5f, false));
         g.drawText ("Choose a sentiment to reveal focused tags.",
                     juce::Rectangle<float> (12.0f, 50.0f, (float) getWidth() - 24.0f, 13.0f),
                     juce::Justification::centredLeft, false);

@@ -45,6 +45,11 @@ bool OrluneDevIntentPanel::hasLivePreview() const
     return activePreviewCandidateId.isNotEmpty() && activePreviewCandidateIndex >= 0 && processor.isIntentPreviewActive();
 }
 
+bool OrluneDevIntentPanel::canRestorePrevious() const
+{
+    return isReady() && (activePreviewCandidateId.isNotEmpty() || processor.isIntentPreviewActive());
+}
+
 juce::String OrluneDevIntentPanel::currentVelmiraBaseLabel() const
 {
     if (transformBaseInterlockVisible || hasLivePreview())
@@ -118,8 +123,7 @@ void OrluneDevIntentPanel::buildDetailsText (const juce::String& line)
         if (routingNote.isNotEmpty() && !notes.contains (routingNote))
             text << "Note: " << routingNote << "\n";
         for (int i = 0; i < result.candidates.size(); ++i)
-            text << "  " << (i + 1) << ". " << plainCandidateName (result.candidates.getReference (i).presetInfo.name)
-                 << "\n";
+            text << "  " << (i + 1) << ". " << candidatePlainName (i) << "\n";
     }
     else if (result.userMessage.isNotEmpty())
     {

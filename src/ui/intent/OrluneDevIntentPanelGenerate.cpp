@@ -18,6 +18,7 @@
 #include "ui/intent/AcceptedBaseEdits.h"
 #include "ui/intent/VelmiraGenerationEngine.h"
 #include "ui/intent/VelmiraModeNames.h"
+#include "ui/intent/VelmiraPlainWords.h"
 
 namespace orlune::intent
 {
@@ -241,6 +242,9 @@ void OrluneDevIntentPanel::runGeneration (WaitingStateGuard& guard)
     // The run's result starts empty, so that a run ending without an outcome never reports the
     // previous run's message or candidates as its own.
     lastResult = {};
+    // A Transform's candidates are named after the sound it starts from (the preview is left).
+    transformedName = refineCurrent ? transformedSoundName (processor.getPresetManager().getCurrentPresetName(), prompt)
+                                    : juce::String();
     undoneAccept.reset();
     candidateManager.setCandidates ({});
     statusIsError = statusMarksCurrent = false;

@@ -118,14 +118,36 @@ juce::String OrluneDevIntentPanel::candidateTooltip (int index) const
     auto tooltip = "Candidate " + slotNumber (index) + " - " + longLabel;
     if (const auto tag = candidateShortLabel (index); tag.isNotEmpty())
         tooltip << " (" << tag << ")";
-    // The name's description ("Hall reverb pad"), or the whole name when it is not the label's.
-    const auto plainName = plainCandidateName (lastResult.candidates.getReference (index).presetInfo.name);
+    // The name's description ("Hall reverb pad"), or the whole name when it is not the label's
+    // (a Transform's, which names its base, never is).
+    const auto plainName = candidatePlainName (index);
     if (const auto description = plainName.fromFirstOccurrenceOf (longLabel + ": ", false, false);
         description.isNotEmpty())
         tooltip << "\n" << description.substring (0, 1).toUpperCase() << description.substring (1);
-    else if (plainName.isNotEmpty() && !plainName.containsIgnoreCase (longLabel))
+    else if (plainName.isNotEmpty() && (namesTransformedSound() || !plainName.containsIgnoreCase (longLabel)))
         tooltip << "\n" << plainName;
     return tooltip;
+}
+
+bool OrluneDevIntentPanel::namesTransformedSound() const noexcept
+{
+    return lastResult.seedMode == OrluneSeedMode::VariationOfCurrent && transformedName.isNotEmpty();
+}
+
+juce::String OrluneDevIntentPanel::candidatePlainName (int index) const
+{
+    if (index < 0 || index >= candidateCount())
+        return {};
+    // A Transform's candidates change one sound: each is that sound with the change, whatever
+    // kind of sound the words of the change alone would plan.
+    if (namesTransformedSound())
+        return transformedName;
+    return plainCandidateName (lastResult.candidates.getReference (index).presetInfo.name);
+}
+
+juce::String OrluneDevIntentPanel::candidateSoundName (int index) const
+{
+    return soundNameOf (candidatePlainName (index));
 }
 
 juce::String OrluneDevIntentPanel::compactVelmiraBaseLabel() const

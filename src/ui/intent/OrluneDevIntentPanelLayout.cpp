@@ -248,7 +248,7 @@ void OrluneDevIntentPanel::updateActionStates()
     updateActionLabels();
 
     acceptButton.setEnabled (preview);
-    restoreButton.setEnabled (preview);
+    restoreButton.setEnabled (canRestorePrevious());
     saveButton.setEnabled (ready && !transformBaseInterlockVisible && accepted);
     detailsButton.setEnabled (ready);
     feedbackButton.setEnabled (isFeedbackAllowed());

@@ -296,8 +296,8 @@ void OrluneDevIntentPanel::paintMainSurface (juce::Graphics& g, const VelmiraCol
 
     // Heard strip.
     const auto& s = heardStripBounds;
-    g.setColour (juce::Colour (0x9e7a919e));
-    g.setFont (velmiraFont (9.2f, true));
+    g.setColour (c.readable (juce::Colour (0x9e7a919e), 9.5f, true));
+    g.setFont (velmiraFont (9.5f, true));
     g.drawText ("ORLUNE heard", Rect (s.getX(), s.getY(), 76.0f, s.getHeight()), juce::Justification::centredLeft, false);
     float x = s.getX() + 82.0f;
     const float chipY = s.getY() + s.getHeight() / 2.0f - 9.0f;
@@ -312,7 +312,7 @@ void OrluneDevIntentPanel::paintMainSurface (juce::Graphics& g, const VelmiraCol
         g.setColour (juce::Colour (0x4714c7e6));
         g.drawRoundedRectangle (x + 0.4f, chipY + 0.4f, juce::jmax (cw - 0.8f, 0.0f), 17.2f, 5.5f, 0.8f);
         g.setColour (juce::Colour (0xdb14c7e6));
-        g.setFont (velmiraFont (8.6f, true));
+        g.setFont (velmiraFont (9.5f, true));
         g.drawFittedText (term,
                           {juce::roundToInt (x) + 5, juce::roundToInt (chipY), juce::jmax (juce::roundToInt (cw) - 10, 0), 18},
                           juce::Justification::centred, 1, 0.78f);
@@ -337,16 +337,16 @@ void OrluneDevIntentPanel::paintMainSurface (juce::Graphics& g, const VelmiraCol
         g.setColour (withScaledAlpha (c.edgeStrong, 0.72f));
         g.drawRoundedRectangle (inset (as), 10.0f, 0.8f);
     }
-    g.setFont (velmiraFont (8.4f, true));
-    g.setColour (juce::Colour (0x8f7a919e));
-    g.drawText ("Candidates", Rect (cs.getX() + 10.0f, cs.getY() + 3.0f, 78.0f, 12.0f), juce::Justification::centredLeft,
-                false);
-    g.setColour (juce::Colour (0x707a919e));
+    // The section headers, muted but readable on the sections' darker glass.
+    constexpr float headerHeight = 9.5f;
+    g.setFont (velmiraFont (headerHeight, true));
+    g.setColour (c.readable (juce::Colour (0x8f7a919e), headerHeight, true));
+    g.drawText ("Candidates", Rect (cs.getX() + 10.0f, cs.getY() + 3.0f, 78.0f, 12.0f),
+                juce::Justification::centredLeft, false);
     g.drawText ("4 previews", Rect (cs.getRight() - 84.0f, cs.getY() + 3.0f, 74.0f, 12.0f),
                 juce::Justification::centredRight, false);
     if (actionsShown)
     {
-        g.setColour (juce::Colour (0x8f7a919e));
         g.drawText ("Actions", Rect (as.getX() + 10.0f, cs.getY() + 3.0f, 74.0f, 12.0f), juce::Justification::centredLeft,
                     false);
     }
@@ -407,9 +407,9 @@ void OrluneDevIntentPanel::paintSlots (juce::Graphics& g, const VelmiraColours& 
                                       (OrluneIconography::GlyphArchetype) look.glyph, look.accent, look.glyphIntensity, 0.0f);
 
         g.setColour (look.numberColour);
-        g.setFont (velmiraFont (8.2f, true));
+        g.setFont (velmiraFont (9.5f, true));
         g.drawText (juce::String (i + 1),
-                    Rect (r.getX() + 4.0f, r.getY() + 4.0f, juce::jmax (r.getWidth() - 8.0f, 0.0f), 10.0f),
+                    Rect (r.getX() + 4.0f, r.getY() + 3.0f, juce::jmax (r.getWidth() - 8.0f, 0.0f), 11.0f),
                     juce::Justification::topLeft, false);
 
         const float mw = juce::jmax (r.getWidth() - 10.0f, 0.0f);
@@ -463,20 +463,22 @@ void OrluneDevIntentPanel::paintStatusStrip (juce::Graphics& g) const
 
     const Rect q (t.getX() + 8.0f, t.getY() + 2.0f, juce::jmax (t.getWidth() - 16.0f, 0.0f),
                   juce::jmax (t.getHeight() - 4.0f, 0.0f));
-    g.setColour (withAlphaAmount (texts.tone, texts.label.isEmpty() ? 0.0f : 0.76f));
+    constexpr float textHeight = 9.5f;
+    const auto c = VelmiraColours::from (materialsFor (*this));
+    g.setColour (texts.label.isEmpty() ? juce::Colours::transparentBlack
+                                       : c.readable (withAlphaAmount (texts.tone, 0.76f), textHeight, true));
+    g.setFont (velmiraFont (textHeight, true));
     if (texts.message.isEmpty())
     {
-        g.setFont (velmiraFont (9.2f, true));
         g.drawFittedText (texts.label, rounded (q.getX(), q.getY(), q.getWidth(), q.getHeight()),
                           juce::Justification::centredLeft, 1, 0.76f);
         return;
     }
-    const float lh = juce::jmin (q.getHeight(), 12.0f);
-    g.setFont (velmiraFont (8.8f, true));
+    const float lh = juce::jmin (q.getHeight(), 13.0f);
     g.drawFittedText (texts.label, rounded (q.getX(), q.getY(), q.getWidth(), lh), juce::Justification::centredLeft, 1,
                       0.76f);
-    g.setColour (juce::Colour (statusIsError ? 0xc7dbebf5u : 0xa8dbebf5u));
-    g.setFont (velmiraFont (8.4f, false));
+    g.setColour (c.readable (juce::Colour (statusIsError ? 0xc7dbebf5u : 0xa8dbebf5u), textHeight, false));
+    g.setFont (velmiraFont (textHeight, false));
     g.drawFittedText (texts.message, rounded (q.getX(), q.getY() + lh, q.getWidth(), q.getHeight() - lh),
                       juce::Justification::centredLeft, 1, 0.72f);
 }

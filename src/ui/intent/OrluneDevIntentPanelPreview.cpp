@@ -3,9 +3,10 @@
 
 #include "ui/intent/OrluneDevIntentPanel.h"
 
+#include "intent/compiler/FxRackRoom.h"
+#include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/intentpreview/IntentStateTree.h"
-#include "ui/intent/VelmiraPlainWords.h"
 
 namespace orlune::intent
 {
@@ -73,10 +74,16 @@ void OrluneDevIntentPanel::previewCandidate (int index)
         acceptedCandidateIndex = -1;
         acceptedAndSaved = restoredPreviousIsCurrent = false;
         candidatePreviewFailed[(size_t) index] = false;
+        // The sound plays under the candidate's name (the header shows it, Save offers it once
+        // accepted); a restore or an undo brings back the earlier sound with its own name.
+        if (const auto name = candidateSoundName (index); name.isNotEmpty())
+        {
+            processor.getPresetManager().nameCurrentSound (name);
+            processor.sendChangeMessage();
+        }
         // The processor's report of the writes goes to the "preview" line of the data log.
-        appendDetailLine ("Preview applied: " + (candidate.presetInfo.name.isNotEmpty()
-                                                     ? plainCandidateName (candidate.presetInfo.name)
-                                                     : "Candidate " + n));
+        const auto plainName = candidatePlainName (index);
+        appendDetailLine ("Preview applied: " + (plainName.isNotEmpty() ? plainName : "Candidate " + n));
         if (lastResult.userOutcomeKind == VelmiraUserOutcomeKind::PreviewRestored)
         {
             // An earlier failed preview no longer describes the set.
@@ -85,7 +92,17 @@ void OrluneDevIntentPanel::previewCandidate (int index)
                                                                           : VelmiraUserOutcomeKind::Success;
             rebuildHeardChips();
         }
-        setStatus ("Preview " + n + ": " + candidateLongLabel (index) + " - not Current", false, false);
+        // A new sound from a seed whose rack was full plays without what it had no room for.
+        if (const auto noRoom = modulesWithoutRoom (candidate.state); !noRoom.isEmpty())
+        {
+            appendDetailLine (rackFullMessage (noRoom) + " Remove a module from the rack to make room.");
+            setStatus ("Preview " + n + " plays without its " + moduleNames (noRoom) + ": the FX rack is full.", false,
+                       false);
+        }
+        else
+        {
+            setStatus ("Preview " + n + ": " + candidateLongLabel (index) + " - not Current", false, false);
+        }
     }
     else
     {
@@ -99,9 +116,14 @@ void OrluneDevIntentPanel::previewCandidate (int index)
         lastResult.resolved = true;
         lastResult.userOutcomeKind = VelmiraUserOutcomeKind::PreviewRestored;
         lastResult.developerFailureReason = "Preview " + n + " failed live apply verification: " + error;
-        lastResult.userMessage = kPreviewRestoredMessage;
+        // A module the rack has no room for is said plainly.
+        const auto noRoom = modulesWithoutRoom (candidate.state);
+        if (!noRoom.isEmpty())
+            appendDetailLine (rackFullMessage (noRoom) + " Remove a module from the rack to make room.");
+        lastResult.userMessage =
+            noRoom.isEmpty() ? juce::String (kPreviewRestoredMessage) : rackFullMessage (noRoom) + " Your patch was restored.";
         rebuildHeardChips();
-        setStatus (kPreviewRestoredMessage, false, false);
+        setStatus (lastResult.userMessage, false, false);
     }
 
     if (fullState)

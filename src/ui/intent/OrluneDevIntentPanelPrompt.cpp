@@ -137,7 +137,12 @@ void OrluneDevIntentPanel::rebuildHeardChips()
         else if (!result.passed && outcome == Outcome::SuggestCreate)
             heardTerms.addArray ({"Unchanged", "Use Create"});
         else if (!result.passed && outcome == Outcome::SafeNoMutation)
-            heardTerms.addArray ({"Unchanged", result.finalFailureReason == "drum_request" ? "No drums" : "Needs direction"});
+        {
+            const auto& reason = result.finalFailureReason;
+            heardTerms.addArray ({"Unchanged", reason == "drum_request"          ? "No drums"
+                                               : reason == "genre_without_sound" ? "Needs a sound"
+                                                                                 : "Needs direction"});
+        }
     }
 
     if (heardTermsApply)

@@ -1,5 +1,6 @@
 #include "ui/intent/VelmiraColours.h"
 
+#include "ui/foundation/colour/ColourContrast.h"
 #include "ui/foundation/theme/ThemeMaterials.h"
 
 namespace orlune::intent
@@ -34,6 +35,16 @@ VelmiraColours VelmiraColours::from (const OrluneUI::ThemeMaterials& materials) 
         colours.textSecondary = juce::Colour (0x9EFFFFFFu);
     }
     return colours;
+}
+
+juce::Colour VelmiraColours::readable (juce::Colour ink, float height, bool bold) const noexcept
+{
+    // The bodies are drawn at 0xf2 of their alpha at least: over a light page they come out lighter.
+    const auto overLightPage = [] (juce::Colour plate)
+    { return juce::Colours::white.overlaidWith (plate.withAlpha ((juce::uint8)0xf2)); };
+    return OrluneUI::inkReaching (
+        ink, {overLightPage (shellBase), overLightPage (displayTop), overLightPage (displayBottom)},
+        OrluneUI::inkContrastFor (height, bold));
 }
 
 } // namespace orlune::intent

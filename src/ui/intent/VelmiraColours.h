@@ -21,6 +21,11 @@ struct VelmiraColours
     juce::Colour textPrimary, textSecondary, accentWarm;
 
     static VelmiraColours from (const OrluneUI::ThemeMaterials& materials) noexcept;
+
+    // A text's ink as it is where it reads on the surfaces' dark plates (the body and the
+    // display shades, over a light page too), else moved just far enough to read on each, for
+    // text of this size.
+    juce::Colour readable (juce::Colour ink, float height, bool bold) const noexcept;
 };
 
 } // namespace orlune::intent

@@ -217,9 +217,14 @@ void VelmiraMediumPanel::CandidateRow::paint (juce::Graphics& g)
                                   (OrluneIconography::GlyphArchetype) u.glyph, accent, u.available ? 0.86f : 0.26f, 0.0f);
 
     const juce::String number (slotIndex + 1);
-    g.setColour (juce::Colour (u.available ? 0xb8dbebf5u : 0x42dbebf5u));
-    g.setFont (velmiraFont (8.2f, true));
-    g.drawText (number, Rect (8.0f, 6.0f, 12.0f, 10.0f), juce::Justification::centred, false);
+    // The number over the tile's tint: the current row's orange one too.
+    g.setColour (
+        u.available
+            ? c.readable (juce::Colour (0xb8dbebf5u).overlaidWith (withAlphaByte (accent, active ? 0x21 : 0x12)), 9.5f,
+                          true)
+            : juce::Colour (0x42dbebf5u));
+    g.setFont (velmiraFont (9.5f, true));
+    g.drawText (number, Rect (7.0f, 5.0f, 14.0f, 12.0f), juce::Justification::centred, false);
 
     const float x0 = juce::jmin (w, 54.0f) + 7.0f;
     const float rest = w - juce::jmin (w, 54.0f);
@@ -230,7 +235,7 @@ void VelmiraMediumPanel::CandidateRow::paint (juce::Graphics& g)
     g.setFont (velmiraFont (12.5f, true));
     g.drawText (u.longLabel.isNotEmpty() ? u.longLabel : "Candidate " + number, Rect (x0, 5.0f, cw, a),
                 juce::Justification::centredLeft, true);
-    g.setColour (juce::Colour (u.available ? 0xb87a919eu : 0x577a919eu));
+    g.setColour (u.available ? c.readable (juce::Colour (0xb87a919eu), 10.0f, false) : juce::Colour (0x577a919eu));
     g.setFont (velmiraFont (10.0f, false));
     g.drawText (u.shortLabel, Rect (x0, 5.0f + a, cw, tile.getHeight() - a), juce::Justification::centredLeft, true);
 
@@ -354,7 +359,7 @@ void VelmiraMediumPanel::MaterialButton::paintButton (juce::Graphics& g, bool ov
         const auto glyphColour = emphasised ? accent : accent.interpolatedWith (secondary, 0.48f);
         drawRoleGlyph (g, glyphArea (w, h), role, withScaledAlpha (glyphColour, e));
         g.setColour (emphasised ? primary : withScaledAlpha (secondary, 0.92f));
-        g.setFont (velmiraFont (h < 32.0f ? 8.2f : 8.7f, true));
+        g.setFont (velmiraFont (h < 32.0f ? 9.5f : 10.0f, true));
         g.drawFittedText (getButtonText(), textArea (w, h), juce::Justification::centred, 2, 0.72f);
         return;
     }

@@ -27,6 +27,57 @@ juce::String describedWords (const juce::String& text)
     }
     return kept.joinIntoString (" ");
 }
+
+// The words of a text, each run of white space one space.
+juce::String singleSpaced (const juce::String& text)
+{
+    auto words = juce::StringArray::fromTokens (text, " \t\r\n", {});
+    words.removeEmptyStrings();
+    return words.joinIntoString (" ");
+}
+
+// A name a preset file can take: no folder separators.
+juce::String withoutSeparators (const juce::String& name)
+{
+    return name.replaceCharacters ("/\\", "--");
+}
+
+// The prompt of a Transform as the change it names: "Please make it brighter!" reads
+// "brighter", "Shorter release." "shorter release".
+juce::String changeWordsOf (const juce::String& prompt)
+{
+    static const char* const kFiller[] = {"please", "can you", "could you", "can we", "make it", "make the",
+                                          "make",   "give it", "just",      "now"};
+    const auto cleaned = singleSpaced (prompt).trimCharactersAtEnd (".!?,;: ");
+    auto change = cleaned;
+    for (bool trimmed = true; trimmed;)
+    {
+        trimmed = false;
+        for (const auto* filler : kFiller)
+            if (const juce::String word (filler); change.startsWithIgnoreCase (word + " "))
+            {
+                change = change.substring (word.length() + 1).trimStart();
+                trimmed = true;
+            }
+    }
+    if (change.endsWithIgnoreCase (" please"))
+        change = change.dropLastCharacters (7).trimEnd().trimCharactersAtEnd (",");
+    if (change.isEmpty())
+        change = cleaned;
+
+    // Lower case to follow the name, but an acronym ("FM", "TB") keeps its capitals.
+    const auto first = change.upToFirstOccurrenceOf (" ", false, false);
+    if (!(first.length() > 1 && first == first.toUpperCase()))
+        change = change.substring (0, 1).toLowerCase() + change.substring (1);
+
+    constexpr int kLongestChange = 40;
+    if (change.length() > kLongestChange)
+    {
+        const auto cut = change.substring (0, kLongestChange + 1).lastIndexOfChar (' ');
+        change = change.substring (0, cut > 0 ? cut : kLongestChange).trimEnd().trimCharactersAtEnd (",;:");
+    }
+    return change;
+}
 } // namespace
 
 juce::String plainCandidateName (const juce::String& presetName)
@@ -45,6 +96,30 @@ juce::String plainCandidateName (const juce::String& presetName)
             return words.isEmpty() ? juce::String (label) : juce::String (label) + ": " + words;
         }
     return describedWords (name);
+}
+
+juce::String soundNameOf (const juce::String& plainName)
+{
+    return withoutSeparators (plainName.replace (": ", " ").trim());
+}
+
+juce::String transformedSoundName (const juce::String& baseName, const juce::String& prompt)
+{
+    constexpr int kLongestName = 64;
+    auto base = singleSpaced (baseName);
+    if (base.isEmpty())
+        base = "Init";
+    const auto change = changeWordsOf (prompt);
+    if (change.isEmpty())
+        return withoutSeparators (base);
+    auto name = base + ", " + change;
+    if (name.length() > kLongestName)
+    {
+        // The earliest changes go first; the sound's own name and the latest change stay.
+        const auto root = base.upToFirstOccurrenceOf (", ", false, false);
+        name = root.substring (0, juce::jmax (1, kLongestName - 2 - change.length())).trimEnd() + ", " + change;
+    }
+    return withoutSeparators (name);
 }
 
 juce::String plainSeedSource (const juce::String& source)

@@ -15,6 +15,17 @@ namespace orlune::intent
 // words, each "_" a space.
 juce::String plainCandidateName (const juce::String& presetName);
 
+// A plain candidate name as the name of its sound, the preset name the header shows and a save
+// offers: "Safe Core: hall reverb pad" reads "Safe Core hall reverb pad". Without "/" and "\",
+// which a preset name cannot hold.
+juce::String soundNameOf (const juce::String& plainName);
+
+// What a Transform of the sound named `baseName` by `prompt` is called: the base and the change,
+// "Safe Core hall reverb pad, shorter release". The change is the prompt without its filler
+// ("please", "make it") and end punctuation, at most 40 characters; a name that would pass 64
+// characters keeps the base's first part and this change.
+juce::String transformedSoundName (const juce::String& baseName, const juce::String& prompt);
+
 // Where a generation started: "Init sound", "Current sound", "Library preset 'Name'".
 juce::String plainSeedSource (const juce::String& source);
 

@@ -27,7 +27,8 @@ class Controller;
 // discrete lock's value from a menu, switches its mode, adds locks from the target picker,
 // removes them and copies, pastes or clears the whole note; every edit is one undo step and
 // its outcome shows in the status toast. Everything is drawn on a 1217 x 770 design canvas,
-// scaled uniformly and centred; only the value editor is a child component.
+// scaled uniformly and centred, but for the type, which never shrinks below its design size
+// (textPixels); only the value editor is a child component.
 //
 // The 33 ms timer runs only while the page is the editor's page and showing; it repaints the
 // pulsing parts. Message thread only.
@@ -238,6 +239,11 @@ private:
     void repaintHover (Hit now);
 
     // Painting (KeysealPanelPainting.cpp, KeysealInspectorPainting.cpp).
+    // A text of `units` design units: scaled up with the page above the design size, but not
+    // down below it (there the layout shrinks, the type keeps its size), and never under
+    // minimumTextPixels.
+    static float textPixels (float units, float scale) noexcept;
+    static constexpr float minimumTextPixels = 10.0f;
     const juce::Font& font (float units, bool bold) const;
     bool light() const noexcept { return materials.shell.tone == 1; }
     float lightOr (float dark, float lightValue) const noexcept { return light() ? lightValue : dark; }

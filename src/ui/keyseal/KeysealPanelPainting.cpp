@@ -45,9 +45,14 @@ void line (juce::Graphics& g, float x1, float y1, float x2, float y2, juce::Colo
 } // namespace
 
 //==============================================================================
+float KeysealPanel::textPixels (float units, float scale) noexcept
+{
+    return juce::jmax (units * juce::jmax (scale, 1.0f), minimumTextPixels);
+}
+
 const juce::Font& KeysealPanel::font (float units, bool bold) const
 {
-    const auto pixels = units * computeLayout().scale;
+    const auto pixels = textPixels (units, computeLayout().scale);
     const int key = juce::roundToInt (pixels * 64.0f) * 2 + (bold ? 1 : 0);
     auto found = fonts.find (key);
     if (found == fonts.end())
@@ -917,6 +922,6 @@ void KeysealPanel::drawStatusToast (juce::Graphics& g, const Layout& l) const
     fillRounded (g, toast, 4.0f, at (accent, light() ? 0x14 : 0x1f));
     strokeRounded (g, toast, 4.0f, at (accent, 0xb8), 0.8f);
     g.setColour (accentInk (at (accent, 0xe6)));
-    g.setFont (OrluneFonts::bold (juce::jmax (0.3f * toast.getHeight(), 9.5f)));
+    g.setFont (OrluneFonts::bold (juce::jmax (0.3f * toast.getHeight(), minimumTextPixels)));
     g.drawFittedText (statusText, toast.toNearestInt(), juce::Justification::centred, 2);
 }

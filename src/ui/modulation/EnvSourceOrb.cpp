@@ -23,6 +23,17 @@ EnvSourceOrb::EnvSourceOrb (juce::AudioProcessorValueTreeState& parameters, int 
 {
     if (auto* timeScale = findTimeScale())
         value = SourceOrbParameters::positionOf (*timeScale);
+    watches = SourceOrbParameters::watch (valueTreeState, {modeSwitchParamId, timeScaleParamId},
+                                          [this] { followParameters(); });
+}
+
+void EnvSourceOrb::followParameters()
+{
+    // The preview draws the mode (in the standard style).
+    if (!compactStyle)
+        repaint();
+    if (auto* timeScale = findTimeScale())
+        showParameterValue (SourceOrbParameters::positionOf (*timeScale));
 }
 
 EnvSourceOrb::~EnvSourceOrb()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/modulation/SourceOrb.h"
+#include "ui/modulation/SourceOrbParameters.h"
 
 class MirewhelpAudioProcessor;
 class KeysealGestureAdapter;
@@ -9,8 +10,9 @@ class KeysealGestureAdapter;
 // all four share; while Key Seal WRITE is armed its gestures lock the time scale for the
 // selected note instead ("Key Seal MSEG Time"), and at their end the ring shows the parameter
 // again. Its preview shows whether the envelope runs as DAHDSR or as MSEG; its menu switches
-// the mode and, in MSEG mode, resets the time scale to the middle of its range. It reads the
-// time scale at construction and at the end of each of its gestures. Message thread.
+// the mode and, in MSEG mode, resets the time scale to the middle of its range. It follows the
+// time scale and the mode, whoever sets them, and reads the time scale again at the end of
+// each of its gestures. Message thread.
 class EnvSourceOrb : public SourceOrb
 {
 public:
@@ -57,4 +59,7 @@ private:
     // The adapter when this orb owns its running gesture, or null.
     KeysealGestureAdapter* findOwnGesture() const;
     void showTimeScale();
+    void followParameters();
+
+    SourceOrbParameters::Watches watches;
 };

@@ -210,7 +210,7 @@ LFOVisualizer::LFOVisualizer (juce::AudioProcessor& processor, juce::AudioProces
     , envelopeValue (parameters.getRawParameterValue (envelopeId))
     , processorValues (LfoLiveValues::of (processor))
     , liveValues (processorValues.get())
-    , labelFont (OrluneFonts::typefaceName, 8.6f, juce::Font::bold)
+    , labelFont (OrluneFonts::typefaceName, 9.5f, juce::Font::bold)
     , labelText ("L" + juce::String (index + 1))
 {
     resetCapturedShape();

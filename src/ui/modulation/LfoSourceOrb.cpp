@@ -29,18 +29,34 @@ LfoSourceOrb::LfoSourceOrb (juce::AudioProcessorValueTreeState& parameters, int 
     , shapeParamId (std::move (shapeId))
     , sampleHoldLevels (sampleHoldLevelsFor (index))
 {
+    value = rateInForce();
+    watches = SourceOrbParameters::watch (valueTreeState, {rateParamId, rateSyncParamId, syncParamId, shapeParamId},
+                                          [this] { followParameters(); });
+}
+
+float LfoSourceOrb::rateInForce() const
+{
     if (auto* sync = findSync())
     {
         if (SourceOrbParameters::isOn (*sync))
         {
             if (auto* rateSync = findRateSync())
-                value = SourceOrbParameters::positionOf (*rateSync);
+                return SourceOrbParameters::positionOf (*rateSync);
         }
         else if (auto* rate = findRate())
         {
-            value = SourceOrbParameters::positionOf (*rate);
+            return SourceOrbParameters::positionOf (*rate);
         }
     }
+    return value;
+}
+
+void LfoSourceOrb::followParameters()
+{
+    // The preview draws the shape (in the standard style).
+    if (!compactStyle)
+        repaint();
+    showParameterValue (rateInForce());
 }
 
 juce::AudioParameterFloat* LfoSourceOrb::findRate() const
@@ -77,6 +93,12 @@ void LfoSourceOrb::onMacroChanged (float newValue)
         edit.setNormalised (findRateSync(), newValue);
     else
         edit.setNormalised (findRate(), newValue);
+}
+
+void LfoSourceOrb::onMacroGestureEnd()
+{
+    value = rateInForce();
+    repaint();
 }
 
 juce::Path LfoSourceOrb::makeShapePath (int shapeIndex, juce::Rectangle<float> area) const

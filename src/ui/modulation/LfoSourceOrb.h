@@ -1,14 +1,16 @@
 #pragma once
 
 #include "ui/modulation/SourceOrb.h"
+#include "ui/modulation/SourceOrbParameters.h"
 
 #include <array>
 
 // The orb of one LFO. Its value is the LFO's rate: the beat-locked division while the LFO's
 // sync switch is on, the free rate in Hz otherwise, written as plain host writes while the
 // ring turns. Its preview is the LFO's wave shape; the sample-and-hold picture is fixed per
-// LFO (seeded by its index). Its menu switches sync, picks a division or a shape. It reads
-// its parameters at construction and after its own menu actions only. Message thread.
+// LFO (seeded by its index). Its menu switches sync, picks a division or a shape. It follows
+// its parameters, whoever sets them: the ring shows the rate in force and the preview the
+// shape. Message thread.
 class LfoSourceOrb : public SourceOrb
 {
 public:
@@ -28,6 +30,8 @@ public:
                   juce::String shapeParamId);
 
     void onMacroChanged (float newValue) override;
+    // The ring settles on the rate the gesture left in force (a division, the free rate's step).
+    void onMacroGestureEnd() override;
     void paintPreview (juce::Graphics&, juce::Rectangle<float> area) override;
     void buildContextMenu (juce::PopupMenu&) override;
     void handleContextMenuResult (int itemId) override;
@@ -42,9 +46,16 @@ public:
     const std::array<float, 8> sampleHoldLevels;
 
 private:
+    // The position of the rate in force: the division while synced, the free rate otherwise;
+    // 0.5 without a sync switch.
+    float rateInForce() const;
+    void followParameters();
+
     juce::AudioParameterFloat* findRate() const;
     juce::AudioParameterChoice* findRateSync() const;
     juce::AudioParameterBool* findSync() const;
     juce::AudioParameterChoice* findShape() const;
     bool isSynced() const;
+
+    SourceOrbParameters::Watches watches;
 };

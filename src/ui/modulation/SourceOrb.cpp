@@ -184,6 +184,15 @@ void SourceOrb::setValueFromGesture (float newValue)
     repaint();
 }
 
+void SourceOrb::showParameterValue (float newValue)
+{
+    newValue = juce::jlimit (0.0f, 1.0f, newValue);
+    if (valueGestureActive || newValue == value)
+        return;
+    value = newValue;
+    repaint();
+}
+
 void SourceOrb::showContextMenu()
 {
     juce::PopupMenu menu;
@@ -293,7 +302,7 @@ void SourceOrb::paintCompact (juce::Graphics& g, const Geometry& geometry, juce:
 
     const auto caption = compactCaption.isEmpty() ? label : compactCaption;
     const auto length = caption.length();
-    g.setFont (orbFont (length <= 1 ? 10.0f : length == 2 ? 9.0f : 8.0f));
+    g.setFont (orbFont (length <= 1 ? 10.0f : 9.0f));
     g.setColour (orbTextInk (disc, hovered ? 1.0f : 0.9f));
     g.drawFittedText (caption, centre.reduced (1.0f).toNearestInt(), juce::Justification::centred, 1);
 }

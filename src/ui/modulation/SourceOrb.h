@@ -27,7 +27,10 @@
 //
 // Two styles: the standard one with a preview picture and a label below, and a compact one
 // with a short caption in the centre. No timer: the orb repaints on mouse activity and when
-// its own value changes; it does not follow its parameters. Message thread only.
+// its value changes. The base does not watch parameters: a subclass with a value follows its
+// own and shows what they hold through showParameterValue, so after an undo, a preset load or
+// a change from the host the ring draws what plays and the next drag starts there. Message
+// thread only.
 class SourceOrb : public juce::Component
 {
 public:
@@ -96,6 +99,11 @@ public:
     juce::Point<float> mouseDownPosition;
     // The ring drag's edit, open from the press to the release (or the orb's end).
     std::optional<orlune::ui::SoundEdit> valueEdit;
+
+protected:
+    // Shows the value the orb's parameters hold now (0..1): repaints when it moved. A ring drag
+    // in progress keeps the value it follows the pointer with.
+    void showParameterValue (float newValue);
 
 private:
     // Pixels of ring travel that span the whole value range, and the value one wheel unit moves.

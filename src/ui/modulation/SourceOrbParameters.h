@@ -2,8 +2,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// How the source orbs read and write their parameters: a parameter counts only when the tree
-// holds it with the expected kind, and values go in as normalised positions. Message thread.
+#include <functional>
+#include <memory>
+#include <vector>
+
+// How the source orbs read, write and follow their parameters: a parameter counts only when
+// the tree holds it with the expected kind, and values go in as normalised positions. Message
+// thread.
 namespace SourceOrbParameters
 {
 // The parameter of that id and kind, or null.
@@ -27,6 +32,22 @@ inline float positionOf (const juce::AudioParameterChoice& choice)
 inline float positionOf (const juce::AudioParameterFloat& parameter)
 {
     return juce::jlimit (0.0f, 1.0f, parameter.getNormalisableRange().convertTo0to1 (parameter.get()));
+}
+
+// Calls `changed` after every change of any of the parameters of these ids that the tree
+// holds, whoever makes it (an undo, a preset load, the host, MIDI, another control): at once
+// for a change made on the message thread, else on it soon after. The watch ends with the
+// returned objects.
+using Watches = std::vector<std::unique_ptr<juce::ParameterAttachment>>;
+inline Watches watch (juce::AudioProcessorValueTreeState& tree, const juce::StringArray& ids,
+                      const std::function<void()>& changed)
+{
+    Watches watches;
+    for (const auto& id : ids)
+        if (auto* parameter = tree.getParameter (id))
+            watches.push_back (
+                std::make_unique<juce::ParameterAttachment> (*parameter, [changed] (float) { changed(); }));
+    return watches;
 }
 
 // A switch is on from half way up.

@@ -117,7 +117,11 @@ void RDOrluneLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rect
         g.fillRoundedRectangle (juce::Rectangle<int> (x + 2, y + 2, w4, h4).toFloat(), 3.0f);
     }
 
-    const auto textColour = !isActive ? p.menuTextInactive : (isHighlighted ? p.menuHighlightText : p.menuText);
+    const auto textColour = !isActive
+                                ? p.menuTextInactive
+                                : (isHighlighted ? OrluneUI::highlightedRowInk (p.menuHighlightText, p.menuHighlight,
+                                                                                p.menuBackground, getPopupMenuFont())
+                                                 : p.menuText);
     OrluneUI::paintPopupMenuRowText (g, area, text, textColour, getPopupMenuFont());
 
     if (isTicked)

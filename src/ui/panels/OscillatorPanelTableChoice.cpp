@@ -3,9 +3,11 @@
 #include "processor/assets/WavetableLibrary.h"
 #include "ui/panels/OscillatorPanel.h"
 
+#include "core/DisplayText.h"
 #include "processor/assets/WavetableCatalog.h"
 #include "processor/assets/WavetableCatalogCalls.h"
 #include "processor/forge/ForgeCalls.h"
+#include "processor/forge/ForgeTables.h"
 #include "processor/wavetables/GeneratedWavetableCalls.h"
 #include "ui/foundation/desktop/DialogPresenter.h"
 #include "ui/panels/WavetableChoiceMenus.h"
@@ -62,7 +64,16 @@ void OscillatorPanel::rebuildRecipeSelector()
 {
     const auto stored = valueTreeState.state.getProperty ("lastForgePresetFile_Osc" + juce::String (oscillatorNumber()))
                             .toString();
-    orlune::ui::fillRecipeSelector (forgeRecipeSelector, catalogCalls.getWavetableLibrary().getUserForgePresetFiles(), stored);
+    // The design the oscillator's Dedav table was last rendered from, by the name it carries.
+    juce::String liveDesign;
+    if (const auto* live = forgeCalls.forgeTables().findLiveForgePreset (oscillatorNumber()))
+    {
+        liveDesign = orlune::boundedForDisplay (orlune::sanitizeForDisplay (live->presetName)).trim();
+        if (liveDesign.isEmpty())
+            liveDesign = "Untitled";
+    }
+    orlune::ui::fillRecipeSelector (forgeRecipeSelector, catalogCalls.getWavetableLibrary().getUserForgePresetFiles(), stored,
+                                    liveDesign);
 }
 
 void OscillatorPanel::applyCleanWavetableDisplayText (juce::ComboBox& box, const juce::String& text)
@@ -102,7 +113,8 @@ void OscillatorPanel::chooseWavetableItem()
 void OscillatorPanel::chooseRecipeItem()
 {
     const int id = forgeRecipeSelector.getSelectedId();
-    if (id < 1 || id == orlune::ui::missingRecipeItemId || id == orlune::ui::emptyLibraryItemId)
+    if (id < 1 || id == orlune::ui::liveDesignItemId || id == orlune::ui::missingRecipeItemId
+        || id == orlune::ui::emptyLibraryItemId)
         return;
     const auto& library = catalogCalls.getWavetableLibrary().getUserForgePresetFiles();
     if (id > (int)library.size())

@@ -197,10 +197,10 @@ void PrismCoreLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButt
             const auto colour = (on && id == "PrismCore.ZOZFluxToggle") ? PrismCorePalette::lavender.withAlpha ((juce::uint8)0xf0)
                                 : on                                   ? juce::Colours::white
                                                                        : juce::Colour (0xff808080);
-            // Its few pixels read on the hexagon in every theme: never smaller than 8 px, the
-            // least this face reads at, its ink stronger than a plain small text's.
+            // Its few pixels read on the hexagon in every theme: never smaller than 9 px, under
+            // which this face closes up, its ink stronger than a plain small text's.
             g.setColour (OrluneUI::inkReaching (fill.overlaidWith (colour), fill, OrluneUI::inkContrastFor (11.0f, false) + 1.0f));
-            g.setFont (OrluneFonts::bold (juce::jmax (0.7f * s, 8.0f)));
+            g.setFont (OrluneFonts::bold (juce::jmax (0.7f * s, 9.0f)));
             g.drawText (button.getButtonText(), square, juce::Justification::centred, false);
             break;
         }
@@ -282,10 +282,15 @@ void PrismCoreLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
         g.fillRoundedRectangle (r.toFloat(), 3.0f);
     }
 
-    // Every item's text is drawn in the menu text colour; inactive items dimmed.
-    OrluneUI::paintPopupMenuRowText (
-        g, area, text, isActive ? materials.menu.popupText : OrluneUI::inactiveRowInk (materials.menu.popupText),
-        getPopupMenuFont());
+    // Every item's text is drawn in the menu text colour, made to read on the highlight; inactive
+    // items dimmed.
+    const auto& menu = materials.menu;
+    const auto font = getPopupMenuFont();
+    const auto ink = !isActive ? OrluneUI::inactiveRowInk (menu.popupText)
+                     : isHighlighted
+                         ? OrluneUI::highlightedRowInk (menu.popupText, menu.popupHighlight, menu.popupBackground, font)
+                         : menu.popupText;
+    OrluneUI::paintPopupMenuRowText (g, area, text, ink, font);
 
     if (isTicked)
     {

@@ -131,16 +131,29 @@ juce::String resolveCleanWavetableDisplayText (const std::vector<CatalogEntry>& 
     return {};
 }
 
-void fillRecipeSelector (juce::ComboBox& box, const std::vector<juce::File>& library, const juce::String& storedName)
+void fillRecipeSelector (juce::ComboBox& box, const std::vector<juce::File>& library, const juce::String& storedName,
+                         const juce::String& liveDesignName)
 {
     box.setTooltip ("Load User Dedav Recipe");
     box.setTextWhenNothingSelected ("Select User Recipe...");
     box.clear (juce::dontSendNotification);
+    const auto addDisabledAndSelect = [&box] (const juce::String& text, int id)
+    {
+        box.addItem (text, id);
+        box.setItemEnabled (id, false);
+        box.setSelectedId (id, juce::dontSendNotification);
+    };
+    const bool namesLiveDesign = storedName.isEmpty() && liveDesignName.isNotEmpty();
+    const auto addLiveDesign = [&]
+    {
+        box.addSeparator();
+        addDisabledAndSelect ("Live: " + liveDesignName, liveDesignItemId);
+    };
     if (library.empty())
     {
-        box.addItem ("- Empty Library -", emptyLibraryItemId);
-        box.setItemEnabled (emptyLibraryItemId, false);
-        box.setSelectedId (emptyLibraryItemId, juce::dontSendNotification);
+        addDisabledAndSelect ("- Empty Library -", emptyLibraryItemId);
+        if (namesLiveDesign)
+            addLiveDesign();
         return;
     }
     for (size_t i = 0; i < library.size(); ++i)
@@ -148,6 +161,8 @@ void fillRecipeSelector (juce::ComboBox& box, const std::vector<juce::File>& lib
         const auto name = library[i].getFileNameWithoutExtension();
         box.addItem (name.isNotEmpty() ? name : library[i].getFileName(), (int)i + 1);
     }
+    if (namesLiveDesign)
+        return addLiveDesign();
     if (storedName.isEmpty())
         return;
     for (size_t i = 0; i < library.size(); ++i)
@@ -158,9 +173,7 @@ void fillRecipeSelector (juce::ComboBox& box, const std::vector<juce::File>& lib
         }
     const int extension = storedName.lastIndexOfIgnoreCase (".orluneforge");
     box.addSeparator();
-    box.addItem ("Missing: " + (extension >= 0 ? storedName.substring (0, extension) : storedName),
-                 missingRecipeItemId);
-    box.setItemEnabled (missingRecipeItemId, false);
-    box.setSelectedId (missingRecipeItemId, juce::dontSendNotification);
+    addDisabledAndSelect ("Missing: " + (extension >= 0 ? storedName.substring (0, extension) : storedName),
+                          missingRecipeItemId);
 }
 } // namespace orlune::ui

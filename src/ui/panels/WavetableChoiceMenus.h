@@ -34,12 +34,17 @@ juce::String resolveCleanWavetableDisplayText (const std::vector<ORLUNE::Wavetab
                                                const juce::String& assignedGeneratedId);
 
 // Item ids of the recipe box besides the library positions 1..N.
+constexpr int liveDesignItemId = 997;
 constexpr int missingRecipeItemId = 998;
 constexpr int emptyLibraryItemId = 999;
 
 // Refills the recipe box without notification: one item per library file (its name without
 // extension), the stored file name (with extension, compared exactly) selected; a stored
-// name not in the library adds a disabled "Missing: " item; an empty library shows only a
-// disabled "- Empty Library -".
-void fillRecipeSelector (juce::ComboBox& box, const std::vector<juce::File>& library, const juce::String& storedName);
+// name not in the library adds a disabled "Missing: " item; an empty library shows a disabled
+// "- Empty Library -". Without a stored name, the design the oscillator plays (`liveDesignName`,
+// empty when it plays none: its first table) is named by a disabled, selected "Live: " item
+// after the library's items and a separator, so the box never says the library is empty, or
+// asks for a recipe, while a design sent from the Dedav page plays.
+void fillRecipeSelector (juce::ComboBox& box, const std::vector<juce::File>& library, const juce::String& storedName,
+                         const juce::String& liveDesignName = {});
 } // namespace orlune::ui

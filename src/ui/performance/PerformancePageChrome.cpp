@@ -365,9 +365,10 @@ void PerformancePagePanel::paintGenomeMapLayout (juce::Graphics& g, int focusedS
         {
             // A label that does not fit gives way to its short key, else ends in an ellipsis.
             const juce::Rectangle<float> labelArea{b.getX() + 3.0f, map.getY() + 5.0f, b.getWidth() - 6.0f, 12.0f};
-            const bool fits = font (8.2f, true).getStringWidthFloat (segment.label) <= labelArea.getWidth();
+            constexpr float labelHeight = 9.5f;
+            const bool fits = font (labelHeight, true).getStringWidthFloat (segment.label) <= labelArea.getWidth();
             drawText (g, fits || segment.shortLabel.isEmpty() ? segment.label : segment.shortLabel, labelArea,
-                      at (ink, focused ? 0xd9 : 0xa6), 8.2f, true, juce::Justification::centredLeft, true);
+                      at (ink, focused ? 0xd9 : 0xa6), labelHeight, true, juce::Justification::centredLeft, true);
         }
     }
 
@@ -381,7 +382,7 @@ void PerformancePagePanel::paintGenomeMapLayout (juce::Graphics& g, int focusedS
         const float sw = std::min (w, 8.0f);
         g.setColour (swatch);
         g.fillRect (x + (sw - 8.0f) / 2.0f, map.getBottom() + 5.0f, 8.0f, 3.0f);
-        drawText (g, text, {x + sw + 3.0f, map.getBottom() + 1.0f, w - sw - 3.0f, 11.0f}, at (ink, 0xa6), 8.0f, false,
+        drawText (g, text, {x + sw + 3.0f, map.getBottom() + 0.5f, w - sw - 3.0f, 12.0f}, at (ink, 0xa6), 9.5f, false,
                   juce::Justification::centredLeft);
         x += w;
         remaining -= w;
@@ -723,7 +724,7 @@ void PerformancePagePanel::drawCameraStageWidget (juce::Graphics& g)
             layer.fillRoundedRectangle (bx, 158.0f, 30.8f, 22.0f, 5.0f);
             layer.setColour (at (accent, current ? 189 : (lit ? 112 : 56)));
             layer.drawRoundedRectangle (bx + 0.5f, 158.5f, 29.8f, 21.0f, 5.0f, 1.0f);
-            drawText (layer, button.label, {bx, 158.0f, 30.8f, 22.0f}, at (ink, current ? 0xeb : 0x94), 8.2f, true,
+            drawText (layer, button.label, {bx, 158.0f, 30.8f, 22.0f}, at (ink, current ? 0xeb : 0x94), 9.0f, true,
                       juce::Justification::centred);
         }
     });

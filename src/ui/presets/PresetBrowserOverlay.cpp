@@ -210,6 +210,7 @@ void PresetBrowserOverlay::show()
 
     lastQuickLoadPath = {};
     lastQuickLoadMs = 0.0;
+    selectPlayingPreset();
     setVisible (true);
     toFront (true);
     grabKeyboardFocus();
@@ -217,6 +218,50 @@ void PresetBrowserOverlay::show()
 
     targetVisibility = 1.0f;
     startTimer (fadeIntervalMs);
+
+    if (const auto problem = presetManager.getIndex().getFactoryMarks().takeLoadProblem(); problem.isNotEmpty())
+        showResultBox (makeResultBox (false, "Marks Not Read", problem));
+}
+
+void PresetBrowserOverlay::selectPlayingPreset()
+{
+    if (showsCommunity())
+        return;
+
+    // The sound may have changed while the browser was closed (the arrows, the header's
+    // menu, an undo): the row and details of another preset would offer to load that one.
+    const auto& playing = presetManager.getCurrentPreset();
+    const auto rowOfPlaying = [this, &playing]
+    {
+        const auto& rows = presetList.results;
+        if (playing.stateFile.getFullPathName().isNotEmpty())
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (isSamePresetFile (rows[i].stateFile, playing.stateFile))
+                    return (int) i;
+        return -1;
+    };
+
+    int row = rowOfPlaying();
+    // A preset the list does not show: the browser shows the list of its source, as a choice
+    // on the source rail does.
+    const auto source = playing.source;
+    if (row < 0 && playing.stateFile.getFullPathName().isNotEmpty()
+        && (source == PresetSourceType::Factory || source == PresetSourceType::User
+            || source == PresetSourceType::Pack || source == PresetSourceType::Installed)
+        && sourceTree.selectSource (source, source == PresetSourceType::Installed ? juce::String() : playing.packId,
+                                    juce::sendNotification))
+        row = rowOfPlaying();
+
+    if (row < 0)
+    {
+        presetList.listBox.deselectAllRows();
+        detailsPane.clearPreset();
+        return;
+    }
+
+    presetList.listBox.selectRow (row);
+    // Selecting the row already selected tells nobody; the details are set either way.
+    detailsPane.setPreset (presetList.results[(size_t) row]);
 }
 
 void PresetBrowserOverlay::hide()
@@ -567,11 +612,17 @@ void PresetBrowserOverlay::requestOverwrite (const PresetInfo& preset)
 void PresetBrowserOverlay::saveEditedMetadata (PresetInfo edited)
 {
     edited.modifiedUtc = juce::Time (juce::Time::currentTimeMillis());
-    if (! PresetStorage::saveMeta (edited))
-        return;
-    if (isSamePresetFile (presetManager.getCurrentPreset().stateFile, edited.stateFile))
-        presetManager.setCurrentPreset (edited);
-    presetManager.getIndex().rescanSourceAsync (edited.source, edited.packId);
+    storeMetadata (edited);
+}
+
+bool PresetBrowserOverlay::storeMetadata (const PresetInfo& edited)
+{
+    juce::String error;
+    if (presetManager.storePresetMetadata (edited, &error))
+        return true;
+    showResultBox (makeResultBox (false, "Change Not Saved",
+                                  "The change to '" + edited.name + "' could not be kept.\n" + error));
+    return false;
 }
 
 void PresetBrowserOverlay::showPresetsLike (const PresetInfo& reference)
@@ -636,14 +687,7 @@ void PresetBrowserOverlay::toggleFavorite (const PresetInfo& preset)
     auto marked = preset;
     marked.favorite = ! marked.favorite;
     marked.modifiedUtc = juce::Time::getCurrentTime();
-    if (PresetStorage::saveMeta (marked))
-    {
-        // Only the very same file is the current preset: on a case-sensitive file system
-        // "Pad.orlpreset" and "pad.orlpreset" are two presets.
-        if (isSamePresetFile (presetManager.getCurrentPreset().stateFile, marked.stateFile))
-            presetManager.setCurrentPreset (marked);
-        presetManager.getIndex().rescanSourceAsync (marked.source, marked.packId);
-    }
+    storeMetadata (marked);
     refreshQueryResults();
 }
 

@@ -52,9 +52,12 @@ public:
     // for its short stop); neither hides the browser nor calls `onHidden`.
     ~PresetBrowserOverlay() override;
 
-    // Opens the browser: re-themes it, makes it visible in front with keyboard focus and
-    // fades the dim in (from where it is, when closing). Already open or opening, it only
-    // comes to the front and takes focus.
+    // Opens the browser: re-themes it, selects the row of the preset that plays with its
+    // details (showing the list of its source when the list shown does not hold it; no row
+    // when the sound is no library preset), makes it visible in front with keyboard focus and
+    // fades the dim in (from where it is, when closing). Already open or opening, it
+    // only comes to the front and takes focus. Marks on factory presets that could not be read
+    // at start are told here once.
     void show();
     // Starts closing: stops the Community preview, cancels a running Community install (its
     // item then offers "Retry Install" where delivery allows), dismisses the ingredients
@@ -102,8 +105,9 @@ public:
     void sortInstalledCommunityRows (std::vector<PresetInfo>& rows) const;
     // Replaces the rail's pack entries by one per distinct pack id of the library.
     void updatePacksFromIndex();
-    // Marks or unmarks a preset as a favourite in its sidecar, then rescans its source and
-    // refreshes the rows. Installed Community presets cannot be marked.
+    // Marks or unmarks a preset as a favourite (in its sidecar, or in the user's marks on
+    // factory presets) and refreshes the rows; a failure is told in a result box. Installed
+    // Community presets cannot be marked.
     void toggleFavorite (const PresetInfo& preset);
 
     void paint (juce::Graphics&) override;
@@ -157,7 +161,8 @@ public:
     // The preset's name trimmed and made a legal file name; "ORLUNE_Preset" when nothing is left.
     static juce::String safeShareFileName (const PresetInfo& preset);
 
-    // Shows a result box (export and share outcomes). Tests read it themselves.
+    // Shows a result box (export and share outcomes, marks that were not kept). Tests read it
+    // themselves.
     std::function<void (const juce::MessageBoxOptions&)> showResultBox;
     // Asks where an export goes, starting at the offered file; an empty file is a cancel.
     // Tests answer it themselves.
@@ -180,7 +185,8 @@ public:
     void assignPresetToSlot (const PresetInfo& preset, ABSlot slot);
     // Asks before overwriting a preset with the current sound; the manager saves and reports.
     void requestOverwrite (const PresetInfo& preset);
-    // Writes a metadata edit into the preset's sidecar and rescans its source.
+    // Keeps a metadata edit (in the preset's sidecar, or in the user's marks on factory
+    // presets); a failure is told in a result box.
     void saveEditedMetadata (PresetInfo edited);
     // Lists the presets most like `reference` in place of the query's rows, until the next refresh.
     void showPresetsLike (const PresetInfo& reference);
@@ -256,6 +262,10 @@ public:
 
 private:
     void sourceSelected (PresetSourceType source, const juce::String& packId);
+    void selectPlayingPreset();
+    // Keeps a favourite or metadata edit through the preset manager; a failure is told.
+    bool storeMetadata (const PresetInfo& edited);
+    static juce::MessageBoxOptions makeResultBox (bool success, const juce::String& title, const juce::String& message);
     bool showsCommunity() const noexcept { return currentQuery.source == PresetSourceType::OnlineCatalog; }
     void stopCommunityPreview();
     int topBarHeightFor (int panelWidth, int panelHeight) const;

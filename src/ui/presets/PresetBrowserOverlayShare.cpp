@@ -12,15 +12,6 @@ using SubmissionClient = online::OrlShareSubmissionClient;
 
 using online::sharepackage::shareExtension;
 
-juce::MessageBoxOptions resultBox (bool success, const juce::String& title, const juce::String& message)
-{
-    return juce::MessageBoxOptions()
-        .withIconType (success ? juce::MessageBoxIconType::InfoIcon : juce::MessageBoxIconType::WarningIcon)
-        .withTitle (title)
-        .withMessage (message)
-        .withButton ("OK");
-}
-
 // The values trimmed, blanks dropped, exact repeats dropped (the first kept), joined with ", ".
 juce::String joinDistinct (const std::vector<juce::String>& values)
 {
@@ -31,6 +22,16 @@ juce::String joinDistinct (const std::vector<juce::String>& values)
     return kept.joinIntoString (", ");
 }
 } // namespace
+
+juce::MessageBoxOptions PresetBrowserOverlay::makeResultBox (bool success, const juce::String& title,
+                                                             const juce::String& message)
+{
+    return juce::MessageBoxOptions()
+        .withIconType (success ? juce::MessageBoxIconType::InfoIcon : juce::MessageBoxIconType::WarningIcon)
+        .withTitle (title)
+        .withMessage (message)
+        .withButton ("OK");
+}
 
 juce::String PresetBrowserOverlay::safeShareFileName (const PresetInfo& preset)
 {
@@ -60,10 +61,10 @@ void PresetBrowserOverlay::exportTo (const PresetInfo& preset, const juce::File&
 {
     const auto result = buildSharePackage (preset, chosen);
     if (result.ok)
-        showResultBox (resultBox (true, "Export Complete",
+        showResultBox (makeResultBox (true, "Export Complete",
                                   "Created .orlshare package:\n" + result.packageFile.getFullPathName()));
     else
-        showResultBox (resultBox (false, "Export Failed",
+        showResultBox (makeResultBox (false, "Export Failed",
                                   result.message.isNotEmpty() ? result.message
                                                               : juce::String ("Could not export this preset.")));
 }
@@ -133,7 +134,7 @@ void PresetBrowserOverlay::beginOrlShareSubmission (OrlShareDialogSubmission sub
 
     const auto failBuild = [this] (const juce::String& message)
     {
-        showResultBox (resultBox (false, "Share Package Failed",
+        showResultBox (makeResultBox (false, "Share Package Failed",
                                   message.isNotEmpty() ? message
                                                        : juce::String ("Could not prepare the .orlshare package for submission.")));
     };
@@ -186,7 +187,7 @@ void PresetBrowserOverlay::showShareOutcome (const SubmissionClient::Result& res
     auto message = result.userMessage.isNotEmpty() ? result.userMessage
                                                    : SubmissionClient::userMessageForCode (result.code, result.message);
     if (! result.ok)
-        return showResultBox (resultBox (false, "Share Not Submitted", message));
+        return showResultBox (makeResultBox (false, "Share Not Submitted", message));
 
     const auto title = result.status == "published"        ? "Share Published"
                        : result.status == "pending_review" ? "Share Pending Review"
@@ -195,6 +196,6 @@ void PresetBrowserOverlay::showShareOutcome (const SubmissionClient::Result& res
         message << "\n\nPreset: " << result.slug;
     message << "\n\nRefresh the Online Library to pull the latest Community catalog state.";
     requestOnlineCatalogList (false);
-    showResultBox (resultBox (true, title, message));
+    showResultBox (makeResultBox (true, title, message));
 }
 } // namespace orlune

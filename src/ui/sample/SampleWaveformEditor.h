@@ -121,7 +121,11 @@ private:
     float displayToX (float display) const;
     float xToDisplay (float x) const;
     bool applyViewRange (float start, float end);
+    // Where a marker's tab shows at the top of the well, kept inside it; empty while the marker
+    // lies too far outside the view to be drawn.
+    juce::Rectangle<float> markerTab (MarkerKind kind) const;
     void drawMarker (juce::Graphics& g, MarkerKind kind, juce::Colour colour, bool rangeMarker);
+    void drawRuler (juce::Graphics& g, juce::Rectangle<float> area);
     void drawStatusCard (juce::Graphics& g);
     void drawWaveform (juce::Graphics& g, juce::Rectangle<float> area);
     void showNativeMarkerReadout (OrluneNativeReadoutOverlay::Trigger trigger, bool force);

@@ -10,6 +10,7 @@
 #include "ui/sample/SamplerColourRoles.h"
 #include "ui/sample/SamplerStyle.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -62,23 +63,7 @@ void SampleWaveformEditor::paint (juce::Graphics& g)
                                       juce::jmax (0.0f, a.getRight() - 2.0f - 12.0f), 1.0f));
 
     const bool sample = hasSample();
-    const int64_t length = slotState.lengthSamples;
-    if (sample && slotState.sourceSampleRate > 0.0 && length > 0)
-    {
-        const double duration = (double)length / slotState.sourceSampleRate;
-        g.setFont (SamplerStyle::font (9.5f, false));
-        for (int k = 0; k <= 4; ++k)
-        {
-            const float t = (float)k * 0.25f;
-            const float x = 10.0f + a.getWidth() * t;
-            g.setColour (whiteWithAlpha (0x29));
-            g.fillRect (Rectangle<float> (x, 12.0f, 1.0f, 6.0f));
-            // Read on the dark screen in every theme: 0x47 was under 2:1.
-            g.setColour (whiteWithAlpha (0xB0));
-            g.drawText (secondsText ((viewStart + (viewEnd - viewStart) * t) * duration),
-                        Rectangle<float> (x + 4.0f, 12.0f, 52.0f, 12.0f), juce::Justification::centredLeft, false);
-        }
-    }
+    drawRuler (g, a);
 
     if (sample)
     {
@@ -219,17 +204,97 @@ void SampleWaveformEditor::drawWaveform (juce::Graphics& g, Rectangle<float> a)
     }
 }
 
-void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colour colour, bool rangeMarker)
+// The time ruler along the top of the well: five ticks, each with its time beside it. A label
+// sits right of its tick, or left of it, or beside the marker tab in its way, wherever it stays
+// whole inside the well, clear of every tab and of the label before it; one that finds no such
+// place is left out rather than drawn cut or under a tab.
+void SampleWaveformEditor::drawRuler (juce::Graphics& g, Rectangle<float> a)
+{
+    const int64_t length = slotState.lengthSamples;
+    if (!hasSample() || slotState.sourceSampleRate <= 0.0 || length <= 0)
+        return;
+    const double duration = (double)length / slotState.sourceSampleRate;
+    const auto font = SamplerStyle::font (9.5f, false);
+    g.setFont (font);
+
+    std::array<Rectangle<float>, 4> tabs;
+    int tabCount = 0;
+    for (auto kind : {SampleStart, SampleEnd, LoopStart, LoopEnd})
+        if (const auto tab = markerTab (kind); !tab.isEmpty())
+            tabs[(size_t)tabCount++] = tab;
+    constexpr float labelGap = 4.0f, tabGap = 3.0f;
+    const float leftmost = a.getX() + 2.0f, rightmost = a.getRight() - 2.0f;
+    float previousRight = leftmost - labelGap;
+
+    for (int k = 0; k <= 4; ++k)
+    {
+        const float t = (float)k * 0.25f;
+        const float x = 10.0f + a.getWidth() * t;
+        g.setColour (whiteWithAlpha (0x29));
+        g.fillRect (Rectangle<float> (x, 12.0f, 1.0f, 6.0f));
+
+        const auto text = secondsText ((viewStart + (viewEnd - viewStart) * t) * duration);
+        const float width = std::ceil (font.getStringWidthFloat (text));
+        const auto fits = [&] (float left)
+        {
+            const Rectangle<float> box (left, 12.0f, width, 12.0f);
+            if (left < juce::jmax (leftmost, previousRight + labelGap) || box.getRight() > rightmost)
+                return false;
+            for (int i = 0; i < tabCount; ++i)
+                if (box.intersects (tabs[(size_t)i]))
+                    return false;
+            return true;
+        };
+        std::array<float, 2 + 2 * 4> places{x + labelGap, x - labelGap - width};
+        size_t placeCount = 2;
+        for (int i = 0; i < tabCount; ++i)
+        {
+            places[placeCount++] = tabs[(size_t)i].getRight() + tabGap;
+            places[placeCount++] = tabs[(size_t)i].getX() - tabGap - width;
+        }
+        // Of the places beside a tab, the nearest to the tick.
+        std::sort (places.begin() + 2, places.begin() + (std::ptrdiff_t)placeCount,
+                   [x, width] (float p, float q)
+                   { return std::abs (p + 0.5f * width - x) < std::abs (q + 0.5f * width - x); });
+        for (size_t i = 0; i < placeCount; ++i)
+            if (fits (places[i]))
+            {
+                // Read on the dark screen in every theme: 0x47 was under 2:1.
+                g.setColour (whiteWithAlpha (0xB0));
+                g.drawText (text, Rectangle<float> (places[i], 12.0f, width, 12.0f), juce::Justification::centredLeft,
+                            false);
+                previousRight = places[i] + width;
+                break;
+            }
+    }
+}
+
+Rectangle<float> SampleWaveformEditor::markerTab (MarkerKind kind) const
 {
     const auto a = getWaveformArea();
     const float value = markerToValue (kind);
     const float x = displayToX (reversedDisplay ? 1.0f - value : value);
     if (x < a.getX() - 20.0f || x > a.getRight() + 20.0f)
+        return {};
+    const bool rangeMarker = kind == SampleStart || kind == SampleEnd;
+    const bool markerActive = draggedMarker == kind || hoveredMarker == kind;
+    const float tabWidth = rangeMarker ? 18.0f : 17.0f, tabHeight = markerActive ? 18.0f : 16.0f;
+    const float centreY = a.getY() + (markerActive ? 10.0f : 9.0f);
+    const float left = juce::jmax (a.getX() + 1.0f, juce::jmin (x - tabWidth * 0.5f, a.getRight() - tabWidth - 1.0f));
+    return {left, centreY - tabHeight * 0.5f, tabWidth, tabHeight};
+}
+
+void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colour colour, bool rangeMarker)
+{
+    const auto a = getWaveformArea();
+    const auto tab = markerTab (kind);
+    if (tab.isEmpty())
         return;
+    const float value = markerToValue (kind);
+    const float x = displayToX (reversedDisplay ? 1.0f - value : value);
     const auto& m = SamplerStyle::material();
     const bool light = SamplerStyle::lightShell();
     const bool isDragged = draggedMarker == kind, isHovered = hoveredMarker == kind;
-    const bool markerActive = isDragged || isHovered;
     const float emphasis = isDragged ? 1.0f : (isHovered ? 0.88f : 0.52f);
     const float thickness = (isDragged ? 2.0f : (isHovered ? 1.45f : 1.0f)) + (light ? 0.35f : 0.0f);
 
@@ -237,11 +302,6 @@ void SampleWaveformEditor::drawMarker (juce::Graphics& g, MarkerKind kind, Colou
     g.drawLine (x, a.getY() + 15.0f, x, a.getBottom() - 2.0f, thickness);
     g.setColour (blackWithAlpha (light ? 0x85 : 0x6B));
     g.drawLine (x + 1.0f, a.getY() + 18.0f, x + 1.0f, a.getBottom() - 2.0f, 1.0f);
-
-    const float tabWidth = rangeMarker ? 18.0f : 17.0f, tabHeight = markerActive ? 18.0f : 16.0f;
-    const float centreY = a.getY() + (markerActive ? 10.0f : 9.0f);
-    const float left = juce::jmax (a.getX() + 1.0f, juce::jmin (x - tabWidth * 0.5f, a.getRight() - tabWidth - 1.0f));
-    const Rectangle<float> tab (left, centreY - tabHeight * 0.5f, tabWidth, tabHeight);
     const auto path = SamplerStyle::chamferedOutline (tab, SamplerStyle::commandTileChamfer (tab, 3.5f));
 
     g.setColour (blackWithAlpha (0x8F));

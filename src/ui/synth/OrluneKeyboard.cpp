@@ -51,7 +51,7 @@ OrluneKeyboard::OrluneKeyboard (MirewhelpAudioProcessor& owner)
     : processor (owner)
     , glideReadout (std::make_unique<OrlunePlainSliderReadoutAdapter>())
     , millisecondClock ([] { return juce::Time::getMillisecondCounterHiRes(); })
-    , captionFont (OrluneFonts::regular (8.0f))
+    , captionFont (OrluneFonts::regular (9.5f))
 {
     setOpaque (true);
 

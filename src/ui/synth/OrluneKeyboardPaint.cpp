@@ -37,7 +37,7 @@ void OrluneKeyboard::resized()
                                         juce::jmax (height - 16.0f, 0.0f));
     auto rest = inner;
     const auto glideArea = rest.removeFromTop (juce::jmin (28.0f, rest.getHeight()));
-    const float labelHeight = juce::jmin (8.0f, glideArea.getHeight());
+    const float labelHeight = juce::jmin (10.0f, glideArea.getHeight());
     glideLabelArea = {inner.getX(), inner.getY(), inner.getWidth(), labelHeight};
     glideSlider.setBounds (juce::roundToInt (4.0f + (inner.getWidth() - 20.0f) / 2.0f),
                            juce::roundToInt (8.0f + labelHeight + (glideArea.getHeight() - labelHeight - 20.0f) / 2.0f),

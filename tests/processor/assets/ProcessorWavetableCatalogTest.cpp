@@ -11,7 +11,8 @@
 
 namespace
 {
-// Removes the factory catalog and the user library around a test, so each starts empty.
+// Removes the factory catalog, the user library and the tables converted from samples around
+// a test, so each starts empty.
 struct EmptyLibraries
 {
     EmptyLibraries() { clear(); }
@@ -21,6 +22,7 @@ struct EmptyLibraries
     {
         orlune::OrluneDataPaths::getWavetableCatalogDir().deleteRecursively();
         orlune::OrluneDataPaths::getUserLibraryDir().deleteRecursively();
+        orlune::OrluneDataPaths::getGeneratedWavetableRoot().deleteRecursively();
     }
 };
 

@@ -7,8 +7,10 @@
 #include "processor/state/undo/UndoHistory.h"
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 using namespace orlune::test;
 
@@ -155,6 +157,58 @@ TEST (FxRackState, StatesWithoutLaneParametersTakeModuleValuesByPositionAndType)
         ASSERT_EQ (written.getNumChildren(), 3);
         EXPECT_EQ (written.getChild (2).getProperty ("id").toString(), rackOf (processor).getMirrorEntry (2).id);
         EXPECT_FLOAT_EQ ((float)written.getChild (2).getProperty (global), stored);
+    }
+}
+
+// A module value of a state from before the lanes that is no number (every spelling JUCE reads
+// as one) reached the lane as it was: "nan" left the lane and what the audio reads NaN, "inf"
+// and "-inf" the two ends of the range. Each gives the lane its default, and what is stored
+// again is a number.
+TEST (FxRackState, ModuleValuesThatAreNoNumberGiveTheLanesTheirDefaults)
+{
+    if (!rackBuilds ("Delay"))
+        GTEST_SKIP() << "this build has no delay module";
+    const std::pair<const char*, const char*> lanes[] = {{"DIST_DRIVE", "zuzorudiv_0_dist_drive"},
+                                                         {"DELAY_TIME", "zuzorudiv_2_delay_time"}};
+    for (const juce::String stored : {"nan", "NaN", " nan", "-nan", "+nan", "nan(1)", "inf", "+inf", "INF", "Infinity",
+                                      "-inf", "-INF", "1e999", "-1e999"})
+    {
+        SCOPED_TRACE (stored.toStdString());
+        MirewhelpAudioProcessor processor;
+        auto state = processor.createCanonicalFullSoundState();
+        removeClassicLaneParameters (state);
+        setChild (state, "ZuzorudivChain", makeChain ({{"Distortion", 0}, {"EQ", 1}, {"Delay", 2}}));
+        juce::ValueTree states ("ZuzorudivModuleStates");
+        states.setProperty ("version", 1, nullptr);
+        for (const auto& [id, type, global] : {std::tuple{"Distortion_41", "Distortion", "DIST_DRIVE"},
+                                               {"EQ_42", "EQ", ""}, {"Delay_43", "Delay", "DELAY_TIME"}})
+        {
+            juce::ValueTree moduleState ("ModuleState");
+            moduleState.setProperty ("id", id, nullptr);
+            moduleState.setProperty ("type", type, nullptr);
+            if (*global != 0)
+                moduleState.setProperty (global, stored, nullptr);
+            states.appendChild (moduleState, nullptr);
+        }
+        setChild (state, "ZuzorudivModuleStates", states);
+
+        hostRestore (processor, toBlob (state));
+        for (const auto& [global, lane] : lanes)
+        {
+            auto* parameter = processor.getValueTreeState().getParameter (lane);
+            EXPECT_FLOAT_EQ (nativeValue (processor, lane), parameter->convertFrom0to1 (parameter->getDefaultValue()))
+                << lane;
+            EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue()) << lane;
+        }
+        const auto saved = processor.createCanonicalFullSoundState().getChildWithName ("ZuzorudivModuleStates");
+        for (const auto& moduleState : saved)
+            for (const auto& [global, lane] : lanes)
+            {
+                if (moduleState.hasProperty (global))
+                {
+                    EXPECT_TRUE (std::isfinite ((double) moduleState.getProperty (global))) << global;
+                }
+            }
     }
 }
 

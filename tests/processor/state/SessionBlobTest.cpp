@@ -2,6 +2,7 @@
 
 #include "keyseal/TargetRegistry.h"
 #include "processor/state/StateTestSupport.h"
+#include "support/WallClockLimits.h"
 
 #include <thread>
 
@@ -177,8 +178,11 @@ TEST (SessionBlob, HostThreadSavesReadAConsistentSoundWhileTheMessageThreadEdits
             finished = true;
         });
 
+    // A fifth of the edits under a sanitizer, where each (a lock edit recompiles the locks, a
+    // save waits for this thread) costs many times more; each is still seen from both threads.
     auto& locks = processor.getKeySealController();
-    for (int edit = 0; edit < 400 && (edit < 100 || saves.load() < 20); ++edit)
+    const int edits = orlune::test::roundsForBuild (100, 20);
+    for (int edit = 0; edit < 4 * edits && (edit < edits || saves.load() < 20); ++edit)
     {
         setParam (processor, "FILTER1_CUTOFF", (float)(edit % 100) / 100.0f);
         if (edit % 2 == 0)

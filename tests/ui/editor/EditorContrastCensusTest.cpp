@@ -1,5 +1,6 @@
 // Every text of every page and overlay, in every theme of the theme menu, measured against the
 // pixels it is drawn on (ContrastCensus.h).
+#include "app/WindowNotice.h"
 #include "presets/PresetScanStatus.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "support/MessagePump.h"
@@ -8,6 +9,8 @@
 #include "ui/editor/OnboardingCard.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/filter/AdvancedFilterPanel.h"
+#include "ui/forge/ForgeLookAndFeel.h"
+#include "ui/forge/ForgePanel.h"
 #include "ui/foundation/menus/CanonicalMenuLookAndFeel.h"
 #include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/fx/rack/ZuzorudivPanel.h"
@@ -20,6 +23,7 @@
 #include "ui/mutation/RD_Panel2.h"
 #include "ui/mutation/RDOrluneLookAndFeel.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
+#include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/foundation/readouts/OrluneReadouts.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
 #include "ui/keyseal/KeysealPanel.h"
@@ -32,6 +36,7 @@
 #include "ui/synth/SynthPanel.h"
 #include "support/TempFolder.h"
 #include "ui/performance/PerformancePagePanel.h"
+#include "ui/presets/BrowserLookAndFeel.h"
 #include "ui/presets/PresetBrowserOverlay.h"
 #include "ui/support/ContrastCensus.h"
 #include "ui/support/BareXServer.h"
@@ -112,6 +117,11 @@ std::map<juce::String, juce::String> loadShortfalls (const juce::String& theme)
     return rows;
 }
 
+// The smallest font, in the picture's pixels, a text that can be used is drawn in: below it the
+// interface's face closes up ("MIDI 60" reads "MIDI GO" at 8 px). A dimmed text of a disabled
+// control may be smaller.
+constexpr float smallestReadableHeight = 9.0f;
+
 // Components whose text is a name, never drawn (an icon button's), and why.
 struct Unpainted
 {
@@ -132,6 +142,7 @@ const Unpainted unpaintedTexts[] = {
     {"", "x", "a close button draws a cross"},
     {"", "Close help", "the help card's close button draws a cross"},
     {"", "Dedav ATLAS visualizer toggle", "draws the visualizer's icon"},
+    {"prompt", "Velmira feedback", "the prompt panel's feedback button draws a speech bubble"},
 };
 
 bool unpainted (const juce::String& scene, const juce::String& text)
@@ -332,11 +343,13 @@ bool measured (const orlune::test::ui::Census& census, const juce::String& wante
     return around.contains (target);
 }
 
-// A menu drawn as its window draws it, in the holder (which owns it), as the subject.
-juce::Component* showMenu (juce::Component& holder, const juce::PopupMenu& menu, juce::LookAndFeel* look)
+// A menu drawn as its window draws it, in the holder (which owns it), as the subject: with its
+// current row and a hovered row highlighted when asked.
+juce::Component* showMenu (juce::Component& holder, const juce::PopupMenu& menu, juce::LookAndFeel* look,
+                           bool highlighted)
 {
     holder.deleteAllChildren();
-    auto* picture = new orlune::test::ui::PopupMenuPicture (menu, 260, look);
+    auto* picture = new orlune::test::ui::PopupMenuPicture (menu, 260, look, highlighted);
     picture->setLookAndFeel (look);
     holder.addAndMakeVisible (picture);
     return picture;
@@ -500,33 +513,69 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                            browser.presetList.setResults ({fine, broken});
                        },
                        {}});
-    // The prompt surfaces as the user meets them first (learning off) and at work.
-    for (const bool working : {false, true})
+    // The prompt surfaces as the user meets them first (learning off), and at work: learning on
+    // and the welcome acknowledged, four candidates generated for a prompt (the second one
+    // previewed), then one accepted as the current sound.
+    enum class Prompting
+    {
+        firstMet,
+        previewing,
+        accepted
+    };
+    for (const auto prompting : {Prompting::firstMet, Prompting::previewing, Prompting::accepted})
         for (const bool medium : {false, true})
-            scenes.push_back ({juce::String (medium ? "prompt-medium" : "prompt-mini") + (working ? "-working" : ""),
-                               [medium, working] (Editor& e)
-                               {
-                                   if (working)
-                                   {
-                                       auto& settings = orlune::ui::getGlobalUiProps();
-                                       settings.setValue ("velmiraParticipationEnabled", true);
-                                       settings.setValue ("velmiraWelcomeSeen", true);
-                                   }
-                                   PluginEditorTestAccess::setVelmiraMediumPanelPreference (e, medium);
-                                   PluginEditorTestAccess::showIntentPanel (e);
-                                   PluginEditorTestAccess::intentPanel (e)->refreshVelmiraParticipationState();
-                                   settle();
-                               },
-                               {},
-                               {},
-                               [] (Editor& e)
-                               {
-                                   auto& settings = orlune::ui::getGlobalUiProps();
-                                   for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen"})
-                                       settings.removeValue (key);
-                                   PluginEditorTestAccess::hideIntentPanel (e);
-                                   PluginEditorTestAccess::intentPanel (e)->refreshVelmiraParticipationState();
-                               }});
+        {
+            // The sound before the candidates, put back once the scene is measured.
+            auto before = std::make_shared<juce::ValueTree>();
+            scenes.push_back (
+                {juce::String (medium ? "prompt-medium" : "prompt-mini") +
+                     (prompting == Prompting::previewing ? "-working"
+                      : prompting == Prompting::accepted ? "-accepted"
+                                                         : ""),
+                 [medium, prompting, before] (Editor& e)
+                 {
+                     auto& panel = *PluginEditorTestAccess::intentPanel (e);
+                     if (prompting != Prompting::firstMet)
+                     {
+                         auto& settings = orlune::ui::getGlobalUiProps();
+                         settings.setValue ("velmiraParticipationEnabled", true);
+                         settings.setValue ("velmiraWelcomeSeen", true);
+                         OrluneDevIntentPanelTestAccess::welcomeSeen (panel) = true;
+                     }
+                     PluginEditorTestAccess::setVelmiraMediumPanelPreference (e, medium);
+                     PluginEditorTestAccess::showIntentPanel (e);
+                     panel.refreshVelmiraParticipationState();
+                     if (prompting != Prompting::firstMet)
+                     {
+                         *before = PluginEditorTestAccess::audioProcessor (e).getValueTreeState().copyState();
+                         OrluneDevIntentPanelTestAccess::promptEditor (panel).setText ("warm evolving pad", true);
+                         OrluneDevIntentPanelTestAccess::generate (panel);
+                         if (prompting == Prompting::previewing)
+                             OrluneDevIntentPanelTestAccess::previewCandidate (panel, 1);
+                         else
+                             OrluneDevIntentPanelTestAccess::acceptCurrentPreview (panel);
+                     }
+                     settle();
+                 },
+                 {},
+                 {},
+                 [before] (Editor& e)
+                 {
+                     auto& panel = *PluginEditorTestAccess::intentPanel (e);
+                     auto& processor = PluginEditorTestAccess::audioProcessor (e);
+                     if (processor.isIntentPreviewActive())
+                         processor.restoreIntentPreviewStateOnMessageThread();
+                     if (before->isValid())
+                         processor.restoreIntentStateSnapshotOnMessageThread (*before);
+                     OrluneDevIntentPanelTestAccess::promptEditor (panel).clear();
+                     auto& settings = orlune::ui::getGlobalUiProps();
+                     for (const char* key : {"velmiraParticipationEnabled", "velmiraWelcomeSeen"})
+                         settings.removeValue (key);
+                     OrluneDevIntentPanelTestAccess::welcomeSeen (panel) = false;
+                     PluginEditorTestAccess::hideIntentPanel (e);
+                     panel.refreshVelmiraParticipationState();
+                 }});
+        }
     scenes.push_back ({"performance",
                        [] (Editor& e)
                        {
@@ -553,75 +602,92 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                            settle();
                        },
                        {}});
-    for (const bool themed : {true, false})
-        scenes.push_back ({themed ? "menu-themed" : "menu-default", [] (Editor&) {},
-                           [themed, &holder] (Editor& e) -> juce::Component*
-                           {
-                               auto* look =
-                                   themed
-                                       ? static_cast<juce::LookAndFeel*> (PluginEditorTestAccess::lookAndFeel (e).get())
-                                       : &OrluneUI::canonicalMenuLnF();
-                               return showMenu (holder, rowsOfEveryKind(), look);
-                           }});
+    // Each menu twice: as it opens with nothing highlighted, and with its current row and a
+    // hovered row highlighted.
+    for (const bool highlighted : {false, true})
+        for (const bool themed : {true, false})
+            scenes.push_back (
+                {juce::String (themed ? "menu-themed" : "menu-default") + (highlighted ? "-highlighted" : ""),
+                 [] (Editor&) {},
+                 [themed, highlighted, &holder] (Editor& e) -> juce::Component*
+                 {
+                     auto* look = themed
+                                      ? static_cast<juce::LookAndFeel*> (PluginEditorTestAccess::lookAndFeel (e).get())
+                                      : &OrluneUI::canonicalMenuLnF();
+                     return showMenu (holder, rowsOfEveryKind(), look, highlighted);
+                 }});
 
     // The menus each look draws, as the app builds them.
-    const auto menuScene = [&holder] (const char* name, std::function<std::pair<juce::PopupMenu, juce::LookAndFeel*> (Editor&)> menuOf)
+    const auto addMenuScenes =
+        [&holder, &scenes] (const char* name,
+                            std::function<std::pair<juce::PopupMenu, juce::LookAndFeel*> (Editor&)> menuOf)
     {
-        return Scene{name, [] (Editor&) {},
-                     [&holder, menuOf] (Editor& e) -> juce::Component*
-                     {
-                         auto [menu, look] = menuOf (e);
-                         return look != nullptr ? showMenu (holder, menu, look) : nullptr;
-                     }};
+        for (const bool highlighted : {false, true})
+            scenes.push_back (Scene{juce::String (name) + (highlighted ? "-highlighted" : ""), [] (Editor&) {},
+                                    [&holder, menuOf, highlighted] (Editor& e) -> juce::Component*
+                                    {
+                                        auto [menu, look] = menuOf (e);
+                                        return look != nullptr ? showMenu (holder, menu, look, highlighted) : nullptr;
+                                    }});
     };
-    scenes.push_back (menuScene ("menu-header",
-                                 [] (Editor& e)
-                                 {
-                                     return std::pair (
-                                         PluginEditorTestAccess::headerPanel (e)->createQuickMenu(),
+    addMenuScenes ("menu-header",
+                   [] (Editor& e)
+                   {
+                       return std::pair (PluginEditorTestAccess::headerPanel (e)->createQuickMenu(),
                                          (juce::LookAndFeel*)&PluginEditorTestAccess::headerPanel (e)->menuLookAndFeel);
-                                 }));
-    scenes.push_back (menuScene ("menu-master",
-                                 [] (Editor& e)
-                                 {
-                                     auto& master = *PluginEditorTestAccess::masterReactorPanel (e);
-                                     return std::pair (master.buildSettingsMenu(), (juce::LookAndFeel*)&master.menuLookAndFeel);
-                                 }));
-    scenes.push_back (menuScene ("menu-oscillator",
-                                 [] (Editor& e)
-                                 {
-                                     auto& oscillator = *PluginEditorTestAccess::synthPanel (e)->oscillatorPanels[0];
-                                     return std::pair (
-                                         OscillatorPanelTestAccess::buildSampleSlotMenu (oscillator),
-                                         (juce::LookAndFeel*)&OscillatorPanelTestAccess::wavetableMenuLookAndFeel (
-                                             oscillator));
-                                 }));
-    scenes.push_back (menuScene ("menu-themed-box",
-                                 [] (Editor& e)
-                                 {
-                                     auto* themed = static_cast<juce::LookAndFeel*> (
-                                         PluginEditorTestAccess::lookAndFeel (e).get());
-                                     return comboMenu (*PluginEditorTestAccess::synthPanel (e),
-                                                       [themed] (juce::LookAndFeel& look) { return &look == themed; });
-                                 }));
+                   });
+    addMenuScenes ("menu-master",
+                   [] (Editor& e)
+                   {
+                       auto& master = *PluginEditorTestAccess::masterReactorPanel (e);
+                       return std::pair (master.buildSettingsMenu(), (juce::LookAndFeel*)&master.menuLookAndFeel);
+                   });
+    addMenuScenes ("menu-oscillator",
+                   [] (Editor& e)
+                   {
+                       auto& oscillator = *PluginEditorTestAccess::synthPanel (e)->oscillatorPanels[0];
+                       return std::pair (
+                           OscillatorPanelTestAccess::buildSampleSlotMenu (oscillator),
+                           (juce::LookAndFeel*)&OscillatorPanelTestAccess::wavetableMenuLookAndFeel (oscillator));
+                   });
+    addMenuScenes ("menu-themed-box",
+                   [] (Editor& e)
+                   {
+                       auto* themed = static_cast<juce::LookAndFeel*> (PluginEditorTestAccess::lookAndFeel (e).get());
+                       return comboMenu (*PluginEditorTestAccess::synthPanel (e),
+                                         [themed] (juce::LookAndFeel& look) { return &look == themed; });
+                   });
     // The Prism core's mode boxes open in the look of its dropdowns.
-    scenes.push_back (menuScene (
+    addMenuScenes (
         "menu-prism", [] (Editor& e)
-        { return comboMenu<PrismCoreComponent::PrismDropdownLookAndFeel> (*PluginEditorTestAccess::synthPanel (e)); }));
-    scenes.push_back (menuScene ("menu-mutation",
-                                 [] (Editor& e)
-                                 {
-                                     e.showPanel ("RD");
-                                     return comboMenu<RDOrluneLookAndFeel> (*PluginEditorTestAccess::rdPanel (e));
-                                 }));
+        { return comboMenu<PrismCoreComponent::PrismDropdownLookAndFeel> (*PluginEditorTestAccess::synthPanel (e)); });
+    addMenuScenes ("menu-mutation",
+                   [] (Editor& e)
+                   {
+                       e.showPanel ("RD");
+                       return comboMenu<RDOrluneLookAndFeel> (*PluginEditorTestAccess::rdPanel (e));
+                   });
+    addMenuScenes ("menu-forge",
+                   [] (Editor& e)
+                   {
+                       e.setPage (5);
+                       return comboMenu<ForgeLookAndFeel> (*PluginEditorTestAccess::forgePanel (e));
+                   });
+    addMenuScenes ("menu-browser",
+                   [] (Editor& e)
+                   {
+                       auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (e);
+                       browser.show();
+                       settle();
+                       return comboMenu<orlune::BrowserLookAndFeel> (browser);
+                   });
     // A menu that sets no look of its own opens in the default one: the envelope's.
-    scenes.push_back (menuScene ("menu-default-envelope",
-                                 [] (Editor& e)
-                                 {
-                                     auto& display =
-                                         *PluginEditorTestAccess::synthPanel (e)->envelopePanels[0]->display;
-                                     return std::pair (display.buildContextMenu (false), &juce::LookAndFeel::getDefaultLookAndFeel());
-                                 }));
+    addMenuScenes ("menu-default-envelope",
+                   [] (Editor& e)
+                   {
+                       auto& display = *PluginEditorTestAccess::synthPanel (e)->envelopePanels[0]->display;
+                       return std::pair (display.buildContextMenu (false), &juce::LookAndFeel::getDefaultLookAndFeel());
+                   });
     // A tooltip as the editor's look draws one, with a control's own text.
     scenes.push_back ({"tooltip", [] (Editor&) {},
                        [&holder] (Editor& e) -> juce::Component*
@@ -635,6 +701,26 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                            holder.addAndMakeVisible (tip);
                            return tip;
                        }});
+    // The standalone window's strips, in the default look, which follows the theme: the one while
+    // no sound plays, and the one for a settings file set aside at start.
+    const auto windowNotice = [&holder] (const char* button, const char* text)
+    {
+        return [&holder, button, text] (Editor&) -> juce::Component*
+        {
+            holder.deleteAllChildren();
+            auto* notice = new orlune::app::WindowNotice (button, [] {});
+            notice->setSize (1342, orlune::app::WindowNotice::height);
+            notice->setText (text);
+            holder.addAndMakeVisible (notice);
+            return notice;
+        };
+    };
+    scenes.push_back ({"audio-notice", [] (Editor&) {},
+                       windowNotice ("Audio Settings...",
+                                     "No sound: no audio output was found. Looking again every few seconds.")});
+    scenes.push_back ({"settings-notice", [] (Editor&) {},
+                       windowNotice ("Dismiss", "The interface settings could not be read (it is not XML the app "
+                                                "can read): kept aside as ORLUNE.ui.damaged, started with defaults.")});
     return scenes;
 }
 
@@ -678,6 +764,10 @@ protected:
             for (const auto& text : census.shown)
                 all.add (text.describe() + " @ " + text.area.toString());
             file.withFileExtension ("txt").replaceWithText (all.joinIntoString ("\n"));
+            for (const auto& text : census.shown)
+                if (!text.disabled && text.height < smallestReadableHeight)
+                    failures.add (shortName() + " | " + scene.name + " | under " +
+                                  juce::String (smallestReadableHeight, 0) + " px: " + text.describe());
             for (const auto& text : census.shown)
                 if (!text.passes() && !exempt (GetParam(), scene.name, text))
                 {

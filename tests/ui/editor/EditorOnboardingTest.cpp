@@ -95,6 +95,17 @@ protected:
 
     static bool flag (const char* key) { return settings().getBoolValue (key, false); }
 
+    // The tour of the Synth page (0) or the Dedav page (5), shown as the header menu's replay shows it.
+    static OnboardingCard* replayTourOf (Editor& editor, int page)
+    {
+        editor.setPage (page);
+        if (page == 0)
+            PluginEditorTestAccess::showSynthOnboarding (editor, true);
+        else
+            PluginEditorTestAccess::showForgeTour (editor, true);
+        return card (editor);
+    }
+
     // The welcome card of a fresh first run, on screen.
     std::unique_ptr<Editor> editorWithWelcomeCard()
     {
@@ -387,13 +398,9 @@ TEST_F (EditorOnboardingTest, EveryStepOfBothToursIsDrawnWithItsPictureAtTwoThir
     int picture = 0;
     for (int page : {0, 5})
     {
-        editor->setPage (page);
-        if (page == 0)
-            PluginEditorTestAccess::showSynthOnboarding (*editor, true);
-        else
-            PluginEditorTestAccess::showForgeTour (*editor, true);
-        ASSERT_NE (card (*editor), nullptr);
-        auto& tour = *card (*editor);
+        auto* replayed = replayTourOf (*editor, page);
+        ASSERT_NE (replayed, nullptr);
+        auto& tour = *replayed;
         for (int step = 0; step < tour.getNumSteps(); ++step)
         {
             SCOPED_TRACE ("page " + juce::String (page) + " step " + juce::String (step));
@@ -500,5 +507,34 @@ TEST_F (EditorOnboardingTest, APageButtonClickNavigatesOnlyForTheButtonThatTurns
                    step.button == &header.sampleButton)
             << "leaving SAMPLE does not reopen it";
         EXPECT_FALSE (PluginEditorTestAccess::advancedFilterViewOpen (*editor));
+    }
+}
+
+// A step that counts itself ("2 / 4 - ...") counts as the card's progress dots do: one dot a
+// step, the overview the first.
+TEST_F (EditorOnboardingTest, EveryCountedStepOfBothToursNamesItsDotAndTheirNumber)
+{
+    settings().setValue (kEnabled, false);
+    const auto editor = makeShownEditor();
+    ASSERT_NE (editor, nullptr);
+    for (int page : {0, 5})
+    {
+        auto* replayed = replayTourOf (*editor, page);
+        ASSERT_NE (replayed, nullptr);
+        auto& tour = *replayed;
+        int counted = 0;
+        for (int step = 0; step < tour.getNumSteps(); ++step)
+        {
+            const auto eyebrow = tour.getCurrentStep().eyebrow;
+            SCOPED_TRACE ("page " + juce::String (page) + " step " + juce::String (step) + ": " + eyebrow);
+            if (const auto count = eyebrow.upToFirstOccurrenceOf (" - ", false, false); count.contains (" / "))
+            {
+                ++counted;
+                EXPECT_EQ (count, juce::String (step + 1) + " / " + juce::String (tour.getNumSteps()));
+            }
+            if (step + 1 < tour.getNumSteps())
+                click (tour, step == 0 ? "Take the tour ->" : "Next");
+        }
+        EXPECT_EQ (counted, 3);
     }
 }

@@ -1,7 +1,10 @@
 #include "intent/DataLogTestSupport.h"
 #include "intent/VelmiraDataSubmitter.h"
 #include "online/PresetPreviewEngine.h"
+#include "core/OrluneDataPaths.h"
+#include "presets/PresetFixtures.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetStorage.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
 #include "ui/editor/EditorTestFixture.h"
@@ -14,6 +17,8 @@
 #include "ui/support/PluginEditorTestAccess.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -184,7 +189,7 @@ TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
         {"a 300-byte name", juce::String::repeatedString ("n", 300), nullptr, "Preset name is too long for a file name."},
         {"a user folder that is a file", "Fine Name",
          [] (const juce::File& folder) { folder.replaceWithText ("not a folder"); },
-         "Could not create the user preset directory."},
+         "Could not create the user preset directory \"<folder>\"."},
         {"a state path that is a folder", "Taken Name",
          [] (const juce::File& folder) { folder.getChildFile ("Taken Name.orlpreset/inside").createDirectory(); },
          "Could not atomically replace the preset state file."},
@@ -206,7 +211,7 @@ TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
 
             ASSERT_EQ (alerts.size(), 1u);
             EXPECT_EQ (alerts[0].first, "Preset not saved");
-            EXPECT_EQ (alerts[0].second, c.message);
+            EXPECT_EQ (alerts[0].second, juce::String (c.message).replace ("<folder>", index.userDir.getFullPathName()));
             EXPECT_EQ (uiState().getProperty ("uiPresetName").toString(), "Kept Name");
             EXPECT_EQ (currentName(), "Kept Name");
             EXPECT_EQ (header.presetNameButton.getButtonText(), "Kept Name");
@@ -315,4 +320,110 @@ TEST_F (EditorPresetActionsTest, ASaveAfterAcceptingLogsTheDeltaOnlyWithSharingO
         OrluneDevIntentPanelTestAccess::dataLog (panel).getSessionFile().deleteFile();
     }
 }
+
+// From the first-run sound, the header names the sound that plays through loads of the shipped
+// library, "Initialize Preset", and the header's undo and redo: each Undo and Redo brings back
+// the name with the sound (before, undoing the first load left its name over the first-run
+// sound).
+class HeaderNamesWhatPlays : public EditorTestFixture
+{
+};
+
+TEST_F (HeaderNamesWhatPlays, AfterEachUndoAndRedo)
+{
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
+    auto& manager = processor->getPresetManager();
+    const auto shown = [&header]
+    {
+        EXPECT_TRUE (pumpMessagesUntil ([] { return !processor->isStateLoadInProgress(); }));
+        EXPECT_TRUE (orlune::test::pumpPostedMessages());
+        return header.presetNameButton.getButtonText();
+    };
+    const auto load = [&manager] (const char* name)
+    {
+        auto entry = orlune::PresetStorage::loadMeta (
+            juce::File (ORLUNE_FACTORY_PRESETS_DIR).getChildFile (juce::String (name) + ".orlpreset"));
+        entry.source = orlune::PresetSourceType::Factory;
+        juce::String error;
+        ASSERT_TRUE (manager.tryLoadPreset (entry, orlune::ABSlot::A, &error)) << error;
+    };
+    const auto press = [&shown] (juce::Button& button)
+    {
+        ASSERT_TRUE (button.isEnabled()) << button.getButtonText();
+        button.triggerClick();
+        shown();
+    };
+
+    ASSERT_EQ (shown(), "Init");
+    const struct
+    {
+        const char* action;
+        std::function<void()> run;
+        const char* name; // what the header shows after it
+    } steps[] = {
+        {"load", [&] { load ("Acid Line"); }, "Acid Line"},
+        {"load", [&] { load ("Acid Steps"); }, "Acid Steps"},
+        {"Undo", [&] { press (header.undoButton); }, "Acid Line"},
+        {"Undo", [&] { press (header.undoButton); }, "Init"},
+        {"Redo", [&] { press (header.redoButton); }, "Acid Line"},
+        {"Redo", [&] { press (header.redoButton); }, "Acid Steps"},
+        {"Initialize Preset", [&] { manager.loadInitPreset(); }, "Init"},
+        {"Undo", [&] { press (header.undoButton); }, "Acid Steps"},
+        {"Redo", [&] { press (header.redoButton); }, "Init"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (juce::String (step.action) + " to " + step.name);
+        step.run();
+        EXPECT_EQ (shown(), step.name);
+    }
+}
 } // namespace
+
+// A preset chosen in the header's library menu that does not load says why, as the browser
+// does, and leaves the sound and its name as they are.
+TEST_F (EditorPresetActionsTest, APresetThatDoesNotLoadFromTheLibraryMenuSaysWhy)
+{
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
+    auto& index = processor->getPresetManager().getIndex();
+    std::vector<std::pair<juce::String, juce::String>> alerts;
+    PluginEditorTestAccess::showWarning (*editor) = [&alerts] (const juce::String& title, const juce::String& message)
+    { alerts.emplace_back (title, message); };
+
+    orlune::test::TempFolder root;
+    const auto factoryDir = index.factoryDir;
+    root.get().getChildFile ("Presets").createDirectory();
+    (root / "Presets/Broken.orlpreset").replaceWithText ("<PARAMS_V2 <<");
+    const auto gone = root / "Presets/Gone.orlpreset";
+    gone.replaceWithText (processor->createCanonicalFullSoundState().toXmlString());
+    index.useLibraryFolders (root.get(), factoryDir);
+    ASSERT_TRUE (orlune::test::runFullScan (index));
+    ASSERT_EQ (index.getEntries().size(), 2u);
+    gone.deleteFile();
+
+    uiState().setProperty ("uiPresetName", "Kept Name", nullptr);
+    header.updatePresetSelector();
+    const auto chooseInMenu = [&header] (const juce::String& name)
+    {
+        const auto menu = header.createQuickMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().text == name && it.getItem().action)
+                return it.getItem().action();
+        ADD_FAILURE() << "no item " << name;
+    };
+    chooseInMenu ("Broken");
+    chooseInMenu ("Gone");
+
+    EXPECT_EQ (alerts, (std::vector<std::pair<juce::String, juce::String>>{
+                           {"Preset not loaded", "'Broken' could not be loaded.\nThe selected preset file could not be loaded."},
+                           {"Preset not loaded", "'Gone' could not be loaded.\nThe selected preset file is missing or invalid."}}));
+    EXPECT_EQ (currentName(), "Kept Name");
+    EXPECT_EQ (header.presetNameButton.getButtonText(), "Kept Name");
+
+    index.useLibraryFolders (orlune::OrluneDataPaths::getDataRoot(), factoryDir);
+    EXPECT_TRUE (orlune::test::runFullScan (index));
+}

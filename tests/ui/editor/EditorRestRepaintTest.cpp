@@ -256,14 +256,17 @@ TEST_F (EditorRestRepaintTest, ThePageFillLeavesOutWhatTheOscillatorFramesCover)
              [&] { host->setHostMode (PrismOrreryHybrid::HostMode::Wavetable); }},
             {"the atlas", [&] { host->setWavetableAtlasEnabled (true); }, [&] { host->setWavetableAtlasEnabled (false); }},
         };
+        // The pictures stand still between the two paints: they move with the clock, and the
+        // faster the more the engine played before (its last sound is what they draw).
+        host->setClock ([] { return 1000.0; });
         for (const auto& mode : modes)
         {
             SCOPED_TRACE (mode.name);
             mode.set();
             const auto overMagenta = paintedOver (magenta, covered, wholeWindow);
             const auto overBlack = paintedOver (juce::Colours::black, covered, wholeWindow);
-            // The pictures move on from paint to paint by a few levels here and there (as two
-            // paints over black differ); a pixel that let magenta through would lie far apart.
+            // A pixel that let magenta through lies far apart; the two paints may round a few
+            // levels differently here and there.
             int apart = 0;
             for (int y = covered.getY(); y < covered.getBottom(); ++y)
                 for (int x = covered.getX(); x < covered.getRight(); ++x)
@@ -273,6 +276,7 @@ TEST_F (EditorRestRepaintTest, ThePageFillLeavesOutWhatTheOscillatorFramesCover)
             EXPECT_EQ (apart, 0);
             mode.reset();
         }
+        host->setClock ({});
 
         host->setVisible (false);
         EXPECT_TRUE (oscillator->opaqueVisualizerArea().isEmpty());

@@ -18,14 +18,32 @@
 #include <typeinfo>
 
 // Editors built as the app builds them (createEditor) over one processor per suite, which
-// outlives every editor as in the app. Each test starts from a sound state and UI settings
-// without the editor's interface keys, and from an empty undo history: what an earlier test
-// recorded is no step of its.
+// outlives every editor as in the app. Each test starts from the sound the processor started
+// with (restored as a host restores a session: what an earlier test of the suite changed is
+// gone), UI settings without the editor's interface keys, and an empty undo history: what an
+// earlier test recorded is no step of its.
 class EditorTestFixture : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { processor = std::make_unique<MirewhelpAudioProcessor>(); }
-    static void TearDownTestSuite() { processor.reset(); }
+    // Before any set-up of the test's own, which may change the sound before its editor opens.
+    EditorTestFixture()
+    {
+        processor->setStateInformation (startingSound.getData(), (int)startingSound.getSize());
+        if (!orlune::test::pumpMessagesUntil ([] { return !processor->isStateLoadInProgress(); })
+            || !orlune::test::pumpPostedMessages())
+            ADD_FAILURE() << "the starting sound did not load";
+    }
+
+    static void SetUpTestSuite()
+    {
+        processor = std::make_unique<MirewhelpAudioProcessor>();
+        processor->getStateInformation (startingSound);
+    }
+    static void TearDownTestSuite()
+    {
+        processor.reset();
+        startingSound.reset();
+    }
 
     void SetUp() override
     {
@@ -78,6 +96,7 @@ protected:
     }
 
     static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
+    static inline juce::MemoryBlock startingSound;
 };
 
 // The same with an editor open for each test.

@@ -9,16 +9,20 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/forge/ForgePanel.h"
 #include "ui/panels/OscillatorPanel.h"
+#include "ui/panels/visualizers/MandalaVisualizer.h"
 #include "ui/support/GlyphRecorder.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
 #include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/UiTestSupport.h"
+#include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <typeinfo>
 
 namespace
 {
@@ -135,4 +139,101 @@ TEST (TourPictures, ARelabelledCaptionOrARecolouredTextIsADifferentPicture)
     for (const auto& picture : pictures)
         EXPECT_EQ (matches (picture.image, shipped.at (picture.fileName)), !changed.contains (picture.fileName))
             << picture.fileName;
+}
+
+namespace
+{
+// Where a component lies in the editor's picture.
+juce::Rectangle<int> inEditor (juce::Component& editor, juce::Component& component)
+{
+    return editor.getLocalArea (&component, component.getLocalBounds());
+}
+
+// Every visible control (knob, button, box) and display below `root` that lies in `area`.
+void controlsWithin (juce::Component& editor, juce::Component& root, juce::Rectangle<int> area,
+                     std::vector<std::pair<juce::String, juce::Rectangle<int>>>& parts)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (!child->isVisible())
+            continue;
+        const auto bounds = inEditor (editor, *child);
+        const bool part =
+            dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr ||
+            dynamic_cast<juce::ComboBox*> (child) != nullptr || dynamic_cast<MandalaVisualizer*> (child) != nullptr;
+        if (part && area.contains (bounds))
+            parts.emplace_back (
+                child->getName().isNotEmpty() ? child->getName() : juce::String (typeid (*child).name()), bounds);
+        controlsWithin (editor, *child, area, parts);
+    }
+}
+} // namespace
+
+// A picture in pieces shows each display, knob, box and button of its column whole in one of
+// them, none cut across in all; the overview shows the whole Synth page its step names, down to
+// the keyboard.
+TEST (TourPictures, EveryPartShowsWholeInAPieceAndTheOverviewShowsTheWholePage)
+{
+    clearInterfaceSettings();
+    bool inspected = false;
+    orlune::tour::renderTourPictures (
+        orlune::tour::paintWithSoftwareRenderer,
+        [&inspected] (juce::Component& component, const std::vector<orlune::tour::Picture>& pictures)
+        {
+            auto& editor = dynamic_cast<MirewhelpAudioProcessorEditor&> (component);
+            auto& synth = *editor.getSynthPanel();
+            std::map<juce::String, const orlune::tour::Picture*> byName;
+            for (const auto& picture : pictures)
+                byName[picture.fileName] = &picture;
+            ASSERT_EQ (byName.size(), 8u);
+
+            for (const auto& [name, page] :
+                 {std::pair{"synth_oscillators_delta.png", 0}, std::pair{"forge_parent_zoz_bank.png", 5},
+                  std::pair{"forge_controls_zoz_inspector.png", 5}})
+            {
+                SCOPED_TRACE (name);
+                editor.setPage (page);
+                const auto& areas = byName.at (name)->areas;
+                ASSERT_GE (areas.size(), 2u);
+                auto column = areas.front();
+                for (const auto& area : areas)
+                    column = column.getUnion (area);
+                // The oscillator displays (their picture frames) and every control of the column.
+                std::vector<std::pair<juce::String, juce::Rectangle<int>>> here;
+                if (page == 0)
+                    for (auto& oscillator : synth.oscillatorPanels)
+                        here.emplace_back ("oscillator display", oscillator->opaqueVisualizerArea() +
+                                                                     inEditor (editor, *oscillator).getPosition());
+                controlsWithin (editor, editor, column, here);
+                for (size_t i = 1; i < areas.size(); ++i)
+                    EXPECT_LE (areas[i].getY(), areas[i - 1].getBottom())
+                        << "the pieces leave out nothing between them";
+                for (const auto& [part, bounds] : here)
+                    EXPECT_TRUE (std::any_of (areas.begin(), areas.end(),
+                                              [&] (const auto& area) { return area.contains (bounds); }))
+                        << part << " " << bounds.toString() << " is shown whole in no piece";
+            }
+
+            juce::RectangleList<int> overview;
+            for (const auto& area : byName.at ("synth_overview.png")->areas)
+                overview.add (area);
+            std::function<juce::Component*(juce::Component&)> keyboardUnder =
+                [&] (juce::Component& root) -> juce::Component*
+            {
+                for (auto* child : root.getChildren())
+                    if (auto* found = dynamic_cast<OrluneKeyboard*> (child) != nullptr ? child : keyboardUnder (*child))
+                        return found;
+                return nullptr;
+            };
+            auto* keyboard = keyboardUnder (editor);
+            ASSERT_NE (keyboard, nullptr);
+            for (auto* shown :
+                 {(juce::Component*)&synth.oscillatorGroup, (juce::Component*)&synth.filterGroup,
+                  (juce::Component*)synth.envelopePanels[0].get(), (juce::Component*)synth.envelopePanels[1].get(),
+                  (juce::Component*)&synth.lfoGroup, (juce::Component*)editor.getMasterMacroOverlay(), keyboard})
+                EXPECT_TRUE (overview.containsRectangle (inEditor (editor, *shown)))
+                    << typeid (*shown).name() << " " << inEditor (editor, *shown).toString();
+            inspected = true;
+        });
+    EXPECT_TRUE (inspected);
 }

@@ -1,10 +1,14 @@
 // Every user edit of the editor's pages, as a user makes it, is one undo step that Undo takes
-// back to the exact sound and Redo brings back; what changes nothing, and focus, selection
-// and menu switches, record none. Each test starts from an empty history.
+// back to the exact sound and Redo brings back, and the control it was made on draws what each
+// of them restored, so the same edit after Undo starts from the restored value and gives the
+// same sound again; what changes nothing, and focus, selection and menu switches, record none.
+// Each test starts from an empty history.
 #include "core/MsegUtils.h"
 #include "dsp/arpeggiator/HeliosController.h"
 #include "dsp/fx/ZuzorudivEngine.h"
 #include "keyseal/TargetRegistry.h"
+#include "presets/PresetManager.h"
+#include "presets/PresetStorage.h"
 #include "processor/state/undo/UndoHistory.h"
 #include "support/ManualCommitClock.h"
 #include "ui/arp/ArpPanel.h"
@@ -15,7 +19,9 @@
 #include "ui/envelopes/GraphicalEnvelopeDisplay.h"
 #include "ui/envelopes/WavetableTestPanel.h"
 #include "ui/filter/AdvancedFilterPanel.h"
+#include "ui/foundation/timing/ShowingTimer.h"
 #include "ui/forge/ForgeZDomainRail.h"
+#include "ui/header/HeaderPanel.h"
 #include "ui/fx/dynamics/DynamicsVisualizer.h"
 #include "ui/fx/orluneeq/OrluneEQParameterResponse.h"
 #include "ui/fx/chorus/ZuzorudivChorusPanel.h"
@@ -44,12 +50,15 @@
 #include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordedMenus.h"
 #include "ui/support/RouteSlotEditing.h"
+#include "ui/support/UiTestSupport.h"
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -209,7 +218,159 @@ public:
         Page page;
         int steps; // 1 for an edit, 0 for what records none
         std::function<void (UndoCensus&)> prepare, edit;
+        // The control that draws what the edit changed; empty: the page's (pageView).
+        std::function<juce::Component& (UndoCensus&)> view = {};
+        // Made again after Undo, the edit gives the same sound (not for a random one, or for
+        // one whose picture or effect also depends on what no undo restores: those say why).
+        bool repeatable = true;
+        // The view draws after Undo and Redo what it drew before and after the edit.
+        bool comparesPictures = true;
     };
+
+    // What each page's edits are drawn on, as a user looks at it.
+    juce::Component& pageView (Page page)
+    {
+        switch (page)
+        {
+            case Page::matrix: return matrix().rowViewport;
+            case Page::filter: return filterPage();
+            case Page::arp: return stepMatrix();
+            case Page::rack: return rack().chainViewport;
+            case Page::keyseal: return keysealPage();
+            case Page::synth: return oscillator();
+            case Page::forge: return rail();
+            case Page::sampleEditor: return sampleBay();
+            case Page::envelopes: return ampDisplay();
+        }
+        return *editor;
+    }
+
+    // What the pictures of a page show that is no part of the sound, the same for every picture:
+    // no keyboard focus, the first step or lock selected, no notice, the rack scrolled home.
+    void sameSelection (Page page)
+    {
+        juce::Component::unfocusAllComponents();
+        if (page == Page::arp)
+            stepMatrix().selectColumn (0, false);
+        if (page == Page::keyseal)
+        {
+            keysealPage().statusText = {};
+            keysealPage().selectRow (0);
+        }
+        if (page == Page::rack)
+            rack().chainViewport.setViewPosition (0, 0);
+    }
+
+    // The frames of the window: the pictures that tick on them catch up, as on screen.
+    void frames()
+    {
+        for (int frame = 1; frame <= 4; ++frame)
+        {
+            OrluneUI::ShowingTimer::pollForWorkNow();
+            OrluneUI::ShowingTimer::tickSharedFramesNow (juce::Time::getMillisecondCounterHiRes() + 40.0 * frame);
+            ASSERT_TRUE (orlune::test::pumpPostedMessages());
+        }
+    }
+
+    // The row's view as drawn once it has settled, the pointer away from it (a hovered control
+    // draws its hover). What still moves by itself after a while (a phase dot, a glow) is what
+    // differs between the last two drawings: it joins `moving`, which the comparisons leave out.
+    juce::Image picture (const Row& row, const char* phase)
+    {
+        return picture (row.page, row.view ? row.view (*this) : pageView (row.page), phase);
+    }
+    // `watchMs` more of watching, for a drawing of an editor just opened (its live traces only
+    // start to move).
+    juce::Image picture (Page page, juce::Component& view, const char* phase, int watchMs = 0)
+    {
+        pointer.move ({1.0f, 1.0f});
+        sameSelection (page);
+        juce::Image image, again;
+        for (int attempt = 0; attempt < 12; ++attempt)
+        {
+            frames();
+            juce::Thread::sleep (25);
+            image = std::exchange (again, view.createComponentSnapshot (view.getLocalBounds()));
+            if (image.isValid() && orlune::test::ui::sameImages (image, again))
+                break;
+        }
+        const auto markMoving = [this, &image] (const juce::Image& later)
+        {
+            if (moving.getBounds() != image.getBounds())
+                moving = juce::Image (juce::Image::SingleChannel, image.getWidth(), image.getHeight(), true);
+            if (later.getBounds() == image.getBounds())
+                for (int y = 0; y < image.getHeight(); ++y)
+                    for (int x = 0; x < image.getWidth(); ++x)
+                        if (image.getPixelAt (x, y) != later.getPixelAt (x, y))
+                            moving.setPixelAt (x, y, juce::Colours::white);
+        };
+        markMoving (again);
+        for (int watched = 0; watched < watchMs; watched += 50)
+        {
+            juce::Thread::sleep (50);
+            frames();
+            markMoving (view.createComponentSnapshot (view.getLocalBounds()));
+        }
+        lastPictures[phase] = image;
+        return image;
+    }
+    // Two pixels a look tells apart: a channel 12 steps or more apart (a fade ending a step
+    // short of its last one is none).
+    static bool differsVisibly (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) >= 12 || std::abs (a.getGreen() - b.getGreen()) >= 12
+               || std::abs (a.getBlue() - b.getBlue()) >= 12 || std::abs (a.getAlpha() - b.getAlpha()) >= 12;
+    }
+    // Where two drawings differ, but for what moves by itself (and 3 px around it); empty when
+    // they are the same drawing. A stale value (a ring's arc, a marker, a readout) differs in
+    // far more pixels than the 40 an animation too slow to show between two drawings (a phase
+    // line) or a curve's last step of easing leaves. A failure keeps the second with the
+    // differences marked.
+    juce::Rectangle<int> drawingDifference (const juce::Image& a, const juce::Image& b, const char* phase)
+    {
+        if (a.getBounds() != b.getBounds())
+            return a.getBounds().getUnion (b.getBounds());
+        int count = 0;
+        const auto movesNear = [this] (int x, int y)
+        {
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (moving.getBounds().contains (x + dx, y + dy) && moving.getPixelAt (x + dx, y + dy).getAlpha() != 0)
+                        return true;
+            return false;
+        };
+        juce::Rectangle<int> differing;
+        auto marked = b.createCopy();
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (differsVisibly (a.getPixelAt (x, y), b.getPixelAt (x, y)) && !movesNear (x, y))
+                {
+                    differing = differing.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : differing.getUnion ({x, y, 1, 1});
+                    marked.setPixelAt (x, y, juce::Colours::magenta);
+                    ++count;
+                }
+        if (count <= 40)
+            return {};
+        lastPictures[juce::String (phase) + "-marked"] = marked;
+        return differing;
+    }
+    // Where the row's view, drawn now, differs from `reference`, once what moves slowly (a glow,
+    // a caret, a card easing in) has had the time to show it moves: a difference is looked at
+    // again over a second before it counts; a stale value stays.
+    juce::Rectangle<int> differenceThatStays (const juce::Image& reference, const Row& row, const char* phase)
+    {
+        auto differing = drawingDifference (reference, picture (row, phase), phase);
+        for (int look = 0; look < 5 && !differing.isEmpty(); ++look)
+            differing = drawingDifference (reference, picture (row.page, row.view ? row.view (*this) : pageView (row.page), phase, 200), phase);
+        return differing;
+    }
+    // Writes the row's last pictures into the gallery, for a failure to be looked at.
+    void keepPictures (const Row& row)
+    {
+        for (const auto& [phase, image] : lastPictures)
+            orlune::test::ui::writeToGallery (
+                image, (juce::String ("undo-census-") + row.name + "-" + phase + ".png").replaceCharacters (" :/", "__-"));
+    }
 
     void show (Page page)
     {
@@ -236,12 +397,7 @@ public:
     {
         EditorTestFixture::SetUp();
         orlune::test::ui::ignoreXErrorsOnABareServer();
-        editor = makeEditor();
-        ASSERT_NE (editor, nullptr);
-        window.setBounds (editor->getBounds().withZeroOrigin());
-        window.addAndMakeVisible (*editor);
-        window.addToDesktop (0);
-        window.setVisible (true);
+        showEditor();
         auto ownedClock = std::make_unique<ManualCommitClock>();
         clock = ownedClock.get();
         processor->soundState().undoHistory().setDeferredCommitScheduler(std::move (ownedClock));
@@ -264,6 +420,22 @@ public:
         settle();
         processor->getStateInformation (baseline);
         emptyHistory();
+    }
+
+    // A new editor, as the app builds one, in the test's window.
+    void showEditor()
+    {
+        if (editor != nullptr)
+        {
+            window.removeChildComponent (editor.get());
+            editor.reset();
+        }
+        editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+        window.setBounds (editor->getBounds().withZeroOrigin());
+        window.addAndMakeVisible (*editor);
+        window.addToDesktop (0);
+        window.setVisible (true);
     }
 
     void TearDown() override
@@ -320,6 +492,10 @@ public:
             PluginEditorTestAccess::keysealService (*editor)->toggleWrite (nullptr);
         PluginEditorTestAccess::rdPanel2 (*editor)
             ->rackPanel->exitFocus(); // a restore keeping the rack keeps its focus
+        // Empty rows an earlier row made stay through a restore: each row starts without them.
+        auto& matrixPage = *PluginEditorTestAccess::livingMatrixPanel (*editor);
+        matrixPage.pendingSlots.clear();
+        matrixPage.rebuildSynapsesFromState();
         show (row.page);
         if (row.prepare)
             row.prepare (*this);
@@ -327,6 +503,10 @@ public:
 
         const auto older = stepKeys();
         const auto before = soundKey();
+        const bool pictures = row.steps == 1 && row.comparesPictures;
+        lastPictures.clear();
+        moving = {};
+        const auto pictureBefore = pictures ? picture (row, "before") : juce::Image();
         row.edit (*this);
         settle();
         const auto steps = stepKeys();
@@ -344,16 +524,43 @@ public:
             << "the older steps are untouched";
         const auto after = soundKey();
         EXPECT_NE (after, before) << "the edit changed the sound";
+        const auto pictureAfter = pictures ? picture (row, "after") : juce::Image();
 
         processor->soundState().undoHistory().undo();
         settle();
         EXPECT_EQ (soundKey(), before) << "Undo";
         EXPECT_EQ (PluginEditorTestAccess::keysealService (*editor)->writeState, KeysealInteractionService::Off)
             << "Undo turns WRITE off";
+        bool drawn = true;
+        if (pictures)
+        {
+            const auto differing = differenceThatStays (pictureBefore, row, "undone");
+            drawn = differing.isEmpty();
+            EXPECT_TRUE (drawn) << "the control draws the value Undo restored (it differs at " << differing.toString() << ")";
+        }
         processor->soundState().undoHistory().redo();
         settle();
         EXPECT_EQ (soundKey(), after) << "Redo";
         EXPECT_EQ (stepKeys(), steps);
+        if (pictures)
+        {
+            const auto differing = differenceThatStays (pictureAfter, row, "redone");
+            const bool redrawn = differing.isEmpty();
+            EXPECT_TRUE (redrawn) << "the control draws the value Redo restored (it differs at " << differing.toString() << ")";
+            drawn = drawn && redrawn;
+        }
+        if (!drawn)
+            keepPictures (row);
+
+        if (!row.repeatable)
+            return;
+        processor->soundState().undoHistory().undo();
+        settle();
+        frames(); // what follows the sound on the window's frames has caught up, as before a user's drag
+        ASSERT_EQ (soundKey(), before);
+        row.edit (*this);
+        settle();
+        EXPECT_EQ (soundKey(), after) << "the edit made again after Undo starts from the restored value";
     }
 
     // The pages.
@@ -411,6 +618,14 @@ public:
     SourceOrb& barOrb (int sourceId)
     {
         for (auto* orb : matrix().sourceBar->orbs)
+            if (orb->sourceId == sourceId)
+                return *orb;
+        throw std::runtime_error ("no orb of the source");
+    }
+    // A source orb of the FX page's bar.
+    SourceOrb& rackBarOrb (int sourceId)
+    {
+        for (auto* orb : rack().sourceBar->orbs)
             if (orb->sourceId == sourceId)
                 return *orb;
         throw std::runtime_error ("no orb of the source");
@@ -580,6 +795,8 @@ public:
     Pointer pointer{window};
     ManualCommitClock* clock = nullptr;
     juce::MemoryBlock baseline;
+    std::map<juce::String, juce::Image> lastPictures;
+    juce::Image moving;
 };
 
 float stepLaneMiddle (const StepMatrixGeometry& g) { return g.stepTop + g.stepHeight / 2.0f; }
@@ -598,13 +815,17 @@ const C::Row kCensus[] = {
          auto& viewport = c.matrix().rowViewport;
          c.pointer.drag (c.pointer.centreOf (c.barOrb (2)),
                          c.pointer.in (viewport, {(float)viewport.getWidth() / 2.0f, (float)viewport.getHeight() - 30.0f}));
-     }},
+     },
+     // The row a drop made stays after Undo as an empty row to fill in, and the next drop
+     // takes the next free slot.
+     {}, false, false},
     {"matrix: orb dropped on a destination orb", C::Page::matrix, 1, nullptr,
      [] (C& c)
      {
          auto& orb = *c.matrix().footer->clusters[1]->orbs[0];
          c.pointer.drag (c.pointer.centreOf (c.barOrb (4)), c.pointer.centreOf (orb));
-     }},
+     },
+     {}, false, false}, // as a drop on the row area
     {"matrix: + ROUTE, then a source on the new row", C::Page::matrix, 1,
      [] (C& c) { c.pointer.click (c.pointer.centreOf (c.matrix().sourceBar->addRouteButton)); },
      [] (C& c) { c.row (2).sourceBox.setSelectedItemIndex (5, juce::sendNotificationSync); }},
@@ -642,7 +863,8 @@ const C::Row kCensus[] = {
     {"row: swap", C::Page::matrix, 1, nullptr, [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (1)); }},
     {"row: Ctrl-copy", C::Page::matrix, 1,
      [] (C& c) { c.row (1).heldModifiers = [] { return juce::ModifierKeys (juce::ModifierKeys::ctrlModifier); }; },
-     [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (1)); }},
+     [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (1)); },
+     {}, false}, // the held Ctrl key is a hook of the row Undo's rebuild replaces
     {"row: a row dropped on itself", C::Page::matrix, 0, nullptr,
      [] (C& c) { c.pointer.drag (c.rowHeader (0), c.rowBody (0)); }},
     {"row: Remove Route", C::Page::matrix, 1, nullptr, [] (C& c) { c.pickOption (1, "Remove Route"); }},
@@ -700,23 +922,24 @@ const C::Row kCensus[] = {
     {"steps: double click resets", C::Page::arp, 1, [] (C& c) { c.dragUp (c.stepPoint (5, plotMiddle), 25.0f); },
      [] (C& c) { c.pointer.doubleClick (c.stepPoint (5, plotMiddle)); }},
     {"steps: RND", C::Page::arp, 1, nullptr,
-     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().randomizeButton)); }},
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().randomizeButton)); }, {}, false}, // random
     {"steps: CLR", C::Page::arp, 1, nullptr,
      [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().clearButton)); }},
     {"steps: HUM", C::Page::arp, 1, nullptr,
-     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().humanizeButton)); }},
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (c.stepMatrix().humanizeButton)); }, {}, false}, // random
     {"steps: a step selected", C::Page::arp, 0, nullptr,
      [] (C& c) { c.pointer.click (c.stepPoint (6, headerLaneMiddle)); }},
 
     // The FX rack.
     {"rack: bay click", C::Page::rack, 1, nullptr,
-     [] (C& c) { c.pointer.click (c.pointer.centreOf (*c.rack().bayCards[2])); }},
+     [] (C& c) { c.pointer.click (c.pointer.centreOf (*c.rack().bayCards[2])); }, {}, false}, // a new module's id is new
     {"rack: bay drop", C::Page::rack, 1, nullptr,
      [] (C& c)
      {
          auto& rack = c.rack();
          c.pointer.drag (c.pointer.centreOf (*rack.bayCards[3]), c.pointer.in (rack.chainViewport, {15.0f, 100.0f}));
-     }},
+     },
+     {}, false}, // a new module's id is new
     {"rack: X", C::Page::rack, 1, nullptr,
      [] (C& c) { c.pointer.click (c.pointer.centreOf (c.card (Zuzorudiv::Chorus).modulePanel->removeButton)); }},
     {"rack: reorder", C::Page::rack, 1, nullptr,
@@ -812,7 +1035,10 @@ const C::Row kCensus[] = {
          PluginEditorTestAccess::keysealService (*c.editor)->toggleWrite (nullptr);
          PluginEditorTestAccess::keysealService (*c.editor)->selectNoteFromUi (60);
      },
-     [] (C& c) { c.dragUp (c.pointer.centreOf (c.cutoffKnob()), -40.0f); }},
+     [] (C& c) { c.dragUp (c.pointer.centreOf (c.cutoffKnob()), -40.0f); },
+     // WRITE draws its lock marks on every knob, and Undo turns WRITE off: the drag made again
+     // moves the knob.
+     {}, false, false},
 
     // Source orbs: the ring's value is an LFO's rate or the envelopes' MSEG time scale.
     {"orb: LFO ring drag, free rate", C::Page::filter, 1, [] (C& c) { c.set ("LFO1_SYNC", 0.0f); },
@@ -832,7 +1058,23 @@ const C::Row kCensus[] = {
          PluginEditorTestAccess::keysealService (*c.editor)->toggleWrite (nullptr);
          PluginEditorTestAccess::keysealService (*c.editor)->selectNoteFromUi (60);
      },
-     [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (5)), 60.0f); }},
+     [] (C& c) { c.dragUp (c.ringPoint (c.filterOrb (5)), 60.0f); },
+     // The orb alone: WRITE draws lock marks on the knobs around it, and Undo turns it off.
+     [] (C& c) -> juce::Component& { return c.filterOrb (5); }, false},
+    // The source bars of the matrix and FX pages, each drawn whole: an orb of the same source
+    // elsewhere draws the same value.
+    {"orb: LFO ring drag on the matrix page", C::Page::matrix, 1, [] (C& c) { c.set ("LFO3_SYNC", 0.0f); },
+     [] (C& c) { c.dragUp (c.ringPoint (c.barOrb (3)), 50.0f); },
+     [] (C& c) -> juce::Component& { return *c.matrix().sourceBar; }},
+    {"orb: LFO wheel notch on the matrix page", C::Page::matrix, 1, [] (C& c) { c.set ("LFO4_SYNC", 1.0f); },
+     [] (C& c) { c.pointer.wheel (c.ringPoint (c.barOrb (4)), -1.0f); },
+     [] (C& c) -> juce::Component& { return *c.matrix().sourceBar; }},
+    {"orb: envelope ring drag on the FX page", C::Page::rack, 1, nullptr,
+     [] (C& c) { c.dragUp (c.ringPoint (c.rackBarOrb (7)), -40.0f); },
+     [] (C& c) -> juce::Component& { return *c.rack().sourceBar; }},
+    {"orb: envelope wheel notch on the FX page", C::Page::rack, 1, nullptr,
+     [] (C& c) { c.pointer.wheel (c.ringPoint (c.rackBarOrb (8)), 1.0f); },
+     [] (C& c) -> juce::Component& { return *c.rack().sourceBar; }},
     {"orb: a ring press without movement", C::Page::filter, 0, nullptr,
      [] (C& c) { c.pointer.click (c.ringPoint (c.filterOrb (1))); }},
 
@@ -846,7 +1088,10 @@ const C::Row kCensus[] = {
          c.set ("OSC1_WT_POSITION", 0.1f);
          c.rail().setPreview (0.6f);
      },
-     [] (C& c) { c.pointer.click (c.linkPoint()); }},
+     [] (C& c) { c.pointer.click (c.linkPoint()); },
+     // The switch is no part of the sound: Undo leaves it on, the marker at the restored
+     // position, and a click then switches it off.
+     {}, false, false},
     {"dedav: a rail drag with LINK WT off", C::Page::forge, 0, [] (C& c) { c.linkRail (false); },
      [] (C& c) { c.pointer.drag (c.railPoint (0.3f), c.railPoint (0.7f)); }},
 
@@ -893,7 +1138,10 @@ const C::Row kCensus[] = {
 
     // The envelope editor.
     {"envelope: an MSEG point drag", C::Page::envelopes, 1, [] (C& c) { c.set ("AMP_MODE_SWITCH", 1.0f); },
-     [] (C& c) { c.dragLastMsegPoint(); }},
+     [] (C& c) { c.dragLastMsegPoint(); },
+     // The dragged point stays selected; AnMsegPointDragKeepsItsShapeAndPlaceThroughUndoAndRedo
+     // follows where it is drawn.
+     {}, true, false},
 };
 
 TEST_F (UndoCensus, EveryEditIsOneStepThatUndoAndRedoRestoreExactly)
@@ -1053,6 +1301,199 @@ TEST_F (UndoCensus, AnMsegPointDragKeepsItsShapeAndPlaceThroughUndoAndRedo)
     EXPECT_EQ (juce::JSON::toString (juce::JSON::parse (storedAmpShape())), juce::JSON::toString (juce::JSON::parse (dragged)))
         << "the stored shape after Undo and Redo is the dragged one";
     EXPECT_NEAR (lastMsegPoint().x, draggedAt.x, 1.0f) << "drawn where the drag left it";
+}
+
+// A control drawing a value that a preset load or the host changed, as the editor shows it on
+// the page, draws it as an editor opened over that sound does. The host writes from a thread
+// of its own, as a host's automation or a MIDI controller does.
+TEST_F (UndoCensus, EveryControlDrawsWhatALoadOrTheHostSet)
+{
+    using Values = std::vector<std::pair<const char*, float>>; // native values
+    const auto hostSets = [] (Values values)
+    {
+        return [values] (C&)
+        {
+            auto written = std::make_shared<std::atomic<bool>> (false);
+            juce::Thread::launch ([values, written]
+                                  {
+                                      for (const auto& [id, value] : values)
+                                          parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (value));
+                                      written->store (true);
+                                  });
+            ASSERT_TRUE (orlune::test::pumpMessagesUntil ([written] { return written->load(); }));
+        };
+    };
+    const auto loads = [] (const char* preset)
+    {
+        return [preset] (C&)
+        {
+            auto entry = orlune::PresetStorage::loadMeta (
+                juce::File (ORLUNE_FACTORY_PRESETS_DIR).getChildFile (juce::String (preset) + ".orlpreset"));
+            entry.source = orlune::PresetSourceType::Factory;
+            juce::String error;
+            ASSERT_TRUE (processor->getPresetManager().tryLoadPreset (entry, orlune::ABSlot::A, &error)) << error;
+        };
+    };
+    using View = std::function<juce::Component& (C&)>;
+    const View header = [] (C& c) -> juce::Component& { return *PluginEditorTestAccess::headerPanel (*c.editor); };
+    const View macros = [] (C& c) -> juce::Component& { return *PluginEditorTestAccess::masterMacroOverlay (*c.editor); };
+    const View matrixBar = [] (C& c) -> juce::Component& { return *c.matrix().sourceBar; };
+    const View rackBar = [] (C& c) -> juce::Component& { return *c.rack().sourceBar; };
+    const View dock = [] (C& c) -> juce::Component& { return c.filterOrb (1); };
+    const View rail = [] (C& c) -> juce::Component& { return c.rail(); };
+    const View steps = [] (C& c) -> juce::Component& { return c.stepMatrix(); };
+    const View cutoff = [] (C& c) -> juce::Component& { return c.cutoffKnob(); };
+    const View envelope = [] (C& c) -> juce::Component& { return *PluginEditorTestAccess::synthPanel (*c.editor)->envelopePanels[0]; };
+    const View oscillator = [] (C& c) -> juce::Component& { return c.oscillator(); };
+    const View rows = [] (C& c) -> juce::Component& { return c.matrix().rowViewport; };
+
+    const View filterEnvelope = [] (C& c) -> juce::Component& { return *PluginEditorTestAccess::synthPanel (*c.editor)->envelopePanels[1]; };
+    const struct
+    {
+        const char* name;
+        Page page;
+        std::function<void (C&)> change;
+        View view;
+        std::function<void (C&)> prepare = {}; // shown before the change
+    } controls[] = {
+        {"the filter dock's LFO orb: a free rate", Page::filter, hostSets ({{"LFO1_SYNC", 0.0f}, {"LFO1_RATE", 6.0f}}), dock},
+        {"the matrix bar's LFO orbs: a division and a rate", Page::matrix,
+         hostSets ({{"LFO2_SYNC", 1.0f}, {"LFO2_RATE_SYNC", 3.0f}, {"LFO5_SYNC", 0.0f}, {"LFO5_RATE", 0.2f}}), matrixBar},
+        {"the FX bar's envelope orbs: the time scale", Page::rack, hostSets ({{"MSEG_TIME_SCALE", 3.5f}}), rackBar},
+        {"the Z rail's marker: OSC 1's table position", Page::forge, hostSets ({{"OSC1_WT_POSITION", 0.85f}}), rail},
+        {"a macro orb", Page::filter, hostSets ({{"MACRO2", 0.8f}}), macros},
+        {"a knob", Page::filter, hostSets ({{"FILTER1_CUTOFF", 3000.0f}}), cutoff},
+        {"the step matrix", Page::arp, hostSets ({{"ARP_STEP_3", 0.0f}, {"ARP_STEP_7", 0.0f}}), steps},
+        {"an envelope's mode", Page::synth, [hostSets] (C& c) { hostSets ({{"AMP_MODE_SWITCH", 1.0f - valueOf ("AMP_MODE_SWITCH")}}) (c); },
+         envelope},
+        {"an envelope's view lock after its MSEG ran as an LFO", Page::synth, hostSets ({{"FILTER_MODE_SWITCH", 0.0f}}),
+         filterEnvelope,
+         [] (C& c)
+         {
+             c.set ("FILTER_MODE_SWITCH", 1.0f);
+             c.set ("FILTER_MSEG_PLAY_MODE", 1.0f); // the view lock is held on while the MSEG runs as an LFO
+             c.frames();
+         }},
+        {"an oscillator", Page::synth, hostSets ({{"OSC1_SEMITONE", 7.0f}, {"OSC1_LEVEL", 0.3f}}), oscillator},
+        {"the header after a load", Page::filter, loads ("Acid Steps"), header},
+        {"the macro strip after a load", Page::filter, loads ("Aurora Dedav"), macros},
+        {"the matrix bar after a load", Page::matrix, loads ("Acid Steps"), matrixBar},
+        {"the filter dock after a load", Page::filter, loads ("Aurora Dedav"), dock},
+        {"the route rows after a load", Page::matrix, loads ("Acid Steps"), rows},
+        {"the step matrix after a load", Page::arp, loads ("Acid Steps"), steps},
+        {"the Z rail after a load", Page::forge, loads ("Aurora Dedav"), rail},
+        {"an envelope after a load", Page::synth, loads ("Aurora Dedav"), envelope},
+        {"an oscillator after a load", Page::synth, loads ("Aurora Dedav"), oscillator},
+    };
+    for (const auto& control : controls)
+    {
+        SCOPED_TRACE (control.name);
+        processor->setStateInformation (baseline.getData(), (int)baseline.getSize());
+        settle();
+        auto& matrixPage = *PluginEditorTestAccess::livingMatrixPanel (*editor);
+        matrixPage.pendingSlots.clear();
+        matrixPage.rebuildSynapsesFromState();
+        show (control.page);
+        settle();
+        if (control.prepare)
+            control.prepare (*this);
+        settle();
+        lastPictures.clear();
+        moving = {};
+        const auto before = picture (control.page, control.view (*this), "before");
+        const auto soundBefore = soundKey();
+
+        control.change (*this);
+        settle();
+        ASSERT_NE (soundKey(), soundBefore) << "the change changed the sound";
+        const auto shown = picture (control.page, control.view (*this), "shown", 400);
+        juce::MemoryBlock sound;
+        processor->getStateInformation (sound);
+
+        showEditor();
+        processor->setStateInformation (sound.getData(), (int)sound.getSize());
+        settle();
+        show (control.page);
+        settle();
+        const auto opened = picture (control.page, control.view (*this), "opened", 400);
+        auto differing = drawingDifference (opened, shown, "shown");
+        // What moves slowly in the opened editor has the time to show it moves; a stale value stays.
+        for (int look = 0; look < 5 && !differing.isEmpty(); ++look)
+            differing = drawingDifference (picture (control.page, control.view (*this), "opened", 200), shown, "shown");
+        EXPECT_TRUE (differing.isEmpty()) << "the control draws what an editor opened over the sound draws (it differs at "
+                                          << differing.toString() << ")";
+        if (!differing.isEmpty())
+        {
+            orlune::test::ui::writeToGallery (
+                before, (juce::String ("follows-") + control.name + "-before.png").replaceCharacters (" :/'", "__--"));
+            for (const auto& [phase, image] : lastPictures)
+                orlune::test::ui::writeToGallery (
+                    image, (juce::String ("follows-") + control.name + "-" + phase + ".png").replaceCharacters (" :/'", "__--"));
+        }
+    }
+}
+
+// An orb's ring drag that goes on while an Undo or a preset load comes (a key pressed, a MIDI
+// program change): the moves after it are one step, from the sound that came, recorded at the
+// release; before, each move made a step of its own and the first emptied the redo stack.
+TEST_F (UndoCensus, ADragGoingOnAcrossAnUndoOrALoadIsOneStepFromWhatCame)
+{
+    const juce::File acidSteps = juce::File (ORLUNE_FACTORY_PRESETS_DIR).getChildFile ("Acid Steps.orlpreset");
+    ASSERT_TRUE (acidSteps.existsAsFile());
+    const struct
+    {
+        const char* name;
+        std::function<void (UndoCensus&)> interrupt;
+    } interruptions[] = {
+        {"Undo", [] (C&) { processor->soundState().undoHistory().undo(); }},
+        {"a preset load",
+         [acidSteps] (C&)
+         {
+             auto entry = orlune::PresetStorage::loadMeta (acidSteps);
+             entry.source = orlune::PresetSourceType::Factory;
+             juce::String error;
+             ASSERT_TRUE (processor->getPresetManager().tryLoadPreset (entry, orlune::ABSlot::A, &error)) << error;
+         }},
+    };
+    for (const auto& interruption : interruptions)
+    {
+        SCOPED_TRACE (interruption.name);
+        processor->setStateInformation (baseline.getData(), (int)baseline.getSize());
+        settle();
+        emptyHistory();
+        setParameter ("LFO1_SYNC", 0.0f);
+        show (Page::filter);
+        settle();
+        setParameter ("FILTER1_CUTOFF", 900.0f);
+        dragUp (pointer.centreOf (cutoffKnob()), 30.0f); // a step for the Undo to take back
+        settle();
+        ASSERT_EQ (stepKeys().size(), 1u);
+
+        const auto from = ringPoint (filterOrb (1));
+        pointer.press (from);
+        pointer.moveHeld (from.translated (0.0f, -12.0f));
+        interruption.interrupt (*this);
+        settle();
+        frames();
+        const auto came = soundKey();
+        const auto stepsThen = stepKeys();
+        const auto rateThen = valueOf ("LFO1_RATE");
+        for (int move = 1; move <= 4; ++move)
+        {
+            pointer.moveHeld (from.translated (0.0f, -12.0f - 8.0f * (float)move));
+            settle();
+        }
+        EXPECT_EQ (stepKeys(), stepsThen) << "the moves record no step of their own";
+        pointer.release (from.translated (0.0f, -44.0f));
+        settle();
+        ASSERT_NE (valueOf ("LFO1_RATE"), rateThen) << "the drag went on";
+        const auto steps = stepKeys();
+        ASSERT_EQ (steps.size(), stepsThen.size() + 1) << "the rest of the drag is one step";
+        EXPECT_TRUE (std::equal (stepsThen.begin(), stepsThen.end(), steps.begin()));
+        processor->soundState().undoHistory().undo();
+        settle();
+        EXPECT_EQ (soundKey(), came) << "Undo takes back the rest of the drag, to the sound that came";
+    }
 }
 
 // A gesture on a knob, then an edit that is not a gesture: each Undo takes back one of them,

@@ -168,4 +168,45 @@ TEST (VelmiraPlainWords, NamesSourcesAndNotesReadAsWords)
     EXPECT_STREQ (plainOutcomeName (VelmiraUserOutcomeKind::HardSafetyFailure), "Stopped safely");
     EXPECT_STREQ (plainTransformTaskName (OrluneTransformTaskType::ParameterDelta), "Adjust the sound's settings");
 }
+
+// The names sounds take: a candidate's plain name as a preset name, and a Transform's base with
+// the change its prompt names, kept short and fit for a file name.
+TEST (VelmiraPlainWords, SoundsAreNamedAfterTheirCandidateOrTheirBaseAndTheChange)
+{
+    using namespace orlune::intent;
+    EXPECT_EQ (soundNameOf ("Safe Core: hall reverb pad"), "Safe Core hall reverb pad");
+    EXPECT_EQ (soundNameOf ("Polished Space: FX"), "Polished Space FX");
+    EXPECT_EQ (soundNameOf ("Generated Orlune Preset"), "Generated Orlune Preset");
+    EXPECT_EQ (soundNameOf ("Living Motion: 1/4 delay pluck"), "Living Motion 1-4 delay pluck")
+        << "no folder separator";
+
+    const auto longBase = juce::String ("Safe Core hall reverb pad, shorter release, brighter, more drive");
+    const struct
+    {
+        juce::String base;
+        const char* prompt;
+        juce::String named;
+    } transforms[]{
+        {"Safe Core hall reverb pad", "shorter release", "Safe Core hall reverb pad, shorter release"},
+        {"Vintage Mono", "Shorter release.", "Vintage Mono, shorter release"},
+        {"Vintage Mono", "  make it   brighter!! ", "Vintage Mono, brighter"},
+        {"Vintage Mono", "Please make the release longer please", "Vintage Mono, release longer"},
+        {"Vintage Mono", "can you just add some chorus?", "Vintage Mono, add some chorus"},
+        {"Vintage Mono", "FM growl on top", "Vintage Mono, FM growl on top"},
+        {"Vintage Mono", "make", "Vintage Mono, make"},
+        {"Vintage Mono", "1/8 delay", "Vintage Mono, 1-8 delay"},
+        {"", "darker", "Init, darker"},
+        {"INIT", "darker", "INIT, darker"},
+        {"Vintage Mono", "   ", "Vintage Mono"},
+        {"Vintage Mono", "a much much darker and slower sound with a very long tail indeed",
+         "Vintage Mono, a much much darker and slower sound with"},
+        {longBase, "wider", "Safe Core hall reverb pad, wider"},
+    };
+    for (const auto& row : transforms)
+    {
+        const auto named = transformedSoundName (row.base, row.prompt);
+        EXPECT_EQ (named, row.named) << row.base << " + " << row.prompt;
+        EXPECT_LE (named.length(), 64) << named;
+    }
+}
 } // namespace

@@ -48,13 +48,17 @@ TEST_F (OrluneDevIntentPanelUnmadeTest, APromptItCannotMakeGetsThePlainAnswerAnd
         {"snare", UnmadeRequest::drumsOnly, "No drums"},
         {"punchy drum-machine kick", UnmadeRequest::drumsOnly, "No drums"},
         {"808 clap", UnmadeRequest::drumsOnly, "No drums"},
+        {"bongos", UnmadeRequest::drumsOnly, "No drums"},
+        {"techno", UnmadeRequest::genreOnly, "Needs a sound"},
+        {"synthwave", UnmadeRequest::genreOnly, "Needs a sound"},
+        {"something for house", UnmadeRequest::genreOnly, "Needs a sound"},
     };
     for (const auto& c : cases)
         for (const int mode : {0, 2}) // Create and Library Seed
         {
             SCOPED_TRACE (juce::String (c.prompt) + " in mode " + juce::String (mode));
             generateInMode (c.prompt, mode);
-            const auto message = orlune::intent::unmadeRequestMessage (c.request);
+            const auto message = orlune::intent::unmadeRequestMessage (c.request, c.prompt);
             const auto& result = Access::lastResult (*panel);
             EXPECT_FALSE (result.passed);
             EXPECT_EQ (Access::candidateCount (*panel), 0);
@@ -73,9 +77,10 @@ TEST_F (OrluneDevIntentPanelUnmadeTest, APromptItCannotMakeGetsThePlainAnswerAnd
         }
 }
 
-TEST_F (OrluneDevIntentPanelUnmadeTest, ASoundBesideADrumAndTheSuggestedPromptsGenerate)
+TEST_F (OrluneDevIntentPanelUnmadeTest, ASoundBesideADrumOrAGenreAndTheSuggestedPromptsGenerate)
 {
-    for (const char* prompt : {"808 bass", "kick-drum-like pluck", "kick bass", "punchy bass", "warm pad", "ambient"})
+    for (const char* prompt : {"808 bass", "kick-drum-like pluck", "kick bass", "punchy bass", "warm pad", "ambient",
+                               "techno bass", "house stab"})
     {
         SCOPED_TRACE (prompt);
         generateInMode (prompt, 0);
@@ -95,11 +100,11 @@ TEST_F (OrluneDevIntentPanelUnmadeTest, GalleryOfTheAnswersInADarkAndALightTheme
         CustomLookAndFeel look;
         look.loadTheme (theme);
         panel->setLookAndFeel (&look);
-        juce::Image sheet (juce::Image::ARGB, 2 * 490 + 10, 290, true);
+        juce::Image sheet (juce::Image::ARGB, 3 * 490 + 10, 290, true);
         {
             juce::Graphics g (sheet);
             int shot = 0;
-            for (const char* prompt : {"asdfghjkl", "punchy drum-machine kick"})
+            for (const char* prompt : {"asdfghjkl", "punchy drum-machine kick", "techno"})
             {
                 generateInMode (prompt, 0);
                 const auto image = orlune::test::ui::paintToImage (*panel);

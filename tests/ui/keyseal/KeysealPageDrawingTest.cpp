@@ -1,5 +1,6 @@
 #include "ui/foundation/theme/ThemeRegistry.h"
 #include "ui/keyseal/KeysealPageFixture.h"
+#include "ui/support/ContrastCensus.h"
 #include "ui/support/FillRecorder.h"
 #include "ui/support/GlyphRecorder.h"
 
@@ -353,3 +354,34 @@ TEST_F (KeysealPageDrawing, GalleryOfThePageInTwoThemes)
     }
 }
 } // namespace
+
+// At the editor's default window the page is smaller than its design: its layout shrinks, its
+// type keeps its size, and every text of it, the inspector's and a status toast's too, reads at
+// 10 px or more, each drawn whole.
+TEST_F (KeysealPageDrawing, AtTheDefaultWindowEveryTextIsTenPixelsOrMore)
+{
+    editor->resized(); // the page where the editor lays it out
+    ASSERT_LT (page().computeLayout().scale, 1.0f) << page().getBounds().toString();
+    const auto expectReadable = [this] (int shot, const juce::StringArray& wanted)
+    {
+        SCOPED_TRACE ("shot " + juce::String (shot));
+        juce::Image picture;
+        const auto texts = orlune::test::ui::measureTexts (page(), &picture);
+        orlune::test::ui::writeToGallery (picture, "keyseal-default-window-" + juce::String (shot) + ".png");
+        juce::String all;
+        for (const auto& text : texts)
+        {
+            EXPECT_GE (text.height, 10.0f) << text.describe();
+            all << text.text << "|";
+        }
+        // The census leaves out the narrower blanks.
+        for (const auto& text : wanted)
+            EXPECT_TRUE (all.removeCharacters (" ").contains (text.removeCharacters (" "))) << text << " in " << all;
+    };
+
+    expectReadable (0, {"NOTE MAP", "0 / 16 LOCKS " + dot + " MIDI 60", "TARGET", "SELECTED LOCK", "NO LOCKS ON C4"});
+    lockFourKinds();
+    page().statusText = "LOCK ADDED";
+    page().statusIsError = false;
+    expectReadable (1, {"4 / 16 LOCKS " + dot + " MIDI 60", "LOCAL / EFFECTIVE", "LOCK ADDED"});
+}

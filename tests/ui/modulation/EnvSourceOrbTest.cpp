@@ -88,8 +88,8 @@ TEST_F (EnvSourceOrbTest, ResetWritesTheMiddleOfTheRange)
     EXPECT_EQ (orb->keysealGestureMode, EnvSourceOrb::plainWrites);
 }
 
-// All envelope orbs share the time scale: turning one moves it, orbs built later start
-// there, orbs already shown keep their ring until their own next gesture.
+// All envelope orbs share the time scale: turning one moves it, and every orb, shown already
+// or built later, draws it.
 TEST_F (EnvSourceOrbTest, TheTimeScaleIsSharedByEveryEnvelopeOrb)
 {
     auto amp = makeOrb (processor.get());
@@ -98,7 +98,7 @@ TEST_F (EnvSourceOrbTest, TheTimeScaleIsSharedByEveryEnvelopeOrb)
     ringDrag (*amp, -36.0f);
     EXPECT_NEAR (timeScalePosition(), before + 0.2f, 0.01f);
     EXPECT_NEAR (amp->value, timeScalePosition(), 1.0e-6f);
-    EXPECT_NEAR (filter->value, before, 1.0e-6f);
+    EXPECT_NEAR (filter->value, timeScalePosition(), 1.0e-6f) << "the other orb follows";
     EXPECT_NEAR (makeOrb (processor.get(), "MOD1", "MOD1_MODE_SWITCH")->value, timeScalePosition(), 1.0e-6f);
 }
 

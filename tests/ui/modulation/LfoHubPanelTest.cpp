@@ -44,14 +44,18 @@ protected:
         OpenEditorTestFixture::TearDown();
     }
 
-    // A hub on a showing window, in the editor's look.
-    std::unique_ptr<Hosted> make (LfoHubPanel::LayoutMode mode, juce::AudioProcessor* owner = nullptr)
+    // A hub on a showing window, in the editor's look; reading `values` from its first tick on
+    // (the processor's published ones, which a test before may have played, without).
+    std::unique_ptr<Hosted> make (LfoHubPanel::LayoutMode mode, juce::AudioProcessor* owner = nullptr,
+                                  const LfoLiveValues* values = nullptr)
     {
         auto hosted = std::make_unique<Hosted>();
         hosted->panel = std::make_unique<LfoHubPanel> (owner != nullptr ? *owner : *processor, *editor,
                                                        processor->getValueTreeState(), hosted->sliders,
                                                        hosted->comboBoxes, hosted->buttons, mode);
         hosted->panel->setLookAndFeel (PluginEditorTestAccess::lookAndFeel (*editor).get());
+        if (values != nullptr)
+            hosted->panel->setLiveValues (values);
         window.addAndMakeVisible (**hosted);
         return hosted;
     }
@@ -234,14 +238,13 @@ TEST_F (LfoHubPanelTest, TabPlatesFollowTheCurrentAndTheHoveredTab)
 // repaints its lamp's square, and nothing else, when a lamp's look steps, and nothing while they hold.
 TEST_F (LfoHubPanelTest, LampsFollowTheOutputsAndFadeOverTwentyEightTicks)
 {
-    auto hosted = make (LfoHubPanel::LayoutMode::FullPage);
+    orlune::test::ui::ScriptedLfoValues values;
+    auto hosted = make (LfoHubPanel::LayoutMode::FullPage, nullptr, &values);
     auto& hub = **hosted;
     hub.setBounds (0, 0, 601, 401);
     EXPECT_TRUE (hub.isTimerRunning());
     EXPECT_EQ (hub.getTimerInterval(), 33);
     hub.stopTimer(); // the test gives the ticks itself
-    orlune::test::ui::ScriptedLfoValues values;
-    hub.setLiveValues (&values);
 
     values.outputs[5] = -0.1f; // LFO 6, on the second page
     auto* areas = new orlune::test::ui::RepaintAreas (hub);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +169,69 @@ TEST_F (LfoSourceOrbTest, TheRingEditsTheDivisionWhileSyncedAndTheFreeRateOtherw
             EXPECT_EQ (divisionIndex(), divisionBefore);
         }
     }
+}
+
+// The ring draws the rate in force whoever sets it, and the next drag starts there: a change
+// from the message thread shows at once, one from another thread once the loop has run. A
+// drag in progress keeps following the pointer.
+TEST_F (LfoSourceOrbTest, TheRingFollowsTheRateInForceAndTheNextDragStartsThere)
+{
+    const auto freeRate = [] (float normalised) { return [normalised] { parameter ("LFO1_RATE").setValueNotifyingHost (normalised); }; };
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        float expected; // the ring after the change
+    } rows[] = {
+        {"the free rate", freeRate (0.7f), 0.7f},
+        {"sync switched on", [] { setParameter ("LFO1_SYNC", 1.0f); }, 6.0f * kDivisionStep},
+        {"the division while synced",
+         []
+         {
+             setParameter ("LFO1_SYNC", 1.0f);
+             setParameter ("LFO1_RATE_SYNC", 9.0f);
+         },
+         9.0f * kDivisionStep},
+        {"the free rate from another thread",
+         [freeRate]
+         {
+             auto written = std::make_shared<std::atomic<bool>> (false);
+             juce::Thread::launch ([write = freeRate (0.25f), written]
+                                   {
+                                       write();
+                                       written->store (true);
+                                   });
+             ASSERT_TRUE (orlune::test::pumpMessagesUntil ([written] { return written->load(); }));
+             ASSERT_TRUE (orlune::test::pumpPostedMessages());
+         },
+         0.25f},
+    };
+    const juce::Point<float> ring{20.0f, 5.0f}, up{20.0f, -31.0f}; // 36 px: a fifth of the range
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        resetLfoParameters();
+        auto orb = makeOrb();
+        row.change();
+        EXPECT_NEAR (orb->value, row.expected, 0.01f);
+
+        orb->mouseDown (orlune::test::ui::syntheticMouseEvent (*orb, ring, ring, left));
+        orb->mouseDrag (orlune::test::ui::syntheticMouseEvent (*orb, up, ring, left));
+        orb->mouseUp (orlune::test::ui::syntheticMouseEvent (*orb, up, ring, {}));
+        EXPECT_NEAR (orb->value, row.expected + 0.2f, 0.01f) << "the drag starts from the rate in force";
+    }
+
+    // A change under a drag in progress leaves the ring with the pointer.
+    resetLfoParameters();
+    auto orb = makeOrb();
+    const float start = orb->value;
+    orb->mouseDown (orlune::test::ui::syntheticMouseEvent (*orb, ring, ring, left));
+    setParameter ("LFO1_RATE", 20.0f);
+    EXPECT_EQ (orb->value, start);
+    orb->mouseDrag (orlune::test::ui::syntheticMouseEvent (*orb, up, ring, left));
+    EXPECT_NEAR (orb->value, start + 0.2f, 1.0e-4f);
+    orb->mouseUp (orlune::test::ui::syntheticMouseEvent (*orb, up, ring, {}));
 }
 
 TEST_F (LfoSourceOrbTest, TheMenuListsSyncDivisionsTheFreeRateAndShapes)

@@ -146,8 +146,8 @@ TEST_F (SourceOrbsGallery, LabelsAndCaptionsAreDrawnInRajdhani)
     }
 }
 
-// A caption of one letter is drawn at 10 px, of two at 9 px, of three or more at 8 px: the
-// same letter's ink shrinks with each.
+// A caption of one letter is drawn at 10 px, of two or more at 9 px: the same letter's ink
+// shrinks from the first to the second and no further.
 TEST_F (SourceOrbsGallery, CaptionsShrinkWithTheirLength)
 {
     auto& tree = processor->getValueTreeState();
@@ -179,8 +179,9 @@ TEST_F (SourceOrbsGallery, CaptionsShrinkWithTheirLength)
         ASSERT_GE (top, 0) << captions[i];
         inkHeights[(size_t)i] = bottom - top + 1;
     }
-    // 10, 9 and 8 px at 4 times: about 4 pixels of ink between each.
+    // 10 and 9 px at 4 times, about 4 pixels of ink between them; a longer caption stays at 9 px,
+    // under which the face closes up.
     EXPECT_GE (inkHeights[0] - inkHeights[1], 2) << inkHeights[0] << " " << inkHeights[1];
-    EXPECT_GE (inkHeights[1] - inkHeights[2], 2) << inkHeights[1] << " " << inkHeights[2];
+    EXPECT_EQ (inkHeights[1], inkHeights[2]);
 }
 } // namespace orlune::test::orbgallery

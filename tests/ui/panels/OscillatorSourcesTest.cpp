@@ -21,6 +21,10 @@
 #include "ui/panels/OscillatorPanel.h"
 #include "ui/panels/WavetableChoiceMenus.h"
 #include "ui/sample/SampleHexWaveformComponent.h"
+#include "ui/support/ForgePanelTestAccess.h"
+#include "ui/forge/ForgePanel.h"
+#include "dsp/generators/OrluneForgePreset.h"
+#include "processor/state/StateTestSupport.h"
 #include "ui/support/FakeUrlOpener.h"
 #include "ui/support/MenuDescription.h"
 #include "ui/support/OscillatorPanelTestAccess.h"
@@ -253,16 +257,25 @@ TEST (OscillatorSourcesMenus, RecipeBoxListsTheLibraryAndKeepsAMissingRecipeVisi
         const char* stored;
         std::vector<std::string> items;
         int selected;
+        const char* live = "";
     };
     for (const auto& c : {RecipeCase{{}, "Foo.orluneforge", {"999 - Empty Library - (disabled)"}, 999},
                           RecipeCase{library, "", {"1 Alpha", "2 Beta"}, 0},
                           RecipeCase{library, "Beta.orluneforge", {"1 Alpha", "2 Beta"}, 2},
                           RecipeCase{library, "beta.orluneforge", {"1 Alpha", "2 Beta", "---", "998 Missing: beta (disabled)"}, 998},
                           RecipeCase{library, "Foo.ORLUNEFORGE", {"1 Alpha", "2 Beta", "---", "998 Missing: Foo (disabled)"}, 998},
-                          RecipeCase{library, "Foo", {"1 Alpha", "2 Beta", "---", "998 Missing: Foo (disabled)"}, 998}})
+                          RecipeCase{library, "Foo", {"1 Alpha", "2 Beta", "---", "998 Missing: Foo (disabled)"}, 998},
+                          // A design sent from the Dedav page plays, and no recipe of the box does.
+                          RecipeCase{{}, "", {"999 - Empty Library - (disabled)", "---", "997 Live: Glass Sweep (disabled)"},
+                                     997, "Glass Sweep"},
+                          RecipeCase{library, "", {"1 Alpha", "2 Beta", "---", "997 Live: Glass Sweep (disabled)"}, 997,
+                                     "Glass Sweep"},
+                          // The recipe the box loaded plays: it is the one named.
+                          RecipeCase{library, "Beta.orluneforge", {"1 Alpha", "2 Beta"}, 2, "Beta"},
+                          RecipeCase{{}, "Foo.orluneforge", {"999 - Empty Library - (disabled)"}, 999, "Foo"}})
     {
-        SCOPED_TRACE (c.stored);
-        orlune::ui::fillRecipeSelector (box, c.files, c.stored);
+        SCOPED_TRACE (juce::String (c.stored) + ", live " + c.live);
+        orlune::ui::fillRecipeSelector (box, c.files, c.stored, c.live);
         EXPECT_EQ (oscSourcesTree (*box.getRootMenu()), c.items);
         EXPECT_EQ (box.getSelectedId(), c.selected);
     }
@@ -413,6 +426,72 @@ TEST_F (OscillatorSourcesTest, RecipeChoiceLoadsTheNthFileAndWritesItsNameOnlyOn
     for (int id : {3, 998})
         box.setSelectedId (id, juce::sendNotificationSync);
     EXPECT_EQ (uiState().getProperty ("lastForgePresetFile_Osc1").toString(), "Good.orluneforge");
+}
+
+// The Dedav page sends a design to oscillator 1 and says "Applied" while the sent table plays:
+// the oscillator's recipe box said "- Empty Library -" (or went on naming the recipe it had
+// loaded). It names the live design, and an undo of the send brings the recipe back.
+TEST_F (OscillatorSourcesTest, TheRecipeBoxNamesTheDesignTheDedavPageSent)
+{
+    const auto folder = orlune::OrluneDataPaths::getUserLibraryDir().getChildFile ("Dedav");
+    const juce::ScopeGuard cleanup {[folder]
+                                    {
+                                        folder.deleteRecursively();
+                                        processor->scanUserLibraries();
+                                    }};
+    auto& box = OscillatorPanelTestAccess::forgeRecipeSelector (panel (0));
+    auto& forge = *PluginEditorTestAccess::forgePanel (*editor);
+    ForgePanelTestAccess::osc2TargetButton (forge).setToggleState (false, juce::dontSendNotification);
+    OscillatorPanelTestAccess::forgeToggle (panel (0)).triggerClick();
+    settle();
+    ASSERT_EQ (valueOf ("osc1_forge_mode"), 1.0f);
+
+    const auto sendDesign = [&] (const juce::String& name)
+    {
+        ForgePanelTestAccess::presetNameEditor (forge).setText (name, false);
+        ForgePanelTestAccess::sendToLiveOscillator (forge);
+        ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return ForgePanelTestAccess::sendState (forge) == 2; }));
+        settle();
+        EXPECT_EQ (ForgePanelTestAccess::sendStatusLabel (forge).getText(), "Applied");
+    };
+
+    for (const bool libraryHoldsARecipe : {false, true})
+    {
+        SCOPED_TRACE (libraryHoldsARecipe ? "after a recipe of the library" : "with an empty library");
+        folder.deleteRecursively();
+        if (libraryHoldsARecipe)
+        {
+            ORLUNE::OrluneForgePreset recipe;
+            recipe.presetName = "Good";
+            orlune::test::writeText (folder.getChildFile ("Good.orluneforge"), juce::JSON::toString (recipe.toVar()));
+        }
+        processor->scanUserLibraries();
+        settle();
+        if (libraryHoldsARecipe)
+        {
+            box.setSelectedId (1, juce::sendNotificationSync);
+            settle();
+            ASSERT_EQ (box.getText(), "Good");
+        }
+
+        emptyHistory();
+        ASSERT_NO_FATAL_FAILURE (sendDesign ("Glass Sweep"));
+        EXPECT_EQ (box.getSelectedId(), orlune::ui::liveDesignItemId);
+        EXPECT_EQ (box.getText(), "Live: Glass Sweep");
+        EXPECT_FALSE (box.isItemEnabled (orlune::ui::liveDesignItemId));
+        EXPECT_EQ (box.getNumItems(), 2) << "\"Good\" or \"- Empty Library -\", then the live design";
+        orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (panel (0)),
+                                          juce::String ("OscillatorRecipeBoxLiveDesign_") + (libraryHoldsARecipe ? "library" : "empty")
+                                              + ".png");
+
+        if (libraryHoldsARecipe)
+        {
+            processor->soundState().undoHistory().undo();
+            ASSERT_TRUE (orlune::test::waitForStateLoadClear (*processor));
+            settle();
+            EXPECT_EQ (box.getText(), "Good") << "the step back names the recipe that plays again";
+        }
+    }
 }
 
 TEST_F (OscillatorSourcesTest, UserWavetableIsRegisteredOnceAndSwitchesVaToWtInOneUndoStep)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace
@@ -253,7 +254,11 @@ TEST (PresetBrowserOverlay, TheHeartWritesTheSidecarOfExactlyThatFile)
     EXPECT_FALSE (rig.manager->getCurrentPreset().favorite);
     EXPECT_EQ (rig.manager->getCurrentPreset().stateFile, lowerCopy.stateFile);
 
-    // An Installed row: nothing at all. A file that cannot be written: no mark, still a refresh.
+    // An Installed row: nothing at all. A file that cannot be written: no mark, still a
+    // refresh, and the user is told why.
+    std::vector<juce::String> boxes;
+    browser.showResultBox = [&boxes] (const juce::MessageBoxOptions& options)
+    { boxes.push_back (options.getTitle() + ": " + options.getMessage()); };
     auto installed = *upper;
     installed.source = orlune::PresetSourceType::Installed;
     auto missing = *upper;
@@ -266,6 +271,8 @@ TEST (PresetBrowserOverlay, TheHeartWritesTheSidecarOfExactlyThatFile)
     EXPECT_TRUE (browserRefreshed (browser));
     EXPECT_FALSE (orlune::PresetStorage::loadMeta (upper->stateFile).favorite);
     EXPECT_FALSE (missing.metaFile.exists());
+    EXPECT_EQ (boxes, std::vector<juce::String> { "Change Not Saved: The change to 'Pad' could not be kept.\n"
+                                                  "The preset file is missing. It may have been moved or deleted." });
 }
 
 TEST (PresetBrowserOverlay, TheShadowIsDrawnOnceForASizeAndAFadingBrowserCanBeDeleted)
@@ -301,4 +308,74 @@ TEST (PresetBrowserOverlay, TheShadowIsDrawnOnceForASizeAndAFadingBrowserCanBeDe
     rig.browser.reset();
     orlune::test::pumpMessagesFor (50);
     EXPECT_FALSE (hidden);
+}
+
+// The browser opens on the preset that plays: after ">" stepped on while it was closed, that
+// row is selected and the details show it, so LOAD loads what plays; a preset the list does
+// not show brings up the list of its source; after the init patch no row is selected and the
+// details are empty.
+TEST (PresetBrowserOverlay, OpensWithThePresetThatPlaysSelected)
+{
+    BrowserRig rig ({ "FactoryPresets/Alpha.orlpreset", "FactoryPresets/Bravo.orlpreset",
+                      "FactoryPresets/Charlie.orlpreset", "Presets/Mine.orlpreset" });
+    auto& browser = *rig.browser;
+    auto& list = browser.presetList.listBox;
+    browser.sourceTree.onSourceSelected (orlune::PresetSourceType::Factory, "FactoryCore");
+    rig.open();
+    list.selectRow (0);
+    browser.presetList.onPresetActivated (browser.presetList.results.at (0));
+    ASSERT_EQ (rig.manager->getCurrentPreset().name, "Alpha");
+    ASSERT_EQ (browser.detailsPane.preset.name, "Alpha");
+    browser.hide();
+    finishBrowserFade (browser);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> whileClosed;
+        const char* selected; // nullptr: no row
+        orlune::PresetSourceType shown = orlune::PresetSourceType::Factory;
+    };
+    const Case cases[] = {
+        { "> on the header", [&] { rig.manager->loadNextPreset(); }, "Bravo" },
+        { "< on the header", [&] { rig.manager->loadPreviousPreset(); }, "Alpha" },
+        { "the same preset again", [] {}, "Alpha" },
+        { "the header's library menu", [&] { ASSERT_TRUE (rig.manager->tryLoadPreset (*rig.entry ("Charlie"), orlune::ABSlot::A, nullptr)); }, "Charlie" },
+        { "a search that hides it",
+          [&]
+          {
+              rig.open();
+              browser.topBar.onSearchTextChanged ("charlie");
+              browser.hide();
+              finishBrowserFade (browser);
+              rig.manager->loadNextPreset();
+          },
+          "Alpha" },
+        { "a preset of another source", [&] { ASSERT_TRUE (rig.manager->tryLoadPreset (*rig.entry ("Mine"), orlune::ABSlot::A, nullptr)); },
+          "Mine", orlune::PresetSourceType::User },
+        { "Initialize Preset", [&] { rig.manager->loadInitPreset(); }, nullptr, orlune::PresetSourceType::User },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.whileClosed();
+        rig.open();
+        EXPECT_EQ (browser.currentQuery.source, c.shown);
+        if (c.selected == nullptr)
+        {
+            EXPECT_EQ (list.getNumSelectedRows(), 0);
+            EXPECT_FALSE (browser.detailsPane.hasValidPreset());
+        }
+        else
+        {
+            ASSERT_EQ (list.getNumSelectedRows(), 1);
+            EXPECT_EQ (browser.presetList.results.at ((size_t) list.getSelectedRow()).name, c.selected);
+            EXPECT_EQ (browser.detailsPane.preset.name, c.selected);
+            // LOAD loads what the details show: the preset that plays.
+            browser.detailsPane.buttonClicked (&browser.detailsPane.loadButton);
+            EXPECT_EQ (rig.manager->getCurrentPreset().name, c.selected);
+        }
+        browser.hide();
+        finishBrowserFade (browser);
+    }
 }

@@ -5,6 +5,7 @@
 #include "ui/keyseal/KeysealInteractionService.h"
 #include "ui/sample/SampleOverviewStrip.h"
 #include "ui/sample/SampleWaveformEditor.h"
+#include "ui/support/ContrastCensus.h"
 #include "ui/support/PluginEditorTestAccess.h"
 #include "ui/support/RecordingGestureAdapter.h"
 #include "ui/support/SyntheticMouseEvent.h"
@@ -471,5 +472,53 @@ TEST_F (SampleWaveformEditorTest, MarkerReadoutsStayInsideTheSampleEditor)
         editor.mouseUp (syntheticMouseEvent (editor, press, press, {}));
     }
     window.removeAllChildren();
+}
+// Each time of the ruler shows whole inside the well (x 10 .. 410) and clear of the marker tabs,
+// wherever the markers stand: at the well's ends, on a tick, or two beside the same tick.
+TEST_F (SampleWaveformEditorTest, EveryRulerTimeShowsWholeInsideTheWellClearOfTheMarkerTabs)
+{
+    struct Case
+    {
+        const char* name;
+        float s, e, ls, le;
+    };
+    const Case cases[] = {
+        {"every marker at an end", 0.0f, 1.0f, 0.0f, 1.0f},
+        {"markers on the inner ticks", 0.25f, 0.75f, 0.5f, 0.75f},
+        {"the range in the middle, the loop across it", 0.4f, 0.6f, 0.2f, 0.8f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setMarkers (c.s, c.e, c.ls, c.le);
+        juce::StringArray times;
+        std::vector<juce::Rectangle<int>> timeAreas, tabs;
+        // The shading outside the range lies over the times there: they count too.
+        auto census = orlune::test::ui::takeCensus (editor);
+        auto texts = census.shown;
+        texts.insert (texts.end(), census.hidden.begin(), census.hidden.end());
+        std::sort (texts.begin(), texts.end(),
+                   [] (const auto& a, const auto& b) { return a.area.getX() < b.area.getX(); });
+        for (const auto& text : texts)
+        {
+            if (text.text.length() == 1 && juce::String ("SELR").contains (text.text)) // a tab's letter, centred on it
+                tabs.push_back (text.area.withSizeKeepingCentre (18, 16));
+            else if (text.text.endsWith ("s"))
+            {
+                times.add (text.text);
+                timeAreas.push_back (text.area);
+            }
+        }
+        EXPECT_GE (tabs.size(), 4u);
+        EXPECT_EQ (times.joinIntoString (" "), "0.00s 0.25s 0.50s 0.75s 1.00s");
+        for (size_t i = 0; i < timeAreas.size(); ++i)
+        {
+            SCOPED_TRACE (times[(int)i] + " @ " + timeAreas[i].toString());
+            EXPECT_GE (timeAreas[i].getX(), 10);
+            EXPECT_LE (timeAreas[i].getRight(), 410);
+            for (const auto& tab : tabs)
+                EXPECT_FALSE (timeAreas[i].intersects (tab)) << "under the tab at " << tab.toString();
+        }
+    }
 }
 } // namespace sample_waveform_editor_test

@@ -1,7 +1,5 @@
 #include "ui/support/HeadlessWindow.h"
 
-#include <gtest/gtest.h>
-
 namespace orlune::test::ui
 {
 namespace
@@ -79,25 +77,25 @@ private:
 };
 } // namespace
 
-namespace
+HeadlessWindow::~HeadlessWindow()
 {
-// The suites that may move the system pointer run one at a time (tests/ui/CMakeLists.txt): a
-// test of another suite moving it would disturb them.
-void expectPointerSuite()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (info == nullptr)
-        return;
-    const auto suites = juce::StringArray::fromTokens (ORLUNE_POINTER_SUITES, ":", {});
-    if (! suites.contains (info->test_suite_name()))
-        ADD_FAILURE() << "suite " << info->test_suite_name()
-                      << " moves the system pointer: add it to ORLUNE_POINTER_SUITES in tests/ui/CMakeLists.txt";
+    // A window that moved the pointer takes it away again, out of the window and to the
+    // screen's far corner: the framework remembers where the pointer last was, and the window
+    // of a test after this one, whose first move went to that place, would see no move.
+    if (auto* peer = getPeer(); peer != nullptr && movedThePointer)
+    {
+        const auto corner = juce::Desktop::getInstance().getDisplays().getTotalBounds (true).getBottomRight() - juce::Point<int> (1, 1);
+        juce::Desktop::setMousePosition (corner);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, getLocalPoint (nullptr, corner).toFloat(),
+                                juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    }
+    removeFromDesktop();
 }
-} // namespace
 
 void HeadlessWindow::movePointerTo (juce::Point<float> position)
 {
-    expectPointerSuite();
+    movedThePointer = true;
     // Hover tests ask where the system pointer is, so it moves there too.
     juce::Desktop::setMousePosition (localPointToGlobal (position).roundToInt());
     if (auto* peer = getPeer())
@@ -108,7 +106,7 @@ void HeadlessWindow::movePointerTo (juce::Point<float> position)
 
 void HeadlessWindow::clickAt (juce::Point<float> position)
 {
-    expectPointerSuite();
+    movedThePointer = true;
     juce::Desktop::setMousePosition (localPointToGlobal (position).roundToInt());
     auto* peer = getPeer();
     if (peer == nullptr)

@@ -13,7 +13,7 @@ namespace orlune::test::ui
 class HeadlessWindow : public juce::Component
 {
 public:
-    ~HeadlessWindow() override { removeFromDesktop(); }
+    ~HeadlessWindow() override;
 
     // Moves the pointer to `position` (window coordinates) with no button held.
     void movePointerTo (juce::Point<float> position);
@@ -38,6 +38,7 @@ protected:
     juce::ComponentPeer* createNewPeer (int windowStyle, void* nativeWindowToAttachTo) override;
 
 private:
+    bool movedThePointer = false;
     int repaintRequests = 0;
     juce::RectangleList<int> repaintedArea;
     std::optional<juce::BorderSize<int>> frame;

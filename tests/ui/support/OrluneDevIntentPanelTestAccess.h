@@ -93,6 +93,7 @@ struct OrluneDevIntentPanelTestAccess
     static decltype (auto) candidateAxis (const Panel& p, int index) { return p.candidateAxis (index); }
     static decltype (auto) candidateLongLabel (const Panel& p, int index) { return p.candidateLongLabel (index); }
     static decltype (auto) candidateShortLabel (const Panel& p, int index) { return p.candidateShortLabel (index); }
+    static decltype (auto) candidateSoundName (const Panel& p, int index) { return p.candidateSoundName (index); }
     static decltype (auto) candidateTooltip (const Panel& p, int index) { return p.candidateTooltip (index); }
     static decltype (auto) clearAcceptedDeltaCapture (Panel& p) { return p.clearAcceptedDeltaCapture(); }
     static decltype (auto) compactVelmiraBaseLabel (const Panel& p) { return p.compactVelmiraBaseLabel(); }

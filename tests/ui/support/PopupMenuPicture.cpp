@@ -1,8 +1,11 @@
 #include "ui/support/PopupMenuPicture.h"
 
+#include <utility>
+
 namespace orlune::test::ui
 {
-PopupMenuPicture::PopupMenuPicture (const juce::PopupMenu& menu, int width, juce::LookAndFeel* lookToUse)
+PopupMenuPicture::PopupMenuPicture (const juce::PopupMenu& menu, int width, juce::LookAndFeel* lookToUse,
+                                    bool withHighlights)
 {
     setLookAndFeel (lookToUse);
     auto& look = getLookAndFeel();
@@ -19,6 +22,15 @@ PopupMenuPicture::PopupMenuPicture (const juce::PopupMenu& menu, int width, juce
         y += idealHeight;
     }
     setSize (width, y + border);
+
+    if (!withHighlights)
+        return;
+    const auto choosable = [] (const Row& row)
+    { return row.item.isEnabled && !row.item.isSeparator && !row.item.isSectionHeader; };
+    bool hovered = false;
+    for (auto& row : rows)
+        if (choosable (row) && (row.item.isTicked || !std::exchange (hovered, true)))
+            row.highlighted = true;
 }
 
 juce::Rectangle<int> PopupMenuPicture::rowArea (const juce::String& text) const
@@ -56,7 +68,7 @@ void PopupMenuPicture::paint (juce::Graphics& g)
         if (row.item.isSectionHeader)
             look.drawPopupMenuSectionHeaderWithOptions (g, row.area, row.item.text, options);
         else
-            look.drawPopupMenuItemWithOptions (g, row.area, false, row.item, options);
+            look.drawPopupMenuItemWithOptions (g, row.area, row.highlighted, row.item, options);
     }
 }
 } // namespace orlune::test::ui

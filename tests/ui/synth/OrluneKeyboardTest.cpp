@@ -55,8 +55,8 @@ TEST_F (KeyboardTest, LaysOutSixtyOneKeysAndTheControlColumnAtTheEditorSize)
     EXPECT_FLOAT_EQ (keyboard->keys.front().bounds.getX(), 60.0f);
     EXPECT_NEAR (keyboard->keys.back().bounds.getRight(), 1060.0f, 1e-3f);
 
-    EXPECT_EQ (keyboard->glideLabelArea, juce::Rectangle<float> (4, 8, 52, 8));
-    EXPECT_EQ (keyboard->glideSlider.getBounds(), juce::Rectangle<int> (20, 16, 20, 20));
+    EXPECT_EQ (keyboard->glideLabelArea, juce::Rectangle<float> (4, 8, 52, 10));
+    EXPECT_EQ (keyboard->glideSlider.getBounds(), juce::Rectangle<int> (20, 17, 20, 20));
     EXPECT_EQ (keyboard->pitchStripArea, juce::Rectangle<float> (4, 39, 24, 65));
     EXPECT_EQ (keyboard->modStripArea, juce::Rectangle<float> (32, 39, 24, 65));
 

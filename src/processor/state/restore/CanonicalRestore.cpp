@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "core/ShallowParsing.h"
+#include "core/StateParams.h"
 #include "keyseal/Controller.h"
 #include "presets/HistoricalGrainMigration.h"
 #include "processor/forge/ForgeTables.h"
@@ -56,17 +57,6 @@ bool containsAnyLaneMarker (const juce::XmlElement& element)
         if (xmlContainsParameterId (element, id))
             return true;
     return false;
-}
-
-// A parameter whose stored value is not a finite number (a damaged file's "nan" or "inf")
-// loses that value, so the parameter tree gives it its default instead.
-void dropNonFiniteParameterValues (juce::ValueTree& state)
-{
-    static const juce::Identifier valueProperty ("value");
-    for (auto child : state)
-        if (child.hasType ("PARAM") && child.hasProperty (valueProperty) &&
-            !std::isfinite ((double)child.getProperty (valueProperty)))
-            child.removeProperty (valueProperty, nullptr);
 }
 } // namespace
 
@@ -196,7 +186,7 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     // 6. States saved before the grain parameters existed get them at their defaults, and so
     //    does a parameter whose stored value is not a finite number.
     ORLUNE::Granular::migrateHistoricalStateInPlace (tree);
-    dropNonFiniteParameterValues (tree);
+    orlune::dropNonFiniteParameterValues (tree);
     // 7. Every EQ lane parameter and route EQ destination gets an acceptable value here,
     //    before the tree reaches the parameter tree.
     orlune::state::normaliseRestoredOrluneEQValues (tree);

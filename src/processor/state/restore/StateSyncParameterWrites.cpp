@@ -19,6 +19,16 @@ void setRawValueSilently (juce::RangedAudioParameter& parameter, std::atomic<flo
     parameter.setValue (juce::jlimit (0.0f, 1.0f, parameter.convertTo0to1 (nativeValue)));
     raw.store (nativeValue);
 }
+
+// The native value to write: a stored value that is no finite number (a damaged file's "nan"
+// or "inf") gives the parameter's default, any other is limited to the range.
+float legalNativeValue (const juce::RangedAudioParameter& parameter, float nativeValue)
+{
+    if (!std::isfinite (nativeValue))
+        return parameter.convertFrom0to1 (parameter.getDefaultValue());
+    const auto& range = parameter.getNormalisableRange();
+    return juce::jlimit (range.start, range.end, nativeValue);
+}
 } // namespace
 
 void setDiscreteParameterByNativeValue (juce::AudioProcessorValueTreeState& parameters, const juce::String& id,
@@ -28,9 +38,7 @@ void setDiscreteParameterByNativeValue (juce::AudioProcessorValueTreeState& para
     if (parameter == nullptr)
         return;
 
-    const auto& range = parameter->getNormalisableRange();
-    const auto limited = juce::jlimit (range.start, range.end, nativeValue);
-    const auto normalised = juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (limited));
+    const auto normalised = juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (legalNativeValue (*parameter, nativeValue)));
     if (std::abs (normalised - parameter->getValue()) > 0.000001f)
         parameter->setValueNotifyingHost (normalised);
 }
@@ -43,8 +51,7 @@ void setParameterNativeValueForStateSync (juce::AudioProcessorValueTreeState& pa
     if (parameter == nullptr || raw == nullptr)
         return;
 
-    const auto& range = parameter->getNormalisableRange();
-    const auto limited = juce::jlimit (range.start, range.end, nativeValue);
+    const auto limited = legalNativeValue (*parameter, nativeValue);
 
     // The raw value goes first: the parameter tree reacts to the entry's new "value" only
     // when it differs from the raw value, and would then notify.

@@ -8,15 +8,16 @@ namespace orlune::state
 // tree helpers they use. Message thread only.
 
 // Limits `nativeValue` to the parameter's range and sets it with host notification, only
-// when the normalised value really changes (by more than 0.000001). An unknown ID does
-// nothing.
+// when the normalised value really changes (by more than 0.000001). A value that is no finite
+// number gives the parameter's default. An unknown ID does nothing.
 void setDiscreteParameterByNativeValue (juce::AudioProcessorValueTreeState& parameters, const juce::String& id,
                                         float nativeValue);
 
 // Limits `nativeValue` to the parameter's range and sets it silently: no host or listener
 // notification, no automation record. The parameter's value, its cached raw value (what
 // the audio block's parameter push reads) and the "value" of its "PARAM" entry in the
-// state all take the limited native value. An unknown ID does nothing.
+// state all take the limited native value; a value that is no finite number (a stored "nan"
+// or "inf") gives them the parameter's default. An unknown ID does nothing.
 void setParameterNativeValueForStateSync (juce::AudioProcessorValueTreeState& parameters, const juce::String& id,
                                           float nativeValue);
 

@@ -84,9 +84,10 @@ void MirewhelpAudioProcessor::applyHostRestoreHere (const void* data, int sizeIn
         return;
 
     // A host restore records no undo step of its own: a gesture that ended before it is
-    // committed against the sound it changed, and one still open is forgotten.
+    // committed against the sound it changed; what an edit still open did so far goes with the
+    // sound it replaces, and what it does after records a step of its own.
     sound.undoHistory().flushPendingCommit();
-    sound.undoHistory().discardOpenGestureBaseline();
+    sound.undoHistory().setAsideOpenEdits();
 
     applyCanonicalStateRestoreSubstep (data, sizeInBytes, token);
     finishStateAuthorityTransaction (token);

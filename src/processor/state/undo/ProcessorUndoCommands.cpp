@@ -21,9 +21,9 @@ void MirewhelpAudioProcessor::commitStagedUndoSnapshot (StagedUndoSnapshot&& sta
     sound.undoHistory().commitStaged (std::move (staged));
 }
 
-void MirewhelpAudioProcessor::discardOpenGestureUndoBaseline()
+void MirewhelpAudioProcessor::setAsideOpenUndoEdits()
 {
-    sound.undoHistory().discardOpenGestureBaseline();
+    sound.undoHistory().setAsideOpenEdits();
 }
 
 void MirewhelpAudioProcessor::beginNonParameterUndoTransaction (const juce::String& name)

@@ -66,6 +66,7 @@ void UndoHistory::resumeRecording()
 {
     if (recordingPauses > 0)
         --recordingPauses;
+    resumeHeldEdits();
 }
 
 void UndoHistory::trimUndoStack()
@@ -104,7 +105,12 @@ void UndoHistory::closeGestureBaseline()
 void UndoHistory::gestureChanged (bool gestureIsStarting)
 {
     if (isRecordingPaused())
+    {
+        // A held gesture that ends while a restore runs has nothing left to record.
+        if (!gestureIsStarting)
+            heldGesture = false;
         return;
+    }
 
     if (gestureIsStarting)
     {
@@ -155,6 +161,65 @@ void UndoHistory::discardOpenGestureBaseline()
     gestureBaseline = {};
 }
 
+void UndoHistory::closeOpenEditsForRestore (bool recordTheirWork)
+{
+    flushPendingCommit();
+    if (gestureBaselineOpen)
+    {
+        heldGesture = true;
+        if (recordTheirWork)
+        {
+            closeGestureBaseline();
+            flushPendingCommit();
+        }
+        else
+        {
+            discardOpenGestureBaseline();
+        }
+    }
+    if (nonParameterUndoActive)
+    {
+        heldLevels += nonParameterUndoDepth;
+        heldName = nonParameterUndoName;
+        if (recordTheirWork)
+            while (nonParameterUndoActive)
+                endNonParameter();
+        else
+            resetNonParameterBracket();
+    }
+}
+
+void UndoHistory::setAsideOpenEdits()
+{
+    closeOpenEditsForRestore (false);
+}
+
+void UndoHistory::resumeHeldEdits()
+{
+    if (isRecordingPaused() || (heldLevels == 0 && !heldGesture))
+        return;
+
+    // One picture of the sound now serves both baselines.
+    auto now = processor.captureUndoSnapshot();
+    if (heldGesture && !gestureBaselineOpen)
+    {
+        gestureBaseline = now;
+        gestureBaselineOpen = true;
+    }
+    heldGesture = false;
+    if (heldLevels > 0 && !nonParameterUndoActive)
+    {
+        openNonParameterBracket (heldName, std::move (now));
+        nonParameterUndoDepth = heldLevels;
+    }
+    else if (heldLevels > 0)
+    {
+        nonParameterUndoDepth += heldLevels;
+    }
+    heldLevels = 0;
+    heldName.clear();
+}
+
 void UndoHistory::resetNonParameterBracket()
 {
     nonParameterUndoActive = false;
@@ -166,9 +231,15 @@ void UndoHistory::resetNonParameterBracket()
 void UndoHistory::beginNonParameter (const juce::String& name)
 {
     if (isRecordingPaused())
+    {
+        // A level begun inside an edit a restore set aside is one of its levels.
+        if (heldLevels > 0)
+            ++heldLevels;
         return;
+    }
 
     flushPendingCommit();
+    resumeHeldEdits();
     if (nonParameterUndoActive)
     {
         ++nonParameterUndoDepth;
@@ -194,8 +265,8 @@ void UndoHistory::beginContinuingNonParameter (const juce::String& name, std::ui
 
     flushPendingCommit();
     const auto recordedSince = stackGeneration - sinceGeneration;
-    if (nonParameterUndoActive || sinceGeneration > stackGeneration || lastUndoRedoGeneration > sinceGeneration ||
-        recordedSince == 0 || recordedSince > undoStack.size())
+    if (nonParameterUndoActive || heldLevels > 0 || sinceGeneration > stackGeneration ||
+        lastUndoRedoGeneration > sinceGeneration || recordedSince == 0 || recordedSince > undoStack.size())
     {
         beginNonParameter (name);
         return;
@@ -215,11 +286,19 @@ void UndoHistory::endNonParameter()
 {
     if (isRecordingPaused())
     {
-        cancelNonParameter();
+        if (heldLevels > 0)
+            --heldLevels;
+        else
+            cancelNonParameter();
         return;
     }
     if (!nonParameterUndoActive)
+    {
+        // A set-aside level that ends before its edit was reopened.
+        if (heldLevels > 0 && --heldLevels == 0)
+            heldName.clear();
         return;
+    }
     if (nonParameterUndoDepth >= 2)
     {
         --nonParameterUndoDepth;
@@ -240,6 +319,8 @@ void UndoHistory::cancelNonParameter()
 {
     if (nonParameterUndoActive)
         resetNonParameterBracket();
+    heldLevels = 0;
+    heldName.clear();
 }
 
 void UndoHistory::clear()
@@ -280,21 +361,16 @@ void UndoHistory::runStep (bool isUndo)
     if (processor.isIntentPreviewActive())
         processor.acceptIntentPreviewOnMessageThread();
 
-    // Work in progress becomes a step of its own before it is undone.
-    flushPendingCommit();
-    if (gestureBaselineOpen)
-    {
-        closeGestureBaseline();
-        flushPendingCommit();
-    }
-    while (nonParameterUndoActive)
-        endNonParameter();
+    // Work in progress becomes a step of its own before it is undone; an edit still held goes
+    // on as a new one after the step.
+    closeOpenEditsForRestore (true);
     lastUndoRedoGeneration = ++stackGeneration;
 
     auto& source = isUndo ? undoStack : redoStack;
     if (source.empty())
     {
         processor.finishStateAuthorityTransaction (token);
+        resumeHeldEdits();
         return;
     }
 
@@ -337,5 +413,7 @@ void UndoHistory::runStep (bool isUndo)
 
     processor.finishStateAuthorityTransaction (token);
     undoRedoInProgress = false;
+    // At once when the restore left no notifications to handle, else once they are handled.
+    resumeHeldEdits();
 }
 } // namespace orlune::state

@@ -25,6 +25,12 @@ namespace orlune::state
 // staged step back to the sound before the preview, undo first accepts the preview, and
 // redo does nothing.
 //
+// An edit held open across a restore (a drag whose bracket or host gesture is still open when
+// an undo, a redo, a preset load or a host restore comes) stays one edit of its own: the
+// restore closes it, and what it does after the restore records one new step from the
+// restored sound when it ends. Undo and redo first record its work so far as a step; a load
+// leaves that work to the load's own step.
+//
 // Message thread only.
 class UndoHistory
 {
@@ -49,8 +55,13 @@ public:
     // Pushes a staged snapshot as one step unless it repeats the newest step.
     void commitStaged (StagedUndoSnapshot&& staged);
 
-    // Drops the baseline of a gesture in progress, so its end records nothing.
-    void discardOpenGestureBaseline();
+    // A restore is about to replace the sound: the open gesture's and brackets' baselines are
+    // dropped (their work so far belongs to the sound before the restore), and their callers'
+    // later edits record one step from the restored sound when they end.
+    void setAsideOpenEdits();
+    // Reopens the edits a restore set aside, from the sound now, once recording runs again (the
+    // processor calls it when a restore's notifications have been handled).
+    void resumeHeldEdits();
 
     // Live previews and their rollbacks record no step: while recording is paused (pauses
     // nest) gestures and brackets record nothing. Pausing first records the step of a gesture
@@ -126,6 +137,10 @@ private:
     class DeferredUndoCommitTimer;
 
     bool isRecordingPaused() const;
+    // Closes the open gesture and brackets for a restore, recording their work as a step or
+    // dropping it; their callers still hold them (heldLevels, heldGesture).
+    void closeOpenEditsForRestore (bool recordTheirWork);
+    void discardOpenGestureBaseline();
     void push (UndoSnapshot&& step);
     void openNonParameterBracket (const juce::String& name, UndoSnapshot&& baseline);
     void trimUndoStack();
@@ -143,6 +158,11 @@ private:
     int nonParameterUndoDepth = 0;
     UndoSnapshot nonParameterBaseline;
     juce::String nonParameterUndoName;
+    // Levels of brackets a restore closed whose callers have not ended them yet, and whether a
+    // host gesture a restore closed still runs: resumeHeldEdits reopens them.
+    int heldLevels = 0;
+    juce::String heldName;
+    bool heldGesture = false;
     std::atomic<bool> undoCommitPending{false};
     std::atomic<std::uint64_t> undoCommitGeneration{0};
     bool undoRedoInProgress = false;
@@ -159,8 +179,8 @@ private:
 // the history's other callers use directly). Message thread only.
 //
 // captureUndoSnapshot: A snapshot of the current sound: canonical blob and its MD5 key.
-// discardOpenGestureUndoBaseline: Drops the baseline of a parameter gesture in progress, so its
-//   end records no step.
+// setAsideOpenUndoEdits: Before a restore: the open gesture and brackets leave their work so far
+//   to the restore's step, and what their callers do after the restore records one new step.
 // beginNonParameterUndoTransaction: A bracket around an edit of state that is not a parameter
 //   (a Key Seal lock, an envelope shape, the FX chain): the outermost end records one step when
 //   the sound changed.

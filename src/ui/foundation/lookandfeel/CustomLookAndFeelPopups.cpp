@@ -62,7 +62,8 @@ void CustomLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
     {
         g.setColour (menu.popupHighlight);
         g.fillRoundedRectangle (r.toFloat(), 3.0f);
-        textColour = menu.popupHighlightedText;
+        textColour = OrluneUI::highlightedRowInk (menu.popupHighlightedText, menu.popupHighlight, menu.popupBackground,
+                                                  getPopupMenuFont());
     }
     if (!isActive)
         textColour = OrluneUI::inactiveRowInk (textColour);

@@ -5,6 +5,13 @@
 
 namespace OrluneUI
 {
+juce::Colour highlightedRowInk (juce::Colour ink, juce::Colour highlight, juce::Colour background,
+                                const juce::Font& font) noexcept
+{
+    const auto plate = background.withAlpha (1.0f).overlaidWith (highlight);
+    return inkReaching (ink, plate, inkContrastFor (font.getHeight(), font.isBold()));
+}
+
 void paintPopupMenuPanel (juce::Graphics& g, int width, int height, juce::Colour background, juce::Colour frame,
                           juce::Colour stripe)
 {

@@ -13,6 +13,13 @@ inline juce::Colour inactiveRowInk (juce::Colour activeInk) noexcept
     return activeInk.withMultipliedAlpha ((float)0x99 / 255.0f);
 }
 
+// The text of a highlighted row: `ink` as it is where it reads on the highlight laid over the
+// menu's (opaque) background, else moved just far enough away from that plate, as inkReaching
+// moves it for text in `font`. A theme's highlighted text colour is often its accent over a tint
+// of the same accent, which reads poorly on its own.
+juce::Colour highlightedRowInk (juce::Colour ink, juce::Colour highlight, juce::Colour background,
+                                const juce::Font& font) noexcept;
+
 // Fills width x height with the background, frames it with a 1 px line and paints a 2 px
 // stripe along the left edge.
 void paintPopupMenuPanel (juce::Graphics&, int width, int height, juce::Colour background, juce::Colour frame,

@@ -23,12 +23,15 @@ void AccentMenuLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Re
     }
 
     const bool highlighted = isActive && isHighlighted;
-    auto ink = findColour (highlighted ? juce::PopupMenu::highlightedTextColourId : juce::PopupMenu::textColourId);
+    const auto background = findColour (juce::PopupMenu::backgroundColourId);
+    const auto highlight = findColour (juce::PopupMenu::highlightedBackgroundColourId);
+    auto ink = highlighted ? OrluneUI::highlightedRowInk (findColour (juce::PopupMenu::highlightedTextColourId),
+                                                          highlight, background, getPopupMenuFont())
+                           : findColour (juce::PopupMenu::textColourId);
     if (!isActive)
         ink = OrluneUI::inactiveRowInk (ink);
     OrluneUI::paintAccentMenuRow (g, area, highlighted, isTicked, hasSubMenu, text,
-                                  {findColour (juce::PopupMenu::highlightedBackgroundColourId), ink,
-                                   materials.menu.accent, getPopupMenuFont(), ellipsisOnLongText});
+                                  {highlight, ink, materials.menu.accent, getPopupMenuFont(), ellipsisOnLongText});
 }
 
 void AccentMenuLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,

@@ -101,7 +101,7 @@ public:
         {
             g.setColour (colours.highlight);
             g.fillRoundedRectangle (r.toFloat(), 3.0f);
-            ink = colours.highlightedText;
+            ink = OrluneUI::highlightedRowInk (colours.highlightedText, colours.highlight, colours.background, rowFont);
         }
         else
         {

@@ -40,11 +40,11 @@ juce::Font fieldFont (float height)
 } // namespace
 
 ParallaxFieldVisualizer::ParallaxFieldVisualizer()
-    : chipCompact (fieldFont (7.6f))
+    : chipCompact (fieldFont (9.0f))
     , chipExpanded (fieldFont (9.0f))
     , cellCompact (fieldFont (7.0f))
     , cellExpanded (fieldFont (8.2f))
-    , headerFont (fieldFont (7.2f))
+    , headerFont (fieldFont (9.0f))
     , badgeFont (fieldFont (9.0f))
 {
     tracePath.preallocateSpace (3 * expandedTracePoints + 8);

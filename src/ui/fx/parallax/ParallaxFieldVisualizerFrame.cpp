@@ -5,6 +5,8 @@
 #include "ui/arp/ArpCorePainters.h"
 #include "ui/fx/parallax/ParallaxFieldPaint.h"
 
+#include <cmath>
+
 namespace Zuzorudiv
 {
 using namespace orlune::ui::parallax;
@@ -186,24 +188,33 @@ const juce::String& ParallaxFieldVisualizer::shownCorrelation()
     return correlationShown;
 }
 
+// The compact header: the centre lock at the left and the mix at the right, each as wide as its
+// text, and the field's word between them where it fits whole (a word cut to its first letter
+// says nothing).
 void ParallaxFieldVisualizer::drawCompactHeader (juce::Graphics& g, Rect row, const FieldPalette& p, bool light,
                                                  float a)
 {
     const float hx = row.getX() + 2.0f, hy = row.getY(), hh = row.getHeight();
     const float hw = juce::jmax (0.0f, row.getWidth() - 4.0f);
-    const int centre = juce::roundToInt (100.0f * finiteClamp01 (smoothed.centerLock));
-    const int mix = juce::roundToInt (100.0f * finiteClamp01 (smoothed.mix));
+    const auto& centreText =
+        numberText (centerChip, juce::roundToInt (100.0f * finiteClamp01 (smoothed.centerLock)), "CENTER ", "%");
+    const auto& mixText = numberText (mixChip, juce::roundToInt (100.0f * finiteClamp01 (smoothed.mix)), "MIX ", "%");
+    const auto& word = descriptorFor (smoothed);
+    const auto widthOf = [] (const juce::Font& font, const juce::String& text)
+    { return std::ceil (font.getStringWidthFloat (text)); };
     const auto& m = getActiveThemeMaterials();
     if (light)
     {
+        // A chip's text lies 8 px inside it at either side.
+        constexpr float padding = 18.0f, gap = 4.0f;
+        const float c1 = juce::jmin (hw, widthOf (chipCompact, centreText) + padding);
+        const float c2 = juce::jmin (hw - c1, widthOf (chipCompact, mixText) + padding);
         const auto top = m.display.screenTintTop, text = m.display.label;
-        const float c1 = juce::jmin (hw, 70.0f), rem = hw - c1, c2 = juce::jmin (rem, 70.0f);
-        drawGlassChip (g, {hx + 1.0f, hy, juce::jmax (0.0f, c1 - 2.0f), hh}, top, text,
-                       numberText (centerChip, centre, "CENTER ", "%"), a);
-        drawGlassChip (g, {hx + c1 + 4.0f, hy, juce::jmax (0.0f, rem - c2 - 8.0f), hh}, top, text,
-                       descriptorFor (smoothed), a);
-        drawGlassChip (g, {hx + hw - c2 + 1.0f, hy, juce::jmax (0.0f, c2 - 2.0f), hh}, top, text,
-                       numberText (mixChip, mix, "MIX ", "%"), a);
+        drawGlassChip (g, {hx + 1.0f, hy, juce::jmax (0.0f, c1 - 2.0f), hh}, top, text, centreText, a);
+        const float middle = hw - c1 - c2 - 2.0f * gap;
+        if (widthOf (chipCompact, word) + padding <= middle)
+            drawGlassChip (g, {hx + c1 + gap, hy, middle, hh}, top, text, word, a);
+        drawGlassChip (g, {hx + hw - c2 + 1.0f, hy, juce::jmax (0.0f, c2 - 2.0f), hh}, top, text, mixText, a);
         return;
     }
 
@@ -213,13 +224,16 @@ void ParallaxFieldVisualizer::drawCompactHeader (juce::Graphics& g, Rect row, co
         g.fillRect (hx, (float)juce::roundToInt (hy + hh - 1.0f), hw, 1.0f);
     }
     g.setFont (headerFont);
-    const float c1 = juce::jmin (hw, 68.0f), rem = hw - c1, c2 = juce::jmin (rem, 68.0f);
+    const float c1 = juce::jmin (hw, widthOf (headerFont, centreText) + 6.0f);
+    const float c2 = juce::jmin (hw - c1, widthOf (headerFont, mixText) + 14.0f);
     g.setColour (at (p.ink, 0.62f * a));
-    g.drawText (numberText (centerChip, centre, "CENTER ", "%"), Rect (hx, hy, c1, hh).toNearestInt(),
-                juce::Justification::centredLeft, false);
-    g.setColour (at (p.accent, 0.72f * a));
-    g.drawText (descriptorFor (smoothed), Rect (hx + c1, hy, juce::jmax (0.0f, rem - c2), hh).toNearestInt(),
-                juce::Justification::centred, false);
+    g.drawText (centreText, Rect (hx, hy, c1, hh).toNearestInt(), juce::Justification::centredLeft, false);
+    const float middle = hw - c1 - c2;
+    if (widthOf (headerFont, word) + 4.0f <= middle)
+    {
+        g.setColour (at (p.accent, 0.72f * a));
+        g.drawText (word, Rect (hx + c1, hy, middle, hh).toNearestInt(), juce::Justification::centred, false);
+    }
 
     const Rect pill (hx + hw - c2 + 2.0f, hy, juce::jmax (0.0f, c2 - 4.0f), hh);
     const float sm = finiteClamp01 (smoothed.mix);
@@ -230,7 +244,7 @@ void ParallaxFieldVisualizer::drawCompactHeader (juce::Graphics& g, Rect row, co
     g.setColour (at (p.accentAlt, (0.58f + 0.30f * sm) * a));
     g.drawRoundedRectangle (pill, 0.42f * hh, 1.0f);
     g.setColour (at (p.ink, 0.96f * a));
-    g.drawText (numberText (mixChip, mix, "MIX ", "%"), pill.toNearestInt(), juce::Justification::centred, false);
+    g.drawText (mixText, pill.toNearestInt(), juce::Justification::centred, false);
 }
 
 void ParallaxFieldVisualizer::drawGlassChip (juce::Graphics& g, Rect area, juce::Colour top, juce::Colour text,

@@ -87,24 +87,28 @@ TEST (CanonicalRestore, LowerCaseRootRestoresAndIsRetypedToTheStateType)
     EXPECT_EQ (processor.createCanonicalFullSoundBlob(), source.createCanonicalFullSoundBlob());
 }
 
-// A damaged file's stored value that is no number at all gives the parameter its default;
-// the rest of the sound still loads and nothing non-finite is saved again.
+// A damaged file's stored value that is no number at all, in every spelling JUCE reads as one,
+// gives the parameter its default (here in the middle of its range, so neither end passes for
+// it); the rest of the sound still loads and nothing non-finite is saved again.
 TEST (CanonicalRestore, NonFiniteStoredValuesFallBackToDefaults)
 {
-    for (const juce::String damaged : {"nan", "inf", "-inf"})
+    for (const juce::String damaged : {"nan", "NaN", " nan", "-nan", "nan(1)", "inf", "+inf", "INF", "Infinity", "-inf",
+                                       "1e999", "-1e999"})
     {
         SCOPED_TRACE (damaged.toStdString());
         MirewhelpAudioProcessor processor;
-        setParam (processor, "FILTER1_CUTOFF", 0.2f);
+        setParam (processor, "OSC1_FINE", 0.8f);
         auto state = stateWithParam (processor, "FILTER1_RESONANCE", 0.7f);
-        paramChild (state, "FILTER1_CUTOFF").setProperty ("value", damaged, nullptr);
+        paramChild (state, "OSC1_FINE").setProperty ("value", damaged, nullptr);
 
         ASSERT_TRUE (restoreInTransaction (processor, toBlob (state)));
 
-        auto* cutoff = processor.getValueTreeState().getParameter ("FILTER1_CUTOFF");
-        EXPECT_FLOAT_EQ (cutoff->getValue(), cutoff->getDefaultValue());
+        auto* fine = processor.getValueTreeState().getParameter ("OSC1_FINE");
+        ASSERT_FLOAT_EQ (fine->convertFrom0to1 (fine->getDefaultValue()), 0.0f);
+        EXPECT_FLOAT_EQ (fine->getValue(), fine->getDefaultValue());
+        EXPECT_FLOAT_EQ (rawValue (processor, "OSC1_FINE"), 0.0f);
         EXPECT_FLOAT_EQ (rawValue (processor, "FILTER1_RESONANCE"), 0.7f);
-        const double saved = paramChild (processor.createCanonicalFullSoundState(), "FILTER1_CUTOFF").getProperty ("value");
+        const double saved = paramChild (processor.createCanonicalFullSoundState(), "OSC1_FINE").getProperty ("value");
         EXPECT_TRUE (std::isfinite (saved));
     }
 }

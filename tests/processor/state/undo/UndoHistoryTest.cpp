@@ -425,3 +425,106 @@ TEST (UndoHistory, AClearForgetsEveryStepButNotTheEditInProgress)
     processor.endNonParameterUndoTransaction();
     EXPECT_EQ (keys (history.getUndoStack()), (std::vector<juce::String>{beforeGesture.key, beforeReset.key}));
 }
+
+// An edit held open (a drag's bracket, or a host gesture) when an undo, a redo or a host
+// restore comes: the transition closes it, and every move after it belongs to one new step
+// from the sound the transition left, recorded when the drag ends.
+TEST (UndoHistory, AnEditHeldAcrossAnUndoRedoOrRestoreGoesOnAsOneStep)
+{
+    enum class Held
+    {
+        bracket,
+        gesture
+    };
+    enum class Transition
+    {
+        undo,
+        redo,
+        hostRestore
+    };
+    const struct
+    {
+        const char* name;
+        Held held;
+        Transition transition;
+    } rows[] = {
+        {"a bracket across an undo", Held::bracket, Transition::undo},
+        {"a bracket across a redo", Held::bracket, Transition::redo},
+        {"a bracket across a host restore", Held::bracket, Transition::hostRestore},
+        {"a gesture across an undo", Held::gesture, Transition::undo},
+        {"a gesture across a redo", Held::gesture, Transition::redo},
+        {"a gesture across a host restore", Held::gesture, Transition::hostRestore},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        MirewhelpAudioProcessor processor;
+        auto& history = processor.soundState().undoHistory();
+        auto ownedClock = std::make_unique<ManualCommitClock>();
+        auto& clock = *ownedClock;
+        history.setDeferredCommitScheduler (std::move (ownedClock));
+        auto* parameter = processor.getValueTreeState().getParameter (knob);
+        const auto settle = [&]
+        {
+            EXPECT_TRUE (waitForStateLoadClear (processor));
+            EXPECT_TRUE (pumpPostedMessages());
+            clock.advanceTo (clock.now + 1000.0);
+        };
+
+        // Two steps behind the drag, the second undone for the redo to bring back.
+        editNonParameter (processor, "First", 1);
+        editNonParameter (processor, "Second", 2);
+        const auto restoredByHost = processor.createSessionStateBlobWithoutCoordinator();
+        if (row.transition == Transition::redo)
+        {
+            history.undo();
+            settle();
+        }
+
+        // The drag: its press, one move, then the transition.
+        if (row.held == Held::bracket)
+            processor.beginNonParameterUndoTransaction ("Drag");
+        else
+            parameter->beginChangeGesture();
+        const auto move = [&] (float value)
+        {
+            if (row.held == Held::bracket)
+            {
+                // A move of a drag writes inside an edit of its own, joined to the drag's.
+                const MirewhelpAudioProcessor::ScopedNonParameterUndoTransaction step (processor, "Move");
+                parameter->setValueNotifyingHost (value);
+            }
+            else
+            {
+                parameter->setValueNotifyingHost (value);
+            }
+        };
+        if (row.transition != Transition::redo) // work in progress would be a step that ends the redo
+            move (0.11f);
+        if (row.transition == Transition::undo)
+            history.undo();
+        else if (row.transition == Transition::redo)
+            history.redo();
+        else
+            hostRestore (processor, restoredByHost);
+        settle();
+        const auto afterTransition = processor.captureUndoSnapshot();
+        const auto stepsBefore = keys (history.getUndoStack());
+
+        for (const float value : {0.2f, 0.3f, 0.4f, 0.5f})
+            move (value);
+        EXPECT_EQ (keys (history.getUndoStack()), stepsBefore) << "the moves record no step of their own";
+        if (row.held == Held::bracket)
+            processor.endNonParameterUndoTransaction();
+        else
+            parameter->endChangeGesture();
+        settle();
+
+        auto expected = stepsBefore;
+        expected.push_back (afterTransition.key);
+        EXPECT_EQ (keys (history.getUndoStack()), expected) << "the rest of the drag is one step";
+        history.undo();
+        settle();
+        EXPECT_EQ (processor.captureUndoSnapshot().key, afterTransition.key) << "Undo takes back the rest of the drag";
+    }
+}

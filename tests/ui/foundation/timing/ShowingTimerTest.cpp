@@ -310,12 +310,22 @@ TEST (ShowingTimerTest, TimersOfAFrameOrLongerTickTogetherOnTheSharedFramesEachA
         window.addAndMakeVisible (t);
     window.addToDesktop (0);
     window.setVisible (true);
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // A timer falls due one interval after it started, by the real clock, and the frames count
+    // from just before the starts. Starts that a busy machine held up by more than a
+    // millisecond are made again: a few ms between the frames' count and a timer's start put
+    // its ticks a frame early or, as its whole-ms interval slips against the frames, late.
+    double start = 0.0;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        start = juce::Time::getMillisecondCounterHiRes();
+        every16.startTimer (16);
+        every33.startTimer (33);
+        every40.startTimer (40);
+        every8.startTimer (8);
+        if (juce::Time::getMillisecondCounterHiRes() - start < 1.0)
+            break;
+    }
     frameNow = start;
-    every16.startTimer (16);
-    every33.startTimer (33);
-    every40.startTimer (40);
-    every8.startTimer (8);
     for (auto* t : {&every16, &every33, &every40})
         EXPECT_TRUE (t->ticksOnSharedFrames());
     EXPECT_TRUE (every8.isTicking());

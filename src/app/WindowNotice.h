@@ -6,21 +6,24 @@
 
 namespace orlune::app
 {
-// The strip the standalone window shows under its title bar while no sound plays: a warning
-// mark, the problem in one line and an "Audio Settings..." button. It is drawn like the app's
+// A strip the standalone window shows under its title bar: a warning mark, a text in one line
+// and a button at its right end ("Audio Settings...", "Dismiss"). It is drawn like the app's
 // popup menus (their panel, frame and accent stripe, in the colours of the default look, which
 // follows the theme) and costs nothing while hidden. Message thread.
-class AudioDeviceNotice final : public juce::Component
+class WindowNotice final : public juce::Component
 {
 public:
     static constexpr int height = 30;
 
-    explicit AudioDeviceNotice (std::function<void()> openAudioSettings);
+    WindowNotice (const juce::String& buttonText, std::function<void()> onButton);
 
     // Shows the text, or hides the strip for an empty one. Repaints only when the text or the
     // theme's colours changed since the last paint.
-    void setProblem (const juce::String& text);
-    const juce::String& getProblem() const noexcept { return problem; }
+    void setText (const juce::String& text);
+    const juce::String& getText() const noexcept { return text; }
+
+    // The button, as a click reaches it.
+    juce::Button& getButton() noexcept { return button; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -35,9 +38,9 @@ private:
     Colours currentColours() const;
     void takeColours (const Colours&);
 
-    juce::String problem;
+    juce::String text;
     Colours colours;
     const juce::Font font;
-    juce::TextButton settingsButton {"Audio Settings..."};
+    juce::TextButton button;
 };
 } // namespace orlune::app

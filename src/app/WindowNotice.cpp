@@ -1,4 +1,4 @@
-#include "app/AudioDeviceNotice.h"
+#include "app/WindowNotice.h"
 
 #include "ui/foundation/colour/ColourAlpha.h"
 #include "ui/foundation/text/OrluneFonts.h"
@@ -11,6 +11,7 @@ namespace
 constexpr int kMarkSize = 16;
 constexpr int kButtonWidth = 128;
 constexpr int kPadding = 8;
+constexpr int kButtonInset = 4; // above and below the button
 
 // A warning triangle with an exclamation mark cut out of it.
 juce::Path warningMark (juce::Rectangle<float> area)
@@ -29,16 +30,17 @@ juce::Path warningMark (juce::Rectangle<float> area)
 }
 } // namespace
 
-AudioDeviceNotice::AudioDeviceNotice (std::function<void()> openAudioSettings)
+WindowNotice::WindowNotice (const juce::String& buttonText, std::function<void()> onButton)
     : font (OrluneFonts::regular (16.0f))
+    , button (buttonText)
 {
     setOpaque (true);
     setVisible (false);
-    settingsButton.onClick = std::move (openAudioSettings);
-    addAndMakeVisible (settingsButton);
+    button.onClick = std::move (onButton);
+    addAndMakeVisible (button);
 }
 
-AudioDeviceNotice::Colours AudioDeviceNotice::currentColours() const
+WindowNotice::Colours WindowNotice::currentColours() const
 {
     return {findColour (juce::PopupMenu::backgroundColourId), findColour (juce::PopupMenu::textColourId),
             findColour (juce::PopupMenu::headerTextColourId),
@@ -46,27 +48,31 @@ AudioDeviceNotice::Colours AudioDeviceNotice::currentColours() const
             findColour (juce::PopupMenu::highlightedTextColourId)};
 }
 
-void AudioDeviceNotice::takeColours (const Colours& next)
+void WindowNotice::takeColours (const Colours& next)
 {
     colours = next;
-    settingsButton.setColour (juce::TextButton::buttonColourId, colours.button);
-    settingsButton.setColour (juce::TextButton::textColourOffId, colours.buttonText);
-    settingsButton.setColour (juce::ComboBox::outlineColourId, colours.accent);
+    // The button is a highlighted row of the menus: its label reads on that highlight over the strip.
+    const auto buttonFont = getLookAndFeel().getTextButtonFont (button, height - 2 * kButtonInset);
+    button.setColour (juce::TextButton::buttonColourId, colours.button);
+    button.setColour (
+        juce::TextButton::textColourOffId,
+        OrluneUI::highlightedRowInk (colours.buttonText, colours.button, colours.background, buttonFont));
+    button.setColour (juce::ComboBox::outlineColourId, colours.accent);
 }
 
-void AudioDeviceNotice::setProblem (const juce::String& text)
+void WindowNotice::setText (const juce::String& newText)
 {
     const auto next = currentColours();
-    const bool changed = text != problem || !(next == colours);
-    problem = text;
+    const bool changed = newText != text || !(next == colours);
+    text = newText;
     if (!(next == colours))
         takeColours (next);
-    setVisible (problem.isNotEmpty());
+    setVisible (text.isNotEmpty());
     if (changed && isVisible())
         repaint();
 }
 
-void AudioDeviceNotice::paint (juce::Graphics& g)
+void WindowNotice::paint (juce::Graphics& g)
 {
     OrluneUI::paintPopupMenuPanel (g, getWidth(), getHeight(), colours.background, OrluneUI::whiteWithAlpha (0x1F),
                                    colours.accent);
@@ -78,11 +84,14 @@ void AudioDeviceNotice::paint (juce::Graphics& g)
     area.removeFromLeft (kPadding);
     g.setColour (colours.text);
     g.setFont (font);
-    g.drawFittedText (problem, area, juce::Justification::centredLeft, 1, 0.9f);
+    g.drawFittedText (text, area, juce::Justification::centredLeft, 1, 0.9f);
 }
 
-void AudioDeviceNotice::resized()
+void WindowNotice::resized()
 {
-    settingsButton.setBounds (getLocalBounds().removeFromRight (kButtonWidth + kPadding).reduced (0, 4).withTrimmedRight (kPadding));
+    button.setBounds (getLocalBounds()
+                          .removeFromRight (kButtonWidth + kPadding)
+                          .reduced (0, kButtonInset)
+                          .withTrimmedRight (kPadding));
 }
 } // namespace orlune::app
