@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -452,5 +453,31 @@ TEST (Layering, SourceTreeKeepsOneDirectionOfDependency)
 
     for (const auto& fault : findLayeringFaults (sources))
         ADD_FAILURE() << fault;
+}
+
+// The processor's header keeps to its interface and the parts it holds: a feature's calls grow
+// in the feature's own folder, as a base that is already there, not in this header.
+TEST (Layering, TheProcessorHeaderStaysSmallAndTakesNoNewBases)
+{
+    const std::filesystem::path header = std::filesystem::path (ORLUNE_SOURCE_DIR) / "processor/PluginProcessor.h";
+    std::ifstream in (header);
+    ASSERT_TRUE (in.good()) << header;
+
+    int lines = 0, bases = 0;
+    bool inBaseList = false;
+    for (std::string line; std::getline (in, line); ++lines)
+    {
+        if (line.rfind ("class MirewhelpAudioProcessor :", 0) == 0)
+            inBaseList = true;
+        if (!inBaseList)
+            continue;
+        for (const char* access : {"public ", "private ", "protected "})
+            for (auto at = line.find (access); at != std::string::npos; at = line.find (access, at + 1))
+                ++bases;
+        if (line.find ('{') != std::string::npos)
+            inBaseList = false;
+    }
+    EXPECT_LT (lines, 400) << "src/processor/PluginProcessor.h has " << lines << " lines";
+    EXPECT_LE (bases, 27) << "the processor has " << bases << " bases";
 }
 } // namespace

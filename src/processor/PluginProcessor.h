@@ -157,7 +157,6 @@ public:
     StateAuthorityToken beginStateAuthorityTransaction (StateAuthorityTransactionKind kind) override;
     bool isStateAuthorityStillFinal (StateAuthorityToken token) const override;
     void finishStateAuthorityTransaction (StateAuthorityToken token) override;
-    std::uint64_t getStateAuthorityGeneration() const noexcept { return sound.getGeneration(); }
 
     //==============================================================================
     // Sound state: canonical state, blobs and restore (documented in state/restore/CanonicalRestoreStage.h).
@@ -168,7 +167,6 @@ public:
                                             bool* liveStateReplaced = nullptr) override;
     CanonicalRestoreDiagnostics getLastCanonicalRestoreDiagnostics() const; // any thread
     juce::String describeLastCanonicalRestoreFailure() const override;
-    static juce::String canonicalRestoreStageToString (CanonicalRestoreStage stage);
     bool isStateLoadInProgress() const noexcept override { return sound.isLoadInProgress(); }
 
     //==============================================================================

@@ -254,52 +254,60 @@ TEST_F (AudioDeviceWatcherTest, ALostOutputIsAnnouncedRetriedAndKeptWithItsBuffe
 // (so the next start plays), and choosing the device again plays.
 TEST_F (AudioDeviceWatcherTest, AnOutputOfNoneChosenInTheSettingsIsAPauseNotAFault)
 {
+    // The watcher's tick may also come before the manager's change message: the choice is the
+    // same pause whichever brings it first.
     for (const bool lostFirst : {false, true})
-    {
-        SCOPED_TRACE (lostFirst ? "after the output was lost" : "while the output plays");
-        watcher = nullptr;
-        devices.closeAudioDevice();
-        ASSERT_NO_FATAL_FAILURE (startPlayingThroughTheServer());
-        if (lostFirst)
+        for (const bool tickFirst : {false, true})
         {
+            SCOPED_TRACE (juce::String (lostFirst ? "after the output was lost" : "while the output plays") +
+                          (tickFirst ? ", a tick before the change message" : ""));
+            watcher = nullptr;
+            devices.closeAudioDevice();
+            ASSERT_NO_FATAL_FAILURE (startPlayingThroughTheServer());
+            if (lostFirst)
+            {
+                loseTheServer();
+                server->present = {"system"};
+            }
+
+            auto none = devices.getAudioDeviceSetup();
+            none.outputDeviceName.clear();
+            ASSERT_EQ (devices.setAudioDeviceSetup (none, true), "");
+            if (tickFirst)
+                watcher->check();
+            ASSERT_TRUE (orlune::test::pumpPostedMessages());
+            ASSERT_EQ (devices.createStateXml()->getStringAttribute ("audioOutputDeviceName"), "")
+                << "JUCE stores none";
+
+            const int created = server->devicesCreated;
+            for (int i = 0; i < 3 * orlune::app::AudioDeviceWatcher::checksBetweenRetries; ++i)
+                watcher->check();
+            EXPECT_EQ (server->devicesCreated, created);
+            EXPECT_EQ (playing(), nullptr);
+            EXPECT_TRUE (notice.isVisible());
+            EXPECT_EQ (notice.getText(),
+                       "No sound: no audio output is chosen in the audio settings. Choose one there to play.");
+            auto stored = watcher->setupToSave();
+            ASSERT_NE (stored, nullptr);
+            EXPECT_EQ (stored->getStringAttribute ("audioOutputDeviceName"), "system") << "<< none >> is never stored";
+
+            // The dialog lists the outputs the type finds now.
+            server->scanForDevices();
+            auto chosen = devices.getAudioDeviceSetup();
+            chosen.outputDeviceName = "system";
+            ASSERT_EQ (devices.setAudioDeviceSetup (chosen, true), "");
+            ASSERT_TRUE (orlune::test::pumpPostedMessages());
+            ASSERT_NE (playing(), nullptr);
+            playing()->playOneBlock();
+            watcher->check();
+            EXPECT_FALSE (notice.isVisible());
+
+            // Lost again later, it is a fault once more, retried as before.
             loseTheServer();
             server->present = {"system"};
+            checkUntilARetryOpens();
+            EXPECT_NE (playing(), nullptr);
         }
-
-        auto none = devices.getAudioDeviceSetup();
-        none.outputDeviceName.clear();
-        ASSERT_EQ (devices.setAudioDeviceSetup (none, true), "");
-        ASSERT_TRUE (orlune::test::pumpPostedMessages());
-        ASSERT_EQ (devices.createStateXml()->getStringAttribute ("audioOutputDeviceName"), "") << "JUCE stores none";
-
-        const int created = server->devicesCreated;
-        for (int i = 0; i < 3 * orlune::app::AudioDeviceWatcher::checksBetweenRetries; ++i)
-            watcher->check();
-        EXPECT_EQ (server->devicesCreated, created);
-        EXPECT_EQ (playing(), nullptr);
-        EXPECT_TRUE (notice.isVisible());
-        EXPECT_EQ (notice.getText(), "No sound: no audio output is chosen in the audio settings. Choose one there to play.");
-        auto stored = watcher->setupToSave();
-        ASSERT_NE (stored, nullptr);
-        EXPECT_EQ (stored->getStringAttribute ("audioOutputDeviceName"), "system") << "<< none >> is never stored";
-
-        // The dialog lists the outputs the type finds now.
-        server->scanForDevices();
-        auto chosen = devices.getAudioDeviceSetup();
-        chosen.outputDeviceName = "system";
-        ASSERT_EQ (devices.setAudioDeviceSetup (chosen, true), "");
-        ASSERT_TRUE (orlune::test::pumpPostedMessages());
-        ASSERT_NE (playing(), nullptr);
-        playing()->playOneBlock();
-        watcher->check();
-        EXPECT_FALSE (notice.isVisible());
-
-        // Lost again later, it is a fault once more, retried as before.
-        loseTheServer();
-        server->present = {"system"};
-        checkUntilARetryOpens();
-        EXPECT_NE (playing(), nullptr);
-    }
 }
 
 TEST_F (AudioDeviceWatcherTest, ARetryWaitsWhileADialogIsOpenAndAChoiceReplacesTheStoredSetup)

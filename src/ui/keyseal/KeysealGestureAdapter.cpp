@@ -151,7 +151,7 @@ int KeysealGestureAdapter::beginGesture (juce::Component& owner, const juce::Str
 
     gestureName = name.isNotEmpty() ? name : juce::String ("Key Seal Write");
     component = &owner;
-    stateAuthorityGeneration = service.processor.getStateAuthorityGeneration();
+    stateAuthorityGeneration = service.processor.soundState().getGeneration();
     rollbackFailed = false;
     active = true;
     changed = false;
@@ -171,7 +171,7 @@ int KeysealGestureAdapter::beginGesture (juce::Component& owner, const juce::Str
 //==============================================================================
 bool KeysealGestureAdapter::generationChanged() const
 {
-    return service.processor.getStateAuthorityGeneration() != stateAuthorityGeneration;
+    return service.processor.soundState().getGeneration() != stateAuthorityGeneration;
 }
 
 const KeysealGestureAdapter::TargetState* KeysealGestureAdapter::findTarget (const juce::String& parameterId) const

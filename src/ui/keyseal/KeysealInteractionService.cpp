@@ -99,7 +99,7 @@ void KeysealInteractionService::setSelectedNote (int note)
 void KeysealInteractionService::takeSeenCounters()
 {
     seenPlayedNoteCount = processor.getPlayedNoteCount();
-    seenStateAuthorityGeneration = processor.getStateAuthorityGeneration();
+    seenStateAuthorityGeneration = processor.soundState().getGeneration();
 }
 
 //==============================================================================
@@ -219,7 +219,7 @@ void KeysealInteractionService::dropGestureForStateAuthority (const KeysealGestu
 //==============================================================================
 void KeysealInteractionService::timerCallback()
 {
-    if (const auto generation = processor.getStateAuthorityGeneration(); generation != seenStateAuthorityGeneration)
+    if (const auto generation = processor.soundState().getGeneration(); generation != seenStateAuthorityGeneration)
     {
         seenStateAuthorityGeneration = generation;
         if (gestureAdapter->isGestureActive())
@@ -257,7 +257,7 @@ void KeysealInteractionService::timerCallback()
 
 bool KeysealInteractionService::timerHasWork() const
 {
-    return processor.getStateAuthorityGeneration() != seenStateAuthorityGeneration ||
+    return processor.soundState().getGeneration() != seenStateAuthorityGeneration ||
            processor.getPlayedNoteCount() != seenPlayedNoteCount;
 }
 

@@ -240,7 +240,7 @@ float KeysealPanel::parentValueOf (const ORLUNE::KeySeal::TargetDefinition& defi
 //==============================================================================
 void KeysealPanel::refreshFromController (bool repaintNow)
 {
-    if (valueDragActive && processor.getStateAuthorityGeneration() != dragAuthorityGeneration)
+    if (valueDragActive && processor.soundState().getGeneration() != dragAuthorityGeneration)
     {
         cancelValueDragForAuthorityChange();
         return;
@@ -352,7 +352,7 @@ void KeysealPanel::beginValueDrag (const juce::MouseEvent& event)
     const auto base = controller.readGlobalBase (dragTarget);
     dragStartUnit = KS::ValueCodec::nativeToUnit (*definition,
                                                   KS::ValueCodec::decodeNative (*definition, base, lock->mode, lock->value));
-    dragAuthorityGeneration = processor.getStateAuthorityGeneration();
+    dragAuthorityGeneration = processor.soundState().getGeneration();
     dragOriginalLock = *lock;
     dragRollbackArmed = true;
     openUndoBracket ("Edit Key Seal Lock");
@@ -363,7 +363,7 @@ void KeysealPanel::mouseDrag (const juce::MouseEvent& event)
 {
     if (!valueDragActive)
         return;
-    if (processor.getStateAuthorityGeneration() != dragAuthorityGeneration)
+    if (processor.soundState().getGeneration() != dragAuthorityGeneration)
     {
         cancelValueDragForAuthorityChange();
         return;

@@ -277,7 +277,7 @@ void KeysealPanel::showDiscreteValueMenu()
     juce::Component::SafePointer<KeysealPanel> safe (this);
     const auto minimum = d->minNativeIndex;
     const auto target = d->id;
-    const auto generation = processor.getStateAuthorityGeneration();
+    const auto generation = processor.soundState().getGeneration();
     presentMenu (*this, std::move (menu), computeLayout().valueDial,
                  [safe, minimum, target, note, generation] (int result)
                  {
@@ -285,7 +285,7 @@ void KeysealPanel::showDiscreteValueMenu()
                          return;
                      const auto* now = safe->selectedDefinition();
                      if (now == nullptr || now->id != target || safe->pageNote() != note
-                         || safe->processor.getStateAuthorityGeneration() != generation)
+                         || safe->processor.soundState().getGeneration() != generation)
                          return;
                      safe->commitDiscreteIndex (result + minimum - 1, "Choose Key Seal State");
                  });

@@ -116,12 +116,12 @@ TEST (SessionBlobFuzz, DamagedBlobsLeaveTheSoundExactlyAsItWasOrRestoreCompletel
     {
         const auto damaged = damage (seed, random);
         const auto before = processor.createCanonicalFullSoundBlob();
-        const auto generation = processor.getStateAuthorityGeneration();
+        const auto generation = processor.soundState().getGeneration();
 
         hostRestore (processor, damaged);
 
         const auto after = processor.createCanonicalFullSoundBlob();
-        const bool attempted = processor.getStateAuthorityGeneration() != generation;
+        const bool attempted = processor.soundState().getGeneration() != generation;
         const bool succeeded = attempted && processor.getLastCanonicalRestoreDiagnostics().stage == Stage::SUCCESS;
         if (succeeded)
         {
@@ -132,7 +132,7 @@ TEST (SessionBlobFuzz, DamagedBlobsLeaveTheSoundExactlyAsItWasOrRestoreCompletel
         {
             ++untouched;
             ASSERT_EQ (after, before) << "iteration " << iteration << " failed at "
-                                      << MirewhelpAudioProcessor::canonicalRestoreStageToString (
+                                      << orlune::state::canonicalRestoreStageToString (
                                              processor.getLastCanonicalRestoreDiagnostics().stage);
         }
     }

@@ -60,11 +60,6 @@ bool containsAnyLaneMarker (const juce::XmlElement& element)
 }
 } // namespace
 
-juce::String MirewhelpAudioProcessor::canonicalRestoreStageToString (CanonicalRestoreStage stage)
-{
-    return orlune::state::canonicalRestoreStageToString (stage);
-}
-
 MirewhelpAudioProcessor::CanonicalRestoreDiagnostics MirewhelpAudioProcessor::getLastCanonicalRestoreDiagnostics() const
 {
     return sound.getLastRestoreDiagnostics();

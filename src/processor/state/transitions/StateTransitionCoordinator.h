@@ -141,4 +141,4 @@ private:
 //   superseded it. Any thread.
 // finishStateAuthorityTransaction: Ends `token`'s transaction (exactly once per begin, on every
 //   path) and releases its route guards. The begin's thread.
-// getStateAuthorityGeneration: Advanced by every begin attempt except host saves. Any thread.
+// soundState().getGeneration(): Advanced by every begin attempt except host saves. Any thread.

@@ -98,7 +98,7 @@ TEST (IntentStateTree, ValuesAreReadFromTheRootFirstThenTheFirstDescendantNaming
 TEST (IntentSnapshotRestore, RefusesOtherThreadsAndOtherRootsBeforeAnyBegin)
 {
     MirewhelpAudioProcessor processor;
-    const auto generation = processor.getStateAuthorityGeneration();
+    const auto generation = processor.soundState().getGeneration();
     juce::String report;
 
     EXPECT_FALSE (processor.restoreIntentStateSnapshotOnMessageThread ({}, &report));
@@ -110,7 +110,7 @@ TEST (IntentSnapshotRestore, RefusesOtherThreadsAndOtherRootsBeforeAnyBegin)
     std::thread other ([&] { processor.restoreIntentStateSnapshotOnMessageThread (snapshot, &report); });
     other.join();
     EXPECT_EQ (report, "Intent transaction restore must run on the message thread.");
-    EXPECT_EQ (processor.getStateAuthorityGeneration(), generation) << "no transaction was begun";
+    EXPECT_EQ (processor.soundState().getGeneration(), generation) << "no transaction was begun";
 }
 
 // Every prompt-to-patch call that changes or ends a preview opens the same way: another
@@ -158,7 +158,7 @@ TEST (IntentCalls, EachRefusesOtherThreadsAndUnusableInputBeforeAnyBegin)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto generation = processor.getStateAuthorityGeneration();
+        const auto generation = processor.soundState().getGeneration();
         const auto steps = processor.soundState().undoHistory().getUndoStack().size();
         juce::String text;
         bool result = true;
@@ -172,7 +172,7 @@ TEST (IntentCalls, EachRefusesOtherThreadsAndUnusableInputBeforeAnyBegin)
         EXPECT_FALSE (c.onUnusableInput (processor, text));
         EXPECT_EQ (text, c.unusableText);
 
-        EXPECT_EQ (processor.getStateAuthorityGeneration(), generation) << "no transaction was begun";
+        EXPECT_EQ (processor.soundState().getGeneration(), generation) << "no transaction was begun";
         EXPECT_EQ (processor.soundState().undoHistory().getUndoStack().size(), steps);
         EXPECT_TRUE (processor.soundState().intentPreview().isEmpty());
     }

@@ -32,13 +32,13 @@ TEST (CanonicalRestore, PlainXmlFailsConversionAndChangesNothing)
 {
     MirewhelpAudioProcessor processor;
     const auto before = processor.createCanonicalFullSoundBlob();
-    const auto generation = processor.getStateAuthorityGeneration();
+    const auto generation = processor.soundState().getGeneration();
     const auto xmlText = processor.createCanonicalFullSoundState().toXmlString();
     const juce::MemoryBlock plainXml (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
 
     // The host path ignores it without beginning anything.
     hostRestore (processor, plainXml);
-    EXPECT_EQ (processor.getStateAuthorityGeneration(), generation);
+    EXPECT_EQ (processor.soundState().getGeneration(), generation);
     EXPECT_EQ (processor.getLastCanonicalRestoreDiagnostics().stage, Stage::NONE);
 
     EXPECT_FALSE (restoreInTransaction (processor, plainXml));
@@ -302,9 +302,9 @@ TEST (CanonicalRestore, HostRestoreFromAnotherThreadRunsOnTheMessageThread)
 
 TEST (CanonicalRestore, StageNames)
 {
-    EXPECT_EQ (MirewhelpAudioProcessor::canonicalRestoreStageToString (Stage::KEYSEAL_PREPARE_SYNC),
+    EXPECT_EQ (orlune::state::canonicalRestoreStageToString (Stage::KEYSEAL_PREPARE_SYNC),
                "KEYSEAL_PREPARE_SYNC");
-    EXPECT_EQ (MirewhelpAudioProcessor::canonicalRestoreStageToString (Stage::SUCCESS), "SUCCESS");
-    EXPECT_EQ (MirewhelpAudioProcessor::canonicalRestoreStageToString ((Stage)2), "UNKNOWN");
-    EXPECT_EQ (MirewhelpAudioProcessor::canonicalRestoreStageToString ((Stage)19), "UNKNOWN");
+    EXPECT_EQ (orlune::state::canonicalRestoreStageToString (Stage::SUCCESS), "SUCCESS");
+    EXPECT_EQ (orlune::state::canonicalRestoreStageToString ((Stage)2), "UNKNOWN");
+    EXPECT_EQ (orlune::state::canonicalRestoreStageToString ((Stage)19), "UNKNOWN");
 }
