@@ -199,7 +199,7 @@ void expectEnvelopeWords (const juce::ValueTree& base, const char* name, bool at
     {
         T::expectWords (base, name,
                         {"more attack", "faster attack", "punchier", "give it more punch", "a snappier attack please",
-                         "make the attack quicker", "fade in faster"},
+                         "make the attack quicker", "fade in faster", "tighten up the attack", "less of a swell"},
                         "speaking sooner: 90 % of the held level in 0.6 of the time it took or less, or an onset "
                         "1.5 dB louder",
                         [&] (const intent::OrluneCandidate&)
@@ -212,7 +212,7 @@ void expectEnvelopeWords (const juce::ValueTree& base, const char* name, bool at
                         slowAttack);
         T::expectWords (base, name,
                         {"softer attack", "slower attack", "fade in slower", "let it fade in slowly",
-                         "a gentler attack please", "make it swell in"},
+                         "a gentler attack please", "make it swell in", "slow the attack down", "more of a swell"},
                         "swelling in: 90 % of the held level 1.3 times as late and 60 ms later or more, or an "
                         "onset 3 dB quieter",
                         [&] (const intent::OrluneCandidate&)
@@ -227,7 +227,7 @@ void expectEnvelopeWords (const juce::ValueTree& base, const char* name, bool at
     {
         T::expectWords (base, name,
                         {"shorter release", "less tail", "make the release tighter", "make the release much shorter",
-                         "fade out faster"},
+                         "fade out faster", "cut the release short", "less ringing after the note"},
                         "a shorter release: 40 dB down in 0.75 of the time or less, or a tail 3 dB quieter",
                         [&] (const intent::OrluneCandidate&)
                         {
@@ -238,7 +238,7 @@ void expectEnvelopeWords (const juce::ValueTree& base, const char* name, bool at
                         });
         T::expectWords (base, name,
                         {"longer release", "let it ring out longer", "a longer fade out", "more tail",
-                         "make the tail longer"},
+                         "make the tail longer", "let the notes ring"},
                         "a longer release: 40 dB down 1.4 times as late or more, or a tail 2 dB louder",
                         [&] (const intent::OrluneCandidate&)
                         {
@@ -293,7 +293,8 @@ void expectBrightnessWords (const juce::ValueTree& base, const char* name, bool 
                     {"darker", "take the edge off the highs", "less harsh", "roll off the highs", "soften the highs",
                      "make it duller"},
                     "darker: the centroid 8 % lower or more", moved (0.92));
-    T::expectWords (base, name, {"warmer", "a little warmer"}, "warmer: the centroid 5 % lower or more", moved (0.95));
+    T::expectWords (base, name, {"warmer", "a little warmer", "mellower"}, "warmer: the centroid 5 % lower or more",
+                    moved (0.95));
 }
 
 TEST_P (TransformFromStartTest, BrightnessWordsMoveTheCentroid)
@@ -334,7 +335,7 @@ void expectReverbWords (const juce::ValueTree& base, const char* name)
                     });
     T::expectWords (base, name,
                     {"less reverb", "calm the reverb down", "pull the reverb back", "ease off the reverb",
-                     "a touch less reverb"},
+                     "a touch less reverb", "dry it up a bit", "a bit drier", "less wet"},
                     "less reverb: the reverb alone 3 to 30 dB down, the tail no louder than 1 dB, the held note than 2 dB",
                     [&] (const intent::OrluneCandidate&)
                     {

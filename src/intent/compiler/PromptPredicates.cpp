@@ -1,5 +1,6 @@
 #include "intent/compiler/PromptPredicates.h"
 
+#include "intent/DrierByDegree.h"
 #include "intent/IntentLexicon.h"
 #include "intent/lexicon/LexiconWordLists.h"
 
@@ -420,10 +421,15 @@ TimeDirection promptMovesTime (const OrluneIntentSpec& spec, const juce::String&
         {
             const auto& v = words[verb];
             const auto& before = verb > 0 ? words[verb - 1] : juce::String();
-            if (v == "shorten" || v == "tighten" || (v == "up" && before == "speed"))
+            if (v == "shorten" || v == "tighten" || (v == "up" && (before == "speed" || before == "tighten")))
                 return TimeDirection::shorter;
             if (v == "lengthen" || v == "extend" || v == "stretch" || (v == "down" && before == "slow"))
                 return TimeDirection::longer;
+            // "slow the attack down", "speed the attack up", "quicken the attack".
+            if (v == "slow")
+                return TimeDirection::longer;
+            if (v == "speed" || v == "quicken")
+                return TimeDirection::shorter;
         }
     }
     return TimeDirection::unsaid;
@@ -455,19 +461,21 @@ VelmiraSuppressorFlags detectVelmiraSuppressors (const OrluneIntentSpec& spec)
     // Plain substring tests on the prompt as typed: punctuation stays, so "no chorus," is not
     // " no chorus " (the lexicon's "no-chorus" descriptor still catches it).
     const auto text = (" " + spec.redactedPrompt + " ").toLowerCase();
-    const bool dry = hasDescriptor (spec, "dry");
+    // Drier by a degree ("a bit drier", "less wet") turns the space down, it takes nothing out.
+    const bool byDegree = promptDriesByDegree (spec.redactedPrompt);
+    const bool dry = hasDescriptor (spec, "dry") && !byDegree;
     const bool dryLeaning = isDryLeaning (spec, text);
+    const bool dryIntents = hasCanonicalIntent (spec, "suppress.fx") || (!byDegree && hasCanonicalIntent (spec, "suppress.wet"));
 
     VelmiraSuppressorFlags flags;
     // "no delay" and "no reverb" reach these two through the lexicon's descriptors and intents.
     const auto verbs = std::span (kRemovalWords).subspan (2);
     // Chorus, ensemble and phaser are removed in the first five ways only.
     const auto firstFive = std::span (kRemovalWords).first (5);
-    flags.suppressDelay = hasDescriptor (spec, "no-delay") || dry || dryLeaning ||
-                          hasAnyIntent (spec, {"suppress.delay", "suppress.fx", "suppress.wet"}) ||
-                          asksToRemove (text, "delay", verbs);
-    flags.suppressReverb = hasDescriptor (spec, "no-reverb") || dry || dryLeaning ||
-                           hasAnyIntent (spec, {"suppress.reverb", "suppress.fx", "suppress.wet"}) ||
+    flags.suppressDelay = hasDescriptor (spec, "no-delay") || dry || dryLeaning || dryIntents ||
+                          (!byDegree && hasCanonicalIntent (spec, "suppress.delay")) || asksToRemove (text, "delay", verbs);
+    flags.suppressReverb = hasDescriptor (spec, "no-reverb") || dry || dryLeaning || dryIntents ||
+                           (!byDegree && hasCanonicalIntent (spec, "suppress.reverb")) ||
                            asksToRemove (text, "reverb", verbs);
     flags.suppressChorus = hasDescriptor (spec, "no-chorus") || dry || dryLeaning ||
                            hasAnyIntent (spec, {"suppress.chorus", "suppress.ensemble", "suppress.fx"}) ||

@@ -239,7 +239,9 @@ const std::vector<Rule>& reverbAmountRules()
           {{.descriptors = {"less-wet", "dry"}, .reduces = {"reverb", "wet", "space", "ambience", "room", "verb"}},
            {reverbShare (-8.0f)}},
           {{}, {reverbShare (8.0f)}}}},
-        {{.descriptors = {"dry"}}, {{{}, {scale ("REVERB_MIX", -0.6f)}}}},
+        // Drier by a degree steps the share as less reverb does, once.
+        {{.descriptors = {"dry"}},
+         {{{.intents = drierIntent}, {when (Gate::unchanged, reverbShare (-8.0f))}}, {{}, {scale ("REVERB_MIX", -0.6f)}}}},
     };
     return rules;
 }
@@ -507,10 +509,11 @@ const std::vector<Rule>& wordAndIntentRules()
           {{}, {nudge ("SUSTAIN", {0.22f, 0.22f, 0.22f, 0.12f})}}}},
         // The time words by "release" or "tail" decide its way ("faster release", "the tail is
         // too long"); without one it lengthens.
-        {{.words = {"release", "releases", "tail", "tails"},
-          .phrases = {"ring out", "let it ring", "fade out", "fades out", "fading out"}},
+        {{.words = {"release", "releases", "tail", "tails", "ringing"},
+          .phrases = {"ring out", "let it ring", "fade out", "fades out", "fading out", "notes ring", "let them ring",
+                      "ring on", "ring longer"}},
          {{{.phrases = {"release shorter", "shorter release", "tail shorter", "shorter tail"},
-            .reduces = {"release", "tail", "fade out"},
+            .reduces = {"release", "tail", "fade out", "ringing"},
             .shorter = {"release", "tail", "fade out"}},
            // What rings on after the note is the reverb's tail too: its room shrinks with the release.
            {scale ("RELEASE", {-0.55f, -0.4f, -0.55f, -0.28f}), onLanes (L1, scale ("DECAY", -0.14f)),
@@ -520,7 +523,7 @@ const std::vector<Rule>& wordAndIntentRules()
         // swell), a faster, snappier or sharper one under half as long; the decay goes along, so
         // that the two-write floor never reaches for a sustain that would collapse the swell.
         // The words right by "attack" decide first, then the prompt's other direction words.
-        {{.words = {"attack"}, .phrases = kFadeInPhrases},
+        {{.words = {"attack", "swell"}, .phrases = kFadeInPhrases},
          {{{.phrases = {"slower attack", "softer attack", "longer attack", "slow attack", "soft attack",
                         "gentler attack", "gentle attack", "smoother attack", "smooth attack", "less attack",
                         "attack slower", "attack longer", "attack softer", "too much attack", "not so much attack",
@@ -531,8 +534,8 @@ const std::vector<Rule>& wordAndIntentRules()
                         "punchier attack", "harder attack", "tighter attack", "more attack", "fast attack",
                         "quick attack", "snappy attack", "sharp attack", "short attack", "punchy attack",
                         "instant attack", "attack faster", "attack shorter", "attack quicker", "attack snappier",
-                        "speed up"},
-            .reduces = {"attack"},
+                        "speed up", "less of a swell", "less swell", "not so much of a swell", "no swell"},
+            .reduces = {"attack", "swell"},
             .shorter = {"attack", "fade in", "swell in"}},
            shortenAttack()},
           {{.words = {"faster", "fast", "quicker", "quick", "snappier", "snappy", "sharper", "sharp", "punchier",
@@ -749,6 +752,10 @@ const std::vector<Rule>& repairRules()
           {{},
            {when (Gate::unchanged, toggle ("DECAY", {0.44f, 0.44f, 0.44f, 0.25f}, 0.34f)),
             when (Gate::unchanged, toggle ("SUSTAIN", {0.58f, 0.58f, 0.42f, 0.58f}, 0.5f))}}}},
+        // A brighter or crisper sound never gets its filter closed to make up the floor.
+        {{.descriptors = {"bright"}, .words = kBrightWords, .intents = sharpIntent},
+         {{{.reduces = kBrightWords}, {toggle ("FILTER1_CUTOFF", {3200.0f, 3200.0f, 3200.0f, 1800.0f}, 2400.0f)}},
+          {{}, {support ("direct Transform fill", 5)}}}},
         {{},
          {{{},
            {support ("direct Transform fill", 5),

@@ -96,6 +96,12 @@ TEST (PromptPredicates, TimeWordsMoveTheirSubject)
         {"let it fade in", "fade in", TimeDirection::unsaid},
         {"release more quickly", "release", TimeDirection::shorter},
         {"the attack is too slow", "attack", TimeDirection::shorter},
+        // A verb before the subject and its particle after it: "down" is no reduction here.
+        {"slow the attack down", "attack", TimeDirection::longer},
+        {"slow the release down a bit", "release", TimeDirection::longer},
+        {"speed the attack up", "attack", TimeDirection::shorter},
+        {"tighten up the attack", "attack", TimeDirection::shorter},
+        {"cut the release short", "release", TimeDirection::shorter},
     };
     for (const auto& c : cases)
         EXPECT_EQ (promptMovesTime (promptSpec (c.prompt), c.subject), c.direction) << c.prompt;
@@ -146,6 +152,12 @@ TEST (PromptPredicates, SuppressorDetectorReadsDescriptorsTokensAndPhrases)
         {"lose the chorus", "lose the chorus", {}, {}, {false, false, true, true, false}},
         {"stop the arp", "stop the arp", {}, {}, {false, false, false, false, true}},
         {"dry", "", {"dry"}, {}, {true, true, true, true, false}},
+        // Drier by a degree turns the space down and takes no effect out; "bone dry" does.
+        {"drier", "a bit drier", {"dry"}, {"suppress.reverb", "suppress.delay", "suppress.wet"}, {}},
+        {"dry it up a bit", "dry it up a bit", {"dry"}, {"suppress.reverb", "suppress.delay", "suppress.wet"}, {}},
+        {"less wet", "less wet", {"dry"}, {"suppress.wet"}, {}},
+        {"bone dry", "make it bone dry", {"dry"}, {"suppress.reverb", "suppress.delay"}, {true, true, true, true, false}},
+        {"drier but no reverb", "a bit drier, no reverb", {"dry", "no-reverb"}, {}, {false, true, false, false, false}},
     };
     for (const auto& c : cases)
     {
