@@ -754,7 +754,9 @@ const std::vector<Rule>& repairRules()
             when (Gate::unchanged, toggle ("SUSTAIN", {0.58f, 0.58f, 0.42f, 0.58f}, 0.5f))}}}},
         // A brighter or crisper sound never gets its filter closed to make up the floor.
         {{.descriptors = {"bright"}, .words = kBrightWords, .intents = sharpIntent},
-         {{{.reduces = kBrightWords}, {toggle ("FILTER1_CUTOFF", {3200.0f, 3200.0f, 3200.0f, 1800.0f}, 2400.0f)}},
+         {{{.reduces = kBrightWords},
+           {support ("direct Transform fill", 5),
+            toggle ("FILTER1_CUTOFF", {3200.0f, 3200.0f, 3200.0f, 1800.0f}, 2400.0f)}},
           {{}, {support ("direct Transform fill", 5)}}}},
         {{},
          {{{},
