@@ -4,6 +4,7 @@
 #include "intent/IntentLexicon.h"
 #include "intent/PromptText.h"
 #include "intent/compiler/PromptPredicates.h"
+#include "intent/compiler/SoundClassWords.h"
 #include "intent/lexicon/RecognitionWords.h"
 
 #include <algorithm>
@@ -70,15 +71,26 @@ UnmadeRequest unmadeRequestFor (const juce::String& prompt, const OrluneIntentSp
     if (asksOnlyForDrums (words))
         return UnmadeRequest::drumsOnly;
     // The words the patch compiler shapes a sound by itself count too: a wobble, distortion, a
-    // room, or the time of an envelope stage ("a faster release", "a longer tail").
+    // room, the time of an envelope stage ("a faster release", "a longer tail"), or an
+    // instrument it voices by a word of its own ("ocarina", "wurly for soul"): a genre's name
+    // that also names an instrument's style ("chiptune") is the genre.
     const auto timed = [&spec] (const char* subject) { return promptMovesTime (spec, subject) != TimeDirection::unsaid; };
+    const auto genre = namedGenreOf (words);
+    const auto voicedInstrument = [&]
+    {
+        if (genre == nullptr)
+            return soundClassNamedBy (spec) != SoundClass::none;
+        OrluneIntentSpec wordsBesideTheGenre;
+        wordsBesideTheGenre.redactedPrompt = words.replace (framed (genre->words), " ");
+        return soundClassNamedBy (wordsBesideTheGenre) != SoundClass::none;
+    };
     if (IntentLexicon().recognisesSoundWord (prompt) || hasDescriptiveContent (spec) || !spec.fallbackNotes.isEmpty() ||
         holdsAnyOf (words, lexicon::kTextureWords) || holdsAnyOf (words, lexicon::kPitchedDrumPhrases) ||
-        promptAsksForWobble (spec) || promptNamesDistortion (spec) || promptContainsAnyOf (spec, {"roomy", "roomier"}) ||
-        timed ("attack") || timed ("release") || timed ("tail"))
+        promptAsksForWobble (spec) || promptNamesDistortion (spec) || voicedInstrument() ||
+        promptContainsAnyOf (spec, {"roomy", "roomier"}) || timed ("attack") || timed ("release") || timed ("tail"))
         return UnmadeRequest::none;
     // "techno bass" makes a bass: a genre alone is told to add a sound.
-    return namedGenreOf (words) != nullptr ? UnmadeRequest::genreOnly : UnmadeRequest::nothingRecognised;
+    return genre != nullptr ? UnmadeRequest::genreOnly : UnmadeRequest::nothingRecognised;
 }
 
 juce::String unmadeRequestMessage (UnmadeRequest request, const juce::String& prompt)

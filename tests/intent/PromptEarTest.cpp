@@ -1,3 +1,4 @@
+#include "intent/CreateSlotMeasures.h"
 #include "intent/PanelGenerationRig.h"
 
 #include <cmath>
@@ -146,6 +147,47 @@ TEST_P (ReverbEarTest, EveryEngineIsHeardAtItsSpacesLevel)
     expectCreates ({"big hall shimmer pad", "shimmer pad in a cathedral", "keys with a shimmering plate",
                     "prism reverb pad", "event horizon hall on a pad", "strings with an event horizon reverb",
                     "singularity reverb pad", "black hole reverb drone"},
+                   "a reverb heard after the note: alone within 20 dB of the held note, and a tail 3 dB over the dry's",
+                   reverbHeard);
+}
+
+// Drenched, soaked, swimming in reverb: a reverb louder than the same words give without the
+// drench (the set's mean reverb alone; a ringing sound's held level is much its reverb's, so
+// the measure rises slowly), and heard (alone within 20 dB of the held note, a tail 3 dB over
+// the dry's); "drenched" or "soaked" alone ask for a reverb.
+TEST_P (ReverbEarTest, ADrenchedSoundPlaysItsReverbLouder)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"reverb-drenched glassy bells", "glassy bells with reverb"},
+        {"a bell drenched in reverb", "a bell with reverb"},
+        {"pad swimming in reverb", "pad with reverb"},
+        {"keys with lots of reverb", "keys with reverb"},
+        {"very wet pluck with a big hall", "pluck with a big hall"},
+    };
+    for (const auto& [drenched, plain] : rows)
+    {
+        const auto wet = reverbsOf (drenched);
+        const auto dry = reverbsOf (plain);
+        ASSERT_EQ (wet.size(), dry.size()) << drenched;
+        EXPECT_GE (meanAloneDb (wet), meanAloneDb (dry) + 0.5)
+            << "\"" << drenched << "\" against \"" << plain << "\":" << describe (wet) << " against" << describe (dry);
+    }
+    expectCreates ({"reverb-drenched glassy bells", "a bell drenched in reverb", "soaked pluck", "a drenched pad",
+                    "keys swimming in reverb", "lead with tons of reverb"},
+                   "a reverb heard after the note: alone within 20 dB of the held note, and a tail 3 dB over the dry's",
+                   reverbHeard);
+}
+
+// The spaces of the reverb engines are reverbs, named or not: "event horizon pad" plays its
+// engine's reverb, heard.
+TEST_P (ReverbEarTest, AReverbEnginesSpaceAsksForItsReverb)
+{
+    const std::pair<const char*, int> rows[] = {
+        {"event horizon pad", 1}, {"singularity drone", 3}, {"black hole pad", 3}, {"strings in a cosmic wash", 1}};
+    for (const auto& [prompt, engine] : rows)
+        for (const auto& one : reverbsOf (prompt))
+            EXPECT_EQ (one.engine, engine) << prompt;
+    expectCreates ({"event horizon pad", "singularity drone", "black hole pad", "strings in a cosmic wash"},
                    "a reverb heard after the note: alone within 20 dB of the held note, and a tail 3 dB over the dry's",
                    reverbHeard);
 }
@@ -299,8 +341,6 @@ TEST_P (EnvelopeEarTest, ASustainedSoundHoldsAtItsSustain)
 
 TEST_P (EnvelopeEarTest, AMellowOrganHoldsAtItsSustain)
 {
-    GTEST_SKIP() << "Known fault: from the factory INIT, \"mellow organ\" candidates play the Chorus they ask for, "
-                    "and it takes the held level 2 to 6.5 dB under what their SUSTAIN gives (held at 0.44-0.71 of the peak)";
     expectCreates ({"mellow organ"}, "held from 0.9 to 1.5 s within 2 dB of the level its SUSTAIN gives",
                    heldAtItsSustain);
 }
@@ -512,20 +552,7 @@ TEST_P (SpectrumEarTest, BrighterAndDarkerMoveTheCentroid)
 // whose variation is the same.
 TEST_P (SpectrumEarTest, CreatedBrightnessWordsMoveEverySlotsCentroid)
 {
-    GTEST_SKIP() << "Known fault: from the factory INIT, brightness words leave slots 2 and 4 of four no brighter "
-                    "than the plain prompt's (\"bright pluck\": 3043 -> 2916 Hz, 4353 -> 4497 Hz)";
-    const auto centroidsOf = [this] (const char* prompt)
-    {
-        std::vector<double> centroids;
-        const auto result = generate (prompt, false);
-        for (const auto& candidate : result.candidates)
-        {
-            preview (candidate, false);
-            centroids.push_back (test::listen (processor()).centroidHz);
-        }
-        backToStart();
-        return centroids;
-    };
+    const auto centroidsOf = [] (const char* prompt) { return test::measureEachCreatedSlot (prompt, test::centroidOf); };
     const auto plain = centroidsOf ("pluck");
     ASSERT_EQ (plain.size(), 4u);
     for (const auto* prompt : {"bright pluck", "sparkly pluck", "a crisper pluck", "shiny pluck"})

@@ -2,6 +2,7 @@
 
 #include "intent/GenerationFixtures.h"
 #include "intent/PromptToIntentLocal.h"
+#include "intent/lexicon/LexiconRoleWords.h"
 #include "intent/lexicon/RecognitionWords.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,10 @@ const Row kRows[]{
     {"dubstep wobble", kMade}, {"wubs", kMade}, {"something gritty", kMade}, {"crunchy and dirty", kMade},
     {"roomy", kMade}, {"something roomy", kMade}, {"faster release", kMade}, {"a longer tail", kMade},
     {"slow attack", kMade},
+    // Instruments the compiler voices by their words, which the lexicon's tables lack.
+    {"ocarina", kMade}, {"shakuhachi", kMade}, {intent::lexicon::roles::kReedElectricPianoNickname.data(), kMade},
+    {"8 bit", kMade}, {"drawbar", kMade}, {"wurly for soul", kMade}, {"shakuhachi for jazz", kMade},
+    {"chiptune ocarina", kMade},
 };
 // clang-format on
 

@@ -73,22 +73,6 @@ std::optional<double> loweringLimitFor (SoundType type)
     return std::nullopt;
 }
 
-bool promptAsksForBrightness (const OrluneIntentSpec& spec)
-{
-    static const std::array<juce::String, 8> words{"bright", "brilliant", "crisp", "sparkling",
-                                                   "piercing", "shiny", "airy", "glassy"};
-    if (spec.brightness >= 0.82f)
-        return true;
-    // "less bright" asks for the opposite.
-    for (const auto& word : words)
-        if (hasDescriptor (spec, word) || (promptContainsWhole (spec, word) && !promptReduces (spec, word)))
-            return true;
-    for (const char* phrase : {"open filter", "wide open", "high cutoff"})
-        if (promptContainsPhrase (spec, phrase))
-            return true;
-    return false;
-}
-
 bool isBrightnessCapable (const juce::String& model)
 {
     static const std::array<juce::String, 5> models{"lp24_ladder", "lp12", "sem", "morph", "varislope_lpf"};

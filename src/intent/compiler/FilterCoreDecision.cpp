@@ -139,6 +139,22 @@ float fitCutoffs (VelmiraFilterCorePlan& plan)
     return 20.0f * std::pow (1000.0f, position);
 }
 
+// The state-variable models (LP12 .. Peak) shape their output by the stage's Character. The
+// second shaper, y - y^3/3, is unbounded: past the drive gain it folds over and grows with the
+// cube, so a bright, driven input plays tens of dB over full scale. A generated stage takes the
+// first shaper instead, tanh, the same curve for small signals that never exceeds 1.
+constexpr int kFirstSvfModelIndex = 1;
+constexpr int kLastSvfModelIndex = 5;
+constexpr int kUnboundedSvfShaper = 1;
+
+void boundOutputShaper (VelmiraFilterStagePlan& stage)
+{
+    const auto index = filterModelIndexForToken (stage.model);
+    if (stage.active && index >= kFirstSvfModelIndex && index <= kLastSvfModelIndex
+        && stage.character == kUnboundedSvfShaper)
+        stage.character = 0;
+}
+
 bool writesCharacter (int modelIndex)
 {
     return modelIndex >= 0 && modelIndex != kMorphModelIndex;
@@ -171,6 +187,8 @@ FilterCoreDecision decideFilterCorePlan (const VelmiraFilterCorePlan& plan)
     if (decision.rejection.isNotEmpty())
         return decision;
 
+    boundOutputShaper (applied.filterA);
+    boundOutputShaper (applied.filterB);
     const auto filter2Cutoff = fitCutoffs (applied);
     const auto& a = applied.filterA;
     const auto& b = applied.filterB;

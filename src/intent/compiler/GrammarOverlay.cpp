@@ -1,6 +1,7 @@
 #include "intent/compiler/AudibleMappingStage.h"
 
 #include "intent/compiler/OrlunePatchCompiler.h"
+#include "intent/ReverbWords.h"
 #include "intent/compiler/ReverbStyleTable.h"
 
 #include <algorithm>
@@ -18,6 +19,11 @@ struct DelayStyleValues
 {
     float sync, time, rateSync, pingPong, tone, modRate, modDepth, rhythm, character, spread, feedbackBase, mixBase;
 };
+
+// How much louder a drenched sound plays its reverb's wet than the style does, and the mix it
+// stays under.
+constexpr float kDrenchedWetDb = 6.0f;
+constexpr float kDrenchedMixCeiling = 0.7f;
 
 constexpr std::array<float, 4> kFeedbackOffsets{-0.02f, 0.01f, 0.03f, 0.05f};
 
@@ -242,8 +248,11 @@ void AudibleMappingStage::overlayReverb (OverlayCounts& counts)
     // own space, whatever the engine and its size.
     auto legacy = reverbStyleBase (style, bright > warm);
     limitReverbStyleForEngine (legacy, 0, false, false);
-    counts.count (
-        write ("REVERB_MIX", reverbMixHeardAt (engine, reverbStyleMix (v, style, wet, slot), legacy.size, v.size)));
+    auto mix = reverbMixHeardAt (engine, reverbStyleMix (v, style, wet, slot), legacy.size, v.size);
+    // A sound asked to be drenched in its reverb plays its wet 6 dB louder than the style's.
+    if (promptAsksToBeDrenched (spec))
+        mix = reverbMixLouderBy (engine, mix, kDrenchedWetDb, kDrenchedMixCeiling);
+    counts.count (write ("REVERB_MIX", mix));
 
     static constexpr const char* kEngineCapabilities[]{"reverb_engine:legacy", "reverb_engine:event_horizon",
                                                        "reverb_engine:prism", "reverb_engine:singularity"};

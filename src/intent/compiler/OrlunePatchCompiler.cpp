@@ -196,6 +196,9 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
             applyBrightnessHeadroomCorrection (filterCorePlan, state, seed, recipe, spec, catalog, report);
         applyFilterCorePlan (state, filterCorePlan, catalog, report, result.filterCorePlan);
         applySoundWords (state, recipe, spec, catalog, report);
+        applySoundClassVoicing (state, recipe, spec, catalog, report);
+        applyWidthWords (state, recipe, spec, catalog, report);
+        applySteadyHold (state, recipe, spec, catalog, report);
         applyPerformancePlan (state, seed, recipe.seedMode, spec, recipe.variationAxis, bodyRecipeApplied,
                               recipe.candidatePlan.performancePlan, result.filterCorePlan, catalog, report,
                               result.performancePlan);
@@ -233,15 +236,10 @@ void OrlunePatchCompiler::applyEnvelopeWords (juce::ValueTree& state, const Orlu
             report.appliedActions.add (juce::String ("Envelope words \"") + words + "\": " + id +
                                        (floor ? " at least " : " at most ") + juce::String (limit, 3) + " s.");
     };
-    bool swell = false;
-    for (const auto* words : {"slow attack", "soft attack", "gentle attack", "long attack", "slow swell", "swell",
-                              "swells", "swelling", "fade in", "fades in", "fading in"})
-        if (promptContainsPhrase (spec, words) && !promptReduces (spec, words))
-        {
-            bound ("ATTACK", 0.45f, true, words);
-            swell = true;
-            break;
-        }
+    const auto* swellWords = promptAsksForSwell (spec);
+    const bool swell = swellWords != nullptr;
+    if (swell)
+        bound ("ATTACK", 0.45f, true, swellWords);
     // The time words around "attack", "release" or "tail": "a slower attack", "with a fast
     // release", "a longer tail".
     if (!swell)

@@ -120,11 +120,28 @@ public:
     bool applyInstrumentRecipe (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                                 const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     // The words that name what a new sound is, on every candidate whatever its axis: "plucky",
-    // "percussive", "staccato" ... a plucked envelope (at once, low while held); "deep" or "sub"
-    // on a bass its fundamental and the octave under it (a low cutoff, no added harmonics, a
-    // strong sub); a wobble a low, resonant filter for its LFO to sweep. Each variation slot
-    // has its own values; values already beyond them stay.
+    // "percussive", "staccato" ... a plucked envelope (at once, low while held), dark on a bass;
+    // "deep" or "sub" on a bass its fundamental and the octave under it (a low cutoff, no added
+    // harmonics, a strong sub); bright words open low-pass filters; a riser a level that climbs
+    // through the held note; a wobble a low, resonant filter for its LFO to sweep; an arpeggio
+    // beside another kind of sound the arpeggiator. Each variation slot has its own values;
+    // values already beyond them stay.
     void applySoundWords (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                          const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    // The instruments named by their words (SoundClassWords.h) on every candidate of a new
+    // sound: an organ at once, held, stopping at the key's release and warm; an electric piano
+    // struck, ringing down while held and warm; a soft wind breathing in and holding; a chip
+    // lead an unfiltered square. Time words keep the envelope stage they name.
+    void applySoundClassVoicing (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                                 const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    // "mono", "narrow" and "wide" (or "stereo") on every candidate of a new sound: the image
+    // collapsed to the middle, kept close to it, or spread by stacks and effects.
+    void applyWidthWords (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                          const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    // A new sound that speaks at once and holds plays at its envelope's level: its layers in
+    // tune and its slow sweeps at rest unless the words ask for detune, one voice per
+    // oscillator unless they ask for a stack (SteadyHold.cpp).
+    void applySteadyHold (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                           const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     // Random start phases for a unison stack (two voices or more) that starts in phase: all of
     // a new sound's, a Transform's only where it brought the stack in.

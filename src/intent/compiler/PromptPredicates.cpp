@@ -5,6 +5,7 @@
 #include "intent/lexicon/LexiconWordLists.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -340,6 +341,52 @@ bool promptNamesDistortion (const OrluneIntentSpec& spec)
     return promptContainsAnyOf (spec, {"distortion", "drive", "overdrive", "overdriven", "saturation",
                                        "saturate", "saturated", "grit", "gritty", "grittier", "crunch", "crunchy",
                                        "crunchier", "fuzz", "fuzzy", "fuzzier", "dirt", "dirty", "dirtier"});
+}
+
+bool promptAsksForBrightness (const OrluneIntentSpec& spec)
+{
+    static const std::array<juce::String, 8> words{"bright", "brilliant", "crisp", "sparkling",
+                                                   "piercing", "shiny", "airy", "glassy"};
+    if (spec.brightness >= 0.82f)
+        return true;
+    // "less bright" asks for the opposite.
+    for (const auto& word : words)
+        if (hasDescriptor (spec, word) || (promptContainsWhole (spec, word) && !promptReduces (spec, word)))
+            return true;
+    for (const char* phrase : {"open filter", "wide open", "high cutoff"})
+        if (promptContainsPhrase (spec, phrase))
+            return true;
+    return false;
+}
+
+bool promptAsksForPluck (const OrluneIntentSpec& spec)
+{
+    for (const auto* word : {"pluck", "plucky", "pluckier", "plucked", "plucking", "pizzicato", "pizz", "percussive",
+                             "staccato", "stabby", "blip", "blippy"})
+        if (promptContainsWhole (spec, word) && !promptReduces (spec, word))
+            return true;
+    return false;
+}
+
+const char* promptAsksForSwell (const OrluneIntentSpec& spec)
+{
+    for (const auto* words : {"slow attack", "soft attack", "gentle attack", "long attack", "slow swell", "swell",
+                              "swells", "swelling", "fade in", "fades in", "fading in"})
+        if (promptContainsPhrase (spec, words) && !promptReduces (spec, words))
+            return words;
+    return nullptr;
+}
+
+bool promptTimesAttack (const OrluneIntentSpec& spec)
+{
+    return promptAsksForSwell (spec) != nullptr || promptMovesTime (spec, "attack") != TimeDirection::unsaid;
+}
+
+bool promptTimesRelease (const OrluneIntentSpec& spec)
+{
+    return promptContainsAnyOf (spec, {"long tail", "long release"}) ||
+           promptMovesTime (spec, "release") != TimeDirection::unsaid ||
+           promptMovesTime (spec, "tail") != TimeDirection::unsaid;
 }
 
 bool anyTermHolds (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms,

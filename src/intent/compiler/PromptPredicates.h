@@ -45,6 +45,26 @@ bool promptNamesDistortion (const OrluneIntentSpec& spec);
 // it down.
 bool promptAsksForWobble (const OrluneIntentSpec& spec);
 
+// The prompt has bright intent: a brightness target of 0.82 or more, one of "bright",
+// "brilliant", "crisp", "sparkling", "piercing", "shiny", "airy", "glassy" as a descriptor or
+// as a word it does not turn down, or "open filter", "wide open", "high cutoff".
+bool promptAsksForBrightness (const OrluneIntentSpec& spec);
+
+// The prompt asks for a plucked sound ("pluck", "plucky", "percussive", "staccato", "blip"
+// ...) and does not turn it down.
+bool promptAsksForPluck (const OrluneIntentSpec& spec);
+
+// The prompt asks for a sound that swells in: "slow attack" (or a soft, gentle or long one), "a
+// slow swell", "swells", "fades in" ..., and does not turn it down. The first such phrase in
+// that order, or null.
+const char* promptAsksForSwell (const OrluneIntentSpec& spec);
+
+// The prompt says how long an envelope stage should be: a swell or time words around
+// "attack" for the attack; "long tail", "long release" or time words around "release" or
+// "tail" for the release.
+bool promptTimesAttack (const OrluneIntentSpec& spec);
+bool promptTimesRelease (const OrluneIntentSpec& spec);
+
 // "no", "without", "remove", "not" or "not too" before the term: directly, or across articles
 // and determiners after "without" and "remove" ("remove the reverb"; see
 // IntentLexicon::wordGovernsTerm). "less" is no negation: it asks for a reduction

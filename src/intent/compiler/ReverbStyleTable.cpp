@@ -83,6 +83,22 @@ float reverbMixHeardAt (int engine, float heardMix, float legacySize, float engi
     return std::clamp (wetOverDry / (1.0f + wetOverDry), 0.0f, 1.0f);
 }
 
+float reverbMixLouderBy (int engine, float mix, float dB, float ceiling)
+{
+    const auto wetOverDryDb = [engine] (float m) { return reverbAloneDb (engine, m, 0.5f); };
+    const float target = wetOverDryDb (mix) + dB;
+    // The law rises with the mix: halve the interval to the mix that meets the target.
+    float low = std::clamp (mix, kLeastMix, 1.0f - kLeastMix), high = std::max (low, std::min (ceiling, 1.0f - kLeastMix));
+    if (wetOverDryDb (high) <= target)
+        return high;
+    for (int i = 0; i < 40; ++i)
+    {
+        const float middle = 0.5f * (low + high);
+        (wetOverDryDb (middle) < target ? low : high) = middle;
+    }
+    return high;
+}
+
 void limitReverbStyleForEngine (ReverbStyleValues& v, int engine, bool longTail, bool shimmer)
 {
     v.lowDecay = std::min (v.lowDecay, 1.0f);

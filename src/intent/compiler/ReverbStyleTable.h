@@ -40,6 +40,10 @@ float reverbAloneDb (int engine, float mix, float size);
 // size. Legacy gets legacyReverbMixHeardAt.
 float reverbMixHeardAt (int engine, float heardMix, float legacySize, float engineSize);
 
+// The REVERB_MIX at which an engine plays its wet `dB` louder against its dry than at `mix`
+// (each engine's wet-over-dry law as reverbAloneDb has it), never over `ceiling`.
+float reverbMixLouderBy (int engine, float mix, float dB, float ceiling);
+
 // Keeps size, low decay and character inside what a reverb engine (0 Legacy, 1 Event Horizon,
 // 2 Prism, 3 Singularity) allows; `longTail` (a long tail, or a space as large as a hall) and
 // `shimmer` open some limits. Low decay and character are first limited to 1.

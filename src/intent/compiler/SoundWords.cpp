@@ -1,20 +1,19 @@
 // The words that name what a new sound is, heard on every candidate whatever its variation axis
-// and body stage: a plucked envelope, the low body of a deep or sub bass, the low filter a
-// wobble sweeps. The axis still
-// varies how (each slot has its own values); values already beyond them stay.
+// and body stage: a plucked envelope (and a dark one on a bass), the low body of a deep or sub
+// bass, the open filters of a bright sound, the climb of a riser, the low filter a wobble
+// sweeps, the arpeggiator of an arpeggio. The axis still varies how (each slot has its own values); values already beyond them
+// stay.
 
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/compiler/PromptPredicates.h"
+#include "intent/compiler/SlotBoundWriter.h"
 
-#include <algorithm>
-#include <array>
+#include <cmath>
 
 namespace orlune::intent
 {
 namespace
 {
-using SlotValues = std::array<float, 4>;
-
 bool asksFor (const OrluneIntentSpec& spec, std::initializer_list<const char*> words)
 {
     for (const auto* word : words)
@@ -28,45 +27,28 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
                                            const OrluneIntentSpec& spec, const IntentParameterCatalog& catalog,
                                            OrluneCompileReport& report) const
 {
-    const auto slot = (size_t)(((recipe.candidateIndex % 4) + 4) % 4);
-    juce::StringArray moved;
-    const auto limit = [&] (const char* id, const SlotValues& values, bool ceiling)
-    {
-        const auto row = catalog.find (id);
-        const auto current = readParam (state, id);
-        const float value = values[slot];
-        if (!row || (current && (ceiling ? *current <= value : *current >= value)))
-            return;
-        if (setApprovedParamNative (state, *row, value, report))
-            moved.add (juce::String (id) + (ceiling ? " at most " : " at least ") + juce::String (value, 3));
-    };
-    const auto atMost = [&] (const char* id, const SlotValues& values) { limit (id, values, true); };
-    const auto atLeast = [&] (const char* id, const SlotValues& values) { limit (id, values, false); };
-    // The sound passes low-passes only, closed at most at `cutoffs`: a state-variable, band or
-    // peak type at the same cutoff lets the harmonics through (filter 2 matters only in
-    // parallel, where it is heard on its own).
-    const auto lowPassAt = [&] (const SlotValues& cutoffs)
-    {
-        const auto lowPass = [&] (const char* id)
-        {
-            if (const auto type = readParam (state, id); type && *type > 1.5f && *type < 11.5f)
-                if (const auto row = catalog.find (id); row && setApprovedParamNative (state, *row, 0.0f, report))
-                    moved.add (juce::String (id) + " low-pass");
-        };
-        lowPass ("FILTER1_TYPE");
-        if (readParam (state, "FILTER_ROUTING").value_or (0.0f) >= 0.5f)
-            lowPass ("FILTER2_TYPE");
-        atMost ("FILTER1_CUTOFF", cutoffs);
-        atMost ("FILTER2_CUTOFF", cutoffs);
-    };
+    SlotBoundWriter slot (*this, state, catalog, report, recipe.candidateIndex);
 
     // A pluck speaks at once and falls to a low level while held.
-    if (asksFor (spec, {"pluck", "plucky", "plucked", "plucking", "pizzicato", "pizz", "percussive", "staccato",
-                        "stabby", "blip", "blippy"}))
+    const bool plucked = promptAsksForPluck (spec);
+    if (plucked)
     {
-        atMost ("ATTACK", {0.004f, 0.002f, 0.006f, 0.003f});
-        atMost ("DECAY", {0.24f, 0.16f, 0.32f, 0.2f});
-        atMost ("SUSTAIN", {0.1f, 0.05f, 0.14f, 0.08f});
+        slot.atMost ("ATTACK", {0.004f, 0.002f, 0.006f, 0.003f});
+        slot.atMost ("DECAY", {0.24f, 0.16f, 0.32f, 0.2f});
+        slot.atMost ("SUSTAIN", {0.1f, 0.05f, 0.14f, 0.08f});
+    }
+
+    // A plucked bass is a dark thump, unless the words ask for a bright one: the filter closes
+    // low and opens only for the start of the note, and nothing after it adds back the
+    // harmonics it takes out.
+    const bool bass = spec.soundType == SoundType::bass || promptContainsAnyOf (spec, {"bass", "basses", "bassline"});
+    if ((plucked || hasDescriptor (spec, "pluck_bass")) && bass && !promptAsksForBrightness (spec))
+    {
+        slot.lowPassAt ({900.0f, 1100.0f, 750.0f, 1000.0f});
+        slot.atMost ("FILTER1_ENV_AMOUNT", {1400.0f, 1800.0f, 1100.0f, 1600.0f});
+        slot.atMost ("FILTER2_ENV_AMOUNT", {1400.0f, 1800.0f, 1100.0f, 1600.0f});
+        slot.atMost ("FILTER1_RESONANCE", {0.3f, 0.34f, 0.26f, 0.3f});
+        slot.atMost ("DIST_MIX", {0.08f, 0.1f, 0.06f, 0.08f});
     }
 
     // A deep or sub bass is its fundamental and the octave under it: the filter closes low and
@@ -74,17 +56,37 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
     if (spec.soundType == SoundType::bass &&
         asksFor (spec, {"deep", "sub", "subby", "subbass", "sub-bass", "lowend", "rumbling", "rumble"}))
     {
-        lowPassAt ({440.0f, 560.0f, 360.0f, 500.0f});
-        atMost ("FILTER1_ENV_AMOUNT", {300.0f, 420.0f, 200.0f, 360.0f});
-        atMost ("FILTER1_RESONANCE", {0.1f, 0.14f, 0.08f, 0.12f});
-        atMost ("FILTER1_DRIVE", {0.04f, 0.06f, 0.03f, 0.05f});
-        atMost ("DIST_MIX", {0.04f, 0.06f, 0.03f, 0.05f});
-        atMost ("DIST_DRIVE", {3.0f, 4.0f, 2.0f, 3.0f});
-        atMost ("OSC1_WARP_AMOUNT", {0.05f, 0.08f, 0.04f, 0.06f});
-        atMost ("OSC2_WARP_AMOUNT", {0.05f, 0.08f, 0.04f, 0.06f});
-        atMost ("FM_DEPTH_A_B", {0.1f, 0.15f, 0.05f, 0.12f});
-        atMost ("NOISE_LEVEL", {0.02f, 0.03f, 0.01f, 0.02f});
-        atLeast ("SUB_LEVEL", {0.6f, 0.5f, 0.7f, 0.55f});
+        slot.lowPassAt ({440.0f, 560.0f, 360.0f, 500.0f});
+        slot.atMost ("FILTER1_ENV_AMOUNT", {300.0f, 420.0f, 200.0f, 360.0f});
+        slot.atMost ("FILTER1_RESONANCE", {0.1f, 0.14f, 0.08f, 0.12f});
+        slot.atMost ("FILTER1_DRIVE", {0.04f, 0.06f, 0.03f, 0.05f});
+        slot.atMost ("DIST_MIX", {0.04f, 0.06f, 0.03f, 0.05f});
+        slot.atMost ("DIST_DRIVE", {3.0f, 4.0f, 2.0f, 3.0f});
+        slot.atMost ("OSC1_WARP_AMOUNT", {0.05f, 0.08f, 0.04f, 0.06f});
+        slot.atMost ("OSC2_WARP_AMOUNT", {0.05f, 0.08f, 0.04f, 0.06f});
+        slot.atMost ("FM_DEPTH_A_B", {0.1f, 0.15f, 0.05f, 0.12f});
+        slot.atMost ("NOISE_LEVEL", {0.02f, 0.03f, 0.01f, 0.02f});
+        slot.atLeast ("SUB_LEVEL", {0.6f, 0.5f, 0.7f, 0.55f});
+    }
+
+    // Bright words open the low-passes the sound goes through: the second filter of the plan,
+    // a companion closing with its envelope, would take the highs the first lets through. The
+    // low-passes are the ladder, LP12, SEM and varislope types (0, 1, 11, 12).
+    if (promptAsksForBrightness (spec))
+        for (const auto* filter : {"FILTER1", "FILTER2"})
+            if (const auto type = (int)std::lround (slot.read (juce::String (filter) + "_TYPE").value_or (0.0f));
+                type == 0 || type == 1 || type == 11 || type == 12)
+            {
+                slot.atLeast (juce::String (filter) + "_CUTOFF", {9000.0f, 10000.0f, 8000.0f, 9500.0f});
+                slot.atLeast (juce::String (filter) + "_ENV_AMOUNT", {0.0f, 0.0f, 0.0f, 0.0f});
+            }
+
+    // A riser rises: its level climbs all through the held note, whatever the envelope of the
+    // archetype that named it.
+    if (spec.soundType == SoundType::riser && !promptTimesAttack (spec))
+    {
+        slot.atLeast ("ATTACK", {1.8f, 1.4f, 2.4f, 2.0f});
+        slot.atLeast ("SUSTAIN", {0.9f, 0.9f, 0.95f, 0.92f});
     }
 
     // A wobble is heard where its LFO sweeps a filter that starts low: over a bright cutoff
@@ -92,12 +94,24 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
     // in what the sweep takes out.
     if (promptAsksForWobble (spec))
     {
-        lowPassAt ({700.0f, 900.0f, 600.0f, 1100.0f});
-        atLeast ("FILTER1_RESONANCE", {0.3f, 0.26f, 0.36f, 0.28f});
-        atMost ("DIST_MIX", {0.1f, 0.12f, 0.08f, 0.1f});
+        slot.lowPassAt ({700.0f, 900.0f, 600.0f, 1100.0f});
+        slot.atLeast ("FILTER1_RESONANCE", {0.3f, 0.26f, 0.36f, 0.28f});
+        slot.atMost ("DIST_MIX", {0.1f, 0.12f, 0.08f, 0.1f});
     }
 
-    if (!moved.isEmpty())
-        report.appliedActions.add ("Sound words heard on every candidate: " + moved.joinIntoString (", ") + ".");
+    // An arpeggio asked for beside another kind of sound ("plucky arp", "an arpeggiated
+    // pluck"): the arpeggiator plays it, as it plays an arpeggio named alone, at sixteenths up
+    // through an octave or two with a short gate.
+    if (spec.soundType != SoundType::arp && asksFor (spec, {"arp", "arps", "arpeggio", "arpeggios", "arpeggiated",
+                                                             "arpeggiator", "arpeggiate"}))
+    {
+        slot.set ("ARP_ON", 1.0f);
+        slot.set ("ARP_MODE", 0.0f);
+        slot.set ("ARP_RATE_SYNC", 12.0f);
+        slot.set ("ARP_OCTAVES", slot.of ({2.0f, 1.0f, 2.0f, 2.0f}));
+        slot.atMost ("ARP_GATE", {0.5f, 0.45f, 0.55f, 0.4f});
+    }
+
+    slot.addReportLine ("Sound words heard on every candidate");
 }
 } // namespace orlune::intent

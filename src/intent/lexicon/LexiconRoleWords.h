@@ -19,6 +19,7 @@ inline constexpr std::string_view kFmModelTerm = "dx7";                 // that 
 inline constexpr std::string_view kTineElectricPianoBrand = "rhodes";
 inline constexpr std::string_view kReedElectricPianoBrand = "wurlitzer";
 inline constexpr std::string_view kReedElectricPianoShortBrand = "wurli";
+inline constexpr std::string_view kReedElectricPianoNickname = "wurly"; // as players call it
 inline constexpr std::string_view kTineElectricPianoModelPiano = "mk1 piano";
 inline constexpr std::string_view kTonewheelOrganBrand = "hammond";
 inline constexpr std::string_view kTonewheelModelOrgan = "b3 organ";

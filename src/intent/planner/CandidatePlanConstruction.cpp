@@ -1,6 +1,7 @@
 #include "intent/planner/CandidatePlanConstruction.h"
 
 #include "intent/FilterCorePlan.h"
+#include "intent/ReverbWords.h"
 #include "intent/planner/ModulationPlanning.h"
 #include "intent/planner/PlannerCues.h"
 #include "intent/planner/PlannerMath.h"
@@ -118,7 +119,10 @@ juce::String reverbStyleFor (const CueSubject& cue, bool dry)
         return "ambient";
     if (promptContainsAny (cue, {"hall", "concert space"}))
         return "hall";
-    if (descriptorPresentAny (spec, {"reverb", "space", "shimmer"}) || promptContainsAny (cue, {"reverb", "shimmer"}))
+    // A sound drenched or soaked, or one in a reverb engine's space, asks for a reverb without
+    // the word.
+    if (descriptorPresentAny (spec, {"reverb", "space", "shimmer"}) || promptContainsAny (cue, {"reverb", "shimmer"})
+        || promptAsksToBeDrenched (spec) || promptNamesAReverbSpace (spec))
         return "generic_reverb";
     return "none";
 }

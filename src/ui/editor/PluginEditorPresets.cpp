@@ -112,6 +112,8 @@ void MirewhelpAudioProcessorEditor::finishPresetSaveDialog (int result, const ju
     const auto trimmed = name.trim();
     if (result == 1 && trimmed.isNotEmpty())
         audioProcessor.getPresetManager().savePreset (trimmed, nullptr);
+    else if (intentPanel != nullptr)
+        intentPanel->notePresetSaveDialogClosedWithoutSaving();
 }
 
 void MirewhelpAudioProcessorEditor::presetSavedFromManager (const juce::String& name)

@@ -171,6 +171,9 @@ public:
     // After the owner saved the sound as the preset `name`: logs what was refined since the
     // accept and the save, takes the saved preset as the current base and says so.
     void notePresetSaved (const juce::String& name);
+    // After the owner's save dialog closed without saving (cancelled, or no name): a status
+    // still announcing the dialog says nothing was saved.
+    void notePresetSaveDialogClosedWithoutSaving();
 
     // Makes `surface` (this panel or the medium one) hold the feedback button and card, then
     // shows and places them there.
@@ -270,6 +273,10 @@ private:
     // The chips of what the last generation heard, or a fixed chip that says where things are.
     void rebuildHeardChips();
     void addHeardChip (const juce::String& term);
+    // False for a Transform that adjusts the current sound's settings or effects (a clean-up, a
+    // parameter or an effect change): its sound type is only the lexicon's reading of the
+    // change words ("shorter release" reads as a pluck).
+    static bool resultNamesItsSoundType (const OrluneIntentResult& result);
 
     // Technical details: a report led by `line`, then every status since.
     void buildDetailsText (const juce::String& line);

@@ -336,4 +336,12 @@ void OrluneDevIntentPanel::notePresetSaved (const juce::String& name)
     repaint();
 }
 
+void OrluneDevIntentPanel::notePresetSaveDialogClosedWithoutSaving()
+{
+    if (!statusText.startsWith ("Opening Save Preset dialog."))
+        return;
+    setStatus ("Save canceled. Nothing was saved; the accepted sound is still Current.", false, false);
+    updateActionStates();
+}
+
 } // namespace orlune::intent

@@ -102,8 +102,11 @@ void OrluneDevIntentPanel::buildDetailsText (const juce::String& line)
         for (const auto& note : seedNotes)
             plainSeedNotes.add (plainNote (note));
 
-        text << "Detected: " << prettyToken (soundTypeName (spec.soundType)) << " / "
-             << prettyToken (polyphonyName (spec.polyphony)) << "\n";
+        if (resultNamesItsSoundType (result))
+            text << "Detected: " << prettyToken (soundTypeName (spec.soundType)) << " / "
+                 << prettyToken (polyphonyName (spec.polyphony)) << "\n";
+        else
+            text << "Detected: a change to the current sound\n";
         appendListLine (text, "Descriptors: ", plainTerms (spec.descriptors), ", ");
         appendListLine (text, "Performance: ", plainTerms (spec.performanceDescriptors), ", ");
         appendListLine (text, "FX: ", plainTerms (spec.fxDescriptors), ", ");

@@ -148,7 +148,8 @@ void OrluneDevIntentPanel::rebuildHeardChips()
     if (heardTermsApply)
     {
         const auto& spec = result.spec;
-        addHeardChip (soundTypeName (spec.soundType));
+        if (resultNamesItsSoundType (result))
+            addHeardChip (soundTypeName (spec.soundType));
         for (const auto* list : {&spec.descriptors, &spec.performanceDescriptors, &spec.fxDescriptors})
             for (const auto& term : *list)
                 addHeardChip (term);
@@ -157,6 +158,13 @@ void OrluneDevIntentPanel::rebuildHeardChips()
     if (heardTerms.isEmpty())
         heardTerms.add (result.resolved ? "Ready" : "Describe a sound");
     publishViewModel();
+}
+
+bool OrluneDevIntentPanel::resultNamesItsSoundType (const OrluneIntentResult& result)
+{
+    using Task = OrluneTransformTaskType;
+    const auto task = result.transformTaskType;
+    return task != Task::AtomicCleanup && task != Task::ParameterDelta && task != Task::FxDelta;
 }
 
 void OrluneDevIntentPanel::addHeardChip (const juce::String& term)

@@ -41,7 +41,7 @@ TEST (FilterCoreDecision, AFullDualPlanWritesBothStagesInOrder)
     plan.filterB.resonance = 0.4f;
     plan.filterB.drive = 0.1f;
     plan.filterB.envAmount = -500.0f;
-    plan.filterB.character = 1;
+    plan.filterB.character = 3;
     plan.keytrack = 0.5f;
 
     const auto decision = decideFilterCorePlan (plan);
@@ -58,7 +58,7 @@ TEST (FilterCoreDecision, AFullDualPlanWritesBothStagesInOrder)
         {"FILTER_LINK", 0.0f},        {"FILTER_ROUTING", 0.0f},      {"FILTER_BALANCE", 0.55f},
         {"KEYTRACK", 0.5f},           {"FILTER2_TYPE", 3.0f},        {"FILTER2_CUTOFF", 25.0f},
         {"FILTER2_DRIVE", 0.1f},      {"FILTER2_ENV_AMOUNT", -500.0f}, {"FILTER2_RESONANCE", 0.4f},
-        {"FILTER2_CHARACTER", 1.0f},
+        {"FILTER2_CHARACTER", 3.0f},
     };
     for (const auto& [id, value] : values)
         EXPECT_FLOAT_EQ (written (decision, id).value_or (-99.0f), value) << id;
@@ -141,6 +141,37 @@ TEST (FilterCoreDecision, StrategiesFollowTheSecondStage)
         for (const auto* id : row.absent)
             EXPECT_FALSE (written (decision, id).has_value()) << id;
     }
+}
+
+// The state-variable models' second shaper (y - y^3/3) grows without bound once driven: a
+// stage of theirs planned with it takes tanh. Every other model keeps the Character planned.
+TEST (FilterCoreDecision, NoStageIsWrittenWithAnUnboundedOutputShaper)
+{
+    struct Row
+    {
+        const char* model;
+        float character; // written for Character 1
+    };
+    const Row rows[] = {{"lp12", 0.0f},        {"hp12", 0.0f}, {"bp12", 0.0f},    {"notch", 0.0f}, {"peak", 0.0f},
+                        {"lp24_ladder", 1.0f}, {"sem", 1.0f},  {"formant", 1.0f}, {"comb", 1.0f},  {"phase", 1.0f}};
+    for (const auto& row : rows)
+        for (const bool onB : {false, true})
+        {
+            auto plan = dualFilterPlan();
+            auto& stage = onB ? plan.filterB : plan.filterA;
+            stage.model = row.model;
+            stage.drive = 0.55f;
+            stage.character = 1;
+            const auto decision = decideFilterCorePlan (plan);
+            ASSERT_TRUE (decision.applies) << row.model;
+            const auto* id = onB ? "FILTER2_CHARACTER" : "FILTER1_CHARACTER";
+            EXPECT_FLOAT_EQ (written (decision, id).value_or (-99.0f), row.character) << row.model << " " << id;
+            const auto& applied = onB ? decision.appliedPlan.filterB : decision.appliedPlan.filterA;
+            EXPECT_EQ ((float)applied.character, row.character) << row.model << ": the plan as applied says so";
+            // Characters 0, 2 and 3 are bounded and stay.
+            stage.character = 2;
+            EXPECT_FLOAT_EQ (written (decideFilterCorePlan (plan), id).value_or (-99.0f), 2.0f) << row.model;
+        }
 }
 
 TEST (FilterCoreDecision, LinkedCutoffsStayInTheAudibleRange)

@@ -5,6 +5,7 @@
 #include "presets/PresetManager.h"
 #include "processor/PluginProcessor.h"
 #include "processor/state/intentpreview/IntentStateTree.h"
+#include "processor/state/undo/UndoHistory.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
 #include "ui/editor/PluginEditor.h"
@@ -309,5 +310,79 @@ TEST_P (OrluneDevIntentPanelInAppTest, TheStatusLineAfterASaveSaysWhatWasSaved)
     EXPECT_FALSE (Access::statusIsError (panel()));
     EXPECT_TRUE (headerShows (accepted)) << "the header reads " << headerName();
     index.userDir = userFolderBefore;
+}
+} // namespace
+
+namespace
+{
+// A Save dialog closed without saving, by Cancel (Escape) or with no name, leaves a status that
+// says nothing was saved, not one still announcing the dialog; Save stays offered.
+TEST_P (OrluneDevIntentPanelInAppTest, TheStatusLineAfterACancelledSaveSaysNothingWasSaved)
+{
+    orlune::test::ui::ignoreXErrorsOnABareServer(); // the Save dialog is a window of its own
+    generate ("plucky bass", 0);
+    Access::acceptCurrentPreview (panel());
+
+    for (const bool escape : {true, false})
+    {
+        Access::saveGeneratedPreset (panel());
+        ASSERT_EQ (Access::statusText (panel()), "Opening Save Preset dialog.");
+        auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        ASSERT_NE (dialog, nullptr);
+        if (!escape)
+            dialog->getTextEditor ("presetName")->setText ("   ");
+        static_cast<juce::Component*> (dialog)->keyPressed (
+            juce::KeyPress (escape ? juce::KeyPress::escapeKey : juce::KeyPress::returnKey));
+        ASSERT_TRUE (
+            orlune::test::pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+
+        EXPECT_EQ (Access::statusText (panel()), "Save canceled. Nothing was saved; the accepted sound is still Current.")
+            << (escape ? "Escape" : "a name of spaces");
+        EXPECT_FALSE (Access::statusMarksCurrent (panel()));
+        EXPECT_FALSE (Access::statusIsError (panel()));
+        EXPECT_TRUE (Access::saveButton (panel()).isEnabled()) << "the accepted sound can still be saved";
+    }
+}
+} // namespace
+
+namespace
+{
+// A Transform that changes the current sound's settings names no kind of sound in its heard
+// chips or its "Detected:" line: "shorter release" asks for a change, not for a pluck.
+TEST_P (OrluneDevIntentPanelInAppTest, ATransformIsNotHeardAsTheSoundItsChangeWordsSuggest)
+{
+    struct Row
+    {
+        const char* prompt;
+        int mode;
+        const char* typeChip; // nullptr: no sound type chip
+    };
+    const Row rows[] = {
+        {"shorter release", 1, nullptr},
+        {"faster attack and a shorter decay", 1, nullptr},
+        {"short plucky synth", 0, "Pluck"},
+    };
+    for (const auto& row : rows)
+    {
+        generate (row.prompt, row.mode);
+        const auto& chips = Access::heardTerms (panel());
+        const auto& details = Access::detailsText (panel());
+        ASSERT_TRUE (details.contains ("Detected: ")) << row.prompt << ":\n" << details;
+        if (row.typeChip != nullptr)
+        {
+            EXPECT_TRUE (chips.contains (row.typeChip)) << row.prompt << ": " << chips.joinIntoString (", ");
+            EXPECT_TRUE (details.contains ("Detected: " + juce::String (row.typeChip) + " / ")) << row.prompt << ":\n"
+                                                                                               << details;
+        }
+        else
+        {
+            for (const auto* type : {"Pluck", "Bass", "Pad", "Lead", "Keys", "Texture"})
+                EXPECT_FALSE (chips.contains (type)) << row.prompt << ": " << chips.joinIntoString (", ");
+            EXPECT_TRUE (details.contains ("Detected: a change to the current sound\n")) << row.prompt << ":\n"
+                                                                                          << details;
+        }
+        if (processor->isIntentPreviewActive())
+            click (Access::restoreButton (panel()));
+    }
 }
 } // namespace

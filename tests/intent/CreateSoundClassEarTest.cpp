@@ -1,0 +1,219 @@
+#include "intent/CreateSlotMeasures.h"
+#include "intent/PanelGenerationRig.h"
+#include "intent/lexicon/LexiconRoleWords.h"
+
+#include <functional>
+#include <vector>
+
+// The kinds of sound a Create names, heard as the panel previews every candidate from each of
+// the app's starts, A3 held for 1.5 s: plucked basses are dark, leads speak at once, soft winds
+// breathe in and hold, organs speak, hold, stop and are not bright, electric pianos are warm and
+// ring down, and width words move the image. Rows in the wordings musicians type (synonyms,
+// comparatives, the word inside a longer prompt); at least three of four candidates meet the
+// words.
+namespace
+{
+using namespace orlune;
+using test::Heard;
+using test::Verdict;
+
+using SoundClassEarTest = test::PanelGenerationRig;
+ORLUNE_FROM_EVERY_APP_START (SoundClassEarTest);
+
+juce::String roleWord (std::string_view word)
+{
+    return juce::String (word.data(), word.size());
+}
+
+juce::String ms (double seconds)
+{
+    return juce::String (seconds * 1000.0, 0) + " ms";
+}
+
+// What a candidate was heard as: as it plays, the 90 % time and the centroid; without its
+// reverb and delay (the instrument's own envelope, not a room filling up or ringing on), the
+// 90 % time, the level held from 0.9 to 1.5 s and at 1.4 s against the peak, the time to fall
+// 40 dB after the note-off.
+juce::String heardAs (const Heard& h, const Heard& dry)
+{
+    return "90 % at " + ms (h.secondsToReach (0.9)) + " (dry " + ms (dry.secondsToReach (0.9)) + "), dry held at " +
+           juce::String (dry.meanRelative (0.9, 1.5), 2) + ", at 1.4 s " + juce::String (dry.relative (1.4), 2) +
+           ", -40 dB " + juce::String (dry.secondsToFallAfterNoteOff (-40.0), 2) + " s after the note-off, centroid " +
+           juce::String (h.centroidHz, 0) + " Hz";
+}
+
+// The live candidate heard as it plays and without its reverb and delay.
+struct CandidateHeard
+{
+    Heard wet, dry;
+};
+CandidateHeard hearCandidate()
+{
+    return {test::listen (SoundClassEarTest::processor()),
+            SoundClassEarTest::listenWith (SoundClassEarTest::silenced ({"Reverb", "Delay"}))};
+}
+
+void expectEach (const std::vector<juce::String>& prompts, const char* words,
+                 const std::function<bool (const Heard&, const Heard&)>& meets)
+{
+    for (const auto& prompt : prompts)
+        SoundClassEarTest::expectCreates ({prompt.toRawUTF8()}, words,
+                                          [&] (const intent::OrluneCandidate&)
+                                          {
+                                              const auto h = hearCandidate();
+                                              return Verdict{meets (h.wet, h.dry), heardAs (h.wet, h.dry)};
+                                          });
+}
+
+// ------------------------------------------------------------------------------------------
+TEST_P (SoundClassEarTest, PluckedBassesAreDark)
+{
+    expectEach ({"plucky bass", "short plucky bass", "a punchy plucked bass line", "bass pluck for house",
+                 "staccato bass", "snappy short bass", "tight percussive bass", "plucky sub bass for deep house",
+                 "a pluckier bass", "short bass for techno"},
+                "a dark pluck: at its peak within 20 ms, under 35 % of it by 1 s, a centroid under 1500 Hz",
+                [] (const Heard& h, const Heard& dry)
+                { return dry.secondsToReach (0.9) <= 0.02 && dry.relative (1.0) < 0.35 && h.centroidHz < 1500.0; });
+}
+
+TEST_P (SoundClassEarTest, LeadsSpeakAtOnce)
+{
+    expectEach ({"supersaw lead", "big supersaw lead for trance", "a very wide supersaw", "chiptune lead",
+                 "8-bit chip lead", "retro video game lead", "distorted lead", "hard distorted lead with grit",
+                 "aggressive lead", "aggressive saw lead", "screaming lead", "screaming lead synth",
+                 "gritty distorted synth lead", "a more aggressive lead for bass house", "trance lead"},
+                "speaking at once: 90 % of the peak within 30 ms",
+                [] (const Heard&, const Heard& dry) { return dry.secondsToReach (0.9) <= 0.03; });
+}
+
+TEST_P (SoundClassEarTest, SoftWindsBreatheInAndHold)
+{
+    expectEach ({"flute", "soft flute", "breathy flute", "pan flute", "ocarina", "airy flute lead",
+                 "a breathy wind instrument", "soft woodwind", "recorder melody", "gentle flute solo", "shakuhachi",
+                 "a softer, breathier flute"},
+                "breathing in and holding: 90 % of the peak after 30 to 250 ms, held from 0.9 s at 0.75 of it or more",
+                [] (const Heard&, const Heard& dry)
+                {
+                    const auto attack = dry.secondsToReach (0.9);
+                    return attack >= 0.03 && attack <= 0.25 && dry.meanRelative (0.9, 1.5) >= 0.75;
+                });
+}
+
+TEST_P (SoundClassEarTest, OrgansSpeakHoldStopAndAreNotBright)
+{
+    expectEach ({"organ", "church organ", "drawbar organ", "rock organ",
+                 roleWord (intent::lexicon::roles::kTonewheelOrganBrand) + " organ", "jazz organ",
+                 "cathedral pipe organ", "gospel organ with percussion", "a warm mellow organ", "combo organ",
+                 "an organ for a blues song", "a darker organ"},
+                "an organ: 90 % of the peak within 40 ms, held from 0.9 s at 0.8 of it or more, 40 dB down within "
+                "0.3 s of the note-off, a centroid under 2500 Hz",
+                [] (const Heard& h, const Heard& dry)
+                {
+                    return dry.secondsToReach (0.9) <= 0.04 && dry.meanRelative (0.9, 1.5) >= 0.8 &&
+                           dry.secondsToFallAfterNoteOff (-40.0) <= 0.3 && h.centroidHz < 2500.0;
+                });
+}
+
+TEST_P (SoundClassEarTest, ElectricPianosAreWarmAndRingDown)
+{
+    namespace roles = intent::lexicon::roles;
+    expectEach ({"electric piano", "e-piano", roleWord (roles::kTineElectricPianoBrand),
+                 roleWord (roles::kTineElectricPianoBrand) + "-like keys", roleWord (roles::kReedElectricPianoNickname),
+                 roleWord (roles::kReedElectricPianoBrand) + " electric piano", "mellow electric piano",
+                 "vintage ep with tremolo", "a soft electric piano for neo soul", "stage piano", "epiano chords",
+                 "a warmer e piano"},
+                "an electric piano: at its peak within 20 ms, under 60 % of it at 1.4 s, a centroid under 2500 Hz",
+                [] (const Heard& h, const Heard& dry)
+                { return dry.secondsToReach (0.9) <= 0.02 && dry.relative (1.4) < 0.6 && h.centroidHz < 2500.0; });
+}
+
+// The darkness of an organ, an electric piano and a plucked bass gives way to bright words: each
+// candidate is brighter than the same slot of the plain prompt.
+TEST_P (SoundClassEarTest, BrightWordsBrightenTheDarkClasses)
+{
+    const auto centroidsOf = [] (const char* prompt)
+    { return test::measureEachCreatedSlot (prompt, test::centroidOf); };
+    const std::pair<const char*, const char*> rows[]{{"electric piano", "bright electric piano"},
+                                                     {"organ", "a bright organ"},
+                                                     {"plucky bass", "bright plucky bass"},
+                                                     {"church organ", "crisp church organ"}};
+    for (const auto& [plainPrompt, brightPrompt] : rows)
+    {
+        const auto plain = centroidsOf (plainPrompt);
+        const auto bright = centroidsOf (brightPrompt);
+        ASSERT_EQ (plain.size(), 4u) << plainPrompt;
+        ASSERT_EQ (bright.size(), 4u) << brightPrompt;
+        int met = 0;
+        juce::String lines;
+        for (size_t slot = 0; slot < 4; ++slot)
+        {
+            met += bright[slot] >= 1.08 * plain[slot] ? 1 : 0;
+            lines << "\n  candidate " << (int)slot + 1 << ": centroid " << juce::String (plain[slot], 0) << " -> "
+                  << juce::String (bright[slot], 0) << " Hz";
+        }
+        EXPECT_GE (met, 3) << "\"" << brightPrompt << "\" should be brighter than \"" << plainPrompt
+                           << "\": 8 % or more" << lines;
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Width: each candidate's side against mid energy against the same slot of the prompt without
+// the word, whose variation is the same. "mono" puts the whole sound in the middle.
+TEST_P (SoundClassEarTest, WidthWordsMoveTheImageOfEverySlot)
+{
+    const auto sideOverMid = [] (const char* prompt)
+    { return test::measureEachCreatedSlot (prompt, [] (const Heard& h) { return h.sideOverMidDb(); }); };
+    enum class Way
+    {
+        mono,
+        narrower,
+        wider
+    };
+    struct Row
+    {
+        const char* plain;
+        const char* worded;
+        Way way;
+    };
+    const Row rows[]{
+        {"bass", "mono bass", Way::mono},
+        {"sub bass", "mono sub bass", Way::mono},
+        {"lead", "mono lead", Way::mono},
+        {"pad", "mono pad", Way::mono},
+        {"dark techno bass", "dark techno bass in mono", Way::mono},
+        {"pad", "narrow pad", Way::narrower},
+        {"strings", "narrow strings", Way::narrower},
+        {"pluck", "a narrower pluck", Way::narrower},
+        {"pad", "super wide pad", Way::wider},
+        {"lead", "wide lead", Way::wider},
+        {"bass", "wide bass", Way::wider},
+        {"pluck", "wide stereo pluck", Way::wider},
+        {"strings", "wide stereo strings", Way::wider},
+        {"warm pad", "a warm pad, make it super wide", Way::wider},
+    };
+    for (const auto& row : rows)
+    {
+        const auto plain = sideOverMid (row.plain);
+        const auto worded = sideOverMid (row.worded);
+        ASSERT_EQ (plain.size(), 4u) << row.plain;
+        ASSERT_EQ (worded.size(), 4u) << row.worded;
+        int met = 0;
+        juce::String lines;
+        for (size_t slot = 0; slot < 4; ++slot)
+        {
+            const auto before = plain[slot], after = worded[slot];
+            const bool meets = row.way == Way::mono       ? after <= -40.0
+                               : row.way == Way::narrower ? after <= before - 3.0 || after <= -40.0
+                                                          : after >= before + 3.0 && after >= -16.0;
+            met += meets ? 1 : 0;
+            lines << "\n  candidate " << (int)slot + 1 << ": side/mid " << juce::String (before, 1) << " -> "
+                  << juce::String (after, 1) << " dB";
+        }
+        EXPECT_GE (met, 3) << "\"" << row.worded << "\" against \"" << row.plain << "\" should be "
+                           << (row.way == Way::mono       ? "mono: side/mid -40 dB or lower"
+                               : row.way == Way::narrower ? "narrower: side/mid 3 dB lower or more"
+                                                          : "wider: side/mid 3 dB higher or more, -16 dB or higher")
+                           << lines;
+    }
+}
+} // namespace
