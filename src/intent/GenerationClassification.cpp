@@ -103,7 +103,7 @@ GenerationClassification classifyRequest (bool transform, int targetCount, const
     }
     else if (promptContainsAnyOf (spec, {"attack", "release", "tail", "decay", "sustain", "resonance", "reso", "cutoff",
                                          "filter", "glide", "portamento", "pitch", "detune", "unison", "mono", "poly",
-                                         "brighter"}))
+                                         "brighter", "swell", "ringing", "ring"}))
     {
         c.transformTaskType = OrluneTransformTaskType::ParameterDelta;
     }

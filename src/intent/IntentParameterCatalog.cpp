@@ -115,7 +115,7 @@ constexpr std::array<RowSpec, 92> kRowsBeforeRoutes{{
 
 // The route slots MOD1..MOD16 come between these two blocks (see the constructor).
 // clang-format off
-constexpr std::array<RowSpec, 46> kRowsAfterRoutes{{
+constexpr std::array<RowSpec, 47> kRowsAfterRoutes{{
     {"OSC2_LEVEL", 0.0f, 1.0f, 1.0f, false, false, "Oscillator 2 level."},
     {"OSC2_WT_POSITION", 0.0f, 1.0f, 0.5f, false, false, "Oscillator 2 wavetable position."},
     {"OSC2_WARP_AMOUNT", -1.0f, 1.0f, 0.0f, false, false, "Oscillator 2 warp amount."},
@@ -162,6 +162,7 @@ constexpr std::array<RowSpec, 46> kRowsAfterRoutes{{
     {"ARP_GATE", 0.01f, 1.0f, 0.5f, false, false, "Arp gate length."},
     {"OSC1_WT_TABLE", 1.0f, 34.0f, 1.0f, true, false, "Osc1 wavetable slot (1=Basic..34, factory)."},
     {"OSC2_WT_TABLE", 1.0f, 34.0f, 1.0f, true, false, "Osc2 wavetable slot (1=Basic..34, factory)."},
+    {"AMP_MODE_SWITCH", 0.0f, 1.0f, 1.0f, true, false, "Amp envelope mode (0=DAHDSR, 1=MSEG)."},
 }};
 // clang-format on
 

@@ -25,16 +25,18 @@ void expectRow (const IntentApprovedParameter& row, const juce::String& id, floa
 }
 } // namespace
 
-TEST (IntentParameterCatalog, RowsRunFromAttackToTheSecondWavetableWithTheRouteSlotsInTheMiddle)
+TEST (IntentParameterCatalog, RowsRunFromAttackToTheAmpEnvelopeModeWithTheRouteSlotsInTheMiddle)
 {
     const IntentParameterCatalog catalog;
     const auto& rows = catalog.rows();
-    ASSERT_EQ (rows.size(), 186u);
+    ASSERT_EQ (rows.size(), 187u);
 
     expectRow (rows.front(), "ATTACK", 0.0005f, 4.0f, 0.005f, false, false);
     EXPECT_EQ (rows.front().description, "Amp envelope attack seconds.");
     expectRow (rows[91], "LFO4_ENVELOPE", 0.0f, 1.0f, 0.0f, false, true);
-    expectRow (rows.back(), "OSC2_WT_TABLE", 1.0f, 34.0f, 1.0f, true, false);
+    expectRow (rows[185], "OSC2_WT_TABLE", 1.0f, 34.0f, 1.0f, true, false);
+    // A Transform's envelope words switch the amplitude from the start-up gate MSEG to its DAHDSR.
+    expectRow (rows.back(), "AMP_MODE_SWITCH", 0.0f, 1.0f, 1.0f, true, false);
 
     // Rows 93..140: MOD1..MOD8 (the planner's routes), then MOD9..MOD16 (performance routes).
     for (int slot = 1; slot <= 16; ++slot)
@@ -68,7 +70,7 @@ TEST (IntentParameterCatalog, RowsRunFromAttackToTheSecondWavetableWithTheRouteS
                 << row.id;
         }
     }
-    EXPECT_EQ (discrete, 72);
+    EXPECT_EQ (discrete, 73);
     EXPECT_EQ (toggles, 18);
 }
 

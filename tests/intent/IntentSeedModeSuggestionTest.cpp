@@ -42,6 +42,9 @@ TEST (IntentSeedModeSuggestion, PhrasingDecidesBeforeContent)
         {"turn up the cutoff", transform},
         {"no arp", transform},
         {"dry", transform},
+        // An envelope stage of the current sound, whatever sound word follows it.
+        {"cut the release short", transform},
+        {"make the attack plucky", transform},
         // A bare sound or instrument word means Create, also in capitals and punctuation.
         {"a dark pad", create},
         {"Warm PAD!!", create},
@@ -65,7 +68,7 @@ TEST (IntentSeedModeSuggestion, CueListsAreFramedWholeWordPhrases)
 {
     EXPECT_EQ (kLibrarySeedCues.size(), 10u);
     EXPECT_EQ (kCreateCues.size(), 17u);
-    EXPECT_EQ (kTransformCues.size(), 75u);
+    EXPECT_EQ (kTransformCues.size(), 79u);
     EXPECT_EQ (kInstrumentWords.size(), 35u);
     EXPECT_EQ (kEditCues.size(), 34u);
 

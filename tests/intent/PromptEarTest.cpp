@@ -386,8 +386,7 @@ TEST_P (EnvelopeEarTest, SlowAndLongWordsShapeEveryCandidate)
 // 40 dB): comparatives, "too", verbs and the word inside a longer prompt.
 TEST_P (EnvelopeEarTest, ReleaseWordsMoveTheTailTheWayTheySay)
 {
-    if (start() == test::AppStart::FactoryPresetWithFx)
-        GTEST_SKIP() << "Known fault: over a sound with a rack Reverb, release words leave the reverb tail, and some candidates fall 40 dB no sooner than before";
+
     const auto base = baseWith ({{"AMP_MODE_SWITCH", 0.0f}, {"OSC2_FINE", 0.0f}, {"DECAY", 1.0f}, {"SUSTAIN", 0.85f},
                                  {"RELEASE", 0.8f}});
     const auto before = test::listen (processor()).secondsToFallAfterNoteOff (-40.0);

@@ -1,5 +1,6 @@
 #include "intent/compiler/PromptPredicates.h"
 
+#include "intent/DrierByDegree.h"
 #include "intent/IntentLexicon.h"
 #include "intent/lexicon/LexiconWordLists.h"
 
@@ -43,7 +44,7 @@ juce::StringArray wordsOf (const juce::String& paddedText)
 bool isSoftener (const juce::String& word)
 {
     for (const auto* softener : {"a", "bit", "little", "lot", "slightly", "much", "way", "even", "somewhat", "tad",
-                                 "touch", "kinda", "far"})
+                                 "touch", "kinda", "far", "more"})
         if (word == softener)
             return true;
     return false;
@@ -124,6 +125,155 @@ bool saysTurnedDown (const juce::String& prompt, const juce::String& term)
     return false;
 }
 
+bool isFillerWord (const juce::String& word)
+{
+    for (const auto* filler : {"the", "a", "an", "some", "any", "all", "my", "that", "this", "of", "its", "those", "these",
+                               "it", "them"})
+        if (word == filler)
+            return true;
+    return false;
+}
+
+int skipFillers (const juce::StringArray& words, int at)
+{
+    while (at < words.size() && isFillerWord (words[at]))
+        ++at;
+    return at;
+}
+
+// Whether the term's words stand at `at`, its last word also as a plural.
+bool termStartsAtWord (const juce::StringArray& words, int at, const juce::StringArray& termWords)
+{
+    if (at < 0 || at + termWords.size() > words.size() || termWords.isEmpty())
+        return false;
+    for (int j = 0; j < termWords.size(); ++j)
+    {
+        const auto& word = words[at + j];
+        if (!(word == termWords[j] || (j == termWords.size() - 1 && word == termWords[j] + "s")))
+            return false;
+    }
+    return true;
+}
+
+// The starts of the phrase's whole-word occurrences.
+std::vector<int> phraseStarts (const juce::StringArray& words, const char* phrase)
+{
+    const auto phraseWords = juce::StringArray::fromTokens (phrase, " ", "");
+    std::vector<int> starts;
+    for (int i = 0; i + phraseWords.size() <= words.size(); ++i)
+    {
+        bool match = true;
+        for (int j = 0; j < phraseWords.size() && match; ++j)
+            match = words[i + j] == phraseWords[j];
+        if (match)
+            starts.push_back (i);
+    }
+    return starts;
+}
+
+// A verb that names the term as what it acts on, across articles and pronouns: "get rid of
+// the wobble", "calm the movement".
+bool verbActsOn (const juce::StringArray& words, std::initializer_list<const char*> verbs,
+                 const juce::StringArray& termWords)
+{
+    for (const auto* verb : verbs)
+    {
+        const int verbLength = juce::StringArray::fromTokens (verb, " ", "").size();
+        for (const int start : phraseStarts (words, verb))
+            if (termStartsAtWord (words, skipFillers (words, start + verbLength), termWords))
+                return true;
+    }
+    return false;
+}
+
+// A verb, the term and a particle that ends the phrase: "take the edge off", "calm the
+// movement down", "turn the reverb off".
+bool verbAndParticleEnclose (const juce::StringArray& words, std::initializer_list<const char*> verbs,
+                             std::initializer_list<const char*> particles, const juce::StringArray& termWords)
+{
+    for (const auto* verb : verbs)
+        for (const int start : phraseStarts (words, verb))
+        {
+            const int at = skipFillers (words, start + 1);
+            if (!termStartsAtWord (words, at, termWords))
+                continue;
+            const int after = at + termWords.size();
+            for (const auto* particle : particles)
+                if (after < words.size() && words[after] == particle)
+                    return true;
+        }
+    return false;
+}
+
+// The term stops doing what it does: "stop the filter moving", "stop it from wobbling", "stop
+// the wobble". One word may name what moves.
+bool saysStop (const juce::StringArray& words, const juce::StringArray& termWords)
+{
+    for (const int start : phraseStarts (words, "stop"))
+    {
+        int at = skipFillers (words, start + 1);
+        for (int named = 0; named <= 1 && at < words.size(); ++named)
+        {
+            if (words[at] == "from")
+                at = skipFillers (words, at + 1);
+            if (termStartsAtWord (words, at, termWords))
+                return true;
+            at = skipFillers (words, at + 1);
+        }
+    }
+    return false;
+}
+
+// "take the edge off the highs": what comes after "off" is taken away too.
+bool takenOff (const juce::StringArray& words, const juce::StringArray& termWords)
+{
+    for (const auto* verb : {"take", "knock"})
+        for (const int start : phraseStarts (words, verb))
+            for (int off = start + 1; off < words.size() && off <= start + 5; ++off)
+                if (words[off] == "off" && termStartsAtWord (words, skipFillers (words, off + 1), termWords))
+                    return true;
+    return false;
+}
+
+bool namesAnEffect (const juce::StringArray& termWords)
+{
+    for (const auto* effect : {"reverb", "verb", "delay", "echo", "chorus", "ensemble", "phaser", "arp", "distortion",
+                               "drive", "saturation", "effect", "effects", "fx"})
+        if (termWords.size() == 1 && (termWords[0] == effect || termWords[0] == juce::String (effect) + "s"))
+            return true;
+    return false;
+}
+
+// Ways of asking to remove the term beyond the removal words that stand right before it:
+// "get rid of the reverb", "lose the delay", "take the reverb off", "turn the chorus off",
+// "stop the filter moving".
+bool saysRemove (const juce::StringArray& words, const juce::StringArray& termWords)
+{
+    return saysStop (words, termWords) ||
+           verbActsOn (words, {"get rid of", "lose", "eliminate", "mute", "take off", "take away", "switch off",
+                               "turn off", "shut off", "kill", "remove", "disable", "delete", "strip", "take out"},
+                       termWords) ||
+           verbAndParticleEnclose (words, {"turn", "switch", "shut", "cut", "strip"}, {"off", "out", "away"},
+                                   termWords) ||
+           // "Take the reverb off" removes it; "take the edge off" only softens.
+           (namesAnEffect (termWords) && verbAndParticleEnclose (words, {"take"}, {"off", "out", "away"}, termWords));
+}
+
+// Ways of asking for less of the term that a reduction word right before it does not cover:
+// the removals, "calm the movement (down)", "soften the highs", "roll off the highs", "take
+// the edge off the highs", "pull the reverb back".
+bool saysReduce (const juce::StringArray& words, const juce::StringArray& termWords)
+{
+    return saysRemove (words, termWords) || takenOff (words, termWords) ||
+           verbActsOn (words, {"calm", "calm down", "soften", "roll off", "pull back", "cut back", "cut back on",
+                               "cut down", "cut down on", "ease off", "ease off on", "ease up on", "back off on",
+                               "quieten", "quieten down", "quiet down", "settle", "settle down", "lessen", "shrink"},
+                       termWords) ||
+           verbAndParticleEnclose (words, {"calm", "take", "pull", "dial", "tone", "ease", "knock", "bring", "settle",
+                                           "quiet", "quieten", "back"},
+                                   {"down", "off", "away", "back", "out"}, termWords);
+}
+
 enum class TimeWord
 {
     none,
@@ -135,11 +285,11 @@ TimeWord timeWordOf (const juce::String& word)
 {
     for (const auto* shorter : {"shorter", "short", "faster", "fast", "quicker", "quick", "snappier", "snappy",
                                 "tighter", "tight", "sharper", "sharp", "briefer", "brief", "instant", "immediate",
-                                "abrupt"})
+                                "abrupt", "quickly", "rapidly", "instantly", "sooner"})
         if (word == shorter)
             return TimeWord::shorter;
     for (const auto* longer : {"longer", "long", "slower", "slow", "lengthier", "lengthy", "extended", "softer", "gentler",
-                               "smoother"})
+                               "smoother", "slowly", "gradually", "gently", "softly"})
         if (word == longer)
             return TimeWord::longer;
     return TimeWord::none;
@@ -257,7 +407,7 @@ bool promptNegates (const OrluneIntentSpec& spec, const juce::String& term)
     for (const auto* before : {"no", "without", "remove", "not", "not too"})
         if (IntentLexicon::wordGovernsTerm (prompt, before, needle))
             return true;
-    return false;
+    return saysRemove (wordsOf (prompt), juce::StringArray::fromTokens (needle, " ", ""));
 }
 
 bool promptReduces (const OrluneIntentSpec& spec, const juce::String& term)
@@ -279,7 +429,8 @@ bool promptReduces (const OrluneIntentSpec& spec, const juce::String& term)
     for (const auto& [before, after] : kFrames)
         if (prompt.contains (before + needle + after))
             return true;
-    return saysTooMuchOf (prompt, needle) || saysTurnedDown (prompt, needle);
+    return saysTooMuchOf (prompt, needle) || saysTurnedDown (prompt, needle) ||
+           saysReduce (wordsOf (prompt), juce::StringArray::fromTokens (needle, " ", ""));
 }
 
 TimeDirection promptMovesTime (const OrluneIntentSpec& spec, const juce::String& subject)
@@ -317,10 +468,15 @@ TimeDirection promptMovesTime (const OrluneIntentSpec& spec, const juce::String&
         {
             const auto& v = words[verb];
             const auto& before = verb > 0 ? words[verb - 1] : juce::String();
-            if (v == "shorten" || v == "tighten" || (v == "up" && before == "speed"))
+            if (v == "shorten" || v == "tighten" || (v == "up" && (before == "speed" || before == "tighten")))
                 return TimeDirection::shorter;
             if (v == "lengthen" || v == "extend" || v == "stretch" || (v == "down" && before == "slow"))
                 return TimeDirection::longer;
+            // "slow the attack down", "speed the attack up", "quicken the attack".
+            if (v == "slow")
+                return TimeDirection::longer;
+            if (v == "speed" || v == "quicken")
+                return TimeDirection::shorter;
         }
     }
     return TimeDirection::unsaid;
@@ -329,7 +485,9 @@ TimeDirection promptMovesTime (const OrluneIntentSpec& spec, const juce::String&
 bool asksToRemove (const juce::String& spacedText, const juce::String& effect, std::span<const char* const> removalWords)
 {
     return std::any_of (removalWords.begin(), removalWords.end(),
-                        [&] (const char* word) { return IntentLexicon::wordGovernsTerm (spacedText, word, effect); });
+                        [&] (const char* word) { return IntentLexicon::wordGovernsTerm (spacedText, word, effect); }) ||
+           saysRemove (wordsOf (IntentLexicon::normalizeForMatching (spacedText)),
+                       juce::StringArray::fromTokens (normalisedTerm (effect), " ", ""));
 }
 
 bool hasCanonicalIntent (const OrluneIntentSpec& spec, const juce::String& name)
@@ -350,19 +508,21 @@ VelmiraSuppressorFlags detectVelmiraSuppressors (const OrluneIntentSpec& spec)
     // Plain substring tests on the prompt as typed: punctuation stays, so "no chorus," is not
     // " no chorus " (the lexicon's "no-chorus" descriptor still catches it).
     const auto text = (" " + spec.redactedPrompt + " ").toLowerCase();
-    const bool dry = hasDescriptor (spec, "dry");
+    // Drier by a degree ("a bit drier", "less wet") turns the space down, it takes nothing out.
+    const bool byDegree = promptDriesByDegree (spec.redactedPrompt);
+    const bool dry = hasDescriptor (spec, "dry") && !byDegree;
     const bool dryLeaning = isDryLeaning (spec, text);
+    const bool dryIntents = hasCanonicalIntent (spec, "suppress.fx") || (!byDegree && hasCanonicalIntent (spec, "suppress.wet"));
 
     VelmiraSuppressorFlags flags;
     // "no delay" and "no reverb" reach these two through the lexicon's descriptors and intents.
     const auto verbs = std::span (kRemovalWords).subspan (2);
     // Chorus, ensemble and phaser are removed in the first five ways only.
     const auto firstFive = std::span (kRemovalWords).first (5);
-    flags.suppressDelay = hasDescriptor (spec, "no-delay") || dry || dryLeaning ||
-                          hasAnyIntent (spec, {"suppress.delay", "suppress.fx", "suppress.wet"}) ||
-                          asksToRemove (text, "delay", verbs);
-    flags.suppressReverb = hasDescriptor (spec, "no-reverb") || dry || dryLeaning ||
-                           hasAnyIntent (spec, {"suppress.reverb", "suppress.fx", "suppress.wet"}) ||
+    flags.suppressDelay = hasDescriptor (spec, "no-delay") || dry || dryLeaning || dryIntents ||
+                          (!byDegree && hasCanonicalIntent (spec, "suppress.delay")) || asksToRemove (text, "delay", verbs);
+    flags.suppressReverb = hasDescriptor (spec, "no-reverb") || dry || dryLeaning || dryIntents ||
+                           (!byDegree && hasCanonicalIntent (spec, "suppress.reverb")) ||
                            asksToRemove (text, "reverb", verbs);
     flags.suppressChorus = hasDescriptor (spec, "no-chorus") || dry || dryLeaning ||
                            hasAnyIntent (spec, {"suppress.chorus", "suppress.ensemble", "suppress.fx"}) ||

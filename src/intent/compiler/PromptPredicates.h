@@ -110,6 +110,7 @@ bool hasDescriptor (const OrluneIntentSpec& spec, const juce::String& term);
 bool anyTermHolds (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms,
                    bool (*test) (const OrluneIntentSpec&, const juce::String&));
 
-// The effects the prompt forbids, from its descriptors, canonical intents and phrases.
+// The effects the prompt forbids, from its descriptors, canonical intents and phrases; a
+// prompt that dries by a degree (promptDriesByDegree) forbids none of them by the dry word.
 VelmiraSuppressorFlags detectVelmiraSuppressors (const OrluneIntentSpec& spec);
 } // namespace orlune::intent

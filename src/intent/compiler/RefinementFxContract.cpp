@@ -1,6 +1,7 @@
 #include "intent/VelmiraCandidatePlan.h"
 #include "intent/compiler/RefinementRules.h"
 #include "intent/compiler/RefinementWriter.h"
+#include "intent/compiler/ReverbShare.h"
 #include "intent/compiler/ReverbStyleTable.h"
 
 #include <algorithm>
@@ -99,8 +100,10 @@ void writeLargerRoom (RefinementWriter& out, float target, float alternate)
 
 void applyReverbContract (RefinementWriter& out, const juce::String& label)
 {
+    // A share the amount rule already moved stays where it put it.
+    if (!out.paramAlreadyChanged ("REVERB_MIX"))
+        writeContractMix (out, kReverbMix, out.currentValue ("REVERB_MIX").value_or (0.0f));
     out.setParam ("REVERB_BYPASS", 0.0f);
-    writeContractMix (out, kReverbMix, out.currentValue ("REVERB_MIX").value_or (0.0f));
     switch (out.lane().lane)
     {
     case 2:
@@ -143,6 +146,39 @@ void applyPositiveFxContract (const RefinementContext& context, const VelmiraFxP
     if (context.intents.has (wantReverb) || promptContainsAnyOf (spec, {"more fx", "room effects", "room ambience"}))
         applyReverbContract (out, fxPlan.reverbStyle != "none" ? "plan-positive-reverb" : "prompt-positive-reverb");
     out.writeSaturationSupport (base, "room/delay/reverb", 3);
+}
+
+void stepReverbShare (const RefinementContext& context, float dB)
+{
+    auto& out = context.out;
+    const auto mix = out.currentValue ("REVERB_MIX");
+    if (!mix.has_value())
+        return;
+    if (*mix <= 0.001f)
+    {
+        if (dB > 0.0f)
+            out.nudgeParam ("REVERB_MIX", 0.2f);
+        return;
+    }
+    const int engine = (int)std::lround (out.currentValue ("REVERB_ALGORITHM").value_or (0.0f));
+    // The lane's strength, but never under three quarters of the step: a weaker share is not
+    // heard over a held note that the reverb already fills in part.
+    const float step = std::copysign (std::max (0.75f, out.lane().strength) * std::abs (dB), dB);
+    const float moved = reverbMixForWetOverDryDb (engine, reverbWetOverDryDb (engine, *mix) + step);
+    out.setParam ("REVERB_MIX", moved);
+
+    if (moved < *mix)
+    {
+        const float keep = (1.0f - *mix) / (1.0f - moved);
+        for (const auto* level : {"OSC1_LEVEL", "OSC2_LEVEL", "SUB_LEVEL", "NOISE_LEVEL"})
+            if (const auto current = out.currentValue (level); current.has_value() && *current > 0.0f)
+                out.setParam (level, *current * keep);
+    }
+    // More reverb is a larger room too: a small room's tail is soon gone, and past about half
+    // the held note is mostly wet already.
+    else if (const auto size = out.currentValue ("REVERB_SIZE"); size.has_value() && *size < 0.8f)
+        out.setParam ("REVERB_SIZE",
+                      std::min (0.8f, *size + (moved >= 0.5f ? 0.15f : 0.1f) * std::max (0.75f, out.lane().strength)));
 }
 
 void voiceInsertedReverb (const RefinementContext& context, const VelmiraFxPlan& fxPlan, float seedMix)

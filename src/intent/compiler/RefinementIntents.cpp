@@ -1,5 +1,6 @@
 #include "intent/compiler/RefinementIntents.h"
 
+#include "intent/DrierByDegree.h"
 #include "intent/VelmiraCandidatePlan.h"
 
 #include <initializer_list>
@@ -19,11 +20,16 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
     // "less harsh" constrains like "not harsh".
     set (notHarshOrBright, promptReduces (spec, "harsh") || promptReduces (spec, "bright") ||
                                promptContainsAnyOf (spec, {"not metallic", "not distorted"}));
-    set (dryIntent, anyTermHolds (spec, {"dry", "less-wet", "no-delay", "no-reverb", "no-space"}, hasDescriptor) ||
-                        promptContainsAnyOf (spec, {"minimal", "upfront", "drier", "dryer"}) ||
-                        // "Closer to mono" is narrower, not drier.
-                        (promptContainsWhole (spec, "closer") && !promptContainsPhrase (spec, "closer to mono")) ||
-                        promptSaysCloseMiked (spec));
+    // "A bit drier", "less wet": the reverb and the delay come down; the dry clean-up (no
+    // chorus, no spread) is for a dry sound.
+    const bool drier = promptDriesByDegree (spec.redactedPrompt) && !suppressed.suppressReverb && !suppressed.suppressDelay;
+    set (drierIntent, drier);
+    set (dryIntent, !drier &&
+                        (anyTermHolds (spec, {"dry", "less-wet", "no-delay", "no-reverb", "no-space"}, hasDescriptor) ||
+                         promptContainsAnyOf (spec, {"minimal", "upfront", "drier", "dryer"}) ||
+                         // "Closer to mono" is narrower, not drier.
+                         (promptContainsWhole (spec, "closer") && !promptContainsPhrase (spec, "closer to mono")) ||
+                         promptSaysCloseMiked (spec)));
     set (distortionIntent, promptNamesDistortion (spec) || promptContainsWhole (spec, "edge") ||
                                promptContainsAnyOf (spec, {"more distorted", "add more distortion", "add distortion"}));
     set (pitchLfoIntent, promptContainsAnyOf (spec, {"lfo to oscillator pitch", "lfo to osc pitch", "lfo to pitch",

@@ -28,6 +28,7 @@ enum RefinementIntent : unsigned
     wantFx = 1u << 13,
     psychedelicCue = 1u << 14,
     powerfulCue = 1u << 15,
+    drierIntent = 1u << 16, // drier by a degree: less of the space, nothing taken out
 };
 
 struct RefinementIntents

@@ -1,8 +1,12 @@
+#include "intent/compiler/AmpGateEnvelope.h"
 #include "intent/compiler/GuardedParamWriter.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/compiler/PromptPredicates.h"
 #include "intent/compiler/RefinementRules.h"
 #include "intent/compiler/RefinementWriter.h"
+
+#include <algorithm>
+#include <iterator>
 
 // The Transform body stage: it moves the current sound along the prompt (relative moves,
 // caps, raises and alternations) instead of replacing it, each of the four candidates on its
@@ -13,7 +17,7 @@ namespace
 {
 // A prompt that names an effect it removes switches that effect off and changes nothing
 // else. True when it did.
-bool applyAtomicCleanup (GuardedParamWriter& writer, const OrluneIntentSpec& spec,
+bool applyAtomicCleanup (GuardedParamWriter& writer, const RefinementWriter& out, const OrluneIntentSpec& spec,
                          const VelmiraSuppressorFlags& suppressed, RefinementIntents intents,
                          OrluneCompileReport& report)
 {
@@ -25,13 +29,17 @@ bool applyAtomicCleanup (GuardedParamWriter& writer, const OrluneIntentSpec& spe
     if (!(delayNow || reverbNow || chorusNow || phaserNow || arpNow))
         return false;
 
-    if (delayNow)
+    // An effect that played nothing already (mix 0, and not just turned off by the pre-pass) is
+    // left as it is.
+    const auto heard = [&out] (const char* mix)
+    { return out.currentValue (mix).value_or (0.0f) > 0.0f || out.paramAlreadyChanged (mix); };
+    if (delayNow && heard ("DELAY_MIX"))
     {
         writer.writeApprovedParam ("DELAY_MIX", 0.0f);
         writer.writeApprovedParam ("DELAY_FEEDBACK", 0.0f);
         writer.writeApprovedParam ("DELAY_SPREAD", 0.0f);
     }
-    if (reverbNow)
+    if (reverbNow && heard ("REVERB_MIX"))
     {
         writer.writeApprovedParam ("REVERB_MIX", 0.0f);
         writer.writeApprovedParam ("REVERB_BYPASS", 1.0f);
@@ -46,6 +54,22 @@ bool applyAtomicCleanup (GuardedParamWriter& writer, const OrluneIntentSpec& spe
     report.appliedActions.add (
         "R2-f atomic cleanup emitted only semantic-contract parameters; no unrelated support edits were added.");
     return true;
+}
+
+constexpr const char* kAmpStages[]{"ATTACK", "DECAY", "SUSTAIN", "RELEASE"};
+
+// Whether the sound plays an effect mixed in, or had one the suppressor pre-pass just turned
+// off, or spreads a unison of several voices.
+bool playsSomethingWet (const RefinementWriter& out)
+{
+    for (const auto* mix : {"REVERB_MIX", "DELAY_MIX", "CHORUS_MIX", "PHASER_MIX"})
+        if (out.currentValue (mix).value_or (0.0f) > 0.0005f || out.paramAlreadyChanged (mix))
+            return true;
+    for (const auto* osc : {"OSC1_UNISON_", "OSC2_UNISON_"})
+        if (out.currentValue (juce::String (osc) + "VOICES").value_or (1.0f) >= 1.5f &&
+            out.currentValue (juce::String (osc) + "SPREAD").value_or (0.0f) > 0.1f)
+            return true;
+    return false;
 }
 
 // Whether the prompt asked for something the two-write floor must make audible.
@@ -70,8 +94,11 @@ void OrlunePatchCompiler::applyRefinementMapping (juce::ValueTree& state, const 
     report.appliedActions.add ("R2-c Transform lane " + juce::String (lane.lane + 1) +
                                "/4 refinement of current sound: " + spec.redactedPrompt);
     const auto& fxPlan = recipe.candidatePlan.fxPlan;
-    const auto intents = detectRefinementIntents (spec, suppressed, fxPlan);
-    if (applyAtomicCleanup (writer, spec, suppressed, intents, report))
+    auto intents = detectRefinementIntents (spec, suppressed, fxPlan);
+    // Drier is nothing to do on a sound that plays no effect to dry, nor spreads its voices.
+    if (intents.has (dryIntent) && !playsSomethingWet (out))
+        intents.bits &= ~(unsigned)dryIntent;
+    if (applyAtomicCleanup (writer, out, spec, suppressed, intents, report))
         return;
 
     const RefinementContext context{spec, suppressed, intents, out};
@@ -102,8 +129,10 @@ void OrlunePatchCompiler::applyRefinementMapping (juce::ValueTree& state, const 
         }
     }
 
-    // A recognised request must change at least two parameters.
-    if (needsTwoWriteFloor (spec, intents) && out.changeCount() < 2)
+    // A recognised request that changed one parameter changes a second. One that found
+    // nothing to change on this sound stays unchanged and says so: support writes alone
+    // would pass for the change asked for.
+    if (needsTwoWriteFloor (spec, intents) && out.changeCount() == 1)
     {
         const int base = out.changeCount();
         applyRefinementRules (intents.has (wantFx) && !intents.has (dryIntent) ? Group::fxRepair : Group::repair,
@@ -114,6 +143,18 @@ void OrlunePatchCompiler::applyRefinementMapping (juce::ValueTree& state, const 
     }
 
     voiceInsertedReverb (context, fxPlan, seedReverbMix);
+
+    // The amplitude envelope the words moved must be the one that plays: over the start-up
+    // gate MSEG (the first-run sound's) the amplitude takes its DAHDSR, which plays that gate
+    // alike at its own values.
+    if (std::any_of (std::begin (kAmpStages), std::end (kAmpStages),
+                     [&out] (const char* id) { return out.paramAlreadyChanged (id); }) &&
+        ampFollowsStartupGate (state))
+    {
+        out.setParam ("AMP_MODE_SWITCH", 0.0f);
+        report.appliedActions.add ("The amplitude plays its DAHDSR, whose stages the words moved, instead of the "
+                                   "start-up gate MSEG.");
+    }
 
     if (report.parameterChanges.isEmpty())
     {

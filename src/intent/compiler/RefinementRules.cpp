@@ -1,10 +1,13 @@
 #include "intent/compiler/RefinementRules.h"
 
+#include "core/PerceptualCutoff.h"
 #include "intent/VelmiraCandidatePlan.h"
 #include "intent/compiler/RefinementWriter.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace orlune::intent
@@ -25,6 +28,10 @@ enum class Form
     route,
     support,
     scaleLfoRoutes, // scale the depth of every LFO route
+    reverbShare,    // move the reverb's wet against its dry by a number of decibels
+    scaleWithin,    // scale from at most `b`: a cutoff far above what plays moves from there
+    lengthen,       // a nudge, or at least a scale by `b` (a long time grows in proportion)
+    openCutoff,     // a scale, or at least `b` up the perceptual cutoff scale
 };
 
 // A condition on a single write, read when the write's turn comes.
@@ -34,6 +41,10 @@ enum class Gate
     notHarshOrBright,         // the prompt says not harsh or not bright
     harshOrBrightAllowed,     // it does not
     monoPhrase,               // the prompt says "mono"
+    attackToShorten,          // the attack lasts longer than the ear hears as at once
+    attackChanged,            // the attack has changed in this compile
+    distortionRaised,         // DIST_MIX has changed in this compile
+    distortionKept,           // ... it has not
     spaceSuppressed,          // delay or reverb is suppressed
     spaceAllowed,             // neither is
     unchanged,                // the parameter has not changed in this compile
@@ -61,6 +72,9 @@ struct TransformRoute
     std::array<int, 4> destination;
     std::array<const char*, 4> label;
     std::array<float, 4> depth;
+    // For a route to filter 1's cutoff: the lowest frequency a sweep down should at least
+    // reach, so that a filter open far above the harmonics is heard to move (0 for none).
+    std::array<float, 4> cutoffTroughHz{};
 };
 
 constexpr unsigned L0 = 1, L1 = 2, L2 = 4, L3 = 8, kAllLanes = 15;
@@ -100,6 +114,24 @@ Write raise (const char* id, Lanes x)
 Write scaleLfoRoutes (Lanes k)
 {
     return {Form::scaleLfoRoutes, "transform_less_lfo_movement", k, 0.0f};
+}
+Write reverbShare (Lanes dB)
+{
+    return {Form::reverbShare, "REVERB_MIX", dB, 0.0f};
+}
+Write scaleWithin (const char* id, Lanes k, float from)
+{
+    return {Form::scaleWithin, id, k, from};
+}
+Write lengthen (const char* id, Lanes d, float k)
+{
+    return {Form::lengthen, id, d, k};
+}
+// A low cutoff opened by a share of itself stays low: a brighter sound moves at least this
+// far up the scale knobs and modulation move along.
+Write openCutoff (Lanes k)
+{
+    return {Form::openCutoff, "FILTER1_CUTOFF", k, 0.12f};
 }
 Write clear (const char* id)
 {
@@ -195,7 +227,8 @@ const TransformRoute kMovementRoute{{5, 5, 5, 5},
                                     {8, 8, 8, 8},
                                     {"transform_movement_lfo_cutoff", "transform_movement_lfo_cutoff",
                                      "transform_movement_lfo_cutoff", "transform_movement_lfo_cutoff"},
-                                    {0.5f, 0.45f, 0.55f, 0.5f}};
+                                    {0.5f, 0.45f, 0.55f, 0.5f},
+                                    {1600.0f, 1900.0f, 1500.0f, 1700.0f}};
 
 const std::vector<Rule>& reverbAmountRules()
 {
@@ -204,9 +237,11 @@ const std::vector<Rule>& reverbAmountRules()
           .words = {"ambience", "room", "roomy", "roomier", "verb"}},
          {{{.descriptors = {"no-reverb"}}, {scale ("REVERB_MIX", -1.0f)}},
           {{.descriptors = {"less-wet", "dry"}, .reduces = {"reverb", "wet", "space", "ambience", "room", "verb"}},
-           {scale ("REVERB_MIX", -0.6f)}},
-          {{}, {nudge ("REVERB_MIX", 0.2f)}}}},
-        {{.descriptors = {"dry"}}, {{{}, {scale ("REVERB_MIX", -0.6f)}}}},
+           {reverbShare (-8.0f)}},
+          {{}, {reverbShare (8.0f)}}}},
+        // Drier by a degree steps the share as less reverb does, once.
+        {{.descriptors = {"dry"}},
+         {{{.intents = drierIntent}, {when (Gate::unchanged, reverbShare (-8.0f))}}, {{}, {scale ("REVERB_MIX", -0.6f)}}}},
     };
     return rules;
 }
@@ -267,27 +302,54 @@ const std::vector<Rule>& alienRules()
     return rules;
 }
 
+// The attack named as the way the note comes in.
+const std::vector<const char*> kFadeInPhrases{"fade in", "fades in", "fading in", "swell in", "swells in", "fade it in"};
+
+// A slower attack is heard as one on a sound whose level already wavers by a tenth from
+// moment to moment (a tremolo, a chorus): a fast attack becomes a fifth of a second at least.
 std::vector<Write> lengthenAttack()
 {
-    return {scale ("ATTACK", {1.5f, 1.46f, 3.2f, 0.85f}), raise ("ATTACK", {0.12f, 0.1f, 0.16f, 0.09f}),
+    return {scale ("ATTACK", {1.5f, 1.46f, 3.2f, 0.85f}), raise ("ATTACK", {0.22f, 0.2f, 0.28f, 0.2f}),
             scale ("DECAY", 0.3f)};
 }
 
+// The loudest moment of a faster attack is the note's start: a detuned stack starts in phase
+// and beats apart within a few tenths of a second, and a chorus and a reverb build up, so an
+// attack that lasts longer than about a tenth of a second peaks again wherever the layers
+// next meet, up to a second later. A faster attack therefore ends within a tenth of a second.
+constexpr float kAttackAtOnce[4]{0.08f, 0.12f, 0.06f, 0.1f};
+constexpr float kAttackHeardAtOnce = 0.012f;
+Write attackAtOnce()
+{
+    return cap ("ATTACK", {kAttackAtOnce[0], kAttackAtOnce[1], kAttackAtOnce[2], kAttackAtOnce[3]});
+}
+
+// An attack of a few milliseconds already speaks at once: a faster one is nothing heard, so
+// the attack rows leave it, and the decay with it.
 std::vector<Write> shortenAttack()
 {
-    return {scale ("ATTACK", {-0.7f, -0.73f, -1.2f, -0.55f}), scale ("DECAY", -0.15f)};
+    return {when (Gate::attackToShorten, scale ("ATTACK", {-0.7f, -0.73f, -1.2f, -0.55f})),
+            when (Gate::attackToShorten, attackAtOnce()), when (Gate::attackChanged, scale ("DECAY", -0.15f))};
 }
+
+// A low-pass far above a sound's harmonics changes nothing heard when it comes down by half:
+// darker words close it from here, where most sounds' upper harmonics begin to fall.
+constexpr float kHeardCutoff = 4000.0f;
 
 // The words of brightness, darkness, drive, motion, body and noise that the lexicon has no
 // descriptor for, or that qualify one: each rule below reads them as its own descriptor.
 const std::vector<const char*> kBrightWords{"bright", "brightness", "treble", "highs", "high end", "top end", "sparkle",
                                             "shine", "shinier", "presence"};
 const std::vector<const char*> kDarkWords{"dark", "darkness", "dull", "duller", "dullness", "muffled", "muffle"};
-const std::vector<const char*> kDriveWords{"aggressive", "aggression", "drive", "distortion", "distorted", "dirt", "dirty",
+const std::vector<const char*> kDriveWords{"aggressive", "aggression", "drive", "distortion", "distorted", "dirt", "dirty", "edge",
                                            "grit", "gritty", "crunch", "crunchy", "saturation", "saturated", "fuzz",
                                            "fuzzy", "harsh", "harshness", "overdrive", "overdriven"};
 const std::vector<const char*> kMotionWords{"movement", "motion", "modulation", "animation", "evolving", "moving",
-                                            "animated", "pulsing", "wobble", "wobbly", "wobbling", "evolve"};
+                                            "animated", "pulsing", "wobble", "wobbly", "wobbling", "evolve",
+                                            "vibrato", "sweep", "sweeping"};
+// "Make it move more": "move" alone also moves a cutoff or a knob, so only these phrases count.
+const std::vector<const char*> kMovePhrases{"move more", "moves more", "moving more", "make it move", "more alive",
+                                            "come alive", "move a bit more", "move a lot more", "move around"};
 const std::vector<const char*> kBodyWords{"deep", "thick", "bass", "sub", "weight", "low end", "lowend", "lows",
                                           "bottom end", "body", "boomy", "boom", "muddy", "mud"};
 const std::vector<const char*> kNoiseWords{"noise", "noisy", "noisier", "hiss", "hissy", "breath", "breathy"};
@@ -298,6 +360,12 @@ std::vector<Write> narrowing()
 {
     return {scale ("OSC1_UNISON_SPREAD", -0.6f), scale ("OSC2_UNISON_SPREAD", -0.6f), scale ("CHORUS_MIX", -0.6f),
             scale ("DELAY_SPREAD", -0.6f), scale ("REVERB_WIDTH", -0.5f)};
+}
+
+std::vector<Write> collapsingToMono()
+{
+    return {cap ("OSC1_UNISON_SPREAD", 0.0f), cap ("OSC2_UNISON_SPREAD", 0.0f), scale ("CHORUS_MIX", -3.0f),
+            cap ("DELAY_SPREAD", 0.0f), cap ("REVERB_WIDTH", 0.0f)};
 }
 
 std::vector<Write> widening()
@@ -313,14 +381,18 @@ const std::vector<Rule>& descriptorRules()
     static const std::vector<Rule> rules{
         // 1-3: brightness, and "too bright" or "less treble" as a reduction
         {{.descriptors = {"bright"}, .words = kBrightWords},
-         {{{.reduces = kBrightWords}, {scale ("FILTER1_CUTOFF", -0.4f)}}, {{}, {scale ("FILTER1_CUTOFF", 0.7f)}}}},
+         {{{.reduces = kBrightWords}, {scaleWithin ("FILTER1_CUTOFF", -0.4f, kHeardCutoff)}},
+          {{}, {openCutoff (0.7f)}}}},
         {{.descriptors = {"dark"}, .words = kDarkWords},
-         {{{.reduces = kDarkWords}, {scale ("FILTER1_CUTOFF", 0.6f)}}, {{}, {scale ("FILTER1_CUTOFF", -0.45f)}}}},
+         {{{.reduces = kDarkWords}, {scale ("FILTER1_CUTOFF", 0.6f)}},
+          {{}, {scaleWithin ("FILTER1_CUTOFF", -0.45f, kHeardCutoff)}}}},
         {{.descriptors = {"warm"}},
-         {{{.reduces = {"warm"}}, {scale ("FILTER1_CUTOFF", 0.25f)}}, {{}, {scale ("FILTER1_CUTOFF", -0.2f)}}}},
+         {{{.reduces = {"warm"}}, {scale ("FILTER1_CUTOFF", 0.25f)}},
+          {{}, {scaleWithin ("FILTER1_CUTOFF", -0.3f, kHeardCutoff)}}}},
         // Colder is the other way from warmer.
         {{.descriptors = {"cold"}},
-         {{{.reduces = {"cold"}}, {scale ("FILTER1_CUTOFF", -0.2f)}}, {{}, {scale ("FILTER1_CUTOFF", 0.25f)}}}},
+         {{{.reduces = {"cold"}}, {scaleWithin ("FILTER1_CUTOFF", -0.2f, kHeardCutoff)}},
+          {{}, {scale ("FILTER1_CUTOFF", 0.25f)}}}},
         // 4: FM
         {{.descriptors = {"fm", "bell", "clang", "metallic", "operator", kFmModelDescriptor}},
          {{{.reduces = {"fm", "metallic", "bell", "clang", "bite"}}, {scale ("FM_DEPTH_A_B", -0.5f)}},
@@ -330,24 +402,35 @@ const std::vector<Rule>& descriptorRules()
         // "less stereo" narrow the sound; "mono" alone plays one voice at a time.
         {{.descriptors = {"wide", "stereo"}, .words = {"width", "widen", "stereo", "spread", "broader"}},
          {{{.reduces = {"wide", "width", "stereo", "spread", "broad"}}, narrowing()},
-          // "Narrow the stereo image": the narrow row below decides.
-          {{.descriptors = {"narrow"}, .words = {"narrow", "narrower", "narrowing"}}, {}},
+          // "Narrow the stereo image", "make the stereo image mono": the rows below decide.
+          {{.descriptors = {"narrow", "mono"}, .words = {"narrow", "narrower", "narrowing", "mono"}}, {}},
           {{}, widening()}}},
         {{.descriptors = {"narrow"}}, {{{.reduces = {"narrow"}}, widening()}, {{}, narrowing()}}},
         {{.descriptors = {"mono"}},
-         {{{.phrases = {"more mono", "closer to mono", "collapse to mono", "towards mono", "toward mono", "sum to mono",
-                        "monoish", "mono ish", "nearly mono", "almost mono"}},
+         {{{.phrases = {"more mono", "closer to mono", "towards mono", "toward mono", "monoish", "mono ish",
+                        "nearly mono", "almost mono", "a bit mono", "more in mono"}},
            narrowing()},
+          // "Collapse it to mono", "sum it to mono", "in mono": the stereo image, not one voice.
+          {{.words = {"collapse", "collapsed", "sum", "summed", "image", "field"},
+            .phrases = {"to mono", "into mono", "in mono", "mono width", "mono stereo"}},
+           collapsingToMono()},
           {{.reduces = {"mono"}}, widening()},
           {{}, {set ("VOICES", 1.0f)}}}},
         // 8-11: drive
         {{.descriptors = {"aggressive", "harsh", "dirty", "distorted"}},
          {{{.reduces = kDriveWords},
            {scale ("DIST_MIX", -0.6f), scale ("DIST_DRIVE", -0.5f), scale ("FILTER1_DRIVE", -0.5f)}},
-          {{}, {nudge ("DIST_DRIVE", 8.0f), nudge ("DIST_MIX", 0.22f), nudge ("FILTER1_DRIVE", 0.15f)}}}},
+          {{}, {nudge ("DIST_MIX", 0.22f), nudge ("DIST_DRIVE", 8.0f), nudge ("FILTER1_DRIVE", 0.15f)}}}},
+        // Harshness is in the highs as much as in the drive.
+        {{.words = {"harsh", "harshness", "harsher", "shrill", "fizzy", "fizz", "abrasive"}},
+         {{{.reduces = {"harsh", "harshness", "shrill", "fizzy", "fizz", "abrasive"}},
+           {scaleWithin ("FILTER1_CUTOFF", -0.3f, kHeardCutoff), scale ("FILTER1_RESONANCE", -0.4f)}}}},
         // Less soft or muffled is not softer.
         {{.descriptors = {"soft", "gentle", "smooth"}},
-         {{{.reduces = {"soft", "softer", "gentle", "smooth", "muffled", "muted"}}, {}},
+         {// "Calm the movement", "calm the reverb down": the verb names what to calm.
+          {{.phrases = {"calm the", "calm down", "calm it", "calm my", "calm that", "calm this", "calm some"},
+            .reduces = {"soft", "softer", "gentle", "smooth", "muffled", "muted"}},
+           {}},
           {{},
            {scale ("DIST_MIX", -0.6f), scale ("DIST_DRIVE", -0.5f), scale ("FILTER1_DRIVE", -0.5f),
             scale ("FILTER1_CUTOFF", -0.2f), nudge ("ATTACK", 0.05f), scale ("FILTER1_RESONANCE", -0.4f)}}}},
@@ -355,8 +438,14 @@ const std::vector<Rule>& descriptorRules()
         {{.descriptors = {"hard"}},
          {{{}, {nudge ("FILTER1_DRIVE", 0.12f), scale ("FILTER1_CUTOFF", 0.2f), nudge ("FILTER1_RESONANCE", 0.08f)}}}},
         // 12-13: movement
-        {{.descriptors = {"evolving", "moving", "animated", "pulsing", "movement"}, .words = kMotionWords},
-         {{{.reduces = kMotionWords},
+        {{.descriptors = {"evolving", "moving", "animated", "pulsing", "movement"},
+          .words = kMotionWords,
+          .phrases = kMovePhrases},
+         {// "Stop the filter moving", "get rid of the wobble": the LFOs stop moving anything.
+          {{.negated = kMotionWords},
+           {scale ("OSC1_MUTATE_AMOUNT", -3.0f), scale ("OSC1_WARP_AMOUNT", -3.0f), scale ("CHORUS_DEPTH", -0.4f),
+            scaleLfoRoutes (-3.0f)}},
+          {{.phrases = {"move less", "moves less", "moving less"}, .reduces = kMotionWords},
            {scale ("OSC1_MUTATE_AMOUNT", -0.6f), scale ("OSC1_WARP_AMOUNT", -0.6f), scale ("CHORUS_DEPTH", -0.4f),
             scaleLfoRoutes (-0.5f)}},
           {{},
@@ -364,12 +453,14 @@ const std::vector<Rule>& descriptorRules()
             set ("LFO2_SHAPE", 0.0f), set ("LFO2_SYNC", 0.0f), set ("LFO2_RATE", {1.2f, 0.8f, 1.5f, 1.0f}),
             set ("LFO2_BIPOLAR", 1.0f), set ("LFO2_ENVELOPE", 0.0f), route (kMovementRoute)}}}},
         {{.descriptors = {"static", "stable"}, .words = {"steady", "steadier", "stiller"}},
-         {{{}, {scale ("OSC1_MUTATE_AMOUNT", -0.6f), scale ("OSC1_WARP_AMOUNT", -0.6f)}}}},
+         {{{}, {scale ("OSC1_MUTATE_AMOUNT", -0.6f), scale ("OSC1_WARP_AMOUNT", -0.6f), scaleLfoRoutes (-0.6f)}}}},
         // 14-16: envelope
         {{.descriptors = {"punchy", "snappy"}, .words = {"punch"}},
          {{{.reduces = {"punchy", "punch", "snappy"}},
            {raise ("ATTACK", {0.03f, 0.025f, 0.04f, 0.02f}), scale ("DECAY", 0.3f)}},
-          {{}, {scale ("ATTACK", -0.6f), scale ("DECAY", -0.3f)}}}},
+          {{},
+           {when (Gate::attackToShorten, scale ("ATTACK", -0.6f)), when (Gate::attackToShorten, attackAtOnce()),
+            when (Gate::attackChanged, scale ("DECAY", -0.3f))}}}},
         {{.descriptors = {"long", "sustained"}},
          {{{.reduces = {"long", "release", "sustain"}}, {scale ("RELEASE", -0.45f)}},
           {{}, {nudge ("RELEASE", 1.0f), nudge ("SUSTAIN", 0.1f)}}}},
@@ -394,15 +485,17 @@ const std::vector<Rule>& descriptorRules()
           {{}, {nudge ("NOISE_LEVEL", 0.14f)}}}},
         // The filter named: opened or closed.
         {{.words = {"cutoff", "filter"}},
-         {{{.words = {"resonance", "reso", "drive", "envelope"}}, {}},
+         {{{.words = {"resonance", "reso", "drive", "envelope", "moving", "movement", "move", "moves", "wobble",
+                      "wobbling", "sweep", "sweeping", "lfo", "modulation", "motion"}},
+           {}},
           {{.phrases = {"close the filter", "close filter", "close down the filter", "filter down", "cutoff down",
                         "darker filter"},
             .reduces = {"cutoff", "filter"}},
-           {scale ("FILTER1_CUTOFF", -0.4f)}},
+           {scaleWithin ("FILTER1_CUTOFF", -0.4f, kHeardCutoff)}},
           {{.phrases = {"open the filter", "open filter", "open up the filter", "filter up", "cutoff up", "higher cutoff",
                         "raise the cutoff", "raise cutoff", "increase the cutoff", "increase cutoff", "more cutoff",
                         "brighter filter"}},
-           {scale ("FILTER1_CUTOFF", 0.7f)}}}},
+           {openCutoff (0.7f)}}}},
     };
     return rules;
 }
@@ -416,37 +509,42 @@ const std::vector<Rule>& wordAndIntentRules()
           {{}, {nudge ("SUSTAIN", {0.22f, 0.22f, 0.22f, 0.12f})}}}},
         // The time words by "release" or "tail" decide its way ("faster release", "the tail is
         // too long"); without one it lengthens.
-        {{.words = {"release", "releases", "tail", "tails"}, .phrases = {"ring out", "let it ring"}},
+        {{.words = {"release", "releases", "tail", "tails", "ringing"},
+          .phrases = {"ring out", "let it ring", "fade out", "fades out", "fading out", "notes ring", "let them ring",
+                      "ring on", "ring longer"}},
          {{{.phrases = {"release shorter", "shorter release", "tail shorter", "shorter tail"},
-            .reduces = {"release", "tail"},
-            .shorter = {"release", "tail"}},
+            .reduces = {"release", "tail", "fade out", "ringing"},
+            .shorter = {"release", "tail", "fade out"}},
+           // What rings on after the note is the reverb's tail too: its room shrinks with the release.
            {scale ("RELEASE", {-0.55f, -0.4f, -0.55f, -0.28f}), onLanes (L1, scale ("DECAY", -0.14f)),
-            onLanes (L2, nudge ("SUSTAIN", -0.06f))}},
-          {{}, {nudge ("RELEASE", {0.7f, 0.7f, 0.7f, 0.35f}), onLanes (L2, nudge ("SUSTAIN", 0.08f))}}}},
+            onLanes (L2, nudge ("SUSTAIN", -0.06f)), scale ("REVERB_SIZE", {-0.45f, -0.45f, -0.6f, -0.35f})}},
+          {{}, {lengthen ("RELEASE", {0.7f, 0.7f, 0.7f, 0.35f}, 0.4f), onLanes (L2, nudge ("SUSTAIN", 0.08f))}}}},
         // A slower or softer attack is about two and a half times as long (at least a heard
         // swell), a faster, snappier or sharper one under half as long; the decay goes along, so
         // that the two-write floor never reaches for a sustain that would collapse the swell.
         // The words right by "attack" decide first, then the prompt's other direction words.
-        {{.words = {"attack"}},
+        {{.words = {"attack", "swell"}, .phrases = kFadeInPhrases},
          {{{.phrases = {"slower attack", "softer attack", "longer attack", "slow attack", "soft attack",
                         "gentler attack", "gentle attack", "smoother attack", "smooth attack", "less attack",
                         "attack slower", "attack longer", "attack softer", "too much attack", "not so much attack",
-                        "not as much attack"},
-            .longer = {"attack"}},
+                        "not as much attack", "soften the attack", "soften attack"},
+            .longer = {"attack", "fade in", "swell in"}},
            lengthenAttack()},
           {{.phrases = {"shorter attack", "faster attack", "quicker attack", "snappier attack", "sharper attack",
                         "punchier attack", "harder attack", "tighter attack", "more attack", "fast attack",
                         "quick attack", "snappy attack", "sharp attack", "short attack", "punchy attack",
                         "instant attack", "attack faster", "attack shorter", "attack quicker", "attack snappier",
-                        "speed up"},
-            .reduces = {"attack"},
-            .shorter = {"attack"}},
+                        "speed up", "less of a swell", "less swell", "not so much of a swell", "no swell"},
+            .reduces = {"attack", "swell"},
+            .shorter = {"attack", "fade in", "swell in"}},
            shortenAttack()},
           {{.words = {"faster", "fast", "quicker", "quick", "snappier", "snappy", "sharper", "sharp", "punchier",
                       "punchy", "harder", "tighter", "shorter", "short", "instant", "immediate", "shorten"}},
            shortenAttack()},
+          // "Let it fade in": a fade-in is slower than what it has.
           {{.words = {"slower", "slow", "softer", "soft", "longer", "long", "gentler", "gentle", "smoother", "smooth",
-                      "lengthen", "swell", "swelling"}},
+                      "lengthen", "swell", "swelling"},
+            .phrases = kFadeInPhrases},
            lengthenAttack()},
           {{}, {nudge ("ATTACK", 0.025f)}}}},
         // The time words by "decay" decide its way too ("a faster decay", "the decay is too long").
@@ -471,11 +569,17 @@ const std::vector<Rule>& wordAndIntentRules()
          {{{.reduces = {"glide", "portamento"}}, {scale ("GLIDE_TIME", -0.6f)}}, {{}, {nudge ("GLIDE_TIME", 30.0f)}}}},
         // 8: distortion
         {{.intents = distortionIntent},
-         {{{.phrases = {"less distorted"}, .reduces = kDriveWords, .negated = {"distorted"}},
+         {// "Take the distortion off", "get rid of the drive": it goes.
+          {{.negated = kDriveWords}, {clear ("DIST_MIX"), scale ("FILTER1_DRIVE", -3.0f)}},
+          {{.phrases = {"less distorted"}, .reduces = kDriveWords, .negated = {"distorted"}},
            {scale ("DIST_MIX", -0.65f), scale ("DIST_DRIVE", -0.55f), scale ("FILTER1_DRIVE", -0.45f)}},
           {{},
-           {toggle ("DIST_ALGO", {2.0f, 1.0f, 3.0f, 2.0f}, 0.0f), raise ("DIST_DRIVE", {13.0f, 16.0f, 13.0f, 10.0f}),
-            raise ("DIST_MIX", {0.34f, 0.36f, 0.34f, 0.26f}), onLanes (L1, cap ("DIST_TONE", 0.5f)),
+           // A distortion the sound gains gets the lane's kind and drive; one it already plays
+           // keeps its kind and is driven 4 dB harder (at full strength).
+           {raise ("DIST_MIX", {0.34f, 0.36f, 0.34f, 0.26f}),
+            when (Gate::distortionRaised, toggle ("DIST_ALGO", {2.0f, 1.0f, 3.0f, 2.0f}, 0.0f)),
+            when (Gate::distortionRaised, raise ("DIST_DRIVE", {13.0f, 16.0f, 13.0f, 10.0f})),
+            when (Gate::distortionKept, nudge ("DIST_DRIVE", 4.0f)), onLanes (L1, cap ("DIST_TONE", 0.5f)),
             onLanes (L2, nudge ("FILTER1_DRIVE", 0.12f)),
             onLanes (L2, nudge ("OSC1_MUTATE_AMOUNT", 0.08f)), onLanes (L3, cap ("DIST_TONE", 0.58f))}}}},
         // 9-10: pitch and wavetable motion
@@ -523,7 +627,7 @@ const std::vector<Rule>& wordAndIntentRules()
         {{.words = {"pluck", "plucky", "plucked", "pluckier", "percussive", "stab", "staccato"}},
          {{{.reduces = {"pluck", "plucky", "plucked", "percussive"}},
            {nudge ("DECAY", 0.15f), nudge ("SUSTAIN", 0.12f), nudge ("RELEASE", 0.1f)}},
-          {{}, {scale ("ATTACK", -0.65f), scale ("DECAY", -0.35f), scale ("SUSTAIN", -0.45f)}}}},
+          {{}, {scale ("ATTACK", -0.65f), cap ("ATTACK", 0.02f), scale ("DECAY", -0.35f), scale ("SUSTAIN", -0.45f)}}}},
     };
     return rules;
 }
@@ -547,7 +651,7 @@ const std::vector<TargetRule>& targetFallbacks()
          true,
          0.38f,
          {"aggressive", "harsh", "dirty", "distorted", "soft", "gentle", "clean", "hard"},
-         {nudge ("DIST_DRIVE", 5.0f), nudge ("DIST_MIX", 0.14f), nudge ("FILTER1_DRIVE", 0.1f)}},
+         {nudge ("DIST_MIX", 0.14f), nudge ("DIST_DRIVE", 5.0f), nudge ("FILTER1_DRIVE", 0.1f)}},
         {&S::pluckiness,
          true,
          0.35f,
@@ -607,8 +711,8 @@ const std::vector<Write>& powerfulFallback()
         onLanes (L1, toggle ("OSC1_UNISON_VOICES", 5.0f, 3.0f)),
         onLanes (L1, toggle ("OSC1_UNISON_DETUNE", 0.24f, 0.14f)),
         onLanes (L1, toggle ("OSC1_UNISON_SPREAD", 0.72f, 0.58f)),
-        onLanes (L2, toggle ("DIST_DRIVE", 10.0f, 6.0f)),
         onLanes (L2, toggle ("DIST_MIX", 0.24f, 0.14f)),
+        onLanes (L2, toggle ("DIST_DRIVE", 10.0f, 6.0f)),
         onLanes (L2, toggle ("FILTER1_DRIVE", 0.22f, 0.12f)),
         onLanes (L3, toggle ("FILTER1_RESONANCE", 0.28f, 0.18f)),
         onLanes (L3, toggle ("FILTER1_DRIVE", 0.16f, 0.08f)),
@@ -629,20 +733,31 @@ const std::vector<Rule>& repairRules()
          {{{},
            {toggle ("OSC1_UNISON_SPREAD", {0.06f, 0.06f, 0.06f, 0.18f}, 0.12f),
             toggle ("RELEASE", {0.16f, 0.16f, 0.16f, 0.22f}, 0.28f)}}}},
+        // Less drive on a clean sound is nothing to do: the floor never adds what was turned down.
         {{.intents = distortionIntent},
-         {{{},
+         {{{.phrases = {"less distorted"}, .reduces = kDriveWords, .negated = {"distorted"}}, {}},
+          {{},
            {toggle ("DIST_TONE", {0.62f, 0.44f, 0.62f, 0.62f}, 0.52f),
             toggle ("FILTER1_DRIVE", {0.22f, 0.22f, 0.22f, 0.1f}, 0.16f)}}}},
         {{.words = {"resonance", "reso"}},
-         {{{},
+         {{{.reduces = {"resonance", "reso"}}, {}},
+          {{},
            {toggle ("FILTER1_ENV_AMOUNT", {1320.0f, 1320.0f, 1320.0f, 720.0f}, 980.0f),
             when (Gate::notHarshOrBright, toggle ("DIST_TONE", 0.46f, 0.52f)),
             when (Gate::harshOrBrightAllowed, toggle ("DIST_TONE", 0.58f, 0.52f))}}}},
-        // What the envelope rows moved keeps its way: the floor adds, it does not overwrite.
+        // What the envelope rows moved keeps its way: the floor adds, it does not overwrite, and
+        // it moves no stage the words did not name (a longer release keeps its sustain).
         {{.words = {"release", "tail", "attack", "decay", "sustain"}},
-         {{{},
+         {{{.words = {"release", "tail", "tails", "attack"}, .phrases = kFadeInPhrases}, {}},
+          {{},
            {when (Gate::unchanged, toggle ("DECAY", {0.44f, 0.44f, 0.44f, 0.25f}, 0.34f)),
             when (Gate::unchanged, toggle ("SUSTAIN", {0.58f, 0.58f, 0.42f, 0.58f}, 0.5f))}}}},
+        // A brighter or crisper sound never gets its filter closed to make up the floor.
+        {{.descriptors = {"bright"}, .words = kBrightWords, .intents = sharpIntent},
+         {{{.reduces = kBrightWords},
+           {support ("direct Transform fill", 5),
+            toggle ("FILTER1_CUTOFF", {3200.0f, 3200.0f, 3200.0f, 1800.0f}, 2400.0f)}},
+          {{}, {support ("direct Transform fill", 5)}}}},
         {{},
          {{{},
            {support ("direct Transform fill", 5),
@@ -697,6 +812,17 @@ bool holds (const Match& match, const RefinementContext& context)
            anyHolds (match.shorter, asksShorter, spec) || anyHolds (match.longer, asksLonger, spec);
 }
 
+// The route depth (before the lane's strength) that sweeps the cutoff down to `troughHz` at
+// least: modulation moves the perceptual position, down in proportion to it. 0 when the
+// cutoff is below the trough already or no trough is asked for.
+float depthToReach (std::optional<float> cutoffHz, float troughHz, float strength)
+{
+    if (!cutoffHz.has_value() || troughHz <= 0.0f || *cutoffHz <= troughHz)
+        return 0.0f;
+    const float position = PerceptualCutoff::toPosition (*cutoffHz);
+    return (1.0f - PerceptualCutoff::toPosition (troughHz) / position) / std::max (strength, 0.45f);
+}
+
 bool passes (Gate gate, const char* id, const RefinementContext& context)
 {
     switch (gate)
@@ -707,6 +833,14 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
         return context.intents.has (notHarshOrBright);
     case Gate::harshOrBrightAllowed:
         return !context.intents.has (notHarshOrBright);
+    case Gate::attackToShorten:
+        return context.out.currentValue ("ATTACK").value_or (0.0f) > kAttackHeardAtOnce;
+    case Gate::attackChanged:
+        return context.out.paramAlreadyChanged ("ATTACK");
+    case Gate::distortionRaised:
+        return context.out.paramAlreadyChanged ("DIST_MIX");
+    case Gate::distortionKept:
+        return !context.out.paramAlreadyChanged ("DIST_MIX");
     case Gate::monoPhrase:
         return promptContainsPhrase (context.spec, "mono");
     case Gate::spaceSuppressed:
@@ -758,6 +892,27 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
         case Form::scaleLfoRoutes:
             out.scaleLfoRouteDepths (a, w.id);
             break;
+        case Form::reverbShare:
+            stepReverbShare (context, a);
+            break;
+        case Form::lengthen:
+            if (const auto current = out.currentValue (w.id))
+                out.setParam (w.id, std::max (*current + a * out.lane().strength,
+                                              *current * (1.0f + w.b.v[(size_t)lane] * out.lane().strength)));
+            break;
+        case Form::openCutoff:
+            if (const auto current = out.currentValue (w.id))
+            {
+                const float s = out.lane().strength;
+                const float up = PerceptualCutoff::toHz (PerceptualCutoff::toPosition (*current) + w.b.v[(size_t)lane] * s);
+                out.setParam (w.id, std::max (*current * std::max (0.0f, 1.0f + a * s), up));
+            }
+            break;
+        case Form::scaleWithin:
+            if (const auto current = out.currentValue (w.id))
+                out.setParam (w.id, std::min (*current, w.b.v[(size_t)lane]) *
+                                        std::max (0.0f, 1.0f + a * out.lane().strength));
+            break;
         case Form::support:
             out.writeSaturationSupport (floor, w.id, (int)a);
             break;
@@ -765,7 +920,10 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
         {
             const auto& r = *w.route;
             out.applyTransformModRoute (r.slot[(size_t)lane], r.source, r.destination[(size_t)lane],
-                                        r.depth[(size_t)lane], r.label[(size_t)lane]);
+                                        std::max (r.depth[(size_t)lane],
+                                                  depthToReach (out.currentValue ("FILTER1_CUTOFF"),
+                                                                r.cutoffTroughHz[(size_t)lane], out.lane().strength)),
+                                        r.label[(size_t)lane]);
             break;
         }
         }

@@ -45,6 +45,13 @@ bool refinementRulesRecognise (const OrluneIntentSpec& spec);
 // secondary control of the effect moves, and a support write follows when nothing changed.
 void applyPositiveFxContract (const RefinementContext& context, const VelmiraFxPlan& fxPlan);
 
+// More or less reverb, `dB` × the lane's strength (at least 0.75) more or less of its wet against its dry,
+// through the mix law of the engine the sound plays (ReverbShare). A reverb at mix 0 is
+// raised by a nudge of 0.2 for the positive contract and the insert to voice. When the dry
+// rises, the oscillator levels come down by as much, so that less reverb is no louder sound;
+// more reverb is also a larger room (up to 0.8), the more so past a mix of half.
+void stepReverbShare (const RefinementContext& context, float dB);
+
 // A Reverb the sound's rack lacks, whose mix the rules raised above `seedMix`, is inserted by
 // the preview with the candidate's values: on Legacy, which plays its wet at the square of its
 // mix, the mix becomes the one that plays it at what the rules chose, at least the planned

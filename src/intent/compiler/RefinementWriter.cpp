@@ -10,12 +10,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace orlune::intent
 {
 namespace
 {
 constexpr float kSameValue = 0.000001f;
+// An effect mixed in at this or less plays nothing heard.
+constexpr float kSilentMix = 0.0005f;
 
 struct SupportParam
 {
@@ -69,7 +72,34 @@ bool RefinementWriter::soundPlaysModule (const juce::String& type) const
 
 bool RefinementWriter::write (const juce::String& id, float value)
 {
+    if (changesNothingHeard (id))
+    {
+        report.skippedActions.add ("Left " + id + " as it is: it changes nothing heard on this sound.");
+        return false;
+    }
     return writer.writeRefinementParam (id, value);
+}
+
+bool RefinementWriter::movesSilentEffect (const juce::String& id) const
+{
+    static constexpr std::array<std::pair<const char*, const char*>, 5> kEffects{{{"CHORUS_", "CHORUS_MIX"},
+                                                                                 {"PHASER_", "PHASER_MIX"},
+                                                                                 {"DELAY_", "DELAY_MIX"},
+                                                                                 {"REVERB_", "REVERB_MIX"},
+                                                                                 {"DIST_", "DIST_MIX"}}};
+    for (const auto& [prefix, mix] : kEffects)
+        if (id.startsWith (prefix))
+            return id != mix && currentValue (mix).value_or (0.0f) <= kSilentMix && !paramAlreadyChanged (mix);
+    return false;
+}
+
+bool RefinementWriter::changesNothingHeard (const juce::String& id) const
+{
+    // The spread, detune and blend of a unison of one voice.
+    for (const auto* osc : {"OSC1_UNISON_", "OSC2_UNISON_"})
+        if (id.startsWith (osc) && !id.endsWith ("_VOICES"))
+            return currentValue (juce::String (osc) + "VOICES").value_or (1.0f) < 1.5f;
+    return movesSilentEffect (id);
 }
 
 void RefinementWriter::setParam (const juce::String& id, float value)

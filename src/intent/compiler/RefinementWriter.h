@@ -85,7 +85,13 @@ public:
     bool isModSlotEmpty (int slot) const;
 
 private:
+    // Every write goes here. A control that changes nothing heard on the candidate as it
+    // stands is left as it is, with a line in skippedActions: a control of an effect mixed in
+    // at 0 (a rule raises the mix first; one this compile turned off takes its other off
+    // values), or the spread, detune or blend of a unison of one voice.
     bool write (const juce::String& id, float value);
+    bool changesNothingHeard (const juce::String& id) const;
+    bool movesSilentEffect (const juce::String& id) const;
 
     const OrlunePatchCompiler& compiler;
     GuardedParamWriter& writer;

@@ -51,9 +51,12 @@ void OrlunePatchCompiler::applySuppressorPrePass (juce::ValueTree& state, const 
     }
     if (flags.suppressReverb)
     {
+        // A reverb at mix 0 plays nothing already: bypassing it too would be a change nobody hears.
+        const bool heard = readParam (state, "REVERB_MIX").value_or (0.0f) > 0.0f;
         writePrePass ("REVERB_MIX", 0.0f);
-        writePrePass ("REVERB_BYPASS", 1.0f);
-        labels.add ("reverb_mix=0/reverb_bypass=1");
+        if (heard)
+            writePrePass ("REVERB_BYPASS", 1.0f);
+        labels.add (heard ? "reverb_mix=0/reverb_bypass=1" : "reverb_mix=0");
     }
     if (flags.suppressChorus)
     {

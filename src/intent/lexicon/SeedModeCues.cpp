@@ -14,9 +14,9 @@ const std::array<std::string_view, 17> kCreateCues{
     " i need a ", " give me a ", " give me an ", " from scratch ", " fresh "};
 
 // clang-format off
-const std::array<std::string_view, 75> kTransformCues{
+const std::array<std::string_view, 79> kTransformCues{
     " make it ", " make this ", " make them ", " turn it ", " turn up ", " turn down ", " give it ",
-    " current ", " this sound ", " keep ",
+    " current ", " this sound ", " keep ", " the attack ", " the release ", " the tail ", " the decay ",
     " remove delay ", " turn off delay ", " disable delay ", " delete delay ", " take out delay ",
     " remove reverb ", " turn off reverb ", " disable reverb ", " delete reverb ", " take out reverb ",
     " remove chorus ", " turn off chorus ", " disable chorus ", " delete chorus ", " take out chorus ",

@@ -13,7 +13,7 @@ extern const std::array<std::string_view, 10> kLibrarySeedCues;
 // "create", "make a", "from scratch", ...: make a new sound.
 extern const std::array<std::string_view, 17> kCreateCues;
 // "make it", "turn up", "remove delay", comparatives, ...: change the current sound.
-extern const std::array<std::string_view, 75> kTransformCues;
+extern const std::array<std::string_view, 79> kTransformCues;
 // Instrument names that ask for a new sound as plainly as the sound-table terms do; bare
 // words, without the framing spaces.
 extern const std::array<std::string_view, 35> kInstrumentWords;

@@ -4,7 +4,8 @@
 namespace orlune::intent::lexicon
 {
 // Rows 1-46 effect removal phrases, 47-118 timbre, mood and style words, 119-147
-// comparatives, 148-208 instruments, 209-342 sound-type phrases, 343-384 character words.
+// comparatives, 148-208 instruments, 209-342 sound-type phrases, 343-384 character words,
+// 385 a comparative added since.
 // Rules apply longest source first (see the text matching), so a row's place here only
 // orders rules whose sources have the same length.
 // clang-format off
@@ -393,6 +394,7 @@ const std::array<Syn, kNumSynonyms> kSynonyms{{
     {"aged", "dusty"},
     {"old record", "dusty"},
     {"dust", "dusty"},
+    {"mellower", "warm"},
 }};
 // clang-format on
 } // namespace orlune::intent::lexicon

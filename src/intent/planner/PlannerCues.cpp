@@ -1,5 +1,6 @@
 #include "intent/planner/PlannerCues.h"
 
+#include "intent/DrierByDegree.h"
 #include "intent/lexicon/LexiconWordLists.h"
 
 #include <algorithm>
@@ -86,8 +87,11 @@ bool promptAsksForDry (const CueSubject& subject)
 
 bool hasDrySuppressor (const CueSubject& subject)
 {
-    return descriptorPresentAny (subject.spec,
-                                 {"dry", "no-delay", "no-reverb", "no-space", "less-wet", "minimal", "upfront", "close"})
-           || promptAsksForDry (subject);
+    // "A bit drier" turns the space down; "no reverb" with it still takes the reverb out.
+    if (descriptorPresentAny (subject.spec, {"no-delay", "no-reverb", "no-space"}))
+        return true;
+    return (descriptorPresentAny (subject.spec, {"dry", "less-wet", "minimal", "upfront", "close"})
+            || promptAsksForDry (subject))
+           && !promptDriesByDegree (subject.spec.redactedPrompt);
 }
 } // namespace orlune::intent::planner

@@ -49,6 +49,25 @@ TEST (PromptPredicates, WordTestsMatchWholeNormalisedWords)
         {"No, the reverb stays", "reverb", true, false, false},
         {"bright pad", "", false, false, false},
         {"bright pad", "!!", false, false, false},
+        // Verbs that take away what they name, and those that turn it down.
+        {"stop the filter moving", "moving", true, true, true},
+        {"stop it from wobbling", "wobbling", true, true, true},
+        {"get rid of the wobble", "wobble", true, true, true},
+        {"kill the vibrato", "vibrato", true, true, true},
+        {"lose the delay", "delay", true, true, true},
+        {"take the reverb off", "reverb", true, true, true},
+        {"turn the chorus off please", "chorus", true, true, true},
+        {"calm the movement down", "movement", true, false, true},
+        {"calm down the reverb", "reverb", true, false, true},
+        {"take the edge off the highs", "edge", true, false, true},
+        {"take the edge off the highs", "highs", true, false, true},
+        {"roll off the highs", "highs", true, false, true},
+        {"soften the highs a bit", "highs", true, false, true},
+        {"pull the reverb back a bit", "reverb", true, false, true},
+        {"ease off the delay", "delay", true, false, true},
+        {"stop and go bass", "bass", true, false, false},
+        {"keep the movement", "movement", true, false, false},
+        {"take the lead higher", "lead", true, false, false},
     };
     for (const auto& c : cases)
     {
@@ -57,6 +76,35 @@ TEST (PromptPredicates, WordTestsMatchWholeNormalisedWords)
         EXPECT_EQ (promptNegates (spec, c.term), c.negates) << c.prompt << " / " << c.term;
         EXPECT_EQ (promptReduces (spec, c.term), c.reduces) << c.prompt << " / " << c.term;
     }
+}
+
+// The time words by an envelope subject, "fade in" and "fade out" among them.
+TEST (PromptPredicates, TimeWordsMoveTheirSubject)
+{
+    struct Case
+    {
+        const char* prompt;
+        const char* subject;
+        TimeDirection direction;
+    };
+    const Case cases[]{
+        {"fade in slower", "fade in", TimeDirection::longer},
+        {"let it fade in more slowly", "fade in", TimeDirection::longer},
+        {"fade in faster", "fade in", TimeDirection::shorter},
+        {"a quicker fade in", "fade in", TimeDirection::shorter},
+        {"fade out gradually", "fade out", TimeDirection::longer},
+        {"let it fade in", "fade in", TimeDirection::unsaid},
+        {"release more quickly", "release", TimeDirection::shorter},
+        {"the attack is too slow", "attack", TimeDirection::shorter},
+        // A verb before the subject and its particle after it: "down" is no reduction here.
+        {"slow the attack down", "attack", TimeDirection::longer},
+        {"slow the release down a bit", "release", TimeDirection::longer},
+        {"speed the attack up", "attack", TimeDirection::shorter},
+        {"tighten up the attack", "attack", TimeDirection::shorter},
+        {"cut the release short", "release", TimeDirection::shorter},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (promptMovesTime (promptSpec (c.prompt), c.subject), c.direction) << c.prompt;
 }
 
 TEST (PromptPredicates, DescriptorsIgnoreCaseAndCanonicalIntentsDoNot)
@@ -99,7 +147,17 @@ TEST (PromptPredicates, SuppressorDetectorReadsDescriptorsTokensAndPhrases)
         {"two-word verb across an article", "turn off the delay", {}, {}, {true, false, false, false, false}},
         {"switch off across a determiner", "switch off my reverb", {}, {}, {false, true, false, false, false}},
         {"another word between", "remove the long reverb", {}, {}, {}},
+        {"get rid of", "get rid of the reverb", {}, {}, {false, true, false, false, false}},
+        {"a verb and its particle", "take the delay off", {}, {}, {true, false, false, false, false}},
+        {"lose the chorus", "lose the chorus", {}, {}, {false, false, true, true, false}},
+        {"stop the arp", "stop the arp", {}, {}, {false, false, false, false, true}},
         {"dry", "", {"dry"}, {}, {true, true, true, true, false}},
+        // Drier by a degree turns the space down and takes no effect out; "bone dry" does.
+        {"drier", "a bit drier", {"dry"}, {"suppress.reverb", "suppress.delay", "suppress.wet"}, {}},
+        {"dry it up a bit", "dry it up a bit", {"dry"}, {"suppress.reverb", "suppress.delay", "suppress.wet"}, {}},
+        {"less wet", "less wet", {"dry"}, {"suppress.wet"}, {}},
+        {"bone dry", "make it bone dry", {"dry"}, {"suppress.reverb", "suppress.delay"}, {true, true, true, true, false}},
+        {"drier but no reverb", "a bit drier, no reverb", {"dry", "no-reverb"}, {}, {false, true, false, false, false}},
     };
     for (const auto& c : cases)
     {

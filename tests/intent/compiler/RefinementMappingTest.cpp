@@ -241,7 +241,7 @@ TEST (RefinementMapping, APromptWithNothingToChangeSaysSo)
                juce::StringArray ("Rejected zero-change Transform candidate: no approved APVTS parameter changed."));
 
     // Two changes from the rows: no repair and no repair line.
-    state = makeSeedState ({{"OSC1_UNISON_DETUNE", 0.2}, {"GLIDE_TIME", 50.0}, {"DECAY", 0.5}});
+    state = makeSeedState ({{"OSC1_UNISON_VOICES", 3.0}, {"OSC1_UNISON_DETUNE", 0.2}, {"GLIDE_TIME", 50.0}, {"DECAY", 0.5}});
     const auto two = refine (state, quietSpec ("more detune and glide"), 0);
     EXPECT_EQ (two.parameterChanges,
                juce::StringArray ({"OSC1_UNISON_DETUNE: 0.200000 -> 0.320000", "GLIDE_TIME: 50.000000 -> 80.000000"}));
@@ -249,7 +249,7 @@ TEST (RefinementMapping, APromptWithNothingToChangeSaysSo)
         EXPECT_FALSE (line.startsWith ("R2-d")) << line;
 
     // One change: the repair adds its row and says so.
-    state = makeSeedState ({{"OSC1_UNISON_DETUNE", 0.2}, {"DECAY", 0.5}});
+    state = makeSeedState ({{"OSC1_UNISON_VOICES", 3.0}, {"OSC1_UNISON_DETUNE", 0.2}, {"DECAY", 0.5}});
     const auto one = refine (state, quietSpec ("more detune"), 0);
     EXPECT_EQ (one.parameterChanges.size(), 3) << one.parameterChanges.joinIntoString ("\n");
     EXPECT_TRUE (one.appliedActions.contains ("R2-d Transform repair/fill added support deltas to satisfy the "
@@ -262,7 +262,7 @@ TEST (RefinementMapping, DescriptorsWinOverTheirTargetFallbacks)
     spec.warmth = 0.7f;
     auto state = makeSeedState ({{"FILTER1_CUTOFF", 2000.0}});
     const auto report = refine (state, spec, 0);
-    EXPECT_EQ (report.parameterChanges, juce::StringArray ("FILTER1_CUTOFF: 2000.000000 -> 1600.000000"));
+    EXPECT_EQ (report.parameterChanges, juce::StringArray ("FILTER1_CUTOFF: 2000.000000 -> 1400.000000"));
 }
 
 // Transform compiles of parsed prompts on the processor's whole canonical sound, one per lane.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace
@@ -79,11 +80,12 @@ TEST (RefinementWriter, ValueFormsReadTheCurrentValueAndWriteAtMostOnce)
          "REVERB_MIX", std::nullopt},
         {"raise keeps a higher value", seed ("DIST_MIX", 0.35), 1.0f,
          [] (auto& w) { w.raiseParamTo ("DIST_MIX", 0.2f); }, "DIST_MIX", 0.35f},
-        {"raise of a missing parameter", empty(), 1.0f, [] (auto& w) { w.raiseParamTo ("DIST_DRIVE", 6.0f); },
-         "DIST_DRIVE", 6.0f},
-        {"cap", seed ("DIST_TONE", 0.8), 1.0f, [] (auto& w) { w.capParamAt ("DIST_TONE", 0.5f); }, "DIST_TONE", 0.5f},
-        {"cap of a missing parameter", empty(), 1.0f, [] (auto& w) { w.capParamAt ("DIST_TONE", 0.5f); }, "DIST_TONE",
-         0.5f},
+        {"raise of a missing parameter", empty(), 1.0f, [] (auto& w) { w.raiseParamTo ("FILTER1_DRIVE", 0.3f); },
+         "FILTER1_DRIVE", 0.3f},
+        {"cap", seed ("FILTER1_RESONANCE", 0.8), 1.0f, [] (auto& w) { w.capParamAt ("FILTER1_RESONANCE", 0.5f); },
+         "FILTER1_RESONANCE", 0.5f},
+        {"cap of a missing parameter", empty(), 1.0f, [] (auto& w) { w.capParamAt ("FILTER1_RESONANCE", 0.5f); },
+         "FILTER1_RESONANCE", 0.5f},
         {"clear", seed ("CHORUS_MIX", 0.3), 1.0f, [] (auto& w) { w.clearParam ("CHORUS_MIX"); }, "CHORUS_MIX", 0.0f},
         {"clear of a missing parameter", empty(), 1.0f, [] (auto& w) { w.clearParam ("PHASER_MIX"); }, "PHASER_MIX",
          0.0f},
@@ -115,6 +117,60 @@ TEST (RefinementWriter, ValueFormsReadTheCurrentValueAndWriteAtMostOnce)
     EXPECT_EQ (rig.report.skippedActions,
                juce::StringArray ("Unchanged approved parameter: DIST_MIX remained 0.350000"));
     EXPECT_FALSE (rig.out.paramAlreadyChanged ("DIST_MIX"));
+}
+
+// A control that changes nothing heard on the candidate as it stands is left as it is, with a
+// line that says so: a control of an effect at mix 0 (until a rule raises the mix) and the
+// spread of a unison of one voice (until a rule adds voices).
+TEST (RefinementWriter, ControlsThatChangeNothingHeardAreLeftAsTheyAre)
+{
+    struct Case
+    {
+        const char* name;
+        juce::ValueTree seed;
+        std::function<void (RefinementWriter&)> op;
+        const char* id;
+        float expected; // what the control holds afterwards
+    };
+    const Case cases[]{
+        {"a silent reverb's size", makeSeedState ({{"REVERB_MIX", 0.0}, {"REVERB_SIZE", 0.5}}),
+         [] (auto& w) { w.setParam ("REVERB_SIZE", 0.8f); }, "REVERB_SIZE", 0.5f},
+        {"a playing reverb's size", makeSeedState ({{"REVERB_MIX", 0.2}, {"REVERB_SIZE", 0.5}}),
+         [] (auto& w) { w.setParam ("REVERB_SIZE", 0.8f); }, "REVERB_SIZE", 0.8f},
+        {"the drive of a distortion with no mix at all", makeSeedState ({{"DIST_DRIVE", 4.0}}),
+         [] (auto& w) { w.nudgeParam ("DIST_DRIVE", 6.0f); }, "DIST_DRIVE", 4.0f},
+        {"the drive of a distortion whose mix the rule raised first", makeSeedState ({{"DIST_DRIVE", 4.0}}),
+         [] (auto& w)
+         {
+             w.raiseParamTo ("DIST_MIX", 0.3f);
+             w.nudgeParam ("DIST_DRIVE", 6.0f);
+         },
+         "DIST_DRIVE", 10.0f},
+        {"the chorus depth under a silent chorus", makeSeedState ({{"CHORUS_MIX", 0.0}, {"CHORUS_DEPTH", 0.35}}),
+         [] (auto& w) { w.scaleParam ("CHORUS_DEPTH", -0.5f); }, "CHORUS_DEPTH", 0.35f},
+        {"the spread of one voice", makeSeedState ({{"OSC1_UNISON_VOICES", 1.0}, {"OSC1_UNISON_SPREAD", 0.5}}),
+         [] (auto& w) { w.capParamAt ("OSC1_UNISON_SPREAD", 0.1f); }, "OSC1_UNISON_SPREAD", 0.5f},
+        {"the spread of voices the rule added", makeSeedState ({{"OSC1_UNISON_VOICES", 1.0}, {"OSC1_UNISON_SPREAD", 0.5}}),
+         [] (auto& w)
+         {
+             w.raiseParamTo ("OSC1_UNISON_VOICES", 3.0f);
+             w.nudgeParam ("OSC1_UNISON_SPREAD", 0.3f);
+         },
+         "OSC1_UNISON_SPREAD", 0.8f},
+    };
+    for (const auto& c : cases)
+    {
+        WriterRig rig (c.seed.createCopy());
+        c.op (rig.out);
+        ASSERT_TRUE (rig.value (c.id).has_value()) << c.name;
+        EXPECT_NEAR (*rig.value (c.id), c.expected, 1.0e-5f) << c.name;
+        const bool left = std::abs (c.expected - *readNativeParamValue (c.seed, c.id)) < 1.0e-6f;
+        EXPECT_EQ (rig.report.skippedActions.contains (juce::String ("Left ") + c.id +
+                                                       " as it is: it changes nothing heard on this sound."),
+                   left)
+            << c.name;
+        EXPECT_EQ (rig.out.paramAlreadyChanged (c.id), !left) << c.name;
+    }
 }
 
 TEST (RefinementWriter, ChangeBookkeepingMatchesTheWholeIdAndSupportWritesOnlyWhenNothingChanged)

@@ -51,7 +51,7 @@ TEST (LexiconTables, HoldEveryRowInTableOrder)
     EXPECT_EQ (kSoundEntries.size(), 157u);
     EXPECT_EQ (kSecondarySoundEntries.size(), 26u);
     EXPECT_EQ (kDescriptorEntries.size(), 431u);
-    EXPECT_EQ (kSynonyms.size(), 384u);
+    EXPECT_EQ (kSynonyms.size(), 385u);
 
     struct SoundCase
     {
@@ -92,7 +92,8 @@ TEST (LexiconTables, HoldEveryRowInTableOrder)
          {SynCase{1, "turn off delay", "remove delay"}, SynCase{46, "disable fx", "remove fx"},
           SynCase{47, "frequency modulation", "fm"}, SynCase{119, "brighter", "bright"},
           SynCase{148, "grand piano", "acoustic piano"}, SynCase{209, "pure sub", "sub"},
-          SynCase{342, "chord stab", "dub stab"}, SynCase{343, "sharp", "piercing"}, SynCase{384, "dust", "dusty"}})
+          SynCase{342, "chord stab", "dub stab"}, SynCase{343, "sharp", "piercing"}, SynCase{384, "dust", "dusty"},
+          SynCase{385, "mellower", "warm"}})
     {
         EXPECT_EQ (kSynonyms[c.number - 1].from, c.from) << c.number;
         EXPECT_EQ (kSynonyms[c.number - 1].to, c.to) << c.number;

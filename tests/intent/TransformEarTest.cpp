@@ -1,0 +1,579 @@
+#include "intent/PanelGenerationRig.h"
+
+#include "core/OrluneModRouting.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <vector>
+
+// Transform words as musicians type them, heard over real sounds: the sound each of the app's
+// starts plays, presets of the built factory library and a pad Velmira made from the factory
+// INIT. Every candidate must meet the words. A word the sound gives nothing to act on (less
+// reverb on a dry sound) is answered that the patch is already close, and changes nothing.
+namespace
+{
+using namespace orlune;
+using test::decibels;
+using test::Heard;
+using test::Verdict;
+
+constexpr const char* kAlreadyClose = "Your patch already seems close to that request. Try a stronger direction.";
+
+juce::String dB (double value)
+{
+    return juce::String (value, 1) + " dB";
+}
+
+juce::String ms (double seconds)
+{
+    return juce::String (seconds * 1000.0, 0) + " ms";
+}
+
+// The first time the level reaches `fraction` of what the note holds from 0.9 to 1.5 s: how
+// soon the note speaks, whatever a beat between detuned layers adds to it later.
+double secondsToReachHeld (const Heard& h, double fraction)
+{
+    const auto target = fraction * std::sqrt (h.meanSquare (0.9, 1.5));
+    for (size_t i = 0; i < h.envelope.size(); ++i)
+        if (h.envelope[i] >= target)
+            return (double)i * Heard::kWindow / Heard::kRate;
+    return Heard::kLength;
+}
+
+// The note's onset, its first 150 ms, in dB (any gain of the whole sound shows).
+double onsetDb (const Heard& h)
+{
+    return decibels (h.meanSquare (0.0, 0.15));
+}
+
+// The tail 0.5 .. 1.5 s after the note-off, and the held note 0.9 .. 1.5 s, in dB.
+double tailDb (const Heard& h)
+{
+    return decibels (h.meanSquare (Heard::kNoteOff + 0.5, Heard::kNoteOff + 1.5));
+}
+double heldDb (const Heard& h)
+{
+    return decibels (h.meanSquare (0.9, 1.5));
+}
+
+class TransformEarTest : public test::PanelGenerationRig
+{
+public:
+    // The live sound as the Transform that follows sees it. A base is settled through the live
+    // preview of its own Transform seed first (when that changes anything), so that what the
+    // candidates are compared with plays every effect the seed holds.
+    static juce::ValueTree settledBase()
+    {
+        test::runMessageLoopFor (50);
+        // A seed the sound already plays as it is has nothing to preview.
+        if (processor().applyIntentCandidateStateOnMessageThread (processor().copyCurrentStateForIntentTransformSeed()))
+        {
+            EXPECT_TRUE (processor().acceptIntentPreviewOnMessageThread());
+        }
+        test::runMessageLoopFor (50);
+        return processor().getValueTreeState().copyState();
+    }
+
+    // A preset of the built factory library, loaded as the browser loads it.
+    static juce::ValueTree librarySound (const juce::String& name)
+    {
+        backToStart();
+        auto& presets = processor().getPresetManager();
+        const PresetInfo* found = nullptr;
+        for (const auto& entry : presets.getIndex().getEntries())
+            if (entry.source == PresetSourceType::Factory && entry.name == name)
+                found = &entry;
+        EXPECT_NE (found, nullptr) << name;
+        if (found == nullptr)
+            return {};
+        juce::String error;
+        EXPECT_TRUE (presets.tryLoadPreset (*found, presets.getCurrentSlot(), &error)) << name << ": " << error;
+        test::runMessageLoopFor (300);
+        return settledBase();
+    }
+
+    // The first candidate of a Create from the factory INIT, previewed and accepted as the
+    // panel does: a sound Velmira made.
+    static juce::ValueTree velmiraSound (const juce::String& prompt)
+    {
+        backToStart();
+        const auto result = generate (prompt, false);
+        EXPECT_FALSE (result.candidates.isEmpty()) << prompt << ": " << result.userMessage;
+        if (result.candidates.isEmpty())
+            return {};
+        preview (result.candidates.getReference (0), false);
+        EXPECT_TRUE (processor().acceptIntentPreviewOnMessageThread());
+        return settledBase();
+    }
+
+    // What the first LFO-driven route slots' depths at 0 would change: a change for listenWith.
+    static std::map<juce::String, float> lfoRoutesOff()
+    {
+        std::map<juce::String, float> changes;
+        for (int slot = 1; slot <= 8; ++slot)
+        {
+            const auto prefix = "MOD" + juce::String (slot) + "_";
+            const auto* source = OrluneModRouting::findSource ((int)std::lround (live (prefix + "SRC")));
+            if (source != nullptr && source->category == 1 && std::abs (live (prefix + "DST")) >= 0.5f)
+                changes[prefix + "DEPTH"] = 0.0f;
+        }
+        return changes;
+    }
+
+    // Whether an effect of `type` plays in the live rack, mixed in.
+    static bool plays (const juce::String& type, const juce::String& mixId)
+    {
+        return playedLane (type) >= 0 && live (rackParam (type, mixId)) > 0.001f;
+    }
+
+    // Each prompt over `base`: every candidate meets the words, or, when `honoured` is false
+    // (the sound has nothing the words act on), the Transform is refused as already close.
+    static void expectWords (const juce::ValueTree& base, const char* baseName,
+                             std::initializer_list<const char*> prompts, const char* words, const Judge& judge,
+                             bool honoured = true)
+    {
+        if (honoured)
+        {
+            SCOPED_TRACE (baseName);
+            expectTransforms (base, prompts, words, judge);
+            return;
+        }
+        for (const auto* prompt : prompts)
+        {
+            ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base));
+            test::runMessageLoopFor (50);
+            const auto result = generate (prompt, true);
+            EXPECT_FALSE (result.passed) << baseName << ", \"" << prompt << "\": nothing to act on, yet "
+                                         << result.candidates.size() << " candidates";
+            EXPECT_EQ (result.userMessage, juce::String (kAlreadyClose)) << baseName << ", \"" << prompt << "\"";
+        }
+    }
+};
+
+// Rows from the sound of each of the app's starts (the first run, the factory INIT, a factory
+// preset with a Chorus and a Legacy Reverb).
+using TransformFromStartTest = TransformEarTest;
+ORLUNE_FROM_EVERY_APP_START (TransformFromStartTest);
+
+// Rows over presets of the built library and a sound Velmira made; the start they are loaded
+// into does not matter, so one start runs them.
+using TransformOverSoundsTest = TransformEarTest;
+INSTANTIATE_TEST_SUITE_P (FactoryLibrary, TransformOverSoundsTest, ::testing::Values (test::AppStart::FactoryInit),
+                          test::appStartName);
+
+// ------------------------------------------------------------------------------------------
+// Envelope words. Attack: how soon the note reaches 90 % of what it holds (four notes, whose
+// detuned layers beat differently), or how loud its first 150 ms are, where two layers
+// detuned by a few cents beat slower than the note lasts and hold the level down for its
+// first half second whatever the attack. An attack of a few milliseconds already speaks at
+// once: faster words are answered as already close there. Release: 40 dB under the held note
+// with the reverb and delay silent, or, where that takes longer than the render shows, the
+// tail 0.5 .. 1.5 s after the note-off.
+struct Envelope
+{
+    double speaks, onset, fall, tail;
+};
+
+Envelope envelopeNow()
+{
+    const auto wet = test::listen (TransformEarTest::processor(), 4);
+    const auto dry = TransformEarTest::listenWith (TransformEarTest::silenced ({"Reverb", "Delay"}));
+    return {secondsToReachHeld (wet, 0.9), onsetDb (wet), dry.secondsToFallAfterNoteOff (-40.0),
+            dry.tailOverHeldDb (0.5, 1.5)};
+}
+
+juce::String describe (const Envelope& e)
+{
+    return "90 % of the held level at " + ms (e.speaks) + ", onset " + dB (e.onset) + ", 40 dB down " +
+           juce::String (e.fall, 2) + " s after the note-off, tail " + dB (e.tail);
+}
+
+void expectEnvelopeWords (const juce::ValueTree& base, const char* name, bool attackWords, bool releaseWords)
+{
+    using T = TransformEarTest;
+    const auto before = envelopeNow();
+    const auto longRelease = before.fall >= 1.9;
+    const bool slowAttack = T::live ("ATTACK") > 0.012f;
+    if (attackWords)
+    {
+        T::expectWords (base, name,
+                        {"more attack", "faster attack", "punchier", "give it more punch", "a snappier attack please",
+                         "make the attack quicker", "fade in faster", "tighten up the attack", "less of a swell"},
+                        "speaking sooner: 90 % of the held level in 0.6 of the time it took or less, or an onset "
+                        "1.5 dB louder",
+                        [&] (const intent::OrluneCandidate&)
+                        {
+                            const auto now = envelopeNow();
+                            return Verdict{now.speaks <= std::max (0.6 * before.speaks, 0.025) ||
+                                               now.onset >= before.onset + 1.5,
+                                           juce::String (name) + ": " + describe (before) + " -> " + describe (now)};
+                        },
+                        slowAttack);
+        T::expectWords (base, name,
+                        {"softer attack", "slower attack", "fade in slower", "let it fade in slowly",
+                         "a gentler attack please", "make it swell in", "slow the attack down", "more of a swell"},
+                        "swelling in: 90 % of the held level 1.3 times as late and 60 ms later or more, or an "
+                        "onset 3 dB quieter",
+                        [&] (const intent::OrluneCandidate&)
+                        {
+                            const auto now = envelopeNow();
+                            const bool later = now.speaks >= std::max (1.3 * before.speaks, before.speaks + 0.06);
+                            return Verdict{later || now.onset <= before.onset - 3.0,
+                                           juce::String (name) + ": " + describe (before) + " -> " + describe (now)};
+                        });
+    }
+    if (releaseWords)
+    {
+        T::expectWords (base, name,
+                        {"shorter release", "less tail", "make the release tighter", "make the release much shorter",
+                         "fade out faster", "cut the release short", "less ringing after the note"},
+                        "a shorter release: 40 dB down in 0.75 of the time or less, or a tail 3 dB quieter",
+                        [&] (const intent::OrluneCandidate&)
+                        {
+                            const auto now = envelopeNow();
+                            const bool met = longRelease ? now.tail <= before.tail - 3.0
+                                                         : now.fall <= std::max (0.75 * before.fall, 0.06);
+                            return Verdict{met, juce::String (name) + ": " + describe (before) + " -> " + describe (now)};
+                        });
+        T::expectWords (base, name,
+                        {"longer release", "let it ring out longer", "a longer fade out", "more tail",
+                         "make the tail longer", "let the notes ring"},
+                        "a longer release: 40 dB down 1.4 times as late or more, or a tail 2 dB louder",
+                        [&] (const intent::OrluneCandidate&)
+                        {
+                            const auto now = envelopeNow();
+                            const bool met = longRelease ? now.tail >= before.tail + 2.0 : now.fall >= 1.4 * before.fall;
+                            return Verdict{met, juce::String (name) + ": " + describe (before) + " -> " + describe (now)};
+                        });
+    }
+}
+
+TEST_P (TransformFromStartTest, EnvelopeWordsShapeTheStartsSound)
+{
+    expectEnvelopeWords (settledBase(), "the start's sound", true, true);
+}
+
+TEST_P (TransformOverSoundsTest, EnvelopeWordsShapePadsKeysAndLeads)
+{
+    expectEnvelopeWords (librarySound ("Velvet Pad"), "Velvet Pad", true, true);
+    expectEnvelopeWords (librarySound ("Analog Strings"), "Analog Strings", true, false);
+    expectEnvelopeWords (librarySound ("Tine Piano"), "Tine Piano", false, true);
+    expectEnvelopeWords (librarySound ("Trance Saw Lead"), "Trance Saw Lead", false, true);
+    expectEnvelopeWords (velmiraSound ("lush warm pad"), "a lush warm pad Velmira made", true, true);
+}
+
+// ------------------------------------------------------------------------------------------
+// Brightness: the held note's spectral centroid, 8 % up or down (warmer: 5 % down). An open
+// filter cannot be opened further: brighter words there are answered as already close.
+double centroidNow()
+{
+    return test::listen (TransformEarTest::processor()).centroidHz;
+}
+
+void expectBrightnessWords (const juce::ValueTree& base, const char* name, bool canOpen, bool darkerWords = true)
+{
+    using T = TransformEarTest;
+    const auto before = centroidNow();
+    const auto moved = [&] (double share)
+    {
+        return [&, share] (const intent::OrluneCandidate&)
+        {
+            const auto now = centroidNow();
+            return Verdict{share > 1.0 ? now >= share * before : now <= share * before,
+                           juce::String (name) + ": centroid " + juce::String (before, 0) + " -> " +
+                               juce::String (now, 0) + " Hz"};
+        };
+    };
+    T::expectWords (base, name, {"brighter", "add some sparkle", "open up the filter", "a bit brighter please"},
+                    "brighter: the centroid 8 % higher or more", moved (1.08), canOpen);
+    if (!darkerWords)
+        return;
+    T::expectWords (base, name,
+                    {"darker", "take the edge off the highs", "less harsh", "roll off the highs", "soften the highs",
+                     "make it duller"},
+                    "darker: the centroid 8 % lower or more", moved (0.92));
+    T::expectWords (base, name, {"warmer", "a little warmer", "mellower"}, "warmer: the centroid 5 % lower or more",
+                    moved (0.95));
+}
+
+TEST_P (TransformFromStartTest, BrightnessWordsMoveTheCentroid)
+{
+    // The first-run sound and the factory INIT play their filter wide open.
+    expectBrightnessWords (settledBase(), "the start's sound", live ("FILTER1_CUTOFF") < 15000.0f);
+}
+
+// Over sounds whose cutoff no free-running LFO moves (its phase at the note-on would move the
+// centroid from one render to the next): a lead at 6.5 kHz, one at 3.8 kHz, a brass stab at
+// 900 Hz.
+TEST_P (TransformOverSoundsTest, BrightnessWordsMoveTheCentroid)
+{
+    expectBrightnessWords (librarySound ("Trance Saw Lead"), "Trance Saw Lead", true);
+    expectBrightnessWords (librarySound ("Hi-Tech Lead"), "Hi-Tech Lead", true);
+    expectBrightnessWords (librarySound ("Brass Hit"), "Brass Hit", true);
+}
+
+// ------------------------------------------------------------------------------------------
+// Reverb: the reverb alone (the sound's release cut to 50 ms) against the held note, 3 dB or
+// more up or down; less reverb still leaves one (within 30 dB) and makes neither the tail
+// (within 1 dB) nor the held note (2 dB: a layer the oscillator levels do not hold, such as the
+// FM operator, rises with the dry) louder; removal words take it out (40 dB down or more).
+void expectReverbWords (const juce::ValueTree& base, const char* name)
+{
+    using T = TransformEarTest;
+    const bool wet = T::plays ("Reverb", "REVERB_MIX");
+    const auto before = wet ? T::reverbAloneDb() : -300.0;
+    const auto heard = test::listen (T::processor());
+    const auto beforeTail = tailDb (heard), beforeHeld = heldDb (heard);
+    T::expectWords (base, name, {"more reverb", "make it wetter", "more space", "a lot more reverb"},
+                    "more reverb: the reverb alone 3 dB up or more, or heard within 20 dB of the note",
+                    [&] (const intent::OrluneCandidate&)
+                    {
+                        const auto now = T::reverbAloneDb();
+                        return Verdict{wet ? now >= before + 3.0 : now >= -20.0,
+                                       juce::String (name) + ": the reverb alone " + dB (before) + " -> " + dB (now)};
+                    });
+    T::expectWords (base, name,
+                    {"less reverb", "calm the reverb down", "pull the reverb back", "ease off the reverb",
+                     "a touch less reverb", "dry it up a bit", "a bit drier", "less wet"},
+                    "less reverb: the reverb alone 3 to 30 dB down, the tail no louder than 1 dB, the held note than 2 dB",
+                    [&] (const intent::OrluneCandidate&)
+                    {
+                        const auto now = T::reverbAloneDb();
+                        const auto h = test::listen (T::processor());
+                        const bool met = now <= before - 3.0 && now >= before - 30.0 &&
+                                         heldDb (h) <= beforeHeld + 2.0 && tailDb (h) <= beforeTail + 1.0;
+                        return Verdict{met, juce::String (name) + ": the reverb alone " + dB (before) + " -> " +
+                                                dB (now) + ", held " + dB (heldDb (h) - beforeHeld) + ", tail " +
+                                                dB (tailDb (h) - beforeTail)};
+                    },
+                    wet);
+    T::expectWords (base, name,
+                    {"kill the reverb", "get rid of the reverb", "lose the reverb", "take the reverb off"},
+                    "no reverb: the reverb alone 40 dB down or more",
+                    [&] (const intent::OrluneCandidate&)
+                    {
+                        const auto now = T::reverbAloneDb();
+                        return Verdict{now <= before - 40.0,
+                                       juce::String (name) + ": the reverb alone " + dB (before) + " -> " + dB (now)};
+                    },
+                    wet);
+}
+
+TEST_P (TransformFromStartTest, ReverbWordsStepTheHeardShare)
+{
+    expectReverbWords (settledBase(), "the start's sound");
+}
+
+TEST_P (TransformOverSoundsTest, ReverbWordsStepTheHeardShare)
+{
+    expectReverbWords (librarySound ("Velvet Pad"), "Velvet Pad (Reverb engine 1 at 0.35)");
+    expectReverbWords (librarySound ("Tine Piano"), "Tine Piano (Legacy Reverb at 0.2)");
+    expectReverbWords (librarySound ("Drawbar Organ"), "Drawbar Organ (Legacy Reverb at 0.2)");
+}
+
+// Less reverb over a long release and a Legacy Reverb at 0.35: the dry rises as the mix comes
+// down, and used to rise more than the reverb fell, so that the tail got louder.
+TEST_P (TransformFromStartTest, LessReverbOverALongReleaseLeavesNoLouderTail)
+{
+    ensureRackModule ("Reverb");
+    setLive (rackParam ("Reverb", "REVERB_ALGORITHM"), 0.0f);
+    baseWith ({{"AMP_MODE_SWITCH", 0.0f}, {"ATTACK", 0.3f}, {"RELEASE", 1.6f}, {"REVERB_MIX", 0.35f}});
+    expectReverbWords (settledBase(), "a pad with a 1.6 s release and a Legacy Reverb at 0.35");
+}
+
+// ------------------------------------------------------------------------------------------
+// Movement: how far the held note's centroid swings. More: 1.5 times as far. Less, stop: the
+// swing the LFOs add (the swing against the same sound with its LFO routes at 0) 40 % smaller
+// or more; on a sound no LFO moves, the words are answered as already close.
+void expectMovementWords (const juce::ValueTree& base, const char* name, bool moreWords)
+{
+    using T = TransformEarTest;
+    const auto swing = [] (const std::map<juce::String, float>& changes)
+    { return test::centroidSwing (T::listenWith (changes).audio); };
+    const auto before = swing ({});
+    const auto lfoOff = T::lfoRoutesOff();
+    const auto still = swing (lfoOff);
+    if (moreWords)
+        T::expectWords (base, name, {"more movement", "make it move more", "add some motion", "more animated"},
+                        "moving: the centroid swinging 1.5 times as far or more",
+                        [&] (const intent::OrluneCandidate&)
+                        {
+                            const auto now = swing ({});
+                            return Verdict{now >= 1.5 * before, juce::String (name) + ": swing " +
+                                                                    juce::String (before, 2) + " -> " +
+                                                                    juce::String (now, 2)};
+                        });
+    T::expectWords (base, name,
+                    {"stop the filter moving", "less wobble", "get rid of the wobble", "calm the movement",
+                     "make it static", "kill the modulation"},
+                    "stiller: the swing the LFOs add 40 % smaller or more",
+                    [&] (const intent::OrluneCandidate&)
+                    {
+                        const auto now = swing ({});
+                        return Verdict{now <= still + 0.6 * std::max (0.0, before - still) + 0.05,
+                                       juce::String (name) + ": swing " + juce::String (before, 2) + " -> " +
+                                           juce::String (now, 2) + ", " + juce::String (still, 2) + " without LFOs"};
+                    },
+                    !lfoOff.empty());
+}
+
+// The start's sound as it is, and with LFO 2 sweeping its cutoff at 1.2 Hz: fast enough for a
+// whole sweep in the note, wherever the free-running LFO stands at the note-on.
+TEST_P (TransformFromStartTest, MovementWordsMoveOrStillTheSound)
+{
+    expectMovementWords (settledBase(), "the start's sound", true);
+    baseWith ({{"FILTER1_CUTOFF", 2500.0f},
+               {"LFO2_RATE", 1.2f},
+               {"LFO2_SYNC", 0.0f},
+               {"LFO2_BIPOLAR", 1.0f},
+               {"MOD5_SRC", 2.0f},
+               {"MOD5_DST", 8.0f},
+               {"MOD5_DEPTH", 0.5f}});
+    expectMovementWords (settledBase(), "the start's sound with LFO 2 sweeping its cutoff at 1.2 Hz", false);
+}
+
+TEST_P (TransformOverSoundsTest, MovementWordsMoveAPad)
+{
+    expectMovementWords (librarySound ("Velvet Pad"), "Velvet Pad", true);
+}
+
+// ------------------------------------------------------------------------------------------
+// Width: side against mid energy of the held note. Wider 1 dB up or more, narrower 2 dB down
+// or more, to mono 15 dB down or more (or under -40 dB). A mono sound is already close to
+// narrower words.
+void expectWidthWords (const juce::ValueTree& base, const char* name)
+{
+    using T = TransformEarTest;
+    const auto before = test::listen (T::processor()).sideOverMidDb();
+    const bool stereo = before > -40.0;
+    const auto moved = [&] (double least, double most)
+    {
+        return [&, least, most] (const intent::OrluneCandidate&)
+        {
+            const auto change = test::listen (T::processor()).sideOverMidDb() - before;
+            return Verdict{change >= least && change <= most,
+                           juce::String (name) + ": side/mid " + dB (before) + ", moved " + dB (change)};
+        };
+    };
+    T::expectWords (base, name, {"wider", "make it wider", "more stereo", "a bit wider please"},
+                    "wider: side against mid 1 dB higher or more", moved (1.0, 300.0));
+    T::expectWords (base, name, {"narrower", "less wide", "a little narrower"},
+                    "narrower: side against mid 2 dB lower or more", moved (-300.0, -2.0), stereo);
+    T::expectWords (base, name, {"collapse it to mono", "sum it to mono", "make the stereo image mono"},
+                    "mono: side against mid 15 dB lower or more",
+                    [&] (const intent::OrluneCandidate&)
+                    {
+                        const auto now = test::listen (T::processor()).sideOverMidDb();
+                        return Verdict{now <= before - 15.0 || now <= -40.0,
+                                       juce::String (name) + ": side/mid " + dB (before) + " -> " + dB (now)};
+                    },
+                    stereo);
+}
+
+TEST_P (TransformFromStartTest, WidthWordsMoveTheImage)
+{
+    expectWidthWords (settledBase(), "the start's sound");
+}
+
+TEST_P (TransformOverSoundsTest, WidthWordsMoveTheImage)
+{
+    expectWidthWords (librarySound ("Velvet Pad"), "Velvet Pad");
+    expectWidthWords (librarySound ("Trance Saw Lead"), "Trance Saw Lead");
+}
+
+// ------------------------------------------------------------------------------------------
+// Drive: how far the drive moves the held note's spectrum from the same sound undriven (its
+// rack Distortion silent, its filter undriven): the energy of the difference of the two mean
+// magnitude spectra, each scaled to unit energy, in dB (a spectral shape, so that neither the
+// drive's level nor its latency counts). Both renders leave out what changes from one render
+// to the next (the LFO routes, whose LFOs run free, the modulation and space effects, the
+// noise, the unison drift). More drive 2 dB up or more (the measure grows ever more slowly as a sound is driven
+// harder; from none, to at most 40 dB under the note's spectrum);
+// less 3 dB down or more; removal words 8 dB down or more. On a clean sound less drive is
+// already close.
+std::vector<double> meanSpectrum (const juce::AudioBuffer<float>& audio)
+{
+    constexpr int order = 12, size = 1 << order;
+    juce::dsp::FFT fft (order);
+    std::vector<float> frame (2 * (size_t)size);
+    std::vector<double> mean ((size_t)size / 2, 0.0);
+    for (int start = (int)(0.2 * Heard::kRate); start + size <= (int)(1.4 * Heard::kRate); start += size / 2)
+    {
+        std::fill (frame.begin(), frame.end(), 0.0f);
+        for (int i = 0; i < size; ++i)
+            frame[(size_t)i] = (0.5f - 0.5f * std::cos (2.0f * juce::MathConstants<float>::pi * (float)i / (float)size)) *
+                               0.5f * (audio.getSample (0, start + i) + audio.getSample (1, start + i));
+        fft.performFrequencyOnlyForwardTransform (frame.data());
+        for (size_t bin = 0; bin < mean.size(); ++bin)
+            mean[bin] += frame[bin];
+    }
+    double energy = 0.0;
+    for (const auto m : mean)
+        energy += m * m;
+    for (auto& m : mean)
+        m /= std::sqrt (std::max (energy, 1.0e-30));
+    return mean;
+}
+
+double driveShareDb()
+{
+    using T = TransformEarTest;
+    auto still = T::lfoRoutesOff();
+    for (const auto& [id, value] : T::silenced ({"Chorus", "Phaser", "Reverb", "Delay"}))
+        still[id] = value;
+    for (const auto* id : {"NOISE_LEVEL", "OSC1_UNISON_DRIFT", "OSC2_UNISON_DRIFT"})
+        still[id] = 0.0f;
+    auto clean = still;
+    for (const auto& [id, value] : T::silenced ({"Distortion"}))
+        clean[id] = value;
+    clean["FILTER1_DRIVE"] = 0.0f;
+    const auto driven = meanSpectrum (T::listenWith (still).audio);
+    const auto undriven = meanSpectrum (T::listenWith (clean).audio);
+    double difference = 0.0;
+    for (size_t bin = 0; bin < driven.size(); ++bin)
+        difference += (driven[bin] - undriven[bin]) * (driven[bin] - undriven[bin]);
+    return decibels (difference);
+}
+
+void expectDriveWords (const juce::ValueTree& base, const char* name, bool moreWords)
+{
+    using T = TransformEarTest;
+    const auto before = driveShareDb();
+    const bool driven = T::plays ("Distortion", "DIST_MIX") || T::live ("FILTER1_DRIVE") > 0.05f;
+    const auto moved = [&] (double least, double most)
+    {
+        return [&, least, most] (const intent::OrluneCandidate&)
+        {
+            const auto now = driveShareDb();
+            return Verdict{now - before >= least && now - before <= most,
+                           juce::String (name) + ": the drive's part " + dB (before) + " -> " + dB (now)};
+        };
+    };
+    if (moreWords)
+        T::expectWords (base, name, {"more drive", "add some grit", "dirty it up", "more crunch"},
+                        "driven: the drive's part 2 dB up or more, or within 40 dB of the note's spectrum",
+                        [&] (const intent::OrluneCandidate&)
+                        {
+                            const auto now = driveShareDb();
+                            return Verdict{driven ? now >= before + 2.0 : now >= -40.0,
+                                           juce::String (name) + ": the drive's part " + dB (before) + " -> " +
+                                               dB (now)};
+                        });
+    T::expectWords (base, name, {"less drive", "clean it up", "tame the distortion", "a bit less crunch"},
+                    "cleaner: the drive's part 3 dB down or more", moved (-300.0, -3.0), driven);
+    T::expectWords (base, name, {"take the distortion off", "get rid of the distortion", "lose the drive"},
+                    "clean: the drive's part 8 dB down or more", moved (-300.0, -8.0), driven);
+}
+
+TEST_P (TransformFromStartTest, DriveWordsAddOrTakeHarmonics)
+{
+    expectDriveWords (settledBase(), "the start's sound", true);
+}
+
+TEST_P (TransformOverSoundsTest, DriveWordsAddOrTakeHarmonics)
+{
+    expectDriveWords (librarySound ("Reese Growl"), "Reese Growl (Distortion at 0.5)", true);
+    expectDriveWords (librarySound ("Acid Line"), "Acid Line (Distortion at 0.6)", false);
+}
+} // namespace
