@@ -12,13 +12,6 @@ using HostMode = PrismOrreryHybrid::HostMode;
 
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
-// Seconds of the first timer tick of any host: every host sways its mandala from one origin.
-double sharedStartSeconds (double now)
-{
-    static const double start = now;
-    return start;
-}
-
 // Host modes outside the three behave as Wavetable.
 bool isWavetable (HostMode mode) noexcept
 {
@@ -472,8 +465,9 @@ void PrismOrreryHybrid::Impl::timerCallback()
         pictureTimersInStep = true;
     }
 
+    // The sway is a function of the clock's time alone: hosts on one clock sway in step, and
+    // nothing another host did before sets where a host's sway is.
     const double now = nowSeconds();
-    const double elapsed = now - sharedStartSeconds (now);
     const auto restTick = restSteps.tick (now * 1000.0);
 
     const double dt = lastTickSeconds > 0.0 ? now - lastTickSeconds : 0.0;
@@ -489,7 +483,7 @@ void PrismOrreryHybrid::Impl::timerCallback()
         // the mandala's corners by a quarter pixel (about every 0.4 s), not on every tick.
         const auto box = mandala.getBounds().toFloat();
         const auto centre = box.getCentre();
-        const float sway = (float)(std::sin (elapsed * 0.4) * 0.015);
+        const float sway = (float)(std::sin (now * 0.4) * 0.015);
         const float reach = 0.5f * std::hypot (box.getWidth(), box.getHeight());
         if (!swayShown || centre != swayCentre || (restTick.mayStep && std::abs (sway - shownSway) * reach >= 0.25f))
         {

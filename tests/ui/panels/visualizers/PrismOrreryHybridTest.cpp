@@ -508,9 +508,17 @@ TEST (PrismOrreryHybrid, FedOnItsOscillatorsRhythmThePicturesStepTogether)
 // again only when its corners would move by a quarter pixel. A star step repaints what its
 // stars and the marker cover, band by band of the frame's rows, and a sway step the mandala's
 // hexagon: the corners of the frame's bounds, where the captions and knobs beside the host
-// lie, stay out of both.
+// lie, stay out of both. The sway follows the host's own clock: another host that ticked first,
+// on a clock of its own far apart, does not set where it is (its time once set the sway of
+// every later host in the process, here at the top of its swing, where it sways too little).
 TEST (PrismOrreryHybrid, AtRestItsTicksRepaintTheFrameAsTheStarsStep)
 {
+    {
+        ShownHost earlier;
+        earlier.time.advance (2833.0 - 1000.0);
+        earlier.show();
+        earlier.impl().timerCallback();
+    }
     ShownHost fixture;
     fixture.show();
     auto& impl = fixture.impl();
