@@ -577,3 +577,38 @@ TEST_P (TransformOverSoundsTest, DriveWordsAddOrTakeHarmonics)
     expectDriveWords (librarySound ("Acid Line"), "Acid Line (Distortion at 0.6)", false);
 }
 } // namespace
+
+// ------------------------------------------------------------------------------------------
+// A pad Velmira made with a slow attack, its unison stack at random phases: the loudest moment
+// comes wherever the voices next meet, a second or more in, whatever the attack knob says. A
+// request for a quicker attack, worded as musicians ask it ("come in", "kick in", a question),
+// makes the note reach 90 % of its loudest (without its reverb and delay) in 0.6 of the time
+// or less; words that draw the image in narrow it by 2 dB or more.
+TEST_P (TransformOverSoundsTest, QuickerAndNarrowerWordsOverASwellingPad)
+{
+    using T = TransformEarTest;
+    const auto base = velmiraSound ("a big slow attack pad for a sad movie scene");
+    const auto speaks = [] { return T::listenWith (T::silenced ({"Reverb", "Delay"})).secondsToReach (0.9); };
+    const auto attackBefore = speaks();
+    const auto widthBefore = test::listen (T::processor()).sideOverMidDb();
+    ASSERT_GE (attackBefore, 0.5) << "the pad swells in";
+    ASSERT_GE (widthBefore, -12.0) << "the pad is wide";
+    expectWords (base, "a slow pad Velmira made",
+                 {"could the attack come in a bit quicker?", "make the notes kick in sooner",
+                  "i'd like it to come in faster when i play"},
+                 "speaking sooner: 90 % of the loudest moment in 0.6 of the time or less",
+                 [&] (const intent::OrluneCandidate&)
+                 {
+                     const auto now = speaks();
+                     return Verdict{now <= 0.6 * attackBefore, "90 % " + ms (attackBefore) + " -> " + ms (now)};
+                 });
+    expectWords (base, "a slow pad Velmira made",
+                 {"pull the stereo field in a little", "bring the width in", "tighten up the stereo image",
+                  "could you draw the spread in"},
+                 "narrower: side against mid 2 dB lower or more",
+                 [&] (const intent::OrluneCandidate&)
+                 {
+                     const auto now = test::listen (T::processor()).sideOverMidDb();
+                     return Verdict{now <= widthBefore - 2.0, "side/mid " + dB (widthBefore) + " -> " + dB (now)};
+                 });
+}

@@ -6,6 +6,11 @@
 
 namespace orlune::intent
 {
+bool routeMovesTheImage (int destination)
+{
+    return destination == 18 || destination == 24 || destination == 26 || destination == 131;
+}
+
 juce::String routeParamId (int slot, const juce::String& suffix)
 {
     return "MOD" + juce::String (slot) + "_" + suffix;

@@ -12,4 +12,7 @@ juce::String routeParamId (int slot, const juce::String& suffix);
 // A slot is empty when its source and destination are each absent or Off (below 0.5 in
 // absolute value); the depth is not looked at. Reads through the compiler's candidate index.
 bool isModSlotEmpty (const OrlunePatchCompiler& compiler, const juce::ValueTree& state, int slot);
+
+// Route destinations that move the stereo image: pan, the unison spreads and the reverb's width.
+bool routeMovesTheImage (int destination);
 } // namespace orlune::intent

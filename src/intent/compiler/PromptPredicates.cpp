@@ -359,6 +359,25 @@ bool promptAsksForBrightness (const OrluneIntentSpec& spec)
     return false;
 }
 
+bool promptNarrowsStereo (const OrluneIntentSpec& spec)
+{
+    const auto words = wordsOf (normalizedPromptWithPadding (spec));
+    // Longest first: "pull the stereo image in" encloses "stereo image", not "stereo".
+    for (const auto* term : {"stereo image", "stereo field", "stereo width", "stereo spread", "stereo", "width",
+                             "image", "spread", "field"})
+    {
+        const auto termWords = juce::StringArray::fromTokens (term, " ", "");
+        if (verbAndParticleEnclose (words, {"pull", "bring", "draw", "tuck", "rein", "reel", "squeeze", "pinch",
+                                            "close", "tighten", "narrow"},
+                                    {"in", "up", "down"}, termWords) ||
+            verbActsOn (words, {"tighten", "tighten up", "narrow", "narrow down", "squeeze", "pinch", "shrink",
+                                "pull in", "bring in", "draw in", "rein in", "close up"},
+                        termWords))
+            return true;
+    }
+    return false;
+}
+
 bool promptAsksForPluck (const OrluneIntentSpec& spec)
 {
     for (const auto* word : {"pluck", "plucky", "pluckier", "plucked", "plucking", "pizzicato", "pizz", "percussive",

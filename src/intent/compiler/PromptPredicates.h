@@ -54,6 +54,10 @@ bool promptAsksForBrightness (const OrluneIntentSpec& spec);
 // ...) and does not turn it down.
 bool promptAsksForPluck (const OrluneIntentSpec& spec);
 
+// The prompt draws the stereo image in by a verb that acts on it: "pull the stereo image in",
+// "tighten the stereo", "bring the width in", "narrow the spread".
+bool promptNarrowsStereo (const OrluneIntentSpec& spec);
+
 // The prompt asks for a sound that swells in: "slow attack" (or a soft, gentle or long one), "a
 // slow swell", "swells", "fades in" ..., and does not turn it down. The first such phrase in
 // that order, or null.

@@ -30,6 +30,7 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
                          // "Closer to mono" is narrower, not drier.
                          (promptContainsWhole (spec, "closer") && !promptContainsPhrase (spec, "closer to mono")) ||
                          promptSaysCloseMiked (spec)));
+    set (narrowerIntent, promptNarrowsStereo (spec));
     set (distortionIntent, promptNamesDistortion (spec) || promptContainsWhole (spec, "edge") ||
                                promptContainsAnyOf (spec, {"more distorted", "add more distortion", "add distortion"}));
     set (pitchLfoIntent, promptContainsAnyOf (spec, {"lfo to oscillator pitch", "lfo to osc pitch", "lfo to pitch",

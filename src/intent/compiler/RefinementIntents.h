@@ -29,6 +29,7 @@ enum RefinementIntent : unsigned
     psychedelicCue = 1u << 14,
     powerfulCue = 1u << 15,
     drierIntent = 1u << 16, // drier by a degree: less of the space, nothing taken out
+    narrowerIntent = 1u << 17, // the stereo image drawn in ("pull the stereo image in")
 };
 
 struct RefinementIntents

@@ -32,6 +32,7 @@ enum class Form
     scaleWithin,    // scale from at most `b`: a cutoff far above what plays moves from there
     lengthen,       // a nudge, or at least a scale by `b` (a long time grows in proportion)
     openCutoff,     // a scale, or at least `b` up the perceptual cutoff scale
+    centreImage,    // the pan centred, no route moving the stereo image
 };
 
 // A condition on a single write, read when the write's turn comes.
@@ -132,6 +133,10 @@ Write lengthen (const char* id, Lanes d, float k)
 Write openCutoff (Lanes k)
 {
     return {Form::openCutoff, "FILTER1_CUTOFF", k, 0.12f};
+}
+Write centreImage()
+{
+    return {Form::centreImage, "transform_mono_image", 0.0f, 0.0f};
 }
 Write clear (const char* id)
 {
@@ -304,6 +309,8 @@ const std::vector<Rule>& alienRules()
 
 // The attack named as the way the note comes in.
 const std::vector<const char*> kFadeInPhrases{"fade in", "fades in", "fading in", "swell in", "swells in", "fade it in"};
+// The note coming in, timed: "come in quicker", "kick in sooner", "notes come in more slowly".
+const std::vector<const char*> kComeInPhrases{"come in", "comes in", "coming in", "kick in", "kicks in", "kicking in"};
 
 // A slower attack is heard as one on a sound whose level already wavers by a tenth from
 // moment to moment (a tremolo, a chorus): a fast attack becomes a fifth of a second at least.
@@ -329,7 +336,11 @@ Write attackAtOnce()
 std::vector<Write> shortenAttack()
 {
     return {when (Gate::attackToShorten, scale ("ATTACK", {-0.7f, -0.73f, -1.2f, -0.55f})),
-            when (Gate::attackToShorten, attackAtOnce()), when (Gate::attackChanged, scale ("DECAY", -0.15f))};
+            when (Gate::attackToShorten, attackAtOnce()), when (Gate::attackChanged, scale ("DECAY", -0.15f)),
+            // A stack of voices at random phases is loudest wherever they next meet, a second
+            // in: started in phase, its loudest moment is the note's start.
+            when (Gate::attackChanged, cap ("OSC1_UNISON_PHASE_RAND", 0.0f)),
+            when (Gate::attackChanged, cap ("OSC2_UNISON_PHASE_RAND", 0.0f))};
 }
 
 // A low-pass far above a sound's harmonics changes nothing heard when it comes down by half:
@@ -365,7 +376,7 @@ std::vector<Write> narrowing()
 std::vector<Write> collapsingToMono()
 {
     return {cap ("OSC1_UNISON_SPREAD", 0.0f), cap ("OSC2_UNISON_SPREAD", 0.0f), scale ("CHORUS_MIX", -3.0f),
-            cap ("DELAY_SPREAD", 0.0f), cap ("REVERB_WIDTH", 0.0f)};
+            cap ("DELAY_SPREAD", 0.0f), cap ("DELAY_PING_PONG", 0.0f), cap ("REVERB_WIDTH", 0.0f), centreImage()};
 }
 
 std::vector<Write> widening()
@@ -400,8 +411,9 @@ const std::vector<Rule>& descriptorRules()
         // 5-7: width, moved where this sound's width plays: the unison spread of both
         // oscillators, the chorus, the delay's spread and the reverb's width. "More mono" and
         // "less stereo" narrow the sound; "mono" alone plays one voice at a time.
-        {{.descriptors = {"wide", "stereo"}, .words = {"width", "widen", "stereo", "spread", "broader"}},
-         {{{.reduces = {"wide", "width", "stereo", "spread", "broad"}}, narrowing()},
+        {{.descriptors = {"wide", "stereo"}, .words = {"width", "widen", "stereo", "spread", "broader"},
+          .intents = narrowerIntent},
+         {{{.reduces = {"wide", "width", "stereo", "spread", "broad"}, .intents = narrowerIntent}, narrowing()},
           // "Narrow the stereo image", "make the stereo image mono": the rows below decide.
           {{.descriptors = {"narrow", "mono"}, .words = {"narrow", "narrower", "narrowing", "mono"}}, {}},
           {{}, widening()}}},
@@ -411,8 +423,12 @@ const std::vector<Rule>& descriptorRules()
                         "nearly mono", "almost mono", "a bit mono", "more in mono"}},
            narrowing()},
           // "Collapse it to mono", "sum it to mono", "in mono": the stereo image, not one voice.
+          // "Fully mono", "mono it", "dead mono": all of the image, said outright.
           {{.words = {"collapse", "collapsed", "sum", "summed", "image", "field"},
-            .phrases = {"to mono", "into mono", "in mono", "mono width", "mono stereo"}},
+            .phrases = {"to mono", "into mono", "in mono", "mono width", "mono stereo", "fully mono", "completely mono",
+                        "totally mono", "entirely mono", "all mono", "full mono", "pure mono", "purely mono",
+                        "dead mono", "strictly mono", "true mono", "mono it", "mono this", "mono the sound",
+                        "mono sum", "mono summed", "mono compatible"}},
            collapsingToMono()},
           {{.reduces = {"mono"}}, widening()},
           {{}, {set ("VOICES", 1.0f)}}}},
@@ -523,12 +539,13 @@ const std::vector<Rule>& wordAndIntentRules()
         // swell), a faster, snappier or sharper one under half as long; the decay goes along, so
         // that the two-write floor never reaches for a sustain that would collapse the swell.
         // The words right by "attack" decide first, then the prompt's other direction words.
-        {{.words = {"attack", "swell"}, .phrases = kFadeInPhrases},
+        {{.words = {"attack", "swell"}, .phrases = kFadeInPhrases, .shorter = kComeInPhrases, .longer = kComeInPhrases},
          {{{.phrases = {"slower attack", "softer attack", "longer attack", "slow attack", "soft attack",
                         "gentler attack", "gentle attack", "smoother attack", "smooth attack", "less attack",
                         "attack slower", "attack longer", "attack softer", "too much attack", "not so much attack",
                         "not as much attack", "soften the attack", "soften attack"},
-            .longer = {"attack", "fade in", "swell in"}},
+            .longer = {"attack", "fade in", "swell in", "come in", "comes in", "coming in", "kick in", "kicks in",
+                       "kicking in"}},
            lengthenAttack()},
           {{.phrases = {"shorter attack", "faster attack", "quicker attack", "snappier attack", "sharper attack",
                         "punchier attack", "harder attack", "tighter attack", "more attack", "fast attack",
@@ -536,7 +553,8 @@ const std::vector<Rule>& wordAndIntentRules()
                         "instant attack", "attack faster", "attack shorter", "attack quicker", "attack snappier",
                         "speed up", "less of a swell", "less swell", "not so much of a swell", "no swell"},
             .reduces = {"attack", "swell"},
-            .shorter = {"attack", "fade in", "swell in"}},
+            .shorter = {"attack", "fade in", "swell in", "come in", "comes in", "coming in", "kick in", "kicks in",
+                        "kicking in"}},
            shortenAttack()},
           {{.words = {"faster", "fast", "quicker", "quick", "snappier", "snappy", "sharper", "sharp", "punchier",
                       "punchy", "harder", "tighter", "shorter", "short", "instant", "immediate", "shorten"}},
@@ -891,6 +909,9 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
             break;
         case Form::scaleLfoRoutes:
             out.scaleLfoRouteDepths (a, w.id);
+            break;
+        case Form::centreImage:
+            out.centreImage (w.id);
             break;
         case Form::reverbShare:
             stepReverbShare (context, a);

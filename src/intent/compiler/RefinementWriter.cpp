@@ -154,6 +154,30 @@ void RefinementWriter::scaleLfoRouteDepths (float k, const juce::String& label)
     }
 }
 
+void RefinementWriter::centreImage (const juce::String& label)
+{
+    if (const auto pan = currentValue ("PAN"); pan.has_value() && std::abs (*pan) > kSameValue)
+        write ("PAN", 0.0f);
+    for (const auto& row : writer.approvedParameters().rows())
+    {
+        if (!row.id.startsWith ("MOD") || !row.id.endsWith ("_DEPTH"))
+            continue;
+        const auto slot = row.id.substring (3).getIntValue();
+        const auto source = currentValue (routeParamId (slot, "SRC"));
+        const auto destination = currentValue (routeParamId (slot, "DST"));
+        const auto depth = currentValue (row.id);
+        if (!source.has_value() || !destination.has_value() || !depth.has_value() || std::abs (*depth) <= kSameValue ||
+            !routeMovesTheImage ((int)std::lround (*destination)))
+            continue;
+        const bool sourceWritten = write (routeParamId (slot, "SRC"), *source);
+        const bool destinationWritten = write (routeParamId (slot, "DST"), *destination);
+        const bool depthWritten = write (row.id, 0.0f);
+        if (sourceWritten && destinationWritten && depthWritten)
+            report.appliedActions.add ("Applied complete Velmira mod route " + label + " in MOD" + juce::String (slot) +
+                                       " (image centred).");
+    }
+}
+
 void RefinementWriter::raiseParamTo (const juce::String& id, float floor)
 {
     write (id, std::max (floor, currentValue (id).value_or (0.0f)));

@@ -58,6 +58,9 @@ public:
     // The depth of every approved route slot that an LFO drives scaled as scaleParam does,
     // as one route action per slot (its source and destination written back unchanged).
     void scaleLfoRouteDepths (float k, const juce::String& label);
+    // The pan centred and every route that moves the stereo image (pan, unison spread, reverb
+    // width) taken to depth 0, as one route action per slot.
+    void centreImage (const juce::String& label);
     // The target, or the alternate when the parameter is missing or already at the target, so
     // the write always moves it.
     void writeDistinctParam (const juce::String& id, float target, float alternate);

@@ -43,12 +43,6 @@ Width widthNamedBy (const OrluneIntentSpec& spec)
         return Width::wide;
     return Width::unsaid;
 }
-
-// Route destinations that move the image: pan, the unison spreads and the reverb's width.
-bool movesTheImage (int destination)
-{
-    return destination == 18 || destination == 24 || destination == 26 || destination == 131;
-}
 } // namespace
 
 void OrlunePatchCompiler::applyWidthWords (juce::ValueTree& state, const OrlunePatchRecipe& recipe,
@@ -68,7 +62,7 @@ void OrlunePatchCompiler::applyWidthWords (juce::ValueTree& state, const OrluneP
         if (const auto pan = slot.read ("PAN"); pan && *pan != 0.0f)
             slot.set ("PAN", 0.0f);
         for (int route = 1; route <= 32; ++route)
-            if (movesTheImage ((int)std::lround (slot.read (routeParamId (route, "DST")).value_or (0.0f))))
+            if (routeMovesTheImage ((int)std::lround (slot.read (routeParamId (route, "DST")).value_or (0.0f))))
                 slot.set (routeParamId (route, "DEPTH"), 0.0f);
         break;
     case Width::narrow:
