@@ -313,6 +313,35 @@ TEST_P (TransformOverSoundsTest, BrightnessWordsMoveTheCentroid)
     expectBrightnessWords (librarySound ("Brass Hit"), "Brass Hit", true);
 }
 
+// Verbs of change with a degree and notes that die away, over an electric piano whose notes
+// decay while held: darker is the centroid 8 % lower; dying away sooner is 40 dB down after the
+// note-off in 0.75 of the time, or the level a second in 0.7 of what it was.
+TEST_P (TransformOverSoundsTest, DegreeVerbsAndDieAwayWordsShapeAKeysSound)
+{
+    const auto base = librarySound ("Tine Piano");
+    const auto before = test::listen (processor(), 4);
+    expectWords (base, "Tine Piano", {"darken it slightly", "could you darken the sound a tad", "darken it just a touch"},
+                 "darker: the centroid 8 % lower or more",
+                 [&] (const intent::OrluneCandidate&)
+                 {
+                     const auto now = centroidNow();
+                     return Verdict{now <= 0.92 * before.centroidHz, "centroid " + juce::String (before.centroidHz, 0) +
+                                                                         " -> " + juce::String (now, 0) + " Hz"};
+                 });
+    expectWords (base, "Tine Piano",
+                 {"let the notes die away sooner", "make it die out faster", "the notes should fade away quicker",
+                  "have the notes ring out quicker"},
+                 "dying away sooner: 40 dB down in 0.75 of the time, or the level at 1 s 0.7 of what it was",
+                 [&] (const intent::OrluneCandidate&)
+                 {
+                     const auto now = test::listen (processor(), 4);
+                     const auto was = before.secondsToFallAfterNoteOff (-40.0), is = now.secondsToFallAfterNoteOff (-40.0);
+                     return Verdict{is <= 0.75 * was || now.relative (1.0) <= 0.7 * before.relative (1.0),
+                                    "40 dB down " + juce::String (was, 2) + " -> " + juce::String (is, 2) + " s, at 1 s " +
+                                        juce::String (before.relative (1.0), 2) + " -> " + juce::String (now.relative (1.0), 2)};
+                 });
+}
+
 // ------------------------------------------------------------------------------------------
 // Reverb: the reverb alone (the sound's release cut to 50 ms) against the held note, 3 dB or
 // more up or down; less reverb still leaves one (within 30 dB) and makes neither the tail
@@ -431,6 +460,38 @@ TEST_P (TransformFromStartTest, MovementWordsMoveOrStillTheSound)
                {"MOD5_DST", 8.0f},
                {"MOD5_DEPTH", 0.5f}});
     expectMovementWords (settledBase(), "the start's sound with LFO 2 sweeping its cutoff at 1.2 Hz", false);
+}
+
+// Movement asked for with other verbs ("breathe", "move" after "and"), and calming words over a
+// wavetable wobble (an LFO on its cutoff and its table position): the swing the centroid adds to
+// a still sound's 1, 1.5 times as far or more, or 0.7 as far or less, on every candidate.
+void expectSwingWords (const juce::ValueTree& base, const char* name, std::initializer_list<const char*> prompts,
+                       bool more)
+{
+    using T = TransformEarTest;
+    const auto swing = [] { return test::centroidSwing (T::listenWith ({}).audio) - 1.0; };
+    const auto before = swing();
+    T::expectWords (base, name, prompts, more ? "moving more: the swing 1.5 times as far" : "calmer: the swing 0.7 as far",
+                    [&] (const intent::OrluneCandidate&)
+                    {
+                        const auto now = swing();
+                        return Verdict{more ? now >= 1.5 * before : now <= 0.7 * before,
+                                       juce::String (name) + ": swing " + juce::String (before, 2) + " -> " +
+                                           juce::String (now, 2)};
+                    });
+}
+
+TEST_P (TransformFromStartTest, BreathingAndMovingWordsAddMovement)
+{
+    expectSwingWords (settledBase(), "the start's sound",
+                      {"let it breathe and move", "make the sound breathe", "have it move and breathe"}, true);
+}
+
+TEST_P (TransformOverSoundsTest, CalmingWordsStillAWobble)
+{
+    expectSwingWords (librarySound ("Wobble Table"), "Wobble Table",
+                      {"calm the wobble a bit", "tame the wobbling", "settle the wobble down", "a little less wobble"},
+                      false);
 }
 
 TEST_P (TransformOverSoundsTest, MovementWordsMoveAPad)

@@ -112,9 +112,11 @@ Write raise (const char* id, Lanes x)
 {
     return {Form::raise, id, x, 0.0f};
 }
-Write scaleLfoRoutes (Lanes k)
+// Every LFO route's depth × max(0, 1 + k × strength), and at most × `most` whatever the strength:
+// calmer words are heard on every candidate.
+Write scaleLfoRoutes (Lanes k, Lanes most = 1.0f)
 {
-    return {Form::scaleLfoRoutes, "transform_less_lfo_movement", k, 0.0f};
+    return {Form::scaleLfoRoutes, "transform_less_lfo_movement", k, most};
 }
 Write reverbShare (Lanes dB)
 {
@@ -349,9 +351,9 @@ constexpr float kHeardCutoff = 4000.0f;
 
 // The words of brightness, darkness, drive, motion, body and noise that the lexicon has no
 // descriptor for, or that qualify one: each rule below reads them as its own descriptor.
-const std::vector<const char*> kBrightWords{"bright", "brightness", "treble", "highs", "high end", "top end", "sparkle",
+const std::vector<const char*> kBrightWords{"bright", "brighten", "brightens", "brightness", "treble", "highs", "high end", "top end", "sparkle",
                                             "shine", "shinier", "presence"};
-const std::vector<const char*> kDarkWords{"dark", "darkness", "dull", "duller", "dullness", "muffled", "muffle"};
+const std::vector<const char*> kDarkWords{"dark", "darken", "darkens", "darkness", "dull", "duller", "dullness", "muffled", "muffle"};
 const std::vector<const char*> kDriveWords{"aggressive", "aggression", "drive", "distortion", "distorted", "dirt", "dirty", "edge",
                                            "grit", "gritty", "crunch", "crunchy", "saturation", "saturated", "fuzz",
                                            "fuzzy", "harsh", "harshness", "overdrive", "overdriven"};
@@ -360,7 +362,8 @@ const std::vector<const char*> kMotionWords{"movement", "motion", "modulation", 
                                             "vibrato", "sweep", "sweeping"};
 // "Make it move more": "move" alone also moves a cutoff or a knob, so only these phrases count.
 const std::vector<const char*> kMovePhrases{"move more", "moves more", "moving more", "make it move", "more alive",
-                                            "come alive", "move a bit more", "move a lot more", "move around"};
+                                            "come alive", "move a bit more", "move a lot more", "move around",
+                                            "let it move", "and move", "and moves", "move and", "moves and"};
 const std::vector<const char*> kBodyWords{"deep", "thick", "bass", "sub", "weight", "low end", "lowend", "lows",
                                           "bottom end", "body", "boomy", "boom", "muddy", "mud"};
 const std::vector<const char*> kNoiseWords{"noise", "noisy", "noisier", "hiss", "hissy", "breath", "breathy"};
@@ -454,7 +457,7 @@ const std::vector<Rule>& descriptorRules()
         {{.descriptors = {"hard"}},
          {{{}, {nudge ("FILTER1_DRIVE", 0.12f), scale ("FILTER1_CUTOFF", 0.2f), nudge ("FILTER1_RESONANCE", 0.08f)}}}},
         // 12-13: movement
-        {{.descriptors = {"evolving", "moving", "animated", "pulsing", "movement"},
+        {{.descriptors = {"evolving", "moving", "animated", "pulsing", "movement", "breathing"},
           .words = kMotionWords,
           .phrases = kMovePhrases},
          {// "Stop the filter moving", "get rid of the wobble": the LFOs stop moving anything.
@@ -463,13 +466,15 @@ const std::vector<Rule>& descriptorRules()
             scaleLfoRoutes (-3.0f)}},
           {{.phrases = {"move less", "moves less", "moving less"}, .reduces = kMotionWords},
            {scale ("OSC1_MUTATE_AMOUNT", -0.6f), scale ("OSC1_WARP_AMOUNT", -0.6f), scale ("CHORUS_DEPTH", -0.4f),
-            scaleLfoRoutes (-0.5f)}},
+            scaleLfoRoutes (-0.5f, {0.22f, 0.2f, 0.22f, 0.25f})}},
           {{},
            {nudge ("OSC1_MUTATE_AMOUNT", 0.15f), nudge ("OSC1_WARP_AMOUNT", 0.1f), nudge ("CHORUS_DEPTH", 0.12f),
             set ("LFO2_SHAPE", 0.0f), set ("LFO2_SYNC", 0.0f), set ("LFO2_RATE", {1.2f, 0.8f, 1.5f, 1.0f}),
             set ("LFO2_BIPOLAR", 1.0f), set ("LFO2_ENVELOPE", 0.0f), route (kMovementRoute)}}}},
         {{.descriptors = {"static", "stable"}, .words = {"steady", "steadier", "stiller"}},
-         {{{}, {scale ("OSC1_MUTATE_AMOUNT", -0.6f), scale ("OSC1_WARP_AMOUNT", -0.6f), scaleLfoRoutes (-0.6f)}}}},
+         {{{},
+           {scale ("OSC1_MUTATE_AMOUNT", -0.6f), scale ("OSC1_WARP_AMOUNT", -0.6f),
+            scaleLfoRoutes (-0.6f, {0.22f, 0.2f, 0.22f, 0.25f})}}}},
         // 14-16: envelope
         {{.descriptors = {"punchy", "snappy"}, .words = {"punch"}},
          {{{.reduces = {"punchy", "punch", "snappy"}},
@@ -527,10 +532,12 @@ const std::vector<Rule>& wordAndIntentRules()
         // too long"); without one it lengthens.
         {{.words = {"release", "releases", "tail", "tails", "ringing"},
           .phrases = {"ring out", "let it ring", "fade out", "fades out", "fading out", "notes ring", "let them ring",
-                      "ring on", "ring longer"}},
+                      "ring on", "ring longer", "die away", "dies away", "die out", "dies out", "die off", "dies off",
+                      "fade away", "fades away"}},
          {{{.phrases = {"release shorter", "shorter release", "tail shorter", "shorter tail"},
             .reduces = {"release", "tail", "fade out", "ringing"},
-            .shorter = {"release", "tail", "fade out"}},
+            .shorter = {"release", "tail", "fade out", "ring out", "die away", "dies away", "die out", "dies out",
+                        "die off", "dies off", "fade away", "fades away"}},
            // What rings on after the note is the reverb's tail too: its room shrinks with the release.
            {scale ("RELEASE", {-0.55f, -0.4f, -0.55f, -0.28f}), onLanes (L1, scale ("DECAY", -0.14f)),
             onLanes (L2, nudge ("SUSTAIN", -0.06f)), scale ("REVERB_SIZE", {-0.45f, -0.45f, -0.6f, -0.35f})}},
@@ -565,6 +572,9 @@ const std::vector<Rule>& wordAndIntentRules()
             .phrases = kFadeInPhrases},
            lengthenAttack()},
           {{}, {nudge ("ATTACK", 0.025f)}}}},
+        // Notes that die away sooner fade while held too: the decay shortens with the release.
+        {{.shorter = {"die away", "dies away", "die out", "dies out", "die off", "dies off", "fade away", "fades away"}},
+         {{{}, {scale ("DECAY", {-0.5f, -0.45f, -0.55f, -0.4f})}}}},
         // The time words by "decay" decide its way too ("a faster decay", "the decay is too long").
         {{.words = {"decay", "decays"}},
          {{{.phrases = {"shorter decay"}, .reduces = {"decay"}, .shorter = {"decay"}}, {scale ("DECAY", -0.4f)}},
@@ -908,7 +918,7 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
             out.writeDistinctParam (w.id, a, w.b.v[(size_t)lane]);
             break;
         case Form::scaleLfoRoutes:
-            out.scaleLfoRouteDepths (a, w.id);
+            out.scaleLfoRouteDepths (a, w.id, w.b.v[(size_t)lane]);
             break;
         case Form::centreImage:
             out.centreImage (w.id);

@@ -124,10 +124,10 @@ void RefinementWriter::scaleDownParam (const juce::String& id, float amount)
     scaleParam (id, -amount);
 }
 
-void RefinementWriter::scaleLfoRouteDepths (float k, const juce::String& label)
+void RefinementWriter::scaleLfoRouteDepths (float k, const juce::String& label, float most)
 {
     constexpr int kLfoCategory = 1;
-    const auto factor = std::max (0.0f, 1.0f + k * laneInfo.strength);
+    const auto factor = std::min (most, std::max (0.0f, 1.0f + k * laneInfo.strength));
     for (const auto& row : writer.approvedParameters().rows())
     {
         if (!row.id.startsWith ("MOD") || !row.id.endsWith ("_DEPTH"))

@@ -56,8 +56,9 @@ public:
     // min(0, current); a missing parameter gets 0.
     void clearParam (const juce::String& id);
     // The depth of every approved route slot that an LFO drives scaled as scaleParam does,
-    // as one route action per slot (its source and destination written back unchanged).
-    void scaleLfoRouteDepths (float k, const juce::String& label);
+    // as one route action per slot (its source and destination written back unchanged), and
+    // by at most `most`.
+    void scaleLfoRouteDepths (float k, const juce::String& label, float most = 1.0f);
     // The pan centred and every route that moves the stereo image (pan, unison spread, reverb
     // width) taken to depth 0, as one route action per slot.
     void centreImage (const juce::String& label);

@@ -51,7 +51,7 @@ TEST (LexiconTables, HoldEveryRowInTableOrder)
     EXPECT_EQ (kSoundEntries.size(), 157u);
     EXPECT_EQ (kSecondarySoundEntries.size(), 26u);
     EXPECT_EQ (kDescriptorEntries.size(), 431u);
-    EXPECT_EQ (kSynonyms.size(), 385u);
+    EXPECT_EQ (kSynonyms.size(), 387u);
 
     struct SoundCase
     {
