@@ -124,10 +124,9 @@ void RefinementWriter::scaleDownParam (const juce::String& id, float amount)
     scaleParam (id, -amount);
 }
 
-void RefinementWriter::scaleLfoRouteDepths (float k, const juce::String& label, float most)
+void RefinementWriter::rewriteRouteDepths (const RouteDepthRule& newDepth, const juce::String& label,
+                                           const juce::String& why)
 {
-    constexpr int kLfoCategory = 1;
-    const auto factor = std::min (most, std::max (0.0f, 1.0f + k * laneInfo.strength));
     for (const auto& row : writer.approvedParameters().rows())
     {
         if (!row.id.startsWith ("MOD") || !row.id.endsWith ("_DEPTH"))
@@ -136,46 +135,51 @@ void RefinementWriter::scaleLfoRouteDepths (float k, const juce::String& label, 
         const auto source = currentValue (routeParamId (slot, "SRC"));
         const auto destination = currentValue (routeParamId (slot, "DST"));
         const auto depth = currentValue (row.id);
-        if (!source.has_value() || !destination.has_value() || !depth.has_value() || !std::isfinite (*source) ||
-            std::abs (*destination) < 0.5f || std::abs (*depth * factor - *depth) <= kSameValue)
+        if (!source.has_value() || !destination.has_value() || !depth.has_value())
             continue;
-        const auto* entry = OrluneModRouting::findSource ((int)std::lround (std::clamp (*source, -1.0f, 1000.0f)));
-        if (entry == nullptr || entry->category != kLfoCategory)
+        const auto written = newDepth (*source, *destination, *depth);
+        if (!written.has_value() || std::abs (*written - *depth) <= kSameValue)
             continue;
 
         // The route keeps its source and destination; rewriting them with the depth makes the
         // three one route action, as every route write must be.
         const bool sourceWritten = write (routeParamId (slot, "SRC"), *source);
         const bool destinationWritten = write (routeParamId (slot, "DST"), *destination);
-        const bool depthWritten = write (row.id, *depth * factor);
+        const bool depthWritten = write (row.id, *written);
         if (sourceWritten && destinationWritten && depthWritten)
             report.appliedActions.add ("Applied complete Velmira mod route " + label + " in MOD" + juce::String (slot) +
-                                       " (R2-c Transform LFO route depth scaled).");
+                                       " (" + why + ").");
     }
+}
+
+void RefinementWriter::scaleLfoRouteDepths (float k, const juce::String& label, float most)
+{
+    constexpr int kLfoCategory = 1;
+    const auto factor = std::min (most, std::max (0.0f, 1.0f + k * laneInfo.strength));
+    rewriteRouteDepths (
+        [factor] (float source, float destination, float depth) -> std::optional<float>
+        {
+            if (!std::isfinite (source) || std::abs (destination) < 0.5f)
+                return std::nullopt;
+            const auto* entry = OrluneModRouting::findSource ((int)std::lround (std::clamp (source, -1.0f, 1000.0f)));
+            if (entry == nullptr || entry->category != kLfoCategory)
+                return std::nullopt;
+            return depth * factor;
+        },
+        label, "R2-c Transform LFO route depth scaled");
 }
 
 void RefinementWriter::centreImage (const juce::String& label)
 {
     if (const auto pan = currentValue ("PAN"); pan.has_value() && std::abs (*pan) > kSameValue)
         write ("PAN", 0.0f);
-    for (const auto& row : writer.approvedParameters().rows())
-    {
-        if (!row.id.startsWith ("MOD") || !row.id.endsWith ("_DEPTH"))
-            continue;
-        const auto slot = row.id.substring (3).getIntValue();
-        const auto source = currentValue (routeParamId (slot, "SRC"));
-        const auto destination = currentValue (routeParamId (slot, "DST"));
-        const auto depth = currentValue (row.id);
-        if (!source.has_value() || !destination.has_value() || !depth.has_value() || std::abs (*depth) <= kSameValue ||
-            !routeMovesTheImage ((int)std::lround (*destination)))
-            continue;
-        const bool sourceWritten = write (routeParamId (slot, "SRC"), *source);
-        const bool destinationWritten = write (routeParamId (slot, "DST"), *destination);
-        const bool depthWritten = write (row.id, 0.0f);
-        if (sourceWritten && destinationWritten && depthWritten)
-            report.appliedActions.add ("Applied complete Velmira mod route " + label + " in MOD" + juce::String (slot) +
-                                       " (image centred).");
-    }
+    rewriteRouteDepths ([] (float, float destination, float) -> std::optional<float>
+                        {
+                            if (!routeMovesTheImage ((int)std::lround (destination)))
+                                return std::nullopt;
+                            return 0.0f;
+                        },
+                        label, "image centred");
 }
 
 void RefinementWriter::raiseParamTo (const juce::String& id, float floor)

@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace orlune::intent
@@ -96,6 +97,11 @@ private:
     bool write (const juce::String& id, float value);
     bool changesNothingHeard (const juce::String& id) const;
     bool movesSilentEffect (const juce::String& id) const;
+    // Every approved route slot whose source, destination and depth are read and for which
+    // `newDepth` (of source, destination, depth) gives a depth that differs: that depth, written
+    // with its source and destination as one route action, and a line saying `why`.
+    using RouteDepthRule = std::function<std::optional<float> (float source, float destination, float depth)>;
+    void rewriteRouteDepths (const RouteDepthRule& newDepth, const juce::String& label, const juce::String& why);
 
     const OrlunePatchCompiler& compiler;
     GuardedParamWriter& writer;
