@@ -13,10 +13,6 @@ const std::array<SoundEntry, kNumSoundEntries> kSoundEntries{{
     {SoundType::bass, "neurobass", 1.2f},
     {SoundType::bass, "neuro bass", 1.2f},
     {SoundType::bass, "growl bass", 1.15f},
-    {SoundType::bass, "bassline", 1.15f},
-    {SoundType::bass, "basslines", 1.15f},
-    {SoundType::bass, "bass line", 1.15f},
-    {SoundType::bass, "sub line", 1.15f},
     {SoundType::pad, "pad", 1.0f},
     {SoundType::pad, "pads", 1.0f},
     {SoundType::pad, "atmosphere", 0.85f},
@@ -55,8 +51,6 @@ const std::array<SoundEntry, kNumSoundEntries> kSoundEntries{{
     {SoundType::riser, "buildup", 0.95f},
     {SoundType::riser, "build up", 0.95f},
     {SoundType::riser, "uplifter", 1.0f},
-    {SoundType::riser, "rising", 0.75f},
-    {SoundType::riser, "whoosh", 0.9f},
     {SoundType::keys, "piano", 1.2f},
     {SoundType::keys, "electric piano", 1.2f},
     {SoundType::keys, "fm piano", 1.2f},
@@ -168,6 +162,12 @@ const std::array<SoundEntry, kNumSoundEntries> kSoundEntries{{
     {SoundType::stab, "brass stab", 1.15f},
     {SoundType::stab, "dark stab", 1.15f},
     {SoundType::stab, "dub stab", 1.15f},
+    {SoundType::bass, "bassline", 1.15f},
+    {SoundType::bass, "basslines", 1.15f},
+    {SoundType::bass, "bass line", 1.15f},
+    {SoundType::bass, "sub line", 1.15f},
+    {SoundType::riser, "rising", 0.75f},
+    {SoundType::riser, "whoosh", 0.9f},
 }};
 // clang-format on
 
