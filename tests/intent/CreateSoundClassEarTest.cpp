@@ -127,6 +127,56 @@ TEST_P (SoundClassEarTest, ElectricPianosAreWarmAndRingDown)
                 { return dry.secondsToReach (0.9) <= 0.02 && dry.relative (1.4) < 0.6 && h.centroidHz < 2500.0; });
 }
 
+// A bass line, a rolling bass and a synth bass are basses: they speak at once and are dark,
+// whatever genre or rhythm word comes with them.
+TEST_P (SoundClassEarTest, BassLinesSpeakAtOnceAndAreDark)
+{
+    expectEach ({"rolling bassline", "a driving techno bassline", "deep house bass line", "rolling sub line",
+                 "rolling bass for a psy track", "fat synth bass", "a big punchy analog bass", "warm synth bass for funk",
+                 "basslines for minimal techno"},
+                "a bass: 90 % of the peak within 20 ms, a centroid under 2000 Hz",
+                [] (const Heard& h, const Heard& dry) { return dry.secondsToReach (0.9) <= 0.02 && h.centroidHz < 2000.0; });
+}
+
+// Lo-fi keys are dusty and dull, not bright.
+TEST_P (SoundClassEarTest, LofiKeysAreDull)
+{
+    expectEach ({"lo-fi keys", "dusty lofi piano chords", "lofi chill keys for studying", "lo fi electric piano",
+                 "lofi beat keys"},
+                "lo-fi keys: 90 % of the peak within 25 ms, a centroid under 2500 Hz",
+                [] (const Heard& h, const Heard& dry) { return dry.secondsToReach (0.9) <= 0.025 && h.centroidHz < 2500.0; });
+}
+
+// A sweep, a build-up, an uplifter or a whoosh rises while the note is held: 3 dB louder late
+// (1.2 .. 1.45 s) than early (0.2 .. 0.45 s), or its centroid 1.3 times higher late (1.15 ..
+// 1.5 s) than early (0.2 .. 0.55 s).
+TEST_P (SoundClassEarTest, SweepsAndBuildUpsRiseWhileHeld)
+{
+    const auto centroidBetween = [] (const Heard& h, double from, double to)
+    {
+        double weighted = 0.0, weights = 0.0;
+        for (const auto& [w, m] : test::spectrumFrames (h.audio, from, to, 1024))
+        {
+            weighted += w;
+            weights += m;
+        }
+        return weights > 0.0 ? weighted / weights : 0.0;
+    };
+    for (const char* prompt : {"white noise sweep", "a noise sweep into the drop", "build-up sweep for trance",
+                               "uplifter noise", "a whoosh for a transition", "sweeping noise fx", "rising fx for the build"})
+        SoundClassEarTest::expectCreates (
+            {prompt}, "rising while held: +3 dB late in the note, or the centroid 1.3 times higher",
+            [&] (const intent::OrluneCandidate&)
+            {
+                const auto h = test::listen (SoundClassEarTest::processor());
+                const auto level = test::decibels (h.meanSquare (1.2, 1.45) / std::max (h.meanSquare (0.2, 0.45), 1.0e-30));
+                const auto early = centroidBetween (h, 0.2, 0.55);
+                const auto ratio = early > 0.0 ? centroidBetween (h, 1.15, 1.5) / early : 0.0;
+                return Verdict{level >= 3.0 || ratio >= 1.3, "level " + juce::String (level, 1) + " dB late against early, centroid x" +
+                                                                 juce::String (ratio, 2)};
+            });
+}
+
 // The darkness of an organ, an electric piano and a plucked bass gives way to bright words: each
 // candidate is brighter than the same slot of the plain prompt.
 TEST_P (SoundClassEarTest, BrightWordsBrightenTheDarkClasses)

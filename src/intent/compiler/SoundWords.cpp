@@ -51,6 +51,33 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
         slot.atMost ("DIST_MIX", {0.08f, 0.1f, 0.06f, 0.08f});
     }
 
+    // Any other bass stays dark unless bright words ask otherwise: its low-pass sits low enough
+    // that the body, not the fizz, is what is heard. Sounds named for their bite (acid, growl,
+    // neuro, reese, distorted) keep their own filter.
+    if (spec.soundType == SoundType::bass && !plucked && !promptAsksForBrightness (spec) &&
+        !promptNamesDistortion (spec) &&
+        !promptContainsAnyOf (spec, {"acid", "growl", "growling", "neuro", "neurobass", "reese", "distorted",
+                                     "distortion", "screaming", "aggressive", "harsh", "gritty", "grit", "wobble",
+                                     "dubstep", "hoover", "fm"}))
+    {
+        slot.lowPassAt ({1300.0f, 1600.0f, 1100.0f, 1450.0f});
+        slot.atMost ("FILTER1_ENV_AMOUNT", {1800.0f, 2200.0f, 1500.0f, 2000.0f});
+        slot.atMost ("FILTER2_ENV_AMOUNT", {1800.0f, 2200.0f, 1500.0f, 2000.0f});
+        slot.atMost ("DIST_MIX", {0.12f, 0.15f, 0.1f, 0.12f});
+        slot.atMost ("NOISE_LEVEL", {0.03f, 0.04f, 0.02f, 0.03f});
+    }
+
+    // Lo-fi keys are dusty and dull: the filter closes over the highs and no crush or noise
+    // puts them back, unless bright words ask for them.
+    if (spec.soundType == SoundType::keys && !promptAsksForBrightness (spec) &&
+        (promptContainsAnyOf (spec, {"lofi", "lo-fi", "dusty", "tape"}) || promptContainsPhrase (spec, "lo fi")))
+    {
+        slot.lowPassAt ({1800.0f, 2200.0f, 1600.0f, 2000.0f});
+        slot.atMost ("FILTER1_ENV_AMOUNT", {1500.0f, 1800.0f, 1200.0f, 1600.0f});
+        slot.atMost ("FILTER2_ENV_AMOUNT", {1500.0f, 1800.0f, 1200.0f, 1600.0f});
+        slot.atMost ("NOISE_LEVEL", {0.03f, 0.04f, 0.02f, 0.03f});
+    }
+
     // A deep or sub bass is its fundamental and the octave under it: the filter closes low and
     // nothing adds harmonics above it.
     if (spec.soundType == SoundType::bass &&
@@ -82,8 +109,14 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
             }
 
     // A riser rises: its level climbs all through the held note, whatever the envelope of the
-    // archetype that named it.
-    if (spec.soundType == SoundType::riser && !promptTimesAttack (spec))
+    // archetype that named it. An effect named by a sweep, a build-up or a whoosh rises too,
+    // unless the words send it down.
+    const bool fxRises = spec.soundType == SoundType::fx &&
+                         (asksFor (spec, {"sweep", "sweeps", "sweeping", "rising", "rise", "rises", "riser", "buildup",
+                                          "build-up", "uplifter", "whoosh", "swoosh"}) ||
+                          promptContainsPhrase (spec, "build up")) &&
+                         !promptContainsAnyOf (spec, {"down", "downlifter", "downsweep", "falling", "fall"});
+    if ((spec.soundType == SoundType::riser || fxRises) && !promptTimesAttack (spec))
     {
         slot.atLeast ("ATTACK", {1.8f, 1.4f, 2.4f, 2.0f});
         slot.atLeast ("SUSTAIN", {0.9f, 0.9f, 0.95f, 0.92f});

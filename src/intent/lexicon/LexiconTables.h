@@ -66,7 +66,7 @@ struct Syn
     std::string_view to;
 };
 
-inline constexpr std::size_t kNumSoundEntries = 157;
+inline constexpr std::size_t kNumSoundEntries = 163;
 inline constexpr std::size_t kNumSecondarySoundEntries = 26;
 inline constexpr std::size_t kNumDescriptorEntries = 431;
 inline constexpr std::size_t kNumSynonyms = 387;

@@ -162,6 +162,12 @@ const std::array<SoundEntry, kNumSoundEntries> kSoundEntries{{
     {SoundType::stab, "brass stab", 1.15f},
     {SoundType::stab, "dark stab", 1.15f},
     {SoundType::stab, "dub stab", 1.15f},
+    {SoundType::bass, "bassline", 1.15f},
+    {SoundType::bass, "basslines", 1.15f},
+    {SoundType::bass, "bass line", 1.15f},
+    {SoundType::bass, "sub line", 1.15f},
+    {SoundType::riser, "rising", 0.75f},
+    {SoundType::riser, "whoosh", 0.9f},
 }};
 // clang-format on
 

@@ -48,7 +48,7 @@ bool isNormalisedTerm (std::string_view term)
 
 TEST (LexiconTables, HoldEveryRowInTableOrder)
 {
-    EXPECT_EQ (kSoundEntries.size(), 157u);
+    EXPECT_EQ (kSoundEntries.size(), 163u);
     EXPECT_EQ (kSecondarySoundEntries.size(), 26u);
     EXPECT_EQ (kDescriptorEntries.size(), 431u);
     EXPECT_EQ (kSynonyms.size(), 387u);

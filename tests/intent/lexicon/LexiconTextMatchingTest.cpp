@@ -235,7 +235,7 @@ TEST (LexiconTextMatching, TypoCorrectionSparesWordsThatPhrasesAndRulesNeed)
 TEST (LexiconTextMatching, TypoVocabularyHoldsTheSingleWordTermsThenTheTechnicalWords)
 {
     const auto& vocabulary = typoVocabulary();
-    ASSERT_EQ (vocabulary.size(), 422u);
+    ASSERT_EQ (vocabulary.size(), 426u);
     EXPECT_EQ (vocabulary[0], "bass");
     EXPECT_EQ (vocabulary[3], "lowend"); // "low end" is a phrase
     EXPECT_TRUE (std::equal (kTechnicalWords.begin(), kTechnicalWords.end(), vocabulary.end() - 18));
