@@ -302,8 +302,10 @@ TEST (BrightnessHeadroomCorrection, LowersAStaticCutoffOnlyWhereTheSoundAllowsIt
 
 TEST (BrightnessHeadroomCorrection, TheCompileAppliesTheLoweredPlanOnlyForAnExactCreateFromInit)
 {
+    // A reese keeps its own filter, so the cutoff the correction plans is the one written; a
+    // plain bass would be closed further by the words that keep basses dark.
     const BrightnessCase bass{"bass", SoundType::bass, lowPass ("lp12", 13000.0f), {}, false,
-                              {brightnessMacro (1, {{"Cutoff1", 0.4f}})}};
+                              {brightnessMacro (1, {{"Cutoff1", 0.4f}})}, "reese bass"};
     const auto catalogs = makeIntentCatalogs();
     const OrlunePatchCompiler compiler;
 
