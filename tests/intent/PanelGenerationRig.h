@@ -20,6 +20,7 @@
 #include "processor/state/intentpreview/IntentFxRackLanes.h"
 #include "support/MessageLoop.h"
 #include "support/SeededSystemRandom.h"
+#include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
@@ -754,7 +755,10 @@ private:
         auto& index = p.getPresetManager().getIndex();
         index.useLibraryFolders (OrluneDataPaths::getDataRoot(), library);
         index.startFullScan();
-        for (int waited = 0; waited < 10000 && findFactoryPreset (p, "INIT") == nullptr; waited += 20)
+        // The scan reads every preset on its own threads: on a busy machine, and many times
+        // slower under a sanitizer, it takes far longer than the second or so it takes alone.
+        const auto limitMs = (int)(test::wallClockLimit (60.0) * 1000.0);
+        for (int waited = 0; waited < limitMs && findFactoryPreset (p, "INIT") == nullptr; waited += 20)
             runMessageLoopFor (20);
         ASSERT_NE (findFactoryPreset (p, "INIT"), nullptr) << "the library's scan";
     }

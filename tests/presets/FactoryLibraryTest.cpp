@@ -18,6 +18,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/SeededSystemRandom.h"
 #include "support/TempFolder.h"
+#include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,10 @@ namespace
 using orlune::PresetInfo;
 using orlune::PresetSourceType;
 namespace factory = orlune::factory;
+
+// How long a load's Dedav renders may take: about a second alone, far longer on a busy machine
+// and under a sanitizer.
+const int kSoundWaitMs = (int)(orlune::test::wallClockLimit (60.0) * 1000.0);
 
 juce::File shippedLibrary()
 {
@@ -104,7 +109,8 @@ protected:
     // Loads a factory preset as the browser does and waits for its Dedav tables.
     static bool load (const PresetInfo& preset, juce::String& error)
     {
-        return manager().tryLoadPreset (preset, manager().getCurrentSlot(), &error) && factory::waitForSound (*processor);
+        return manager().tryLoadPreset (preset, manager().getCurrentSlot(), &error) &&
+               factory::waitForSound (*processor, kSoundWaitMs);
     }
 
     static inline std::unique_ptr<orlune::test::TempFolder> root;
@@ -256,7 +262,7 @@ TEST_F (FactoryLibraryTest, EveryLabelledMacroChangesTheSound)
             processor->getStateInformation (sound);
             own = std::make_unique<MirewhelpAudioProcessor>();
             own->setStateInformation (sound.getData(), (int)sound.getSize());
-            EXPECT_TRUE (factory::waitForSound (*own));
+            EXPECT_TRUE (factory::waitForSound (*own, kSoundWaitMs));
         }
         const orlune::test::SeededSystemRandom seeded (2718);
         return factory::measure (factory::play (own != nullptr ? *own : *processor, performance));
