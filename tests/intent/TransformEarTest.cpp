@@ -532,6 +532,66 @@ void expectWidthWords (const juce::ValueTree& base, const char* name)
                     stereo);
 }
 
+// Mono words over a stereo sound: every candidate in the middle (side 30 dB under mid or
+// more), and more than one candidate to choose from. The piano is loaded as the preset browser
+// loads it, its chorus playing from the rack while the global chorus mix stays at 0.
+void expectMonoWords (const juce::ValueTree& base, const char* name)
+{
+    using T = TransformEarTest;
+    for (const auto* prompt : {"make it mono", "make it fully mono", "mono please", "sum it to mono", "collapse it to mono",
+                               "no stereo", "in mono", "totally mono", "centre it completely", "mono for the club"})
+    {
+        int candidates = 0;
+        juce::String lines;
+        bool allMono = true;
+        T::previewEachTransform (base, prompt,
+                                 [&] (int slot, const intent::OrluneCandidate&)
+                                 {
+                                     const auto now = test::listen (T::processor(), 4).sideOverMidDb();
+                                     allMono = allMono && now <= -30.0;
+                                     ++candidates;
+                                     lines << "\n  candidate " << slot + 1 << ": side/mid " << dB (now);
+                                 });
+        EXPECT_TRUE (allMono) << name << ", \"" << prompt << "\": every candidate mono (side/mid -30 dB or lower)" << lines;
+        EXPECT_GE (candidates, 2) << name << ", \"" << prompt << "\"";
+    }
+}
+
+TEST_P (TransformOverSoundsTest, MonoWordsCentreEveryCandidate)
+{
+    backToStart();
+    auto& presets = processor().getPresetManager();
+    for (const auto& entry : presets.getIndex().getEntries())
+        if (entry.source == PresetSourceType::Factory && entry.name == "Tine Piano")
+        {
+            juce::String error;
+            ASSERT_TRUE (presets.tryLoadPreset (entry, presets.getCurrentSlot(), &error)) << error;
+        }
+    test::runMessageLoopFor (300);
+    ASSERT_GE (test::listen (processor(), 4).sideOverMidDb(), -20.0) << "the piano plays in stereo";
+    expectMonoWords (processor().getValueTreeState().copyState(), "Tine Piano as loaded");
+    expectMonoWords (librarySound ("Velvet Pad"), "Velvet Pad");
+    expectMonoWords (velmiraSound ("lush pad with a slow attack for a film scene"), "a pad Velmira made");
+}
+
+// Narrower words draw a stereo sound in by 3 dB or more on every candidate and leave it
+// stereo (side/mid above -30 dB).
+TEST_P (TransformOverSoundsTest, NarrowerWordsDrawTheImageIn)
+{
+    for (const auto* name : {"Tine Piano", "Velvet Pad"})
+    {
+        const auto base = librarySound (name);
+        const auto before = test::listen (processor(), 4).sideOverMidDb();
+        expectWords (base, name, {"a bit narrower", "less wide", "tighten the stereo", "pull the image in"},
+                     "narrower: side/mid 3 dB lower or more, not mono",
+                     [&] (const intent::OrluneCandidate&)
+                     {
+                         const auto now = test::listen (processor(), 4).sideOverMidDb();
+                         return Verdict{now <= before - 3.0 && now > -30.0, "side/mid " + dB (before) + " -> " + dB (now)};
+                     });
+    }
+}
+
 TEST_P (TransformFromStartTest, WidthWordsMoveTheImage)
 {
     expectWidthWords (settledBase(), "the start's sound");

@@ -32,7 +32,8 @@ enum class Form
     scaleWithin,    // scale from at most `b`: a cutoff far above what plays moves from there
     lengthen,       // a nudge, or at least a scale by `b` (a long time grows in proportion)
     openCutoff,     // a scale, or at least `b` up the perceptual cutoff scale
-    centreImage,    // the pan centred, no route moving the stereo image
+    centreImage,    // the pan and the routes moving the stereo image × min(`b`, max(0, 1 + `a` × strength))
+    shrink,         // current × min(`b`, max(0, 1 + `a` × strength)): at least that far down on every lane
 };
 
 // A condition on a single write, read when the write's turn comes.
@@ -50,6 +51,7 @@ enum class Gate
     spaceAllowed,             // neither is
     unchanged,                // the parameter has not changed in this compile
     unchangedAtMostOneChange, // ... and the compile has changed at most one parameter
+    effectPlays,              // the rack plays the effect the parameter belongs to
 };
 
 // One value per lane; a single value serves all four.
@@ -139,6 +141,14 @@ Write openCutoff (Lanes k)
 Write centreImage()
 {
     return {Form::centreImage, "transform_mono_image", 0.0f, 0.0f};
+}
+Write drawImageIn (Lanes k, Lanes most)
+{
+    return {Form::centreImage, "transform_narrow_image", k, most};
+}
+Write shrink (const char* id, Lanes k, Lanes most)
+{
+    return {Form::shrink, id, k, most};
 }
 Write clear (const char* id)
 {
@@ -368,27 +378,66 @@ const std::vector<const char*> kBodyWords{"deep", "thick", "bass", "sub", "weigh
                                           "bottom end", "body", "boomy", "boom", "muddy", "mud"};
 const std::vector<const char*> kNoiseWords{"noise", "noisy", "noisier", "hiss", "hissy", "breath", "breathy"};
 
-// More and less of everything that makes the sound wide where it plays. A sound that has no
-// unison stack gets a small one to be wider with.
+// More and less of everything that makes the sound wide where it plays. Narrower takes each
+// at least 35 % down on every candidate, the pan and the routes moving the image with them,
+// and keeps some of each. A sound that has no unison stack gets a small one to be wider with;
+// the chorus's wet, whose two sides move against each other, widens a sound already spread.
 std::vector<Write> narrowing()
 {
-    return {scale ("OSC1_UNISON_SPREAD", -0.6f), scale ("OSC2_UNISON_SPREAD", -0.6f), scale ("CHORUS_MIX", -0.6f),
-            scale ("DELAY_SPREAD", -0.6f), scale ("REVERB_WIDTH", -0.5f)};
+    return {shrink ("OSC1_UNISON_SPREAD", -0.6f, 0.6f), shrink ("OSC2_UNISON_SPREAD", -0.6f, 0.6f),
+            shrink ("CHORUS_MIX", -0.6f, 0.6f),         shrink ("DELAY_SPREAD", -0.6f, 0.6f),
+            shrink ("REVERB_WIDTH", -0.5f, 0.65f),      drawImageIn (-0.5f, 0.6f)};
 }
 
+// Everything in the middle: no spread stack, chorus, phaser (its two sides sweep apart),
+// ping-pong or delay spread, no reverb width, the pan centred and nothing moving the image.
+// The candidates differ in what a mono image is heard with: a little less reverb (a centred
+// reverb sits on top of the dry), a tighter unison stack.
 std::vector<Write> collapsingToMono()
 {
-    return {cap ("OSC1_UNISON_SPREAD", 0.0f), cap ("OSC2_UNISON_SPREAD", 0.0f), scale ("CHORUS_MIX", -3.0f),
-            cap ("DELAY_SPREAD", 0.0f), cap ("DELAY_PING_PONG", 0.0f), cap ("REVERB_WIDTH", 0.0f), centreImage()};
+    return {cap ("OSC1_UNISON_SPREAD", 0.0f),
+            cap ("OSC2_UNISON_SPREAD", 0.0f),
+            scale ("CHORUS_MIX", -3.0f),
+            scale ("PHASER_MIX", -3.0f),
+            when (Gate::effectPlays, clear ("CHORUS_MIX")),
+            when (Gate::effectPlays, clear ("PHASER_MIX")),
+            cap ("DELAY_SPREAD", 0.0f),
+            cap ("DELAY_PING_PONG", 0.0f),
+            cap ("REVERB_WIDTH", 0.0f),
+            centreImage(),
+            onLanes (L1 | L3, when (Gate::spaceAllowed, reverbShare (-2.0f))),
+            onLanes (L2 | L3, scale ("OSC1_UNISON_DETUNE", -0.3f)),
+            onLanes (L2 | L3, scale ("OSC2_UNISON_DETUNE", -0.3f))};
+}
+
+// "Mono" said plainly: the image in the middle on every candidate, and on two of them one
+// voice at a time as well.
+std::vector<Write> plainMono()
+{
+    auto writes = collapsingToMono();
+    writes.push_back (onLanes (L2 | L3, set ("VOICES", 1.0f)));
+    return writes;
 }
 
 std::vector<Write> widening()
 {
-    return {raise ("OSC1_UNISON_VOICES", {3.0f, 3.0f, 4.0f, 3.0f}), nudge ("OSC1_UNISON_SPREAD", 0.3f),
-            nudge ("OSC2_UNISON_SPREAD", 0.3f),   nudge ("OSC1_UNISON_DETUNE", 0.06f),
-            nudge ("CHORUS_MIX", 0.25f),          nudge ("DELAY_SPREAD", 0.25f),
+    return {raise ("OSC1_UNISON_VOICES", {3.0f, 3.0f, 4.0f, 3.0f}),
+            nudge ("OSC1_UNISON_SPREAD", 0.3f),
+            nudge ("OSC2_UNISON_SPREAD", 0.3f),
+            nudge ("OSC1_UNISON_DETUNE", 0.06f),
+            nudge ("CHORUS_MIX", 0.25f),
+            raise ("CHORUS_MIX", {0.35f, 0.4f, 0.45f, 0.38f}),
+            raise ("CHORUS_DEPTH", 0.4f),
+            nudge ("DELAY_SPREAD", 0.25f),
             nudge ("REVERB_WIDTH", 0.2f)};
 }
+
+// The image put in the middle by the centre: "centre it", "dead center", "everything in the
+// middle". "More centred" or "a bit more centred" only narrows.
+const std::vector<const char*> kCentrePhrases{
+    "centre it", "center it", "centre everything", "center everything", "centre the image", "center the image",
+    "centre the sound", "center the sound", "centre the stereo", "center the stereo", "dead centre", "dead center",
+    "in the centre", "in the center", "in the middle", "centre the whole", "center the whole"};
 
 const std::vector<Rule>& descriptorRules()
 {
@@ -416,7 +465,10 @@ const std::vector<Rule>& descriptorRules()
         // "less stereo" narrow the sound; "mono" alone plays one voice at a time.
         {{.descriptors = {"wide", "stereo"}, .words = {"width", "widen", "stereo", "spread", "broader"},
           .intents = narrowerIntent},
-         {{{.reduces = {"wide", "width", "stereo", "spread", "broad"}, .intents = narrowerIntent}, narrowing()},
+         {// "No stereo", "kill the stereo width": none of it.
+          {{.negated = {"stereo", "stereo image", "stereo width", "stereo field", "stereo spread", "width"}},
+           collapsingToMono()},
+          {{.reduces = {"wide", "width", "stereo", "spread", "broad"}, .intents = narrowerIntent}, narrowing()},
           // "Narrow the stereo image", "make the stereo image mono": the rows below decide.
           {{.descriptors = {"narrow", "mono"}, .words = {"narrow", "narrower", "narrowing", "mono"}}, {}},
           {{}, widening()}}},
@@ -434,7 +486,10 @@ const std::vector<Rule>& descriptorRules()
                         "mono sum", "mono summed", "mono compatible"}},
            collapsingToMono()},
           {{.reduces = {"mono"}}, widening()},
-          {{}, {set ("VOICES", 1.0f)}}}},
+          {{}, plainMono()}}},
+        {{.phrases = kCentrePhrases},
+         {{{.phrases = {"more centred", "more centered", "a bit", "a little", "slightly", "somewhat"}}, narrowing()},
+          {{}, collapsingToMono()}}},
         // 8-11: drive
         {{.descriptors = {"aggressive", "harsh", "dirty", "distorted"}},
          {{{.reduces = kDriveWords},
@@ -877,6 +932,8 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
         return !context.suppressed.suppressDelay && !context.suppressed.suppressReverb;
     case Gate::unchanged:
         return !context.out.paramAlreadyChanged (id);
+    case Gate::effectPlays:
+        return context.out.soundPlaysModule (juce::String (id).startsWith ("CHORUS_") ? "Chorus" : "Phaser");
     case Gate::unchangedAtMostOneChange:
         return context.out.changeCount() <= 1 && !context.out.paramAlreadyChanged (id);
     }
@@ -921,7 +978,12 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
             out.scaleLfoRouteDepths (a, w.id, w.b.v[(size_t)lane]);
             break;
         case Form::centreImage:
-            out.centreImage (w.id);
+            out.centreImage (w.id, std::min (w.b.v[(size_t)lane], std::max (0.0f, 1.0f + a * out.lane().strength)));
+            break;
+        case Form::shrink:
+            if (const auto current = out.currentValue (w.id))
+                out.setParam (w.id, *current * std::min (w.b.v[(size_t)lane],
+                                                         std::max (0.0f, 1.0f + a * out.lane().strength)));
             break;
         case Form::reverbShare:
             stepReverbShare (context, a);
@@ -1062,7 +1124,8 @@ bool refinementRulesRecognise (const OrluneIntentSpec& spec)
 {
     const auto intents = detectRefinementIntents (spec, detectVelmiraSuppressors (spec), VelmiraFxPlan{});
     if (intents.has (sharpIntent | alienIntent | distortionIntent | pitchLfoIntent | wavetableMotionIntent | dryIntent |
-                     noChorusIntent | noPhaserIntent | wantDelay | wantReverb | psychedelicCue | powerfulCue))
+                     noChorusIntent | noPhaserIntent | wantDelay | wantReverb | psychedelicCue | powerfulCue |
+                     narrowerIntent))
         return true;
     const auto named = [&spec] (const Match& m)
     {

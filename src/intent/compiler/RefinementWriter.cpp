@@ -169,17 +169,17 @@ void RefinementWriter::scaleLfoRouteDepths (float k, const juce::String& label, 
         label, "R2-c Transform LFO route depth scaled");
 }
 
-void RefinementWriter::centreImage (const juce::String& label)
+void RefinementWriter::centreImage (const juce::String& label, float keep)
 {
-    if (const auto pan = currentValue ("PAN"); pan.has_value() && std::abs (*pan) > kSameValue)
-        write ("PAN", 0.0f);
-    rewriteRouteDepths ([] (float, float destination, float) -> std::optional<float>
+    if (const auto pan = currentValue ("PAN"); pan.has_value() && std::abs (*pan * (1.0f - keep)) > kSameValue)
+        write ("PAN", *pan * keep);
+    rewriteRouteDepths ([keep] (float, float destination, float depth) -> std::optional<float>
                         {
                             if (!routeMovesTheImage ((int)std::lround (destination)))
                                 return std::nullopt;
-                            return 0.0f;
+                            return depth * keep;
                         },
-                        label, "image centred");
+                        label, keep > 0.0f ? "image drawn in" : "image centred");
 }
 
 void RefinementWriter::raiseParamTo (const juce::String& id, float floor)

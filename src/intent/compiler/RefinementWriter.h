@@ -60,9 +60,10 @@ public:
     // as one route action per slot (its source and destination written back unchanged), and
     // by at most `most`.
     void scaleLfoRouteDepths (float k, const juce::String& label, float most = 1.0f);
-    // The pan centred and every route that moves the stereo image (pan, unison spread, reverb
-    // width) taken to depth 0, as one route action per slot.
-    void centreImage (const juce::String& label);
+    // The pan and the depth of every route that moves the stereo image (pan, unison spread,
+    // reverb width) × `keep` (0: the pan centred, the routes at depth 0), as one route action
+    // per slot.
+    void centreImage (const juce::String& label, float keep = 0.0f);
     // The target, or the alternate when the parameter is missing or already at the target, so
     // the write always moves it.
     void writeDistinctParam (const juce::String& id, float target, float alternate);

@@ -338,7 +338,19 @@ bool MirewhelpAudioProcessor::applyIntentCandidateStateOnMessageThread (const ju
         const bool materialised = binding != nullptr && materialisedTypes.contains (binding->type);
 
         const bool changed = std::abs (live - target) > toleranceFor (target);
-        if (!changed && !clearedFx && !materialised)
+        // A rack module can play another value than the global parameter holds (a preset loaded
+        // into the rack leaves the global as it was): the module's lane is what is heard.
+        const auto laneDiffers = [&]
+        {
+            if (binding == nullptr)
+                return false;
+            for (const int lane : orlune::state::intentProjectionLanesForType (zuzorudivEngine.get(), binding->type, false))
+                if (const auto* laneParameter = apvts.getParameter (Lanes::makeLaneParamId (lane, binding->type, binding->suffix)))
+                    if (std::abs (plainValueOf (*laneParameter) - target) > toleranceFor (target))
+                        return true;
+            return false;
+        };
+        if (!changed && !clearedFx && !materialised && !laneDiffers())
         {
             stats.skipped.add ("unchanged live value " + id);
             continue;
