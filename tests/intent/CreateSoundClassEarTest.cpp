@@ -334,6 +334,30 @@ TEST_P (SoundClassEarTest, RhythmicWordsCutTheHeldNoteInTime)
             });
 }
 
+// A gated reverb is a room cut short, a noise gate a floor for hiss, a pulse a waveform, and a
+// gate the words turn away is not wanted: none of them cuts the level of a layer with an LFO.
+TEST_P (SoundClassEarTest, WordsThatAskForNoRhythmLeaveTheLevelUncut)
+{
+    for (const auto* prompt : {"pad with gated reverb", "a pulse wave lead", "warm pad, no gate", "bass with a noise gate",
+                               "pulse width modulated pad", "a pad without any chopping"})
+    {
+        const auto result = SoundClassEarTest::generate (prompt, false);
+        ASSERT_EQ (result.candidates.size(), 4) << prompt << ": " << result.userMessage;
+        for (const auto& candidate : result.candidates)
+            for (int route = 1; route <= 16; ++route)
+            {
+                const auto slot = "MOD" + juce::String (route) + "_";
+                const auto source = test::candidateValue (candidate, slot + "SRC");
+                const auto destination = (int)std::lround (test::candidateValue (candidate, slot + "DST"));
+                const bool level = destination == 19 || destination == 20 || destination == 21 || destination == 22 ||
+                                   destination == 122;
+                EXPECT_FALSE (level && source >= 0.5f && source <= 4.5f)
+                    << "\"" << prompt << "\": " << candidate.presetInfo.name << " routes LFO" << (int)source
+                    << " to the level of layer " << destination;
+            }
+    }
+}
+
 // ------------------------------------------------------------------------------------------
 // Width: each candidate's side against mid energy against the same slot of the prompt without
 // the word, whose variation is the same. "mono" puts the whole sound in the middle.
