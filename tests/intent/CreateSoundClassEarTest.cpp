@@ -2,6 +2,8 @@
 #include "intent/PanelGenerationRig.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -203,6 +205,156 @@ TEST_P (SoundClassEarTest, BrightWordsBrightenTheDarkClasses)
         }
         EXPECT_GE (met, 3) << "\"" << brightPrompt << "\" should be brighter than \"" << plainPrompt
                            << "\": 8 % or more" << lines;
+    }
+}
+
+// A drone holds while the key is down, at 0.6 of its peak or more from 0.9 s (over four notes,
+// whose slow modulators each meet at another phase); a dark, ominous or horror drone is dark.
+// A cinematic or slow swell keeps its slow attack: 90 % of the peak after 200 ms or more (the
+// instrument's own, without its room), held at half of it.
+TEST_P (SoundClassEarTest, DronesHoldAndSwellsComeInSlowly)
+{
+    const auto fourNotes = [] { return test::listen (SoundClassEarTest::processor(), 4); };
+    for (const auto& [prompt, dark] : std::initializer_list<std::pair<const char*, bool>>{
+             {"dark cinematic drone", true},
+             {"ominous low drone", true},
+             {"a droning pad for a horror film", true},
+             {"dark drone", true},
+             {"a sinister drone for a thriller", true},
+             {"eerie dark ambient drone", true},
+             {"deep evolving drone for a sci-fi scene", false},
+             {"a drone", false},
+             {"warm drone that holds", false},
+         })
+        SoundClassEarTest::expectCreates (
+            {prompt}, dark ? "a dark drone: held from 0.9 s at 0.6 of the peak or more, a centroid under 1500 Hz"
+                           : "a drone: held from 0.9 s at 0.6 of the peak or more",
+            [&, dark = dark] (const intent::OrluneCandidate&)
+            {
+                const auto h = fourNotes();
+                const auto held = h.meanRelative (0.9, 1.5);
+                return Verdict{held >= 0.6 && (!dark || h.centroidHz < 1500.0),
+                               "held " + juce::String (held, 2) + ", centroid " + juce::String (h.centroidHz, 0) + " Hz"};
+            });
+
+    expectEach ({"cinematic swell", "slow cinematic strings for a film score", "a pad that swells in slowly",
+                 "slow swelling strings", "big warm pad that swells in", "an epic swell for a trailer",
+                 "cinematic pad with a slow attack", "strings slowly fading in"},
+                "swelling in: 90 % of the peak after 200 ms or more, held from 0.9 s at half of it",
+                [] (const Heard&, const Heard& dry)
+                { return dry.secondsToReach (0.9) >= 0.2 && dry.meanRelative (0.9, 1.5) >= 0.5; });
+}
+
+// ------------------------------------------------------------------------------------------
+// Rhythm: a gated, chopped, stuttering or pulsing sound is cut while held, 10 dB or more between
+// the loud and the quiet part of each step; a pumping or sidechained one ducks 6 dB or more on
+// the beat. Where the words name a division the step lasts it at the app's tempo of 120 beats a
+// minute (within 15 %): a sixteenth 0.125 s, an eighth 0.25 s, a dotted eighth 0.375 s, a quarter
+// 0.5 s.
+
+// The held note's step: the shortest lag, 40 to 650 ms, at which its level (in dB, 0.3 ..
+// 1.45 s) repeats itself best, a peak of its autocorrelation within a fifth of the highest; 0
+// when the level does not repeat (a correlation under 0.5).
+double stepSeconds (const Heard& h)
+{
+    const auto first = (size_t)(0.3 * Heard::kRate / Heard::kWindow), last = (size_t)(1.45 * Heard::kRate / Heard::kWindow);
+    std::vector<double> db;
+    for (auto i = first; i < last && i < h.envelope.size(); ++i)
+        db.push_back (20.0 * std::log10 (std::max (h.envelope[i], 1.0e-15)));
+    if (db.size() < 140)
+        return 0.0;
+    const auto high = *std::max_element (db.begin(), db.end());
+    double mean = 0.0;
+    for (auto& value : db)
+        mean += (value = std::max (value, high - 60.0)) / (double)db.size();
+    for (auto& value : db)
+        value -= mean;
+    std::vector<double> r (131, 0.0);
+    for (size_t lag = 8; lag < r.size(); ++lag)
+    {
+        double both = 0.0, a = 0.0, b = 0.0;
+        for (size_t i = 0; i + lag < db.size(); ++i)
+        {
+            both += db[i] * db[i + lag];
+            a += db[i] * db[i];
+            b += db[i + lag] * db[i + lag];
+        }
+        r[lag] = a > 0.0 && b > 0.0 ? both / std::sqrt (a * b) : 0.0;
+    }
+    const auto best = *std::max_element (r.begin(), r.end());
+    if (best < 0.5)
+        return 0.0;
+    for (size_t lag = 9; lag + 1 < r.size(); ++lag)
+        if (r[lag] >= 0.8 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1])
+            return (double)lag * Heard::kWindow / Heard::kRate;
+    return 0.0;
+}
+
+TEST_P (SoundClassEarTest, RhythmicWordsCutTheHeldNoteInTime)
+{
+    struct Row
+    {
+        const char* prompt;
+        double swingDb;
+        double step; // seconds; 0 where no division is named
+    };
+    const Row rows[]{
+        {"trance gate pad", 10.0, 0.0},
+        {"gated pad", 10.0, 0.0},
+        {"a gated chord stab", 10.0, 0.0},
+        {"choppy pad", 10.0, 0.0},
+        {"chopped up pad in 8ths", 10.0, 0.25},
+        {"stuttering pad", 10.0, 0.0},
+        {"pulsing pad in 16ths", 10.0, 0.125},
+        {"rhythmic gated strings", 10.0, 0.0},
+        {"big gated supersaw chords in sixteenth notes", 10.0, 0.125},
+        {"a warm pad with a 1/8 trance gate", 10.0, 0.25},
+        {"dark pad gated in dotted eighths", 10.0, 0.375},
+        {"a pulsating synth in quarter notes", 10.0, 0.5},
+        {"sidechain pumping pad", 6.0, 0.0},
+        {"pumping chords", 6.0, 0.0},
+        {"sidechained bass for house", 6.0, 0.0},
+        {"a lush pad that pumps in quarter notes", 6.0, 0.5},
+        {"ducking pad in eighths", 6.0, 0.25},
+    };
+    for (const auto& row : rows)
+        SoundClassEarTest::expectCreates (
+            {row.prompt},
+            row.step > 0.0 ? "cut in time: the held level swinging by the row's dB, its step the named division"
+                           : "cut in time: the held level swinging by the row's dB",
+            [&] (const intent::OrluneCandidate&)
+            {
+                const auto h = test::listen (SoundClassEarTest::processor());
+                const auto swing = h.levelSwingDb (0.4, 1.45);
+                const auto step = stepSeconds (h);
+                const bool inTime = row.step <= 0.0 || std::abs (step - row.step) <= 0.15 * row.step;
+                return Verdict{swing >= row.swingDb && inTime, "held swing " + juce::String (swing, 1) + " dB (" +
+                                                                   juce::String (row.swingDb, 0) + "), step " + ms (step) +
+                                                                   (row.step > 0.0 ? " (" + ms (row.step) + ")" : "")};
+            });
+}
+
+// A gated reverb is a room cut short, a noise gate a floor for hiss, a pulse a waveform, and a
+// gate the words turn away is not wanted: none of them cuts the level of a layer with an LFO.
+TEST_P (SoundClassEarTest, WordsThatAskForNoRhythmLeaveTheLevelUncut)
+{
+    for (const auto* prompt : {"pad with gated reverb", "a pulse wave lead", "warm pad, no gate", "bass with a noise gate",
+                               "pulse width modulated pad", "a pad without any chopping"})
+    {
+        const auto result = SoundClassEarTest::generate (prompt, false);
+        ASSERT_EQ (result.candidates.size(), 4) << prompt << ": " << result.userMessage;
+        for (const auto& candidate : result.candidates)
+            for (int route = 1; route <= 16; ++route)
+            {
+                const auto slot = "MOD" + juce::String (route) + "_";
+                const auto source = test::candidateValue (candidate, slot + "SRC");
+                const auto destination = (int)std::lround (test::candidateValue (candidate, slot + "DST"));
+                const bool level = destination == 19 || destination == 20 || destination == 21 || destination == 22 ||
+                                   destination == 122;
+                EXPECT_FALSE (level && source >= 0.5f && source <= 4.5f)
+                    << "\"" << prompt << "\": " << candidate.presetInfo.name << " routes LFO" << (int)source
+                    << " to the level of layer " << destination;
+            }
     }
 }
 

@@ -202,6 +202,7 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
         applyPerformancePlan (state, seed, recipe.seedMode, spec, recipe.variationAxis, bodyRecipeApplied,
                               recipe.candidatePlan.performancePlan, result.filterCorePlan, catalog, report,
                               result.performancePlan);
+        applyRhythmicGate (state, recipe, spec, catalog, report);
     }
 
     applyUnisonStartPhases (state, seed, recipe.transformMode, catalog, report);

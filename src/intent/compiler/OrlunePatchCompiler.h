@@ -143,6 +143,11 @@ public:
     // oscillator unless they ask for a stack (SteadyHold.cpp).
     void applySteadyHold (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                           const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    // Gate, chop and stutter words cut a new sound's held level in time with the tempo, pump
+    // and sidechain words duck it on the beat: a synced LFO on the level of every layer the
+    // voice sums (RhythmicGate.cpp).
+    void applyRhythmicGate (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                            const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     // Random start phases for a unison stack (two voices or more) that starts in phase: all of
     // a new sound's, a Transform's only where it brought the stack in.
     void applyUnisonStartPhases (juce::ValueTree& state, const juce::ValueTree& seed, bool transform,

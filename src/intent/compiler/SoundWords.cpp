@@ -1,6 +1,6 @@
 // The words that name what a new sound is, heard on every candidate whatever its variation axis
 // and body stage: a plucked envelope (and a dark one on a bass), the low body of a deep or sub
-// bass, the open filters of a bright sound, the climb of a riser, the low filter a wobble
+// bass, the low filter of a dark drone, the open filters of a bright sound, the climb of a riser, the low filter a wobble
 // sweeps, the arpeggiator of an arpeggio. The axis still varies how (each slot has its own values); values already beyond them
 // stay.
 
@@ -94,6 +94,23 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
         slot.atMost ("FM_DEPTH_A_B", {0.1f, 0.15f, 0.05f, 0.12f});
         slot.atMost ("NOISE_LEVEL", {0.02f, 0.03f, 0.01f, 0.02f});
         slot.atLeast ("SUB_LEVEL", {0.6f, 0.5f, 0.7f, 0.55f});
+    }
+
+    // A drone is the held note: it has come in within about a second, unless the words time
+    // its attack. A dark, ominous or horror drone is a low rumble under the scene: the filter
+    // closes low, opens little with its envelope, and no noise or drive adds the highs back.
+    const bool drone = spec.soundType == SoundType::drone || asksFor (spec, {"drone", "drones", "droning", "droney"});
+    if (drone && !promptTimesAttack (spec))
+        slot.atMost ("ATTACK", {1.1f, 1.0f, 1.2f, 1.1f});
+    if (drone && !promptAsksForBrightness (spec) &&
+        asksFor (spec, {"dark", "darker", "darkest", "ominous", "horror", "sinister", "eerie", "menacing", "creepy",
+                        "haunted", "haunting", "scary", "dread", "brooding", "gloomy", "spooky", "evil", "doom"}))
+    {
+        slot.lowPassAt ({1000.0f, 1200.0f, 850.0f, 1100.0f});
+        slot.atMost ("FILTER1_ENV_AMOUNT", {600.0f, 800.0f, 500.0f, 700.0f});
+        slot.atMost ("FILTER2_ENV_AMOUNT", {600.0f, 800.0f, 500.0f, 700.0f});
+        slot.atMost ("NOISE_LEVEL", {0.04f, 0.05f, 0.03f, 0.04f});
+        slot.atMost ("DIST_MIX", {0.1f, 0.12f, 0.08f, 0.1f});
     }
 
     // Bright words open the low-passes the sound goes through: the second filter of the plan,
