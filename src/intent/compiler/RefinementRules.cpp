@@ -618,12 +618,14 @@ const std::vector<Rule>& wordAndIntentRules()
            // mixed in low under the dry: the harmonics are heard and the level barely moves
            // (about +3 dB over the quietest pads of the library, less over louder sounds). The
            // diode gives the most harmonics for its level; the hard clip and the tape are a dB
-           // or more louder. One the sound already plays keeps its kind and is driven 6 dB
-           // harder (at full strength).
+           // or more louder. One the sound already plays keeps its kind, is driven 8 dB harder
+           // and mixed 0.14 higher (at full strength): its wet saturated already, that adds
+           // harmonics for a dB or two.
            {raise ("DIST_MIX", {0.06f, 0.07f, 0.05f, 0.05f}),
             when (Gate::distortionRaised, set ("DIST_ALGO", 2.0f)),
             when (Gate::distortionRaised, raise ("DIST_DRIVE", {30.0f, 27.0f, 30.0f, 30.0f})),
-            when (Gate::distortionKept, nudge ("DIST_DRIVE", 6.0f)), onLanes (L1, cap ("DIST_TONE", 0.5f)),
+            when (Gate::distortionKept, nudge ("DIST_DRIVE", 8.0f)),
+            when (Gate::distortionKept, nudge ("DIST_MIX", 0.14f)), onLanes (L1, cap ("DIST_TONE", 0.5f)),
             onLanes (L2, nudge ("OSC1_MUTATE_AMOUNT", 0.08f)), onLanes (L3, cap ("DIST_TONE", 0.58f))}}}},
         // 9-10: pitch and wavetable motion
         {{.intents = pitchLfoIntent},

@@ -701,16 +701,18 @@ TEST (RefinementRules, WordAndIntentRows)
          {},
          nullptr,
          silentDistortion()},
-        {"distortion played already", Group::wordsAndIntents, "add distortion", {}, 0, {{"DIST_DRIVE", 4, 10}}},
-        // A distortion the sound plays already (over lane 3's 0.05) keeps its kind and is driven
-        // 6 dB × strength harder.
-        {"distortion, lane 3", Group::wordsAndIntents, "more edge", {}, 3, {{"DIST_DRIVE", 4, 11.08}}},
+        {"distortion played already", Group::wordsAndIntents, "add distortion", {}, 0,
+         {{"DIST_DRIVE", 4, 12}, {"DIST_MIX", 0.3, 0.44}}},
+        // A distortion the sound plays already (over lane 3's 0.05) keeps its kind, is driven
+        // 8 dB × strength harder and mixed 0.14 × strength higher.
+        {"distortion, lane 3", Group::wordsAndIntents, "more edge", {}, 3,
+         {{"DIST_DRIVE", 4, 13.44}, {"DIST_MIX", 0.3, 0.4652}}},
         {"distortion, lane 3, a higher drive",
          Group::wordsAndIntents,
          "more edge",
          {},
          3,
-         {{"DIST_DRIVE", 12, 19.08}},
+         {{"DIST_DRIVE", 12, 21.44}, {"DIST_MIX", 0.3, 0.4652}},
          {},
          nullptr,
          makeSeedState ({{"DIST_ALGO", 0.0}, {"DIST_DRIVE", 12.0}, {"DIST_MIX", 0.3}, {"DIST_TONE", 0.4}})},
