@@ -697,6 +697,103 @@ TEST_P (TransformOverSoundsTest, DriveWordsAddOrTakeHarmonics)
     expectDriveWords (librarySound ("Reese Growl"), "Reese Growl (Distortion at 0.5)", true);
     expectDriveWords (librarySound ("Acid Line"), "Acid Line (Distortion at 0.6)", false);
 }
+
+// Drive and grit as musicians ask for it, heard as a listener hears it over real sounds: the
+// held note's spectral centroid (four notes, with every effect the sound plays) 1.10 times as
+// high or more on every candidate ("a little", "a bit": 1.08), or, for cleaner words over a
+// driven sound, 1.10 times as low; the held note (0.9 .. 1.5 s) within 3 dB of the base's, the
+// loudest 50 ms too, and never a NaN.
+struct DriveHeard
+{
+    double centroid, held, loudest;
+    bool finite;
+};
+
+DriveHeard driveHeardNow()
+{
+    const auto h = test::listen (TransformEarTest::processor(), 4);
+    bool finite = true;
+    for (int ch = 0; ch < h.audio.getNumChannels(); ++ch)
+        for (int i = 0; i < h.audio.getNumSamples(); ++i)
+            finite = finite && std::isfinite (h.audio.getSample (ch, i));
+    double loudest = 0.0;
+    for (size_t i = 0; i + 10 <= h.envelope.size(); ++i)
+        loudest = std::max (loudest, h.meanSquare ((double)i * Heard::kWindow / Heard::kRate,
+                                                   (double)(i + 10) * Heard::kWindow / Heard::kRate));
+    return {h.centroidHz, heldDb (h), decibels (loudest), finite};
+}
+
+juce::String describe (const DriveHeard& d)
+{
+    return "centroid " + juce::String (d.centroid, 0) + " Hz, held " + dB (d.held) + ", loudest " + dB (d.loudest);
+}
+
+// `share` above 1: the centroid that much higher or more; below 1: that much lower or more.
+TransformEarTest::Judge heardDriven (const DriveHeard& before, const char* name, double share)
+{
+    return [&before, name, share] (const intent::OrluneCandidate&)
+    {
+        const auto now = driveHeardNow();
+        const bool moved = share > 1.0 ? now.centroid >= share * before.centroid : now.centroid <= share * before.centroid;
+        const bool level = std::abs (now.held - before.held) <= 3.0 && std::abs (now.loudest - before.loudest) <= 3.0;
+        return Verdict{moved && level && now.finite, juce::String (name) + ": " + describe (before) + " -> " +
+                                                         describe (now) + (now.finite ? "" : ", NaN")};
+    };
+}
+
+// Cleaner words are asked of a sound whose rack distortion plays (DriveWordsAddOrTakeHarmonics
+// answers them over clean sounds).
+void expectGritWords (const juce::ValueTree& base, const char* name)
+{
+    using T = TransformEarTest;
+    const auto before = driveHeardNow();
+    const bool distorted = T::plays ("Distortion", "DIST_MIX");
+    T::expectWords (base, name,
+                    {"add some crunch", "make it crunchy", "more grit", "make it gritty", "dirty it up",
+                     "make it dirtier", "more bite", "saturate it", "make it sound saturated", "add some saturation",
+                     "add fuzz", "distort it", "more drive", "overdrive it", "warm it up with tape saturation",
+                     "rougher", "make it harder"},
+                    "driven: the centroid 1.10 times as high, the level within 3 dB", heardDriven (before, name, 1.10));
+    T::expectWords (base, name, {"a little more bite", "a bit of edge", "a little grittier", "just a bit more crunch"},
+                    "a little driven: the centroid 1.08 times as high, the level within 3 dB",
+                    heardDriven (before, name, 1.08));
+    if (distorted)
+        T::expectWords (base, name,
+                        {"less drive", "cleaner", "clean it up", "remove the distortion", "less grit", "less crunchy"},
+                        "cleaner: the centroid 1.10 times as low, the level within 3 dB",
+                        heardDriven (before, name, 1.0 / 1.10));
+}
+
+TEST_P (TransformFromStartTest, GritWordsAreHeardOverTheStartsSound)
+{
+    expectGritWords (settledBase(), "the start's sound");
+}
+
+TEST_P (TransformOverSoundsTest, GritWordsAreHeardOverAPad)
+{
+    expectGritWords (librarySound ("Velvet Pad"), "Velvet Pad");
+}
+
+TEST_P (TransformOverSoundsTest, GritWordsAreHeardOverAnElectricPiano)
+{
+    expectGritWords (librarySound ("Tine Piano"), "Tine Piano");
+}
+
+TEST_P (TransformOverSoundsTest, GritWordsAreHeardOverBasses)
+{
+    expectGritWords (librarySound ("Round Sub"), "Round Sub");
+    expectGritWords (librarySound ("Wobble Table"), "Wobble Table (Distortion at 0.45)");
+}
+
+TEST_P (TransformOverSoundsTest, GritWordsAreHeardOverALead)
+{
+    expectGritWords (librarySound ("Vintage Mono"), "Vintage Mono");
+}
+
+TEST_P (TransformOverSoundsTest, GritWordsAreHeardOverAPadVelmiraMade)
+{
+    expectGritWords (velmiraSound ("lush warm pad"), "a lush warm pad Velmira made");
+}
 } // namespace
 
 // ------------------------------------------------------------------------------------------

@@ -31,8 +31,15 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
                          (promptContainsWhole (spec, "closer") && !promptContainsPhrase (spec, "closer to mono")) ||
                          promptSaysCloseMiked (spec)));
     set (narrowerIntent, promptNarrowsStereo (spec));
-    set (distortionIntent, promptNamesDistortion (spec) || promptContainsWhole (spec, "edge") ||
-                               promptContainsAnyOf (spec, {"more distorted", "add more distortion", "add distortion"}));
+    // "More bite", "rougher", "harder", "edgier": drive as musicians ask for it of a sound.
+    set (distortionIntent,
+         promptNamesDistortion (spec) ||
+             promptContainsAnyOf (spec, {"edge", "edgier", "bite", "biting", "rough", "rougher", "roughen",
+                                         "roughness", "distort", "distorting"}) ||
+             // "Harder" of the attack or the hit is punch (the attack rule's).
+             (promptContainsWhole (spec, "harder") &&
+              !promptContainsAnyOf (spec, {"attack", "hit", "hits", "punch", "punchier", "transient"})) ||
+             promptContainsAnyOf (spec, {"more distorted", "add more distortion", "add distortion"}));
     set (pitchLfoIntent, promptContainsAnyOf (spec, {"lfo to oscillator pitch", "lfo to osc pitch", "lfo to pitch",
                                                      "pitch movement", "pitch motion", "vibrato", "pitch drift"}) &&
                              !anyTermHolds (spec, {"vibrato", "pitch movement", "pitch motion", "pitch drift"},
@@ -48,7 +55,7 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
          hasCanonicalIntent (spec, "remove.arp") || hasDescriptor (spec, "remove-arp") ||
              promptContainsAnyOf (spec, {"remove arp", "turn off arp", "disable arp", "no arp", "without arp"}));
     set (sharpIntent,
-         promptContainsAnyOf (spec, {"sharp", "sharper", "crisp", "crisper", "piercing", "bite", "edgy"}) ||
+         promptContainsAnyOf (spec, {"sharp", "sharper", "crisp", "crisper", "piercing", "edgy"}) ||
              promptContainsAnyOf (spec, {"more sharp", "more crisp"}));
     set (alienIntent, promptContainsAnyOf (spec, {"alien", "sci-fi", "scifi", "biomechanical"}) ||
                           promptContainsPhrase (spec, "more alien"));

@@ -47,6 +47,7 @@ enum class Gate
     attackChanged,            // the attack has changed in this compile
     distortionRaised,         // DIST_MIX has changed in this compile
     distortionKept,           // ... it has not
+    driveUnnamed,             // the prompt does not name drive itself: its own rule drives the sound
     spaceSuppressed,          // delay or reverb is suppressed
     spaceAllowed,             // neither is
     unchanged,                // the parameter has not changed in this compile
@@ -366,7 +367,8 @@ const std::vector<const char*> kBrightWords{"bright", "brighten", "brightens", "
 const std::vector<const char*> kDarkWords{"dark", "darken", "darkens", "darkness", "dull", "duller", "dullness", "muffled", "muffle"};
 const std::vector<const char*> kDriveWords{"aggressive", "aggression", "drive", "distortion", "distorted", "dirt", "dirty", "edge",
                                            "grit", "gritty", "crunch", "crunchy", "saturation", "saturated", "fuzz",
-                                           "fuzzy", "harsh", "harshness", "overdrive", "overdriven"};
+                                           "fuzzy", "harsh", "harshness", "overdrive", "overdriven", "bite",
+                                           "biting", "rough", "rougher", "roughness", "edgier"};
 const std::vector<const char*> kMotionWords{"movement", "motion", "modulation", "animation", "evolving", "moving",
                                             "animated", "pulsing", "wobble", "wobbly", "wobbling", "evolve",
                                             "vibrato", "sweep", "sweeping"};
@@ -449,9 +451,10 @@ const std::vector<Rule>& descriptorRules()
         {{.descriptors = {"dark"}, .words = kDarkWords},
          {{{.reduces = kDarkWords}, {scale ("FILTER1_CUTOFF", 0.6f)}},
           {{}, {scaleWithin ("FILTER1_CUTOFF", -0.45f, kHeardCutoff)}}}},
+        // "Warm it up with some saturation": the warmth is the saturation's, not a closed filter.
         {{.descriptors = {"warm"}},
          {{{.reduces = {"warm"}}, {scale ("FILTER1_CUTOFF", 0.25f)}},
-          {{}, {scaleWithin ("FILTER1_CUTOFF", -0.3f, kHeardCutoff)}}}},
+          {{}, {when (Gate::driveUnnamed, scaleWithin ("FILTER1_CUTOFF", -0.3f, kHeardCutoff))}}}},
         // Colder is the other way from warmer.
         {{.descriptors = {"cold"}},
          {{{.reduces = {"cold"}}, {scaleWithin ("FILTER1_CUTOFF", -0.2f, kHeardCutoff)}},
@@ -490,11 +493,14 @@ const std::vector<Rule>& descriptorRules()
         {{.phrases = kCentrePhrases},
          {{{.phrases = {"more centred", "more centered", "a bit", "a little", "slightly", "somewhat"}}, narrowing()},
           {{}, collapsingToMono()}}},
-        // 8-11: drive
+        // 8-11: drive. Drive named outright ("dirty it up", "distort it") is the distortion
+        // rule's alone: added on top of it, the wet would be louder than the sound.
         {{.descriptors = {"aggressive", "harsh", "dirty", "distorted"}},
          {{{.reduces = kDriveWords},
            {scale ("DIST_MIX", -0.6f), scale ("DIST_DRIVE", -0.5f), scale ("FILTER1_DRIVE", -0.5f)}},
-          {{}, {nudge ("DIST_MIX", 0.22f), nudge ("DIST_DRIVE", 8.0f), nudge ("FILTER1_DRIVE", 0.15f)}}}},
+          {{},
+           {when (Gate::driveUnnamed, nudge ("DIST_MIX", 0.22f)), when (Gate::driveUnnamed, nudge ("DIST_DRIVE", 8.0f)),
+            when (Gate::driveUnnamed, nudge ("FILTER1_DRIVE", 0.15f))}}}},
         // Harshness is in the highs as much as in the drive.
         {{.words = {"harsh", "harshness", "harsher", "shrill", "fizzy", "fizz", "abrasive"}},
          {{{.reduces = {"harsh", "harshness", "shrill", "fizzy", "fizz", "abrasive"}},
@@ -509,8 +515,12 @@ const std::vector<Rule>& descriptorRules()
            {scale ("DIST_MIX", -0.6f), scale ("DIST_DRIVE", -0.5f), scale ("FILTER1_DRIVE", -0.5f),
             scale ("FILTER1_CUTOFF", -0.2f), nudge ("ATTACK", 0.05f), scale ("FILTER1_RESONANCE", -0.4f)}}}},
         {{.descriptors = {"clean"}}, {{{}, {scale ("DIST_MIX", -0.7f), scale ("DIST_DRIVE", -0.6f)}}}},
+        // "Make it harder" is drive (the distortion rule's); a harder attack or hit is not.
         {{.descriptors = {"hard"}},
-         {{{}, {nudge ("FILTER1_DRIVE", 0.12f), scale ("FILTER1_CUTOFF", 0.2f), nudge ("FILTER1_RESONANCE", 0.08f)}}}},
+         {{{},
+           {when (Gate::driveUnnamed, nudge ("FILTER1_DRIVE", 0.12f)),
+            when (Gate::driveUnnamed, scale ("FILTER1_CUTOFF", 0.2f)),
+            when (Gate::driveUnnamed, nudge ("FILTER1_RESONANCE", 0.08f))}}}},
         // 12-13: movement
         {{.descriptors = {"evolving", "moving", "animated", "pulsing", "movement", "breathing"},
           .words = kMotionWords,
@@ -657,13 +667,20 @@ const std::vector<Rule>& wordAndIntentRules()
           {{.phrases = {"less distorted"}, .reduces = kDriveWords, .negated = {"distorted"}},
            {scale ("DIST_MIX", -0.65f), scale ("DIST_DRIVE", -0.55f), scale ("FILTER1_DRIVE", -0.45f)}},
           {{},
-           // A distortion the sound gains gets the lane's kind and drive; one it already plays
-           // keeps its kind and is driven 4 dB harder (at full strength).
-           {raise ("DIST_MIX", {0.34f, 0.36f, 0.34f, 0.26f}),
-            when (Gate::distortionRaised, toggle ("DIST_ALGO", {2.0f, 1.0f, 3.0f, 2.0f}, 0.0f)),
-            when (Gate::distortionRaised, raise ("DIST_DRIVE", {13.0f, 16.0f, 13.0f, 10.0f})),
-            when (Gate::distortionKept, nudge ("DIST_DRIVE", 4.0f)), onLanes (L1, cap ("DIST_TONE", 0.5f)),
-            onLanes (L2, nudge ("FILTER1_DRIVE", 0.12f)),
+           // The rack's distortion has no make-up gain: driven gently, its wet is the sound
+           // made louder by the drive, with few harmonics. A distortion the sound gains is
+           // driven through saturation instead, where its wet stays at about one level, and
+           // mixed in low under the dry: the harmonics are heard and the level barely moves
+           // (about +3 dB over the quietest pads of the library, less over louder sounds). The
+           // diode gives the most harmonics for its level; the hard clip and the tape are a dB
+           // or more louder. One the sound already plays keeps its kind, is driven 8 dB harder
+           // and mixed 0.14 higher (at full strength): its wet saturated already, that adds
+           // harmonics for a dB or two.
+           {raise ("DIST_MIX", {0.06f, 0.07f, 0.05f, 0.05f}),
+            when (Gate::distortionRaised, set ("DIST_ALGO", 2.0f)),
+            when (Gate::distortionRaised, raise ("DIST_DRIVE", {30.0f, 27.0f, 30.0f, 30.0f})),
+            when (Gate::distortionKept, nudge ("DIST_DRIVE", 8.0f)),
+            when (Gate::distortionKept, nudge ("DIST_MIX", 0.14f)), onLanes (L1, cap ("DIST_TONE", 0.5f)),
             onLanes (L2, nudge ("OSC1_MUTATE_AMOUNT", 0.08f)), onLanes (L3, cap ("DIST_TONE", 0.58f))}}}},
         // 9-10: pitch and wavetable motion
         {{.intents = pitchLfoIntent},
@@ -734,7 +751,8 @@ const std::vector<TargetRule>& targetFallbacks()
          true,
          0.38f,
          {"aggressive", "harsh", "dirty", "distorted", "soft", "gentle", "clean", "hard"},
-         {nudge ("DIST_MIX", 0.14f), nudge ("DIST_DRIVE", 5.0f), nudge ("FILTER1_DRIVE", 0.1f)}},
+         {when (Gate::driveUnnamed, nudge ("DIST_MIX", 0.14f)), when (Gate::driveUnnamed, nudge ("DIST_DRIVE", 5.0f)),
+          when (Gate::driveUnnamed, nudge ("FILTER1_DRIVE", 0.1f))}},
         {&S::pluckiness,
          true,
          0.35f,
@@ -924,6 +942,8 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
         return context.out.paramAlreadyChanged ("DIST_MIX");
     case Gate::distortionKept:
         return !context.out.paramAlreadyChanged ("DIST_MIX");
+    case Gate::driveUnnamed:
+        return !context.intents.has (distortionIntent);
     case Gate::monoPhrase:
         return promptContainsPhrase (context.spec, "mono");
     case Gate::spaceSuppressed:

@@ -67,6 +67,14 @@ juce::ValueTree ruleSeed()
                            {"LFO4_ENVELOPE", 1.0}});
 }
 
+// The rule seed with its distortion mixed out.
+juce::ValueTree silentDistortion()
+{
+    auto seed = ruleSeed();
+    orlune::test::setParam (seed, "DIST_MIX", 0.0f);
+    return seed;
+}
+
 // The rule seed with a unison of three voices, whose spread and detune are heard.
 juce::ValueTree stack()
 {
@@ -224,7 +232,7 @@ TEST (RefinementRules, AmountSharpnessAndAlienRows)
          {{"FILTER1_CUTOFF", 2000, 2372}, {"FILTER1_RESONANCE", 0.3, 0.3744}, {"FILTER1_DRIVE", 0.2, 0.2496}}},
         {"sharper, lane 3",
          Group::sharpness,
-         "bite",
+         "edgy",
          {},
          3,
          {{"FILTER1_CUTOFF", 2000, 2283.2}, {"FILTER1_RESONANCE", 0.3, 0.3708}, {"FILTER1_ENV_AMOUNT", 1000, 1306.8}}},
@@ -679,37 +687,46 @@ TEST (RefinementRules, WordAndIntentRows)
         {"the detune of one voice is nothing heard", Group::wordsAndIntents, "more detune", {}, 0, {}},
         {"glide", Group::wordsAndIntents, "add portamento", {}, 0, {{"GLIDE_TIME", 50, 80}}},
         {"less glide", Group::wordsAndIntents, "less glide", {}, 0, {{"GLIDE_TIME", 50, 20}}},
+        // A distortion the sound gains is saturated through and mixed in low.
         {"distortion",
          Group::wordsAndIntents,
          "add distortion",
          {},
          0,
-         {{"DIST_MIX", 0.3, 0.34}, {"DIST_ALGO", 0, 2}, {"DIST_DRIVE", 4, 13}}},
+         {{"DIST_MIX", 0, 0.06}, {"DIST_ALGO", 0, 2}, {"DIST_DRIVE", 4, 30}},
+         {},
+         nullptr,
+         silentDistortion()},
         {"distortion, lane 1",
          Group::wordsAndIntents,
          "more drive",
          {},
          1,
-         {{"DIST_MIX", 0.3, 0.36}, {"DIST_ALGO", 0, 1}, {"DIST_DRIVE", 4, 16}}},
+         {{"DIST_MIX", 0, 0.07}, {"DIST_ALGO", 0, 2}, {"DIST_DRIVE", 4, 27}},
+         {},
+         nullptr,
+         silentDistortion()},
         {"distortion, lane 2",
          Group::wordsAndIntents,
          "saturate it",
          {},
          2,
-         {{"DIST_MIX", 0.3, 0.34},
-          {"DIST_ALGO", 0, 3},
-          {"DIST_DRIVE", 4, 13},
-          {"FILTER1_DRIVE", 0.2, 0.2744},
-          {"OSC1_MUTATE_AMOUNT", 0.3, 0.3496}}},
-        // A distortion the sound plays already (over lane 3's 0.26) keeps its kind and is driven
-        // 4 dB × strength harder.
-        {"distortion, lane 3", Group::wordsAndIntents, "more edge", {}, 3, {{"DIST_DRIVE", 4, 8.72}}},
+         {{"DIST_MIX", 0, 0.05}, {"DIST_ALGO", 0, 2}, {"DIST_DRIVE", 4, 30}, {"OSC1_MUTATE_AMOUNT", 0.3, 0.3496}},
+         {},
+         nullptr,
+         silentDistortion()},
+        {"distortion played already", Group::wordsAndIntents, "add distortion", {}, 0,
+         {{"DIST_DRIVE", 4, 12}, {"DIST_MIX", 0.3, 0.44}}},
+        // A distortion the sound plays already (over lane 3's 0.05) keeps its kind, is driven
+        // 8 dB × strength harder and mixed 0.14 × strength higher.
+        {"distortion, lane 3", Group::wordsAndIntents, "more edge", {}, 3,
+         {{"DIST_DRIVE", 4, 13.44}, {"DIST_MIX", 0.3, 0.4652}}},
         {"distortion, lane 3, a higher drive",
          Group::wordsAndIntents,
          "more edge",
          {},
          3,
-         {{"DIST_DRIVE", 12, 16.72}},
+         {{"DIST_DRIVE", 12, 21.44}, {"DIST_MIX", 0.3, 0.4652}},
          {},
          nullptr,
          makeSeedState ({{"DIST_ALGO", 0.0}, {"DIST_DRIVE", 12.0}, {"DIST_MIX", 0.3}, {"DIST_TONE", 0.4}})},
