@@ -313,6 +313,33 @@ TEST_P (TransformOverSoundsTest, BrightnessWordsMoveTheCentroid)
     expectBrightnessWords (librarySound ("Brass Hit"), "Brass Hit", true);
 }
 
+// Over sounds whose first filter is not what limits their highs: an FM electric piano through
+// an open filter (its highs are the FM's), and a bass whose distortion after a 300 Hz ladder
+// (its LFO synced, so each render starts at the same phase) makes highs of its own.
+TEST_P (TransformOverSoundsTest, BrightnessWordsMoveTheCentroidPastAnOpenFilter)
+{
+    const auto moved = [] (const char* sound, double before, double share)
+    {
+        return [=] (const intent::OrluneCandidate&)
+        {
+            const auto now = centroidNow();
+            return Verdict{share > 1.0 ? now >= share * before : now <= share * before,
+                           juce::String (sound) + ": centroid " + juce::String (before, 0) + " -> " +
+                               juce::String (now, 0) + " Hz"};
+        };
+    };
+    const auto piano = librarySound ("Tine Piano");
+    const auto pianoBefore = centroidNow();
+    expectWords (piano, "Tine Piano", {"brighter", "add some sparkle", "a bit brighter please", "brighter and punchier"},
+                 "brighter: the centroid 8 % higher or more", moved ("Tine Piano", pianoBefore, 1.08));
+    const auto bass = librarySound ("Wobble Table");
+    const auto bassBefore = centroidNow();
+    expectWords (bass, "Wobble Table", {"brighter", "a brighter tone"}, "brighter: the centroid 8 % higher or more",
+                 moved ("Wobble Table", bassBefore, 1.08));
+    expectWords (bass, "Wobble Table", {"darker", "make it duller", "a darker sound please"},
+                 "darker: the centroid 8 % lower or more", moved ("Wobble Table", bassBefore, 0.92));
+}
+
 // Verbs of change with a degree and notes that die away, over an electric piano whose notes
 // decay while held: darker is the centroid 8 % lower; dying away sooner is 40 dB down after the
 // note-off in 0.75 of the time, or the level a second in 0.7 of what it was.

@@ -53,6 +53,7 @@ enum class Gate
     unchanged,                // the parameter has not changed in this compile
     unchangedAtMostOneChange, // ... and the compile has changed at most one parameter
     effectPlays,              // the rack plays the effect the parameter belongs to
+    plays,                    // the parameter is above zero: the part it sets is heard
 };
 
 // One value per lane; a single value serves all four.
@@ -447,10 +448,14 @@ const std::vector<Rule>& descriptorRules()
         // 1-3: brightness, and "too bright" or "less treble" as a reduction
         {{.descriptors = {"bright"}, .words = kBrightWords},
          {{{.reduces = kBrightWords}, {scaleWithin ("FILTER1_CUTOFF", -0.4f, kHeardCutoff)}},
-          {{}, {openCutoff (0.7f)}}}},
+          // An open low-pass limits nothing: the highs the sound makes after it, in the FM
+          // of its oscillators, the distortion's tone and the EQ's shelf, move as well.
+          {{}, {openCutoff (0.7f), when (Gate::plays, nudge ("FM_DEPTH_A_B", 0.06f)),
+                when (Gate::effectPlays, raise ("DIST_TONE", 0.8f)), when (Gate::effectPlays, raise ("EQ_HIGH_GAIN", 0.65f))}}}},
         {{.descriptors = {"dark"}, .words = kDarkWords},
          {{{.reduces = kDarkWords}, {scale ("FILTER1_CUTOFF", 0.6f)}},
-          {{}, {scaleWithin ("FILTER1_CUTOFF", -0.45f, kHeardCutoff)}}}},
+          {{}, {scaleWithin ("FILTER1_CUTOFF", -0.45f, kHeardCutoff), when (Gate::effectPlays, cap ("DIST_TONE", 0.2f)),
+                when (Gate::effectPlays, cap ("EQ_HIGH_GAIN", 0.4f))}}}},
         // "Warm it up with some saturation": the warmth is the saturation's, not a closed filter.
         {{.descriptors = {"warm"}},
          {{{.reduces = {"warm"}}, {scale ("FILTER1_CUTOFF", 0.25f)}},
@@ -953,7 +958,15 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
     case Gate::unchanged:
         return !context.out.paramAlreadyChanged (id);
     case Gate::effectPlays:
-        return context.out.soundPlaysModule (juce::String (id).startsWith ("CHORUS_") ? "Chorus" : "Phaser");
+    {
+        const juce::String param (id);
+        return context.out.soundPlaysModule (param.startsWith ("CHORUS_") ? "Chorus"
+                                             : param.startsWith ("DIST_") ? "Distortion"
+                                             : param.startsWith ("EQ_")   ? "EQ"
+                                                                          : "Phaser");
+    }
+    case Gate::plays:
+        return context.out.currentValue (id).value_or (0.0f) > 0.00001f;
     case Gate::unchangedAtMostOneChange:
         return context.out.changeCount() <= 1 && !context.out.paramAlreadyChanged (id);
     }

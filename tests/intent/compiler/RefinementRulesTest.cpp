@@ -305,8 +305,14 @@ TEST (RefinementRules, DescriptorRows)
 {
     const Case cases[]{
         // Brighter opens the cutoff by its share or 0.12 × strength up the perceptual scale,
-        // whichever is more; darker and warmer close a cutoff above 4 kHz from 4 kHz.
-        {"bright", Group::descriptors, "", {"bright"}, 0, {{"FILTER1_CUTOFF", 2000, 3811.596}}},
+        // whichever is more; darker and warmer close a cutoff above 4 kHz from 4 kHz. The FM
+        // and the distortion's tone the seed plays move with them.
+        {"bright",
+         Group::descriptors,
+         "",
+         {"bright"},
+         0,
+         {{"FILTER1_CUTOFF", 2000, 3811.596}, {"FM_DEPTH_A_B", 1, 1.06}, {"DIST_TONE", 0.4, 0.8}}},
         {"bright from a high cutoff", Group::descriptors, "", {"bright"}, 0, {{"FILTER1_CUTOFF", 8000, 13600}}, {},
          nullptr, makeSeedState ({{"FILTER1_CUTOFF", 8000.0}})},
         {"an open filter is as bright as it gets", Group::descriptors, "", {"bright"}, 0, {}, {}, nullptr,
@@ -319,8 +325,11 @@ TEST (RefinementRules, DescriptorRows)
          "",
          {"bright", "warm"},
          0,
-         {{"FILTER1_CUTOFF", 2000, 3811.596}, {"FILTER1_CUTOFF", 3811.596, 2668.117}}},
-        {"dark", Group::descriptors, "", {"dark"}, 0, {{"FILTER1_CUTOFF", 2000, 1100}}},
+         {{"FILTER1_CUTOFF", 2000, 3811.596},
+          {"FM_DEPTH_A_B", 1, 1.06},
+          {"DIST_TONE", 0.4, 0.8},
+          {"FILTER1_CUTOFF", 3811.596, 2668.117}}},
+        {"dark", Group::descriptors, "", {"dark"}, 0, {{"FILTER1_CUTOFF", 2000, 1100}, {"DIST_TONE", 0.4, 0.2}}},
         {"less dark", Group::descriptors, "less dark", {"dark"}, 0, {{"FILTER1_CUTOFF", 2000, 3200}}},
         {"warm", Group::descriptors, "", {"warm"}, 0, {{"FILTER1_CUTOFF", 2000, 1400}}},
         {"less warm", Group::descriptors, "less warm", {"warm"}, 0, {{"FILTER1_CUTOFF", 2000, 2500}}},
