@@ -329,6 +329,13 @@ bool promptContainsAnyOf (const OrluneIntentSpec& spec, std::initializer_list<co
     return anyTermHolds (spec, terms, promptContainsWhole);
 }
 
+bool promptAsksForAnyOf (const OrluneIntentSpec& spec, std::initializer_list<const char*> words)
+{
+    return anyTermHolds (spec, words,
+                         [] (const OrluneIntentSpec& s, const juce::String& word)
+                         { return promptContainsWhole (s, word) && !promptReduces (s, word); });
+}
+
 bool promptAsksForWobble (const OrluneIntentSpec& spec)
 {
     return promptContainsAnyOf (spec, {"wobble", "wobbles", "wobbly", "wobbling", "wub", "wubs", "wubby", "dubstep",

@@ -36,6 +36,9 @@ bool promptContainsWhole (const OrluneIntentSpec& spec, const juce::String& term
 bool promptContainsPhrase (const OrluneIntentSpec& spec, const juce::String& phrase);
 // One of the terms or phrases occurs in the prompt as whole words.
 bool promptContainsAnyOf (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms);
+// One of the words occurs in the prompt as a whole word that is neither reduced nor negated
+// ("pumping pad" asks for the pump, "less pumping" and "no pumping" do not).
+bool promptAsksForAnyOf (const OrluneIntentSpec& spec, std::initializer_list<const char*> words);
 
 // The prompt names distortion in one of its words ("distortion", "drive", "saturated",
 // "grit", "crunch", "dirtier" ...).

@@ -50,26 +50,18 @@ constexpr float kPumpShare = 0.8f;
 constexpr int kLastRouteSlot = 16;
 constexpr int kFirstMacroSource = 16;
 
-bool asksFor (const OrluneIntentSpec& spec, std::initializer_list<const char*> words)
-{
-    for (const auto* word : words)
-        if (promptContainsWhole (spec, word) && !promptReduces (spec, word) && !promptNegates (spec, word))
-            return true;
-    return false;
-}
-
 Cut cutAskedFor (const OrluneIntentSpec& spec)
 {
-    if (asksFor (spec, {"pump", "pumps", "pumping", "pumped", "pumpy", "sidechain", "sidechained", "sidechaining",
-                        "side chain", "side chained", "ducking", "ducked", "ducks"}))
+    if (promptAsksForAnyOf (spec, {"pump", "pumps", "pumping", "pumped", "pumpy", "sidechain", "sidechained",
+                                   "sidechaining", "side chain", "side chained", "ducking", "ducked", "ducks"}))
         return Cut::pump;
-    if (asksFor (spec, {"stutter", "stutters", "stuttering", "stuttered", "stuttery"}))
+    if (promptAsksForAnyOf (spec, {"stutter", "stutters", "stuttering", "stuttered", "stuttery"}))
         return Cut::stutter;
     // A gated reverb is a room cut short and a noise gate a floor for hiss: neither chops the note.
-    const bool gateWord = asksFor (spec, {"gate", "gated", "gates", "gating", "trancegate"}) &&
+    const bool gateWord = promptAsksForAnyOf (spec, {"gate", "gated", "gates", "gating", "trancegate"}) &&
                           !promptContainsAnyOf (spec, {"gated reverb", "gate reverb", "noise gate", "gated verb"});
-    if (gateWord || asksFor (spec, {"chop", "chops", "chopped", "chopping", "choppy", "pulsing", "pulsating", "pulsate",
-                                    "pulsates"}))
+    if (gateWord || promptAsksForAnyOf (spec, {"chop", "chops", "chopped", "chopping", "choppy", "pulsing", "pulsating",
+                                               "pulsate", "pulsates"}))
         return Cut::gate;
     return Cut::none;
 }

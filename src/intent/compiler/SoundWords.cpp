@@ -12,17 +12,6 @@
 
 namespace orlune::intent
 {
-namespace
-{
-bool asksFor (const OrluneIntentSpec& spec, std::initializer_list<const char*> words)
-{
-    for (const auto* word : words)
-        if (promptContainsWhole (spec, word) && !promptReduces (spec, word))
-            return true;
-    return false;
-}
-} // namespace
-
 void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrlunePatchRecipe& recipe,
                                            const OrluneIntentSpec& spec, const IntentParameterCatalog& catalog,
                                            OrluneCompileReport& report) const
@@ -81,7 +70,7 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
     // A deep or sub bass is its fundamental and the octave under it: the filter closes low and
     // nothing adds harmonics above it.
     if (spec.soundType == SoundType::bass &&
-        asksFor (spec, {"deep", "sub", "subby", "subbass", "sub-bass", "lowend", "rumbling", "rumble"}))
+        promptAsksForAnyOf (spec, {"deep", "sub", "subby", "subbass", "sub-bass", "lowend", "rumbling", "rumble"}))
     {
         slot.lowPassAt ({440.0f, 560.0f, 360.0f, 500.0f});
         slot.atMost ("FILTER1_ENV_AMOUNT", {300.0f, 420.0f, 200.0f, 360.0f});
@@ -99,12 +88,14 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
     // A drone is the held note: it has come in within about a second, unless the words time
     // its attack. A dark, ominous or horror drone is a low rumble under the scene: the filter
     // closes low, opens little with its envelope, and no noise or drive adds the highs back.
-    const bool drone = spec.soundType == SoundType::drone || asksFor (spec, {"drone", "drones", "droning", "droney"});
+    const bool drone =
+        spec.soundType == SoundType::drone || promptAsksForAnyOf (spec, {"drone", "drones", "droning", "droney"});
     if (drone && !promptTimesAttack (spec))
         slot.atMost ("ATTACK", {1.1f, 1.0f, 1.2f, 1.1f});
     if (drone && !promptAsksForBrightness (spec) &&
-        asksFor (spec, {"dark", "darker", "darkest", "ominous", "horror", "sinister", "eerie", "menacing", "creepy",
-                        "haunted", "haunting", "scary", "dread", "brooding", "gloomy", "spooky", "evil", "doom"}))
+        promptAsksForAnyOf (spec, {"dark", "darker", "darkest", "ominous", "horror", "sinister", "eerie", "menacing",
+                                   "creepy", "haunted", "haunting", "scary", "dread", "brooding", "gloomy", "spooky",
+                                   "evil", "doom"}))
     {
         slot.lowPassAt ({1000.0f, 1200.0f, 850.0f, 1100.0f});
         slot.atMost ("FILTER1_ENV_AMOUNT", {600.0f, 800.0f, 500.0f, 700.0f});
@@ -129,8 +120,8 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
     // archetype that named it. An effect named by a sweep, a build-up or a whoosh rises too,
     // unless the words send it down.
     const bool fxRises = spec.soundType == SoundType::fx &&
-                         (asksFor (spec, {"sweep", "sweeps", "sweeping", "rising", "rise", "rises", "riser", "buildup",
-                                          "build-up", "uplifter", "whoosh", "swoosh"}) ||
+                         (promptAsksForAnyOf (spec, {"sweep", "sweeps", "sweeping", "rising", "rise", "rises", "riser",
+                                                     "buildup", "build-up", "uplifter", "whoosh", "swoosh"}) ||
                           promptContainsPhrase (spec, "build up")) &&
                          !promptContainsAnyOf (spec, {"down", "downlifter", "downsweep", "falling", "fall"});
     if ((spec.soundType == SoundType::riser || fxRises) && !promptTimesAttack (spec))
@@ -152,8 +143,8 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
     // An arpeggio asked for beside another kind of sound ("plucky arp", "an arpeggiated
     // pluck"): the arpeggiator plays it, as it plays an arpeggio named alone, at sixteenths up
     // through an octave or two with a short gate.
-    if (spec.soundType != SoundType::arp && asksFor (spec, {"arp", "arps", "arpeggio", "arpeggios", "arpeggiated",
-                                                             "arpeggiator", "arpeggiate"}))
+    if (spec.soundType != SoundType::arp &&
+        promptAsksForAnyOf (spec, {"arp", "arps", "arpeggio", "arpeggios", "arpeggiated", "arpeggiator", "arpeggiate"}))
     {
         slot.set ("ARP_ON", 1.0f);
         slot.set ("ARP_MODE", 0.0f);
