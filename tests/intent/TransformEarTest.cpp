@@ -264,31 +264,42 @@ TEST_P (TransformOverSoundsTest, EnvelopeWordsShapePadsKeysAndLeads)
 }
 
 // ------------------------------------------------------------------------------------------
-// Brightness: the held note's spectral centroid, 8 % up or down (warmer: 5 % down). An open
-// filter cannot be opened further: brighter words there are answered as already close.
+// Brightness: the held note's spectral centroid, 8 % up or down (warmer: 5 % down).
 double centroidNow()
 {
     return test::listen (TransformEarTest::processor()).centroidHz;
 }
 
-void expectBrightnessWords (const juce::ValueTree& base, const char* name, bool canOpen, bool darkerWords = true)
+// Brighter as musicians ask for it: plain and comparative, by a degree, inside a sentence.
+const std::initializer_list<const char*> kBrighterWordings{
+    "brighter", "make it brighter", "add some brightness", "brighten it up", "more sparkle", "more highs",
+    "a bit brighter please", "could you make the sound a little brighter", "give it more top end", "a brighter tone",
+    "add some sparkle"};
+
+void expectBrightnessWords (const juce::ValueTree& base, const char* name,
+                            std::initializer_list<const char*> brighter = {"brighter", "add some sparkle",
+                                                                           "open up the filter", "a bit brighter please"},
+                            bool levelKept = false)
 {
     using T = TransformEarTest;
-    const auto before = centroidNow();
+    const auto before = test::listen (T::processor());
     const auto moved = [&] (double share)
     {
         return [&, share] (const intent::OrluneCandidate&)
         {
-            const auto now = centroidNow();
-            return Verdict{share > 1.0 ? now >= share * before : now <= share * before,
-                           juce::String (name) + ": centroid " + juce::String (before, 0) + " -> " +
-                               juce::String (now, 0) + " Hz"};
+            const auto now = test::listen (T::processor());
+            const auto meets = (share > 1.0 ? now.centroidHz >= share * before.centroidHz
+                                            : now.centroidHz <= share * before.centroidHz) &&
+                               (!levelKept || share < 1.0 || std::abs (heldDb (now) - heldDb (before)) <= 3.0);
+            return Verdict{meets, juce::String (name) + ": centroid " + juce::String (before.centroidHz, 0) + " -> " +
+                                      juce::String (now.centroidHz, 0) + " Hz, held " + dB (heldDb (before)) +
+                                      " -> " + dB (heldDb (now))};
         };
     };
-    T::expectWords (base, name, {"brighter", "add some sparkle", "open up the filter", "a bit brighter please"},
-                    "brighter: the centroid 8 % higher or more", moved (1.08), canOpen);
-    if (!darkerWords)
-        return;
+    T::expectWords (base, name, brighter,
+                    levelKept ? "brighter: the centroid 8 % higher or more, the held note within 3 dB"
+                              : "brighter: the centroid 8 % higher or more",
+                    moved (1.08));
     T::expectWords (base, name,
                     {"darker", "take the edge off the highs", "less harsh", "roll off the highs", "soften the highs",
                      "make it duller"},
@@ -297,10 +308,39 @@ void expectBrightnessWords (const juce::ValueTree& base, const char* name, bool 
                     moved (0.95));
 }
 
+// Whatever the start's filter leaves to open (the first-run sound and the factory INIT play
+// theirs wide open), brighter is heard on every candidate, as a brighter sound and not a
+// louder one: the held note within 3 dB of what it was.
 TEST_P (TransformFromStartTest, BrightnessWordsMoveTheCentroid)
 {
-    // The first-run sound and the factory INIT play their filter wide open.
-    expectBrightnessWords (settledBase(), "the start's sound", live ("FILTER1_CUTOFF") < 15000.0f);
+    expectBrightnessWords (settledBase(), "the start's sound", kBrighterWordings, true);
+}
+
+// What a brighter candidate plays is the sound's own: accepted, saved and opened again in an
+// app started anew, it is as bright as its preview (within 5 %).
+TEST_P (TransformFromStartTest, BrighterIsKeptThroughAcceptSaveAndReopen)
+{
+    const auto base = settledBase();
+    const auto before = centroidNow();
+    ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base));
+    test::runMessageLoopFor (50);
+    const auto result = generate ("make it brighter", true);
+    ASSERT_TRUE (result.passed) << result.userMessage;
+    ASSERT_FALSE (result.candidates.isEmpty());
+    ASSERT_TRUE (preview (result.candidates.getReference (0), true));
+    const auto previewed = centroidNow();
+    accept();
+    const auto accepted = centroidNow();
+    MirewhelpAudioProcessor reopened;
+    ASSERT_NO_FATAL_FAILURE (saveAndReopen ("Brighter start", reopened));
+    const auto again = test::listen (reopened).centroidHz;
+    const auto trace = "centroid " + juce::String (before, 0) + " Hz, previewed " + juce::String (previewed, 0) +
+                       ", accepted " + juce::String (accepted, 0) + ", reopened " + juce::String (again, 0);
+    // A chorus on the start's rack moves the centroid a little from one render to the next.
+    for (const auto now : {previewed, accepted, again})
+        EXPECT_GE (now, 1.08 * before) << trace;
+    EXPECT_NEAR (accepted, previewed, 0.05 * previewed) << trace;
+    EXPECT_NEAR (again, previewed, 0.05 * previewed) << trace;
 }
 
 // Over sounds whose cutoff no free-running LFO moves (its phase at the note-on would move the
@@ -308,9 +348,9 @@ TEST_P (TransformFromStartTest, BrightnessWordsMoveTheCentroid)
 // 900 Hz.
 TEST_P (TransformOverSoundsTest, BrightnessWordsMoveTheCentroid)
 {
-    expectBrightnessWords (librarySound ("Trance Saw Lead"), "Trance Saw Lead", true);
-    expectBrightnessWords (librarySound ("Hi-Tech Lead"), "Hi-Tech Lead", true);
-    expectBrightnessWords (librarySound ("Brass Hit"), "Brass Hit", true);
+    expectBrightnessWords (librarySound ("Trance Saw Lead"), "Trance Saw Lead");
+    expectBrightnessWords (librarySound ("Hi-Tech Lead"), "Hi-Tech Lead");
+    expectBrightnessWords (librarySound ("Brass Hit"), "Brass Hit");
 }
 
 // Over sounds whose first filter is not what limits their highs: an FM electric piano through

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,9 @@ enum class Gate
     unchangedAtMostOneChange, // ... and the compile has changed at most one parameter
     effectPlays,              // the rack plays the effect the parameter belongs to
     plays,                    // the parameter is above zero: the part it sets is heard
+    presencePeak,             // the second filter lifts the presence band: it has begun to in this
+                              // compile, or the first filter is open, no FM, distortion or EQ
+                              // plays after it and the second filter, in series, limits nothing
 };
 
 // One value per lane; a single value serves all four.
@@ -361,6 +365,10 @@ std::vector<Write> shortenAttack()
 // darker words close it from here, where most sounds' upper harmonics begin to fall.
 constexpr float kHeardCutoff = 4000.0f;
 
+// A low-pass this high passes what a sound's oscillators make: opening it further is not heard.
+constexpr float kOpenLowPass = 12000.0f;
+constexpr float kPeakFilter = 5.0f; // the filter type "Peak"
+
 // The words of brightness, darkness, drive, motion, body and noise that the lexicon has no
 // descriptor for, or that qualify one: each rule below reads them as its own descriptor.
 const std::vector<const char*> kBrightWords{"bright", "brighten", "brightens", "brightness", "treble", "highs", "high end", "top end", "sparkle",
@@ -450,8 +458,15 @@ const std::vector<Rule>& descriptorRules()
          {{{.reduces = kBrightWords}, {scaleWithin ("FILTER1_CUTOFF", -0.4f, kHeardCutoff)}},
           // An open low-pass limits nothing: the highs the sound makes after it, in the FM
           // of its oscillators, the distortion's tone and the EQ's shelf, move as well.
-          {{}, {openCutoff (0.7f), when (Gate::plays, nudge ("FM_DEPTH_A_B", 0.06f)),
-                when (Gate::effectPlays, raise ("DIST_TONE", 0.8f)), when (Gate::effectPlays, raise ("EQ_HIGH_GAIN", 0.65f))}}}},
+          // Where none of those plays, the second filter, when it limits nothing, lifts the
+          // presence band as an EQ would: a broad peak of a few kHz after the first, higher by
+          // the degree asked for, the rest of the sound passing as it was, so the level stays.
+          {{}, {when (Gate::presencePeak, set ("FILTER2_TYPE", kPeakFilter)), when (Gate::presencePeak, set ("FILTER_BALANCE", 1.0f)),
+                when (Gate::presencePeak, set ("FILTER2_CUTOFF", {4500.0f, 5500.0f, 4000.0f, 5000.0f})),
+                when (Gate::presencePeak, nudge ("FILTER2_RESONANCE", {0.12f, 0.1f, 0.14f, 0.1f})),
+                when (Gate::presencePeak, cap ("FILTER2_RESONANCE", 0.25f)), openCutoff (0.7f),
+                when (Gate::plays, nudge ("FM_DEPTH_A_B", 0.06f)), when (Gate::effectPlays, raise ("DIST_TONE", 0.8f)),
+                when (Gate::effectPlays, raise ("EQ_HIGH_GAIN", 0.65f))}}}},
         {{.descriptors = {"dark"}, .words = kDarkWords},
          {{{.reduces = kDarkWords}, {scale ("FILTER1_CUTOFF", 0.6f)}},
           {{}, {scaleWithin ("FILTER1_CUTOFF", -0.45f, kHeardCutoff), when (Gate::effectPlays, cap ("DIST_TONE", 0.2f)),
@@ -967,6 +982,19 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
     }
     case Gate::plays:
         return context.out.currentValue (id).value_or (0.0f) > 0.00001f;
+    case Gate::presencePeak:
+    {
+        const auto& out = context.out;
+        if (out.paramAlreadyChanged ("FILTER2_TYPE"))
+            return out.currentValue ("FILTER2_TYPE").value_or (0.0f) == kPeakFilter;
+        const auto read = [&out] (const char* param, float otherwise) { return out.currentValue (param).value_or (otherwise); };
+        const auto secondType = (int)std::lround (read ("FILTER2_TYPE", -1.0f));
+        const bool secondLowPass = secondType == 0 || secondType == 1 || secondType == 11 || secondType == 12;
+        return read ("FILTER1_CUTOFF", 0.0f) >= kOpenLowPass && read ("FM_DEPTH_A_B", 0.0f) <= 0.00001f &&
+               !out.soundPlaysModule ("Distortion") && !out.soundPlaysModule ("EQ") && secondLowPass &&
+               read ("FILTER2_CUTOFF", 0.0f) >= kOpenLowPass && read ("FILTER_ROUTING", 1.0f) < 0.5f &&
+               read ("FILTER_LINK", 1.0f) < 0.5f;
+    }
     case Gate::unchangedAtMostOneChange:
         return context.out.changeCount() <= 1 && !context.out.paramAlreadyChanged (id);
     }

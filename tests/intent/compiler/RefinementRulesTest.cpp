@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -301,6 +302,32 @@ TEST (RefinementRules, AmountSharpnessAndAlienRows)
         runCase (c);
 }
 
+namespace
+{
+// An open first filter and a second one in series that limits nothing, and an empty FX rack
+// (as the factory INIT plays them), with `changes` over it.
+juce::ValueTree freeSecondFilterSeed (std::initializer_list<std::pair<const char*, double>> changes)
+{
+    std::map<juce::String, double> values{{"FILTER1_CUTOFF", 20000.0}, {"FILTER2_TYPE", 0.0},      {"FILTER2_CUTOFF", 20000.0},
+                                          {"FILTER2_RESONANCE", 0.0}, {"FILTER_ROUTING", 0.0},    {"FILTER_LINK", 0.0},
+                                          {"FILTER_BALANCE", 0.5},    {"FM_DEPTH_A_B", 0.0}};
+    for (const auto& [id, value] : changes)
+        values[id] = value;
+    auto seed = makeSeedState ({});
+    for (const auto& [id, value] : values)
+    {
+        juce::ValueTree param ("PARAM");
+        param.setProperty ("id", id, nullptr);
+        param.setProperty ("value", value, nullptr);
+        seed.appendChild (param, nullptr);
+    }
+    juce::ValueTree chain ("ZuzorudivChain");
+    chain.setProperty ("version", 1, nullptr);
+    seed.appendChild (chain, nullptr);
+    return seed;
+}
+} // namespace
+
 TEST (RefinementRules, DescriptorRows)
 {
     const Case cases[]{
@@ -317,6 +344,32 @@ TEST (RefinementRules, DescriptorRows)
          nullptr, makeSeedState ({{"FILTER1_CUTOFF", 8000.0}})},
         {"an open filter is as bright as it gets", Group::descriptors, "", {"bright"}, 0, {}, {}, nullptr,
          makeSeedState ({{"FILTER1_CUTOFF", 20000.0}})},
+        // Past an open filter, a second filter in series that limits nothing becomes a broad
+        // presence peak (0.12 x strength of resonance, at most 0.25); one that shapes the sound is left alone,
+        // and the FM a sound plays brightens it instead.
+        {"an open filter brightens through a free second filter",
+         Group::descriptors,
+         "",
+         {"bright"},
+         0,
+         {{"FILTER2_TYPE", 0, 5}, {"FILTER_BALANCE", 0.5, 1}, {"FILTER2_CUTOFF", 20000, 4500}, {"FILTER2_RESONANCE", 0, 0.12}},
+         {},
+         nullptr,
+         freeSecondFilterSeed ({})},
+        {"a resonant free second filter peaks no higher than 0.25", Group::descriptors, "", {"bright"}, 0,
+         {{"FILTER2_TYPE", 0, 5}, {"FILTER_BALANCE", 0.5, 1}, {"FILTER2_CUTOFF", 20000, 4500}, {"FILTER2_RESONANCE", 0.6, 0.72},
+          {"FILTER2_RESONANCE", 0.72, 0.25}},
+         {}, nullptr, freeSecondFilterSeed ({{"FILTER2_RESONANCE", 0.6}})},
+        {"a second filter that closes is kept", Group::descriptors, "", {"bright"}, 0, {}, {}, nullptr,
+         freeSecondFilterSeed ({{"FILTER2_CUTOFF", 3000.0}})},
+        {"a second high-pass is kept", Group::descriptors, "", {"bright"}, 0, {}, {}, nullptr,
+         freeSecondFilterSeed ({{"FILTER2_TYPE", 2.0}})},
+        {"parallel filters are kept", Group::descriptors, "", {"bright"}, 0, {}, {}, nullptr,
+         freeSecondFilterSeed ({{"FILTER_ROUTING", 1.0}})},
+        {"linked filters are kept", Group::descriptors, "", {"bright"}, 0, {}, {}, nullptr,
+         freeSecondFilterSeed ({{"FILTER_LINK", 1.0}})},
+        {"the FM brightens an open filter's sound", Group::descriptors, "", {"bright"}, 0, {{"FM_DEPTH_A_B", 0.5, 0.56}},
+         {}, nullptr, freeSecondFilterSeed ({{"FM_DEPTH_A_B", 0.5}})},
         {"dark from an open filter", Group::descriptors, "", {"dark"}, 0, {{"FILTER1_CUTOFF", 20000, 2200}}, {},
          nullptr, makeSeedState ({{"FILTER1_CUTOFF", 20000.0}})},
         {"less bright", Group::descriptors, "make it less bright", {"bright"}, 0, {{"FILTER1_CUTOFF", 2000, 1200}}},
