@@ -274,12 +274,12 @@ inline double spectralCentroid (const juce::AudioBuffer<float>& out)
 }
 
 // How far the held note's spectral centroid moves: its highest against its lowest over frames
-// of 43 ms, 21 ms apart, from 0.3 to 1.45 s (a ratio, 1 for a still sound). A sixteenth-note
-// wobble at 120 bpm lasts 125 ms.
-inline double centroidSwing (const juce::AudioBuffer<float>& out)
+// of 43 ms, 21 ms apart, from `from` (0.3) to 1.45 s (a ratio, 1 for a still sound). A
+// sixteenth-note wobble at 120 bpm lasts 125 ms.
+inline double centroidSwing (const juce::AudioBuffer<float>& out, double from = 0.3)
 {
     double low = 1.0e30, high = 0.0;
-    for (const auto& [w, m] : spectrumFrames (out, 0.3, 1.45, 1024, 11))
+    for (const auto& [w, m] : spectrumFrames (out, from, 1.45, 1024, 11))
         if (m > 0.0)
         {
             low = std::min (low, w / m);

@@ -566,6 +566,79 @@ TEST_P (TransformOverSoundsTest, MovementWordsMoveAPad)
     expectMovementWords (librarySound ("Velvet Pad"), "Velvet Pad", true);
 }
 
+// Movement as one note of the held sound shows it: the centroid's swing over 43 ms frames from
+// 0.6 to 1.45 s (a filter envelope settling after the onset is not movement) beyond a still
+// sound's 1, and the level's swing over the same time. Moving more is the swing 1.5 times as
+// far, or the level swinging 4 dB more; calmer is the swing 0.7 as far or less. Either way the
+// held note stays within 3 dB of the base's, or, over a base whose own beating swings its level
+// further, within half that swing (where the held note falls among the beats is chance).
+struct Motion
+{
+    double swing, levelSwing, held;
+};
+
+Motion motionNow()
+{
+    const auto h = test::listen (TransformEarTest::processor(), 1);
+    return {test::centroidSwing (h.audio, 0.6) - 1.0, h.levelSwingDb (0.6, 1.45), heldDb (h)};
+}
+
+juce::String describe (const Motion& m)
+{
+    return "swing-1 " + juce::String (m.swing, 2) + ", level swing " + dB (m.levelSwing) + ", held " + dB (m.held);
+}
+
+void expectMotionWords (const juce::ValueTree& base, const char* name, std::initializer_list<const char*> prompts,
+                        bool more)
+{
+    using T = TransformEarTest;
+    const auto before = motionNow();
+    T::expectWords (base, name, prompts,
+                    more ? "moving more: the swing 1.5 times as far or the level swinging 4 dB more, the level within 3 dB"
+                         : "calmer: the swing 0.7 as far or less, the level within 3 dB",
+                    [&, name, more] (const intent::OrluneCandidate&)
+                    {
+                        const auto now = motionNow();
+                        const bool moved = more ? now.swing >= 1.5 * before.swing ||
+                                                      now.levelSwing >= before.levelSwing + 4.0
+                                                : now.swing <= 0.7 * before.swing;
+                        const auto levelKept = std::abs (now.held - before.held) <= std::max (3.0, 0.5 * before.levelSwing);
+                        return Verdict{moved && levelKept,
+                                       juce::String (name) + ": " + describe (before) + " -> " + describe (now)};
+                    });
+}
+
+// Sounds that already move a little and sounds whose highs the filter does not shape (an organ
+// through an open filter, an FM electric piano, a lead): more movement is heard on each.
+TEST_P (TransformOverSoundsTest, MovementWordsMoveSoundsTheFilterDoesNotShape)
+{
+    const std::initializer_list<const char*> prompts{"add some movement", "make it more animated", "more motion",
+                                                     "give it some life", "make it evolve",
+                                                     "could you add a bit of movement to the sound"};
+    for (const auto* sound : {"Drawbar Organ", "Tine Piano", "Hi-Tech Lead"})
+    {
+        SCOPED_TRACE (sound);
+        expectMotionWords (librarySound (sound), sound, prompts, true);
+    }
+}
+
+// Sounds that move, by their LFOs, their tables, their unison and their effects: calming words
+// take most of the movement out of each.
+TEST_P (TransformOverSoundsTest, CalmingWordsStillSoundsThatMove)
+{
+    const std::initializer_list<const char*> prompts{"less movement", "calmer", "make it steadier", "less modulation",
+                                                     "keep it still", "stop the wobble",
+                                                     "can you take some of the motion out of it"};
+    expectMotionWords (velmiraSound ("warm evolving pad with a long tail"), "a pad Velmira made", prompts, false);
+    for (const auto* sound : {"Velvet Pad", "Wobble Table", "Phase Drift"})
+    {
+        SCOPED_TRACE (sound);
+        const auto base = librarySound (sound);
+        ASSERT_GE (motionNow().swing, 0.15) << sound << " moves";
+        expectMotionWords (base, sound, prompts, false);
+    }
+}
+
 // ------------------------------------------------------------------------------------------
 // Width: side against mid energy of the held note. Wider 1 dB up or more, narrower 2 dB down
 // or more, to mono 15 dB down or more (or under -40 dB). A mono sound is already close to

@@ -58,6 +58,7 @@ enum class Gate
     presencePeak,             // the second filter lifts the presence band: it has begun to in this
                               // compile, or the first filter is open, no FM, distortion or EQ
                               // plays after it and the second filter, in series, limits nothing
+    detunedStack,             // both oscillators are heard and one is a unison stack
 };
 
 // One value per lane; a single value serves all four.
@@ -84,6 +85,12 @@ struct TransformRoute
     // For a route to filter 1's cutoff: the lowest frequency a sweep down should at least
     // reach, so that a filter open far above the harmonics is heard to move (0 for none).
     std::array<float, 4> cutoffTroughHz{};
+    // A cutoff above `openAboveHz` leaves the highs to the oscillators (an organ's drawbars, an
+    // FM piano): even the deepest route would turn back above their harmonics. The sweep then
+    // starts from `openStartHz` and reaches down to `openTroughHz` (0: no such limit).
+    float openAboveHz = 0.0f;
+    std::array<float, 4> openStartHz{};
+    std::array<float, 4> openTroughHz{};
 };
 
 constexpr unsigned L0 = 1, L1 = 2, L2 = 4, L3 = 8, kAllLanes = 15;
@@ -251,7 +258,10 @@ const TransformRoute kMovementRoute{{5, 5, 5, 5},
                                     {"transform_movement_lfo_cutoff", "transform_movement_lfo_cutoff",
                                      "transform_movement_lfo_cutoff", "transform_movement_lfo_cutoff"},
                                     {0.5f, 0.45f, 0.55f, 0.5f},
-                                    {1600.0f, 1900.0f, 1500.0f, 1700.0f}};
+                                    {1600.0f, 1900.0f, 1500.0f, 1700.0f},
+                                    5000.0f,
+                                    {2000.0f, 2400.0f, 1800.0f, 2200.0f},
+                                    {300.0f, 360.0f, 280.0f, 330.0f}};
 
 const std::vector<Rule>& reverbAmountRules()
 {
@@ -384,7 +394,9 @@ const std::vector<const char*> kMotionWords{"movement", "motion", "modulation", 
 // "Make it move more": "move" alone also moves a cutoff or a knob, so only these phrases count.
 const std::vector<const char*> kMovePhrases{"move more", "moves more", "moving more", "make it move", "more alive",
                                             "come alive", "move a bit more", "move a lot more", "move around",
-                                            "let it move", "and move", "and moves", "move and", "moves and"};
+                                            "let it move", "and move", "and moves", "move and", "moves and", "some life",
+                                            "more life", "bit of life", "give it life", "bring it to life",
+                                            "breathe life"};
 const std::vector<const char*> kBodyWords{"deep", "thick", "bass", "sub", "weight", "low end", "lowend", "lows",
                                           "bottom end", "body", "boomy", "boom", "muddy", "mud"};
 const std::vector<const char*> kNoiseWords{"noise", "noisy", "noisier", "hiss", "hissy", "breath", "breathy"};
@@ -398,6 +410,20 @@ std::vector<Write> narrowing()
     return {shrink ("OSC1_UNISON_SPREAD", -0.6f, 0.6f), shrink ("OSC2_UNISON_SPREAD", -0.6f, 0.6f),
             shrink ("CHORUS_MIX", -0.6f, 0.6f),         shrink ("DELAY_SPREAD", -0.6f, 0.6f),
             shrink ("REVERB_WIDTH", -0.5f, 0.65f),      drawImageIn (-0.5f, 0.6f)};
+}
+
+// What moves a held sound besides its LFO routes, each taken down by `k` with the strength and
+// to `most` of itself at the most: the tables' mutation and warp, the beating of the detuned
+// unison voices and of the two oscillators a few cents apart, the chorus and the phaser; and
+// the LFO routes as `lfoRoutes` scales them.
+std::vector<Write> stilling (float k, Lanes most, Write lfoRoutes)
+{
+    return {shrink ("OSC1_MUTATE_AMOUNT", k, most), shrink ("OSC1_WARP_AMOUNT", k, most),
+            shrink ("OSC1_UNISON_DETUNE", k, most), shrink ("OSC2_UNISON_DETUNE", k, most),
+            when (Gate::detunedStack, shrink ("OSC1_FINE", k, most)),
+            when (Gate::detunedStack, shrink ("OSC2_FINE", k, most)),
+            shrink ("CHORUS_DEPTH", k, most),       shrink ("PHASER_DEPTH", k, most),
+            lfoRoutes};
 }
 
 // Everything in the middle: no spread stack, chorus, phaser (its two sides sweep apart),
@@ -546,20 +572,17 @@ const std::vector<Rule>& descriptorRules()
           .words = kMotionWords,
           .phrases = kMovePhrases},
          {// "Stop the filter moving", "get rid of the wobble": the LFOs stop moving anything.
-          {{.negated = kMotionWords},
-           {scale ("OSC1_MUTATE_AMOUNT", -3.0f), scale ("OSC1_WARP_AMOUNT", -3.0f), scale ("CHORUS_DEPTH", -0.4f),
-            scaleLfoRoutes (-3.0f)}},
+          {{.negated = kMotionWords}, stilling (-0.5f, 0.1f, scaleLfoRoutes (-3.0f))},
           {{.phrases = {"move less", "moves less", "moving less"}, .reduces = kMotionWords},
-           {scale ("OSC1_MUTATE_AMOUNT", -0.6f), scale ("OSC1_WARP_AMOUNT", -0.6f), scale ("CHORUS_DEPTH", -0.4f),
-            scaleLfoRoutes (-0.5f, {0.22f, 0.2f, 0.22f, 0.25f})}},
+           stilling (-0.6f, 0.2f, scaleLfoRoutes (-0.5f, {0.15f, 0.12f, 0.15f, 0.18f}))},
           {{},
            {nudge ("OSC1_MUTATE_AMOUNT", 0.15f), nudge ("OSC1_WARP_AMOUNT", 0.1f), nudge ("CHORUS_DEPTH", 0.12f),
-            set ("LFO2_SHAPE", 0.0f), set ("LFO2_SYNC", 0.0f), set ("LFO2_RATE", {1.2f, 0.8f, 1.5f, 1.0f}),
+            set ("LFO2_SHAPE", 0.0f), set ("LFO2_SYNC", 0.0f), set ("LFO2_RATE", {1.3f, 1.2f, 1.6f, 1.4f}),
             set ("LFO2_BIPOLAR", 1.0f), set ("LFO2_ENVELOPE", 0.0f), route (kMovementRoute)}}}},
-        {{.descriptors = {"static", "stable"}, .words = {"steady", "steadier", "stiller"}},
-         {{{},
-           {scale ("OSC1_MUTATE_AMOUNT", -0.6f), scale ("OSC1_WARP_AMOUNT", -0.6f),
-            scaleLfoRoutes (-0.6f, {0.22f, 0.2f, 0.22f, 0.25f})}}}},
+        {{.descriptors = {"static", "stable"},
+          .words = {"steady", "steadier", "stiller", "calmer"},
+          .phrases = {"keep it still", "hold still", "stay still", "sit still", "more still", "less busy"}},
+         {{{}, stilling (-0.6f, 0.2f, scaleLfoRoutes (-0.6f, {0.15f, 0.12f, 0.15f, 0.18f}))}}},
         // 14-16: envelope
         {{.descriptors = {"punchy", "snappy"}, .words = {"punch"}},
          {{{.reduces = {"punchy", "punch", "snappy"}},
@@ -950,6 +973,16 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
     {
     case Gate::always:
         return true;
+    case Gate::detunedStack:
+    {
+        // The few cents between two oscillators beat along with a stack of detuned voices; beside
+        // one voice each they are the sound's thickness. MIX 0 plays oscillator 1 alone, 1
+        // oscillator 2 alone.
+        const auto value = [&] (const char* param) { return context.out.currentValue (param).value_or (0.0f); };
+        const auto mix = value ("MIX");
+        return mix > 0.02f && mix < 0.98f && value ("OSC1_LEVEL") > 0.01f && value ("OSC2_LEVEL") > 0.01f &&
+               std::max (value ("OSC1_UNISON_VOICES"), value ("OSC2_UNISON_VOICES")) >= 1.5f;
+    }
     case Gate::notHarshOrBright:
         return context.intents.has (notHarshOrBright);
     case Gate::harshOrBrightAllowed:
@@ -1073,11 +1106,18 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
         case Form::route:
         {
             const auto& r = *w.route;
-            out.applyTransformModRoute (r.slot[(size_t)lane], r.source, r.destination[(size_t)lane],
-                                        std::max (r.depth[(size_t)lane],
-                                                  depthToReach (out.currentValue ("FILTER1_CUTOFF"),
-                                                                r.cutoffTroughHz[(size_t)lane], out.lane().strength)),
-                                        r.label[(size_t)lane]);
+            const auto i = (size_t)lane;
+            auto cutoff = out.currentValue ("FILTER1_CUTOFF");
+            auto trough = r.cutoffTroughHz[i];
+            if (r.openAboveHz > 0.0f && cutoff.has_value() && *cutoff > r.openAboveHz)
+            {
+                out.setParam ("FILTER1_CUTOFF", r.openStartHz[i]);
+                cutoff = r.openStartHz[i];
+                trough = r.openTroughHz[i];
+            }
+            out.applyTransformModRoute (r.slot[i], r.source, r.destination[i],
+                                        std::max (r.depth[i], depthToReach (cutoff, trough, out.lane().strength)),
+                                        r.label[i]);
             break;
         }
         }
