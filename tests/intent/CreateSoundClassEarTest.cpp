@@ -56,7 +56,7 @@ CandidateHeard hearCandidate()
 }
 
 void expectEach (const std::vector<juce::String>& prompts, const char* words,
-                 const std::function<bool (const Heard&, const Heard&)>& meets)
+                 const std::function<bool (const Heard&, const Heard&)>& meets, int minimum = 3)
 {
     for (const auto& prompt : prompts)
         SoundClassEarTest::expectCreates ({prompt.toRawUTF8()}, words,
@@ -64,7 +64,51 @@ void expectEach (const std::vector<juce::String>& prompts, const char* words,
                                           {
                                               const auto h = hearCandidate();
                                               return Verdict{meets (h.wet, h.dry), heardAs (h.wet, h.dry)};
-                                          });
+                                          },
+                                          minimum);
+}
+
+// A bass, a pluck, a stab, a lead, keys and an organ speak at once in every candidate, whatever
+// its slot adds (a beating stack, a second filter, more body, more motion): 90 % of the peak,
+// heard without reverb and delay, within the row's time.
+TEST_P (SoundClassEarTest, SpeakAtOnceClassesSpeakAtOnceInEverySlot)
+{
+    struct Row
+    {
+        const char* prompt;
+        double withinSeconds;
+    };
+    const Row rows[]{
+        {"deep reese bass for drum and bass", 0.03},
+        {"reese bass", 0.03},
+        {"a dark reese for neurofunk", 0.03},
+        {"detuned reese", 0.03},
+        {"fat detuned bass", 0.03},
+        {"neuro bass", 0.03},
+        {"dirty growl bass", 0.03},
+        {"growl bass", 0.03},
+        {"wobble bass", 0.03},
+        {"sub bass", 0.03},
+        {"deep sub bass", 0.03},
+        {"808 bass", 0.03},
+        {"acid bass", 0.03},
+        {"fat bass", 0.03},
+        {"dirty bass", 0.03},
+        {"i need a heavy rolling bass for my drum and bass track", 0.03},
+        {"pluck", 0.03},
+        {"techno stab", 0.03},
+        {"chord stab for house", 0.03},
+        {"supersaw lead", 0.04},
+        {"wide detuned lead", 0.04},
+        {"electric piano", 0.03},
+        {"organ", 0.04},
+    };
+    for (const auto& row : rows)
+    {
+        const auto limit = row.withinSeconds;
+        expectEach ({row.prompt}, "speaking at once in every candidate",
+                    [limit] (const Heard&, const Heard& dry) { return dry.secondsToReach (0.9) <= limit; }, 4);
+    }
 }
 
 // ------------------------------------------------------------------------------------------

@@ -118,9 +118,17 @@ void OrlunePatchCompiler::applySteadyHold (juce::ValueTree& state, const OrluneP
     }
     else if (speaksAndHolds && (asksForBeating (spec) || read ("OSC1_UNISON_VOICES", 1.0f) >= 2.0f ||
                                 read ("OSC2_UNISON_VOICES", 1.0f) >= 2.0f))
+    {
         // The stack or the beat the words ask for wanders by up to 6 dB while held: the attack
-        // stays the loudest moment when the sustain lies 6 dB under it.
-        slot.atMost ("SUSTAIN", {0.5f, 0.48f, 0.52f, 0.5f});
+        // stays the loudest moment when the sustain lies 6 dB under it. Layers a few cents
+        // apart, and a bass's stack under its low cutoff and its sub, crest higher: there a
+        // sustain of one half is heard only a dB or two under the attack, and the crests of the
+        // beat (or of a second, driven filter stage's colour) outgrow the onset.
+        if (spec.soundType == SoundType::bass || asksForBeating (spec))
+            slot.atMost ("SUSTAIN", {0.3f, 0.28f, 0.3f, 0.3f});
+        else
+            slot.atMost ("SUSTAIN", {0.5f, 0.48f, 0.52f, 0.5f});
+    }
     slot.addReportLine ("Steady hold of a sound that speaks at once");
 }
 } // namespace orlune::intent

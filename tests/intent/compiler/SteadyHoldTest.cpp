@@ -65,12 +65,14 @@ TEST (SteadyHold, ASoundThatSpeaksAtOnceIsHeardAtItsEnvelopesLevel)
         // A held lead: in tune, one voice, no drift, little chorus, the slow cutoff sweep at rest.
         {"aggressive lead", SoundType::lead, 0.01f, 0.7f, true, true, true, 0.7f, 0.1f},
         {"a warm bass", SoundType::bass, 0.003f, 0.8f, true, true, true, 0.8f, 0.1f},
-        // Asked-for beating keeps the layers and the stack, under an attack 6 dB above.
-        {"thick detuned lead", SoundType::lead, 0.01f, 0.7f, false, false, false, 0.5f, 0.28f},
-        {"reese bass", SoundType::bass, 0.006f, 0.74f, false, false, false, 0.5f, 0.28f},
-        // An asked-for stack plays in tune, under an attack 6 dB above.
+        // Asked-for beating keeps the layers and the stack, held under a third: its crests
+        // would outgrow the attack.
+        {"thick detuned lead", SoundType::lead, 0.01f, 0.7f, false, false, false, 0.3f, 0.28f},
+        {"reese bass", SoundType::bass, 0.006f, 0.74f, false, false, false, 0.3f, 0.28f},
+        // An asked-for stack plays in tune, under an attack 6 dB above; a bass's under a third.
         {"supersaw lead", SoundType::lead, 0.006f, 0.68f, true, true, false, 0.5f, 0.28f},
         {"a wide lead", SoundType::lead, 0.01f, 0.7f, true, true, false, 0.5f, 0.28f},
+        {"a fat bass", SoundType::bass, 0.006f, 0.7f, true, true, false, 0.3f, 0.28f},
         // Motion words keep the sweeps.
         {"an evolving lead", SoundType::lead, 0.01f, 0.7f, true, false, true, 0.7f, 0.1f},
         // A pluck falls away from its strike: in tune and without sweeps, its stack kept.
