@@ -328,6 +328,7 @@ TEST_P (SoundClassEarTest, RhythmicWordsCutTheHeldNoteInTime)
         {"dark pad gated in dotted eighths", 10.0, 0.375},
         {"a pulsating synth in quarter notes", 10.0, 0.5},
         {"chopped up techno synth", 10.0, 0.0},
+        {"chopped up trance gate synth", 10.0, 0.0},
         {"gated synth for trance", 10.0, 0.0},
         {"a choppy house synth in 16ths", 10.0, 0.125},
         {"trance gated chords", 10.0, 0.0},
