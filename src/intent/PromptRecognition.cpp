@@ -8,6 +8,7 @@
 #include "intent/lexicon/RecognitionWords.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace orlune::intent
@@ -55,6 +56,11 @@ bool asksOnlyForDrums (juce::String words)
     return !IntentLexicon().recognisesSoundWord (words);
 }
 
+// Words for a synthesizer's sound in general: beside a genre they ask for a sound of it ("a
+// techno synth"), as a named kind of sound does.
+constexpr std::array<std::string_view, 8> kSynthWords{"synth",       "synths",       "synthesizer", "synthesizers",
+                                                      "synthesiser", "synthesisers", "synthy",      "synthetic"};
+
 // The first genre of the table the words name, or null.
 const lexicon::GenreSounds* namedGenreOf (const juce::String& words)
 {
@@ -71,21 +77,25 @@ UnmadeRequest unmadeRequestFor (const juce::String& prompt, const OrluneIntentSp
     if (asksOnlyForDrums (words))
         return UnmadeRequest::drumsOnly;
     // The words the patch compiler shapes a sound by itself count too: a wobble, distortion, a
-    // room, the time of an envelope stage ("a faster release", "a longer tail"), or an
-    // instrument it voices by a word of its own ("ocarina", "wurly for soul"): a genre's name
-    // that also names an instrument's style ("chiptune") is the genre.
+    // cut in time ("gated", "chopped", "pumping"), a room, the time of an envelope stage ("a
+    // faster release", "a longer tail"), or an instrument it voices by a word of its own
+    // ("ocarina", "wurly for soul"): a genre's name that also names an instrument's style
+    // ("chiptune") is the genre. A synth of a genre is a sound too.
     const auto timed = [&spec] (const char* subject) { return promptMovesTime (spec, subject) != TimeDirection::unsaid; };
     const auto genre = namedGenreOf (words);
+    // A genre's own name ("synth-pop") does not name its sound.
+    const auto wordsBesideTheGenre = genre == nullptr ? words : words.replace (framed (genre->words), " ");
     const auto voicedInstrument = [&]
     {
         if (genre == nullptr)
             return soundClassNamedBy (spec) != SoundClass::none;
-        OrluneIntentSpec wordsBesideTheGenre;
-        wordsBesideTheGenre.redactedPrompt = words.replace (framed (genre->words), " ");
-        return soundClassNamedBy (wordsBesideTheGenre) != SoundClass::none;
+        OrluneIntentSpec besideTheGenre;
+        besideTheGenre.redactedPrompt = wordsBesideTheGenre;
+        return soundClassNamedBy (besideTheGenre) != SoundClass::none;
     };
     if (IntentLexicon().recognisesSoundWord (prompt) || hasDescriptiveContent (spec) || !spec.fallbackNotes.isEmpty() ||
         holdsAnyOf (words, lexicon::kTextureWords) || holdsAnyOf (words, lexicon::kPitchedDrumPhrases) ||
+        holdsAnyOf (wordsBesideTheGenre, kSynthWords) || rhythmicCutAskedFor (spec) != RhythmicCut::none ||
         promptAsksForWobble (spec) || promptNamesDistortion (spec) || voicedInstrument() ||
         promptContainsAnyOf (spec, {"roomy", "roomier"}) || timed ("attack") || timed ("release") || timed ("tail"))
         return UnmadeRequest::none;

@@ -8,11 +8,11 @@
 #include <vector>
 
 // The kinds of sound a Create names, heard as the panel previews every candidate from each of
-// the app's starts, A3 held for 1.5 s: plucked basses are dark, leads speak at once, soft winds
-// breathe in and hold, organs speak, hold, stop and are not bright, electric pianos are warm and
-// ring down, and width words move the image. Rows in the wordings musicians type (synonyms,
-// comparatives, the word inside a longer prompt); at least three of four candidates meet the
-// words.
+// the app's starts, A3 held for 1.5 s: plucked basses are dark, short synths ring down while
+// held, leads speak at once, soft winds breathe in and hold, organs speak, hold, stop and are
+// not bright, electric pianos are warm and ring down, and width words move the image. Rows in
+// the wordings musicians type (synonyms, comparatives, the word inside a longer prompt); at
+// least three of four candidates meet the words.
 namespace
 {
 using namespace orlune;
@@ -116,10 +116,26 @@ TEST_P (SoundClassEarTest, PluckedBassesAreDark)
 {
     expectEach ({"plucky bass", "short plucky bass", "a punchy plucked bass line", "bass pluck for house",
                  "staccato bass", "snappy short bass", "tight percussive bass", "plucky sub bass for deep house",
-                 "a pluckier bass", "short bass for techno"},
+                 "a pluckier bass", "short bass for techno", "bouncy bass", "a short bouncy bassline for house",
+                 "clipped synth bass", "a tight little bass for techno", "snappy bass", "a bouncier bass"},
                 "a dark pluck: at its peak within 20 ms, under 35 % of it by 1 s, a centroid under 1500 Hz",
                 [] (const Heard& h, const Heard& dry)
                 { return dry.secondsToReach (0.9) <= 0.02 && dry.relative (1.0) < 0.35 && h.centroidHz < 1500.0; });
+}
+
+// Short, bouncy, snappy, tight or clipped words on a synth, a stab or keys ring down while the
+// key is held, as a pluck does; a short release or tail, or a tight low end, is no pluck.
+TEST_P (SoundClassEarTest, ShortWordsMakeTheNoteDecayWhileHeld)
+{
+    expectEach ({"short bouncy synth", "a snappy synth stab", "short keys", "tight clipped synth chords",
+                 "bouncy synth for house", "a short synth for techno", "clipped stab"},
+                "short: at its peak within 20 ms, under 35 % of it by 1 s",
+                [] (const Heard&, const Heard& dry)
+                { return dry.secondsToReach (0.9) <= 0.02 && dry.relative (1.0) < 0.35; });
+    expectEach ({"warm pad with a short tail", "a pad with a short release", "bass with a tight low end",
+                 "organ with a short release"},
+                "held: from 0.9 s at half of the peak or more",
+                [] (const Heard&, const Heard& dry) { return dry.meanRelative (0.9, 1.5) >= 0.5; });
 }
 
 TEST_P (SoundClassEarTest, LeadsSpeakAtOnce)
@@ -355,6 +371,12 @@ TEST_P (SoundClassEarTest, RhythmicWordsCutTheHeldNoteInTime)
         {"a warm pad with a 1/8 trance gate", 10.0, 0.25},
         {"dark pad gated in dotted eighths", 10.0, 0.375},
         {"a pulsating synth in quarter notes", 10.0, 0.5},
+        {"chopped up techno synth", 10.0, 0.0},
+        {"chopped up trance gate synth", 10.0, 0.0},
+        {"gated synth for trance", 10.0, 0.0},
+        {"a choppy house synth in 16ths", 10.0, 0.125},
+        {"trance gated chords", 10.0, 0.0},
+        {"stuttering dnb synth", 10.0, 0.0},
         {"sidechain pumping pad", 6.0, 0.0},
         {"pumping chords", 6.0, 0.0},
         {"sidechained bass for house", 6.0, 0.0},

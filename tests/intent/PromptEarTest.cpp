@@ -518,6 +518,30 @@ TEST_P (SpectrumEarTest, DeepAndSubBassesStayLow)
                    4);
 }
 
+// A clean, pure or sine sub is its fundamental whatever genre it is for: a genre that wobbles
+// ("dubstep") adds no wobble, drive or body to it, and it stays low and still; a clean bass
+// of that genre is a still, dark bass.
+TEST_P (SpectrumEarTest, CleanSubsStayCleanWhateverTheGenre)
+{
+    const auto lowAndStill = [] (double centroidUnder)
+    {
+        return [centroidUnder] (const intent::OrluneCandidate&)
+        {
+            const auto h = test::listen (processor());
+            const auto swing = test::centroidSwing (h.audio);
+            return Verdict{h.centroidHz < centroidUnder && swing < 1.7,
+                           "centroid " + juce::String (h.centroidHz, 0) + " Hz, swing " + juce::String (swing, 2)};
+        };
+    };
+    expectCreates ({"clean sub for dubstep", "pure sub bass for riddim", "a sine sub for a dubstep drop",
+                    "clean sine bass for dubstep", "a pure clean sub for techno", "clean sub bass for dnb"},
+                   "clean and low: a spectral centroid under 800 Hz, swinging by less than 1.7 times",
+                   lowAndStill (800.0));
+    expectCreates ({"clean bass for dubstep", "a pure bass for a dubstep tune", "clean dubstep bass"},
+                   "a clean bass: a spectral centroid under 1500 Hz, swinging by less than 1.7 times",
+                   lowAndStill (1500.0));
+}
+
 // Over the default sound with its filter at 900 Hz, where added harmonics are heard.
 TEST_P (SpectrumEarTest, DistortionWordsAddHarmonics)
 {
@@ -591,7 +615,7 @@ TEST_P (MovementEarTest, WobbleWordsMoveTheFilterOnEveryCandidate)
         };
     };
     expectCreates ({"wobble bass", "wobbly dubstep bass", "wub wub bass", "a wobbling bass", "dubstep wobble",
-                    "growly wobble lead", "bass that wobbles"},
+                    "growly wobble lead", "bass that wobbles", "clean wobble bass", "a dubstep wobble sub"},
                    "moving: the spectral centroid swinging by 1.7 times or more", sweep (true), 4);
     expectCreates ({"a clean static bass", "plain bass"}, "still: the centroid swinging by less than 1.7 times",
                    sweep (false));

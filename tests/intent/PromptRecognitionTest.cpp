@@ -64,6 +64,7 @@ const Row kRows[]{
     {"psy-trance", kGenre}, {"dnb", kGenre}, {"hip-hop", kGenre}, {"hip hop", kGenre}, {"lo-fi", kGenre},
     {"disco", kGenre}, {"EDM", kGenre}, {"R&B", kGenre}, {"K-Pop", kGenre}, {"vaporwave", kGenre},
     {"something for techno", kGenre}, {"a house track", kGenre}, {"techno music", kGenre},
+    {"trance music", kGenre}, {"some house music", kGenre},
     // A drum beside a tonal sound is that sound; a genre spelt with "drum" names no drum.
     {"808 bass", kMade}, {"808", kMade}, {"kick bass", kMade}, {"kick-drum-like pluck", kMade},
     {"perc pluck", kMade}, {"a pad for my beat", kMade}, {"snare roll riser", kMade},
@@ -82,6 +83,12 @@ const Row kRows[]{
     // A genre with a sound, or one the tables score, is made.
     {"techno bass", kMade}, {"house stab", kMade}, {"synthwave lead", kMade}, {"dark techno", kMade},
     {"deep house", kMade}, {"dubstep", kMade}, {"jungle", kMade}, {"idm", kMade}, {"lofi", kMade},
+    // A genre beside a word for a sound, its shape or its rhythm is a sound for that genre.
+    {"chopped up trance gate synth", kMade}, {"techno synth", kMade}, {"synthwave synths", kMade},
+    {"gated house chords", kMade}, {"a trance gate", kMade}, {"pumping house", kMade},
+    {"sidechained techno synth", kMade}, {"stuttering dnb texture", kMade}, {"choppy trance", kMade},
+    {"pulsing techno", kMade}, {"a synthesizer for synthwave", kMade}, {"a pop synth", kMade},
+    {"synth-pop synths", kMade},
     // Words the compiler shapes the sound by itself, with no sound word beside them.
     {"dubstep wobble", kMade}, {"wubs", kMade}, {"something gritty", kMade}, {"crunchy and dirty", kMade},
     {"roomy", kMade}, {"something roomy", kMade}, {"faster release", kMade}, {"a longer tail", kMade},

@@ -336,11 +336,36 @@ bool promptAsksForAnyOf (const OrluneIntentSpec& spec, std::initializer_list<con
                          { return promptContainsWhole (s, word) && !promptReduces (s, word); });
 }
 
+RhythmicCut rhythmicCutAskedFor (const OrluneIntentSpec& spec)
+{
+    if (promptAsksForAnyOf (spec, {"pump", "pumps", "pumping", "pumped", "pumpy", "sidechain", "sidechained",
+                                   "sidechaining", "side chain", "side chained", "ducking", "ducked", "ducks"}))
+        return RhythmicCut::pump;
+    if (promptAsksForAnyOf (spec, {"stutter", "stutters", "stuttering", "stuttered", "stuttery"}))
+        return RhythmicCut::stutter;
+    // A gated reverb is a room cut short and a noise gate a floor for hiss: neither chops the note.
+    const bool gateWord = promptAsksForAnyOf (spec, {"gate", "gated", "gates", "gating", "trancegate"}) &&
+                          !promptContainsAnyOf (spec, {"gated reverb", "gate reverb", "noise gate", "gated verb"});
+    if (gateWord || promptAsksForAnyOf (spec, {"chop", "chops", "chopped", "chopping", "choppy", "pulsing", "pulsating",
+                                               "pulsate", "pulsates"}))
+        return RhythmicCut::gate;
+    return RhythmicCut::none;
+}
+
+bool promptAsksForCleanTone (const OrluneIntentSpec& spec)
+{
+    return promptAsksForAnyOf (spec, {"clean", "cleaner", "pure", "purer", "sine", "sines", "sinewave"});
+}
+
 bool promptAsksForWobble (const OrluneIntentSpec& spec)
 {
-    return promptContainsAnyOf (spec, {"wobble", "wobbles", "wobbly", "wobbling", "wub", "wubs", "wubby", "dubstep",
-                                       "wah", "wahwah"}) &&
-           !promptReduces (spec, "wobble");
+    if (promptReduces (spec, "wobble"))
+        return false;
+    if (promptContainsAnyOf (spec,
+                             {"wobble", "wobbles", "wobbly", "wobbling", "wub", "wubs", "wubby", "wah", "wahwah"}))
+        return true;
+    // The genre wobbles its basses, but a clean, pure or sine sound for it is still.
+    return promptContainsAnyOf (spec, {"dubstep"}) && !promptAsksForCleanTone (spec);
 }
 
 bool promptNamesDistortion (const OrluneIntentSpec& spec)
@@ -385,13 +410,40 @@ bool promptNarrowsStereo (const OrluneIntentSpec& spec)
     return false;
 }
 
+namespace
+{
+// A word for a short note ("short", "bouncy", "snappy", "tight", "clipped") said of the note
+// itself: not of the stage or the effect the next word names ("a short release", "a tight low
+// end"), and not turned down.
+bool saysTheNoteIsShort (const OrluneIntentSpec& spec, const juce::StringArray& words)
+{
+    static const juce::StringArray shortWords{"short",    "shorter", "bouncy",  "bouncier", "snappy",
+                                              "snappier", "tight",   "tighter", "clipped"};
+    static const juce::StringArray ofSomethingElse{"release", "releases", "tail",    "tails", "decay", "attack",
+                                                   "attacks", "reverb",   "reverbs", "verb",  "delay", "delays",
+                                                   "echo",    "echoes",   "room",    "space", "low",   "lows",
+                                                   "bottom",  "sub",      "subs",    "end",   "gate"};
+    for (int i = 0; i < words.size(); ++i)
+        if (shortWords.contains (words[i]) && !ofSomethingElse.contains (words[i + 1]) &&
+            !promptReduces (spec, words[i]))
+            return true;
+    return false;
+}
+} // namespace
+
 bool promptAsksForPluck (const OrluneIntentSpec& spec)
 {
     for (const auto* word : {"pluck", "plucky", "pluckier", "plucked", "plucking", "pizzicato", "pizz", "percussive",
                              "staccato", "stabby", "blip", "blippy"})
         if (promptContainsWhole (spec, word) && !promptReduces (spec, word))
             return true;
-    return false;
+    // Short words beside a bass, a synth, a stab, keys or chords ask for the same envelope.
+    const auto words = wordsOf (normalizedPromptWithPadding (spec));
+    static const juce::StringArray notes{"bass", "basses", "bassline", "basslines", "synth", "synths",
+                                         "stab", "stabs",  "keys",     "chord",     "chords"};
+    const bool namesANote =
+        std::any_of (words.begin(), words.end(), [] (const juce::String& w) { return notes.contains (w); });
+    return namesANote && saysTheNoteIsShort (spec, words);
 }
 
 const char* promptAsksForSwell (const OrluneIntentSpec& spec)

@@ -44,8 +44,22 @@ bool promptAsksForAnyOf (const OrluneIntentSpec& spec, std::initializer_list<con
 // "grit", "crunch", "dirtier" ...).
 bool promptNamesDistortion (const OrluneIntentSpec& spec);
 
-// The prompt asks for a wobble ("wobble", "wobbly", "wub", "dubstep" ...) and does not turn
-// it down.
+// The cut in time a prompt asks for: a pump or sidechain that ducks on the beat, a stutter, a
+// gate, chop or pulse; none for a gated reverb or a noise gate, or a cut the words turn down.
+enum class RhythmicCut
+{
+    none,
+    gate,
+    stutter,
+    pump
+};
+RhythmicCut rhythmicCutAskedFor (const OrluneIntentSpec& spec);
+
+// The prompt asks for a clean tone: "clean", "pure" or "sine", not turned down.
+bool promptAsksForCleanTone (const OrluneIntentSpec& spec);
+
+// The prompt asks for a wobble ("wobble", "wobbly", "wub" ...) and does not turn it down; a
+// genre that wobbles ("dubstep") asks for one unless the prompt asks for a clean tone.
 bool promptAsksForWobble (const OrluneIntentSpec& spec);
 
 // The prompt has bright intent: a brightness target of 0.82 or more, one of "bright",
@@ -54,7 +68,9 @@ bool promptAsksForWobble (const OrluneIntentSpec& spec);
 bool promptAsksForBrightness (const OrluneIntentSpec& spec);
 
 // The prompt asks for a plucked sound ("pluck", "plucky", "percussive", "staccato", "blip"
-// ...) and does not turn it down.
+// ...) and does not turn it down, or names a bass, a synth, a stab, keys or chords as short,
+// bouncy, snappy, tight or clipped ("short bouncy bass"; not "a short release" or "a tight low
+// end").
 bool promptAsksForPluck (const OrluneIntentSpec& spec);
 
 // The prompt draws the stereo image in by a verb that acts on it: "pull the stereo image in",

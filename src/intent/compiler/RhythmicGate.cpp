@@ -26,13 +26,7 @@ namespace orlune::intent
 {
 namespace
 {
-enum class Cut
-{
-    none,
-    gate,
-    stutter,
-    pump
-};
+using Cut = RhythmicCut;
 
 // The sync-rate choices (BeatSync's order).
 constexpr float kHalf = 3.0f, kQuarter = 6.0f, kEighth = 9.0f, kDottedEighth = 10.0f, kEighthTriplet = 11.0f,
@@ -49,22 +43,6 @@ constexpr float kPumpShare = 0.8f;
 // The route slots a new sound's modulation may take, and the route source of the first macro.
 constexpr int kLastRouteSlot = 16;
 constexpr int kFirstMacroSource = 16;
-
-Cut cutAskedFor (const OrluneIntentSpec& spec)
-{
-    if (promptAsksForAnyOf (spec, {"pump", "pumps", "pumping", "pumped", "pumpy", "sidechain", "sidechained",
-                                   "sidechaining", "side chain", "side chained", "ducking", "ducked", "ducks"}))
-        return Cut::pump;
-    if (promptAsksForAnyOf (spec, {"stutter", "stutters", "stuttering", "stuttered", "stuttery"}))
-        return Cut::stutter;
-    // A gated reverb is a room cut short and a noise gate a floor for hiss: neither chops the note.
-    const bool gateWord = promptAsksForAnyOf (spec, {"gate", "gated", "gates", "gating", "trancegate"}) &&
-                          !promptContainsAnyOf (spec, {"gated reverb", "gate reverb", "noise gate", "gated verb"});
-    if (gateWord || promptAsksForAnyOf (spec, {"chop", "chops", "chopped", "chopping", "choppy", "pulsing", "pulsating",
-                                               "pulsate", "pulsates"}))
-        return Cut::gate;
-    return Cut::none;
-}
 
 // The division the words name, or -1.
 float namedDivision (const OrluneIntentSpec& spec)
@@ -160,7 +138,7 @@ void OrlunePatchCompiler::applyRhythmicGate (juce::ValueTree& state, const Orlun
                                              const OrluneIntentSpec& spec, const IntentParameterCatalog& catalog,
                                              OrluneCompileReport& report) const
 {
-    const auto cut = cutAskedFor (spec);
+    const auto cut = rhythmicCutAskedFor (spec);
     if (cut == Cut::none)
         return;
 

@@ -42,12 +42,12 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
 
     // Any other bass stays dark unless bright words ask otherwise: its low-pass sits low enough
     // that the body, not the fizz, is what is heard. Sounds named for their bite (acid, growl,
-    // neuro, reese, distorted) keep their own filter.
+    // neuro, reese, distorted, a wobble) keep their own filter.
     if (spec.soundType == SoundType::bass && !plucked && !promptAsksForBrightness (spec) &&
-        !promptNamesDistortion (spec) &&
-        !promptContainsAnyOf (spec, {"acid", "growl", "growling", "neuro", "neurobass", "reese", "distorted",
-                                     "distortion", "screaming", "aggressive", "harsh", "gritty", "grit", "wobble",
-                                     "dubstep", "hoover", "fm"}))
+        !promptNamesDistortion (spec) && !promptAsksForWobble (spec) &&
+        !promptContainsAnyOf (spec,
+                              {"acid", "growl", "growling", "neuro", "neurobass", "reese", "distorted", "distortion",
+                               "screaming", "aggressive", "harsh", "gritty", "grit", "wobble", "hoover", "fm"}))
     {
         slot.lowPassAt ({1300.0f, 1600.0f, 1100.0f, 1450.0f});
         slot.atMost ("FILTER1_ENV_AMOUNT", {1800.0f, 2200.0f, 1500.0f, 2000.0f});
@@ -67,10 +67,11 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
         slot.atMost ("NOISE_LEVEL", {0.03f, 0.04f, 0.02f, 0.03f});
     }
 
-    // A deep or sub bass is its fundamental and the octave under it: the filter closes low and
-    // nothing adds harmonics above it.
+    // A deep, sub or sine bass is its fundamental and the octave under it: the filter closes low
+    // and nothing adds harmonics above it.
     if (spec.soundType == SoundType::bass &&
-        promptAsksForAnyOf (spec, {"deep", "sub", "subby", "subbass", "sub-bass", "lowend", "rumbling", "rumble"}))
+        promptAsksForAnyOf (spec, {"deep", "sub", "subby", "subbass", "sub-bass", "lowend", "rumbling", "rumble",
+                                   "sine", "sines", "sinewave"}))
     {
         slot.lowPassAt ({440.0f, 560.0f, 360.0f, 500.0f});
         slot.atMost ("FILTER1_ENV_AMOUNT", {300.0f, 420.0f, 200.0f, 360.0f});

@@ -107,6 +107,50 @@ TEST (PromptPredicates, TimeWordsMoveTheirSubject)
         EXPECT_EQ (promptMovesTime (promptSpec (c.prompt), c.subject), c.direction) << c.prompt;
 }
 
+// The words of a note's shape and movement read with the words beside them: a short word is
+// of the note, not of the stage or effect it names; a genre's wobble gives way to a clean tone,
+// an asked-for wobble does not; a gated room is no cut in time.
+TEST (PromptPredicates, ShapeAndMovementWordsReadTheWordsBesideThem)
+{
+    struct Case
+    {
+        const char* prompt;
+        bool pluck;
+        bool wobble;
+        RhythmicCut cut;
+    };
+    constexpr auto none = RhythmicCut::none, gate = RhythmicCut::gate;
+    const Case cases[]{
+        {"short bouncy bass", true, false, none},
+        {"a tighter synth for house", true, false, none},
+        {"snappy keys", true, false, none},
+        {"clipped chord stabs", true, false, none},
+        {"short", false, false, none},
+        {"short strings", false, false, none},
+        {"bass with a short release", false, false, none},
+        {"keys with a short tail and a short reverb", false, false, none},
+        {"bass with a tight low end", false, false, none},
+        {"a tight sub bass", false, false, none},
+        {"a less bouncy bass", false, false, none},
+        {"dubstep bass", false, true, none},
+        {"clean sub for dubstep", false, false, none},
+        {"a pure sine bass for dubstep", false, false, none},
+        {"clean wobble bass", false, true, none},
+        {"less wobble on the dubstep bass", false, false, none},
+        {"chopped up trance gate synth", false, false, gate},
+        {"pad with gated reverb", false, false, none},
+        {"pumping house synth", false, false, RhythmicCut::pump},
+        {"stuttering dnb texture", false, false, RhythmicCut::stutter},
+    };
+    for (const auto& c : cases)
+    {
+        const auto spec = promptSpec (c.prompt);
+        EXPECT_EQ (promptAsksForPluck (spec), c.pluck) << c.prompt;
+        EXPECT_EQ (promptAsksForWobble (spec), c.wobble) << c.prompt;
+        EXPECT_EQ (rhythmicCutAskedFor (spec), c.cut) << c.prompt;
+    }
+}
+
 TEST (PromptPredicates, DescriptorsIgnoreCaseAndCanonicalIntentsDoNot)
 {
     auto spec = promptSpec ({});
