@@ -176,6 +176,21 @@ TEST_P (SoundClassEarTest, OrgansSpeakHoldStopAndAreNotBright)
                 });
 }
 
+// An organ's percussion is an accent over a body that holds: it speaks at once, falls from its
+// click to the body and holds there, and stops on release.
+TEST_P (SoundClassEarTest, PercussiveOrgansStrikeAndHold)
+{
+    expectEach ({"percussive organ for house", "a percussive drawbar organ", "percussive jazz organ",
+                 "house organ, percussive", "organ with percussion for a gospel track"},
+                "a percussive organ: 90 % of the peak within 40 ms, held from 0.9 s at 0.6 of it or more, 40 dB "
+                "down within 0.3 s of the note-off",
+                [] (const Heard&, const Heard& dry)
+                {
+                    return dry.secondsToReach (0.9) <= 0.04 && dry.meanRelative (0.9, 1.5) >= 0.6 &&
+                           dry.secondsToFallAfterNoteOff (-40.0) <= 0.3;
+                });
+}
+
 TEST_P (SoundClassEarTest, ElectricPianosAreWarmAndRingDown)
 {
     namespace roles = intent::lexicon::roles;

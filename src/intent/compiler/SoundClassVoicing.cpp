@@ -5,7 +5,7 @@
 // breathes in over some tens of milliseconds and then holds; a chip lead is an unfiltered
 // square that starts and stops at once. Time words of the prompt ("a slow attack", "a long
 // release") keep the stage they name, pluck words ("staccato organ") the low sustain of a
-// pluck, and bright words an organ's or an electric piano's highs. Each slot has its own
+// pluck ("percussive" an organ's accent over its held body), and bright words an organ's or an electric piano's highs. Each slot has its own
 // values; values already beyond them stay.
 
 #include "intent/compiler/OrlunePatchCompiler.h"
@@ -26,12 +26,24 @@ struct PromptTimes
     bool plucked = false;
 };
 
+// An organ's percussion is an accent struck over a body that keeps sounding while the key is
+// down ("percussive organ", "organ with percussion"); pluck words ("staccato organ", "plucky
+// organ") still ask for a pluck's low sustain.
+bool asksForOrganPercussion (const OrluneIntentSpec& spec)
+{
+    return promptAsksForAnyOf (spec, {"percussive", "percussion", "perc"}) &&
+           !promptAsksForAnyOf (spec, {"pluck", "plucky", "pluckier", "plucked", "plucking", "pizzicato", "pizz",
+                                       "staccato", "stab", "stabs", "stabby", "blip", "blippy", "short"});
+}
+
 void voiceOrgan (SlotBoundWriter& slot, const OrluneIntentSpec& spec, PromptTimes timed)
 {
     if (!timed.attack)
         slot.atMost ("ATTACK", {0.003f, 0.002f, 0.004f, 0.003f});
     if (!timed.plucked)
         slot.atLeast ("SUSTAIN", {0.92f, 0.9f, 0.95f, 0.93f});
+    else if (asksForOrganPercussion (spec))
+        slot.atLeast ("SUSTAIN", {0.72f, 0.68f, 0.76f, 0.7f});
     if (!timed.release)
         slot.atMost ("RELEASE", {0.08f, 0.1f, 0.06f, 0.09f});
     if (!promptAsksForBrightness (spec))
