@@ -409,6 +409,45 @@ TEST_P (TransformOverSoundsTest, DegreeVerbsAndDieAwayWordsShapeAKeysSound)
                  });
 }
 
+// Notes that have died away before the note-off (a stab, plucks, a mallet: the sustain silent,
+// so that no release is heard): shorter words shorten what is heard, the decay. The level
+// 0.2 .. 0.3 s in, against the loudest moment, 3 dB lower, or 40 dB under the loudest moment
+// in 0.75 of the time.
+double secondsToFallUnderPeak (const Heard& h, double dB)
+{
+    const auto top = std::max_element (h.envelope.begin(), h.envelope.end());
+    const auto target = *top * std::pow (10.0, dB / 20.0);
+    for (auto i = top; i != h.envelope.end(); ++i)
+        if (*i < target)
+            return (double)(i - h.envelope.begin()) * Heard::kWindow / Heard::kRate;
+    return Heard::kLength;
+}
+
+TEST_P (TransformOverSoundsTest, ShorterWordsShortenNotesThatDieAwayWhileHeld)
+{
+    for (const auto* name : {"House Chord", "House Pluck", "Marimba"})
+    {
+        const auto base = librarySound (name);
+        ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base));
+        test::runMessageLoopFor (50);
+        const auto before = test::listen (processor(), 4);
+        ASSERT_LE (before.relative (1.4), 0.05) << name << ": the note has died away before the note-off";
+        const auto earlyDb = [] (const Heard& h) { return decibels (h.meanSquare (0.2, 0.3) / (h.peak() * h.peak())); };
+        expectWords (base, name,
+                     {"shorter notes", "shorter", "make the notes shorter", "tighter notes", "more staccato",
+                      "a bit shorter please", "shorten the notes", "can the notes be shorter"},
+                     "shorter: the level 0.2 .. 0.3 s in 3 dB lower, or 40 dB down in 0.75 of the time",
+                     [&] (const intent::OrluneCandidate&)
+                     {
+                         const auto now = test::listen (processor(), 4);
+                         const auto wasFall = secondsToFallUnderPeak (before, -40.0), isFall = secondsToFallUnderPeak (now, -40.0);
+                         return Verdict{earlyDb (now) <= earlyDb (before) - 3.0 || isFall <= 0.75 * wasFall,
+                                        juce::String (name) + ": at 0.2 .. 0.3 s " + dB (earlyDb (before)) + " -> " +
+                                            dB (earlyDb (now)) + ", 40 dB down at " + ms (wasFall) + " -> " + ms (isFall)};
+                     });
+    }
+}
+
 // ------------------------------------------------------------------------------------------
 // Reverb: the reverb alone (the sound's release cut to 50 ms) against the held note, 3 dB or
 // more up or down; less reverb still leaves one (within 30 dB) and makes neither the tail
@@ -741,6 +780,9 @@ TEST_P (TransformOverSoundsTest, WidthWordsMoveTheImage)
 {
     expectWidthWords (librarySound ("Velvet Pad"), "Velvet Pad");
     expectWidthWords (librarySound ("Trance Saw Lead"), "Trance Saw Lead");
+    // Sounds already wide (side/mid -5 .. -3 dB): a stab, a brass hit, strings, a metal stab.
+    for (const auto* name : {"House Chord", "Brass Hit", "Analog Strings", "Metal Stab"})
+        expectWidthWords (librarySound (name), name);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -934,6 +976,47 @@ TEST_P (TransformOverSoundsTest, GritWordsAreHeardOverAPadVelmiraMade)
 {
     expectGritWords (velmiraSound ("lush warm pad"), "a lush warm pad Velmira made");
 }
+// Plucks and bells whose highs an envelope opens on every note (the filter envelope, an FM
+// envelope, a table scanned from bright to dull): darker, duller and warmer words are heard on
+// every candidate, the centroid 8 % lower (warmer: 5 %), the note's first half second within
+// 3 dB.
+TEST_P (TransformOverSoundsTest, DarkerWordsOverPlucksAndBellsWhoseHighsAnEnvelopeOpens)
+{
+    const auto heard = []
+    {
+        const auto h = test::listen (processor(), 4);
+        return std::pair{h.centroidHz, decibels (h.meanSquare (0.0, 0.5))};
+    };
+    // Warmer closes the filter alone: over the FM bells it would take 5 dB of their level.
+    for (const auto& [name, warmer] : {std::pair{"Glass Pluck", true}, {"House Pluck", true}, {"FM Bells", false},
+                                       {"Crystal Keys", true}, {"Marimba", true}, {"Tine Piano", true}})
+    {
+        const auto base = librarySound (name);
+        // Heard as each candidate is compared with it: the base restored as a Transform restores it.
+        ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base));
+        test::runMessageLoopFor (50);
+        const auto before = heard();
+        const auto darker = [&] (double share)
+        {
+            return [&, share] (const intent::OrluneCandidate&)
+            {
+                const auto now = heard();
+                return Verdict{now.first <= share * before.first && std::abs (now.second - before.second) <= 3.0,
+                               juce::String (name) + ": centroid " + juce::String (before.first, 0) + " -> " +
+                                   juce::String (now.first, 0) + " Hz, the first 0.5 s " + dB (before.second) +
+                                   " -> " + dB (now.second)};
+            };
+        };
+        expectWords (base, name,
+                     {"darker", "make it duller", "less bright", "take the edge off", "a darker tone please",
+                      "roll off the highs"},
+                     "darker: the centroid 8 % lower or more, the first 0.5 s within 3 dB", darker (0.92));
+        if (warmer)
+            expectWords (base, name, {"warmer", "a little warmer"},
+                         "warmer: the centroid 5 % lower or more, the first 0.5 s within 3 dB", darker (0.95));
+    }
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------------------

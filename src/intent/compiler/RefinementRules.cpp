@@ -35,6 +35,7 @@ enum class Form
     openCutoff,     // a scale, or at least `b` up the perceptual cutoff scale
     centreImage,    // the pan and the routes moving the stereo image × min(`b`, max(0, 1 + `a` × strength))
     shrink,         // current × min(`b`, max(0, 1 + `a` × strength)): at least that far down on every lane
+    scaleEnvelopeBrightness, // scale the depth of every envelope route opening the cutoff or the FM
 };
 
 // A condition on a single write, read when the write's turn comes.
@@ -59,6 +60,8 @@ enum class Gate
                               // compile, or the first filter is open, no FM, distortion or EQ
                               // plays after it and the second filter, in series, limits nothing
     detunedStack,             // both oscillators are heard and one is a unison stack
+    fmPlays,                  // the FM from operator A into B is above zero
+    fmSilent,                 // ... it is not
 };
 
 // One value per lane; a single value serves all four.
@@ -105,6 +108,7 @@ struct Write
     unsigned lanes = kAllLanes;
     Gate gate = Gate::always;
     const TransformRoute* route = nullptr;
+    Gate alsoGate = Gate::always; // a second condition: when (a, when (b, w)) needs both
 };
 
 Write set (const char* id, Lanes v)
@@ -151,6 +155,10 @@ Write openCutoff (Lanes k)
 {
     return {Form::openCutoff, "FILTER1_CUTOFF", k, 0.12f};
 }
+Write scaleEnvelopeBrightness (Lanes k)
+{
+    return {Form::scaleEnvelopeBrightness, "transform_darker_envelope", k, 0.0f};
+}
 Write centreImage()
 {
     return {Form::centreImage, "transform_mono_image", 0.0f, 0.0f};
@@ -188,6 +196,8 @@ Write onLanes (unsigned lanes, Write w)
 
 Write when (Gate gate, Write w)
 {
+    if (w.gate != Gate::always)
+        w.alsoGate = w.gate;
     w.gate = gate;
     return w;
 }
@@ -378,6 +388,33 @@ constexpr float kHeardCutoff = 4000.0f;
 // A low-pass this high passes what a sound's oscillators make: opening it further is not heard.
 constexpr float kOpenLowPass = 12000.0f;
 constexpr float kPeakFilter = 5.0f; // the filter type "Peak"
+// How far warmer closes the filter, lane by lane: enough on the gentlest lane to be heard.
+const Lanes kWarming{-0.3f, -0.35f, -0.45f, -0.3f};
+
+// Darker closes the filter and what opens the highs on each note: the filter envelope, the
+// FM and the envelopes that drive either (a pluck or a bell is brightest where it is
+// loudest), the distortion's tone and the EQ's high shelf. A filter open over FM closes from
+// higher up: the FM's partials are most of what the sound plays, and a low-pass under them
+// would take its level with them; the FM comes down instead.
+std::vector<Write> darkening()
+{
+    const Lanes closing{-0.45f, -0.5f, -0.6f, -0.45f};
+    return {when (Gate::fmSilent, scaleWithin ("FILTER1_CUTOFF", closing, kHeardCutoff)),
+            when (Gate::fmPlays, scaleWithin ("FILTER1_CUTOFF", closing, 2.0f * kHeardCutoff)),
+            when (Gate::plays, scale ("FILTER1_ENV_AMOUNT", {-0.5f, -0.55f, -0.7f, -0.45f})),
+            // The resonance of a filter closed onto the lowest harmonics would make them louder.
+            scale ("FILTER1_RESONANCE", -0.4f),
+            when (Gate::plays, scale ("FM_DEPTH_A_B", {-0.55f, -0.6f, -0.75f, -0.5f})),
+            scaleEnvelopeBrightness ({-0.5f, -0.55f, -0.7f, -0.45f}),
+            when (Gate::effectPlays, cap ("DIST_TONE", 0.2f)), when (Gate::effectPlays, cap ("EQ_HIGH_GAIN", 0.4f))};
+}
+
+// Notes asked to be tighter or briefer: shorter notes.
+const std::vector<const char*> kTighterNotePhrases{"tighter notes", "tight notes", "notes tighter", "snappier notes",
+                                                   "briefer notes", "notes briefer", "clipped notes", "choppier notes"};
+
+// "Take the edge off", "less edgy": the highs, whatever drive the sound has.
+const std::vector<const char*> kEdgeOffPhrases{"edge off", "less edge", "less edgy", "less of an edge"};
 
 // The words of brightness, darkness, drive, motion, body and noise that the lexicon has no
 // descriptor for, or that qualify one: each rule below reads them as its own descriptor.
@@ -458,12 +495,13 @@ std::vector<Write> plainMono()
 
 std::vector<Write> widening()
 {
-    return {raise ("OSC1_UNISON_VOICES", {3.0f, 3.0f, 4.0f, 3.0f}),
+    // A sound already wide widens by a dB only with four voices and the chorus at about half.
+    return {raise ("OSC1_UNISON_VOICES", 4.0f),
             nudge ("OSC1_UNISON_SPREAD", 0.3f),
             nudge ("OSC2_UNISON_SPREAD", 0.3f),
             nudge ("OSC1_UNISON_DETUNE", 0.06f),
             nudge ("CHORUS_MIX", 0.25f),
-            raise ("CHORUS_MIX", {0.35f, 0.4f, 0.45f, 0.38f}),
+            raise ("CHORUS_MIX", {0.45f, 0.5f, 0.5f, 0.48f}),
             raise ("CHORUS_DEPTH", 0.4f),
             nudge ("DELAY_SPREAD", 0.25f),
             nudge ("REVERB_WIDTH", 0.2f)};
@@ -480,8 +518,8 @@ const std::vector<Rule>& descriptorRules()
 {
     static const std::vector<Rule> rules{
         // 1-3: brightness, and "too bright" or "less treble" as a reduction
-        {{.descriptors = {"bright"}, .words = kBrightWords},
-         {{{.reduces = kBrightWords}, {scaleWithin ("FILTER1_CUTOFF", -0.4f, kHeardCutoff)}},
+        {{.descriptors = {"bright"}, .words = kBrightWords, .phrases = kEdgeOffPhrases},
+         {{{.phrases = kEdgeOffPhrases, .reduces = kBrightWords}, darkening()},
           // An open low-pass limits nothing: the highs the sound makes after it, in the FM
           // of its oscillators, the distortion's tone and the EQ's shelf, move as well.
           // Where none of those plays, the second filter, when it limits nothing, lifts the
@@ -495,12 +533,13 @@ const std::vector<Rule>& descriptorRules()
                 when (Gate::effectPlays, raise ("EQ_HIGH_GAIN", 0.65f))}}}},
         {{.descriptors = {"dark"}, .words = kDarkWords},
          {{{.reduces = kDarkWords}, {scale ("FILTER1_CUTOFF", 0.6f)}},
-          {{}, {scaleWithin ("FILTER1_CUTOFF", -0.45f, kHeardCutoff), when (Gate::effectPlays, cap ("DIST_TONE", 0.2f)),
-                when (Gate::effectPlays, cap ("EQ_HIGH_GAIN", 0.4f))}}}},
+          {{}, darkening()}}},
         // "Warm it up with some saturation": the warmth is the saturation's, not a closed filter.
         {{.descriptors = {"warm"}},
          {{{.reduces = {"warm"}}, {scale ("FILTER1_CUTOFF", 0.25f)}},
-          {{}, {when (Gate::driveUnnamed, scaleWithin ("FILTER1_CUTOFF", -0.3f, kHeardCutoff))}}}},
+          {{},
+           {when (Gate::driveUnnamed, scaleWithin ("FILTER1_CUTOFF", kWarming, kHeardCutoff)),
+            when (Gate::driveUnnamed, when (Gate::plays, scale ("FILTER1_ENV_AMOUNT", -0.3f)))}}}},
         // Colder is the other way from warmer.
         {{.descriptors = {"cold"}},
          {{{.reduces = {"cold"}}, {scaleWithin ("FILTER1_CUTOFF", -0.2f, kHeardCutoff)}},
@@ -594,10 +633,11 @@ const std::vector<Rule>& descriptorRules()
          {{{.reduces = {"long", "release", "sustain"}}, {scale ("RELEASE", -0.45f)}},
           {{}, {nudge ("RELEASE", 1.0f), nudge ("SUSTAIN", 0.1f)}}}},
         // "Shorter" alone shortens the notes; next to an envelope stage or an effect the rows of
-        // that stage or effect read it.
-        {{.descriptors = {"short"}, .words = {"short", "shorter", "shorten"}},
+        // that stage or effect read it. The decay shortens enough on every candidate to be heard
+        // on a note that dies away while held, where the release plays nothing.
+        {{.descriptors = {"short"}, .words = {"short", "shorter", "shorten"}, .phrases = kTighterNotePhrases},
          {{{.words = {"attack", "release", "tail", "tails", "decay", "sustain", "reverb", "delay", "echo"}}, {}},
-          {{}, {scale ("RELEASE", -0.5f), scale ("DECAY", -0.3f)}}}},
+          {{}, {scale ("RELEASE", -0.5f), scale ("DECAY", {-0.4f, -0.45f, -0.6f, -0.35f})}}}},
         // 17-19: body and noise
         {{.descriptors = {"deep", "thick", "fat", "sub"},
           .phrases = {"more bass", "more sub", "more low end", "more lows", "more bottom end", "more weight", "more body",
@@ -1028,6 +1068,10 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
                read ("FILTER2_CUTOFF", 0.0f) >= kOpenLowPass && read ("FILTER_ROUTING", 1.0f) < 0.5f &&
                read ("FILTER_LINK", 1.0f) < 0.5f;
     }
+    case Gate::fmPlays:
+        return context.out.currentValue ("FM_DEPTH_A_B").value_or (0.0f) > 0.00001f;
+    case Gate::fmSilent:
+        return context.out.currentValue ("FM_DEPTH_A_B").value_or (0.0f) <= 0.00001f;
     case Gate::unchangedAtMostOneChange:
         return context.out.changeCount() <= 1 && !context.out.paramAlreadyChanged (id);
     }
@@ -1042,7 +1086,7 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
     const int lane = out.lane().lane;
     for (const auto& w : writes)
     {
-        if ((w.lanes & (1u << lane)) == 0 || !passes (w.gate, w.id, context))
+        if ((w.lanes & (1u << lane)) == 0 || !passes (w.gate, w.id, context) || !passes (w.alsoGate, w.id, context))
             continue;
         const float a = w.a.v[(size_t)lane];
         switch (w.form)
@@ -1070,6 +1114,9 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
             break;
         case Form::scaleLfoRoutes:
             out.scaleLfoRouteDepths (a, w.id, w.b.v[(size_t)lane]);
+            break;
+        case Form::scaleEnvelopeBrightness:
+            out.scaleEnvelopeBrightnessRouteDepths (a, w.id);
             break;
         case Form::centreImage:
             out.centreImage (w.id, std::min (w.b.v[(size_t)lane], std::max (0.0f, 1.0f + a * out.lane().strength)));

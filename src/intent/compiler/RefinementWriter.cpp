@@ -169,6 +169,27 @@ void RefinementWriter::scaleLfoRouteDepths (float k, const juce::String& label, 
         label, "R2-c Transform LFO route depth scaled");
 }
 
+void RefinementWriter::scaleEnvelopeBrightnessRouteDepths (float k, const juce::String& label)
+{
+    constexpr int kEnvelopeCategory = 2;
+    // Filter 1's cutoff, the FM amount and the four FM paths.
+    static constexpr std::array<int, 6> kBrightening{8, 7, 124, 125, 126, 127};
+    const auto factor = std::max (0.0f, 1.0f + k * laneInfo.strength);
+    rewriteRouteDepths (
+        [factor] (float source, float destination, float depth) -> std::optional<float>
+        {
+            if (!std::isfinite (source) || depth <= 0.0f)
+                return std::nullopt;
+            const auto* entry = OrluneModRouting::findSource ((int)std::lround (std::clamp (source, -1.0f, 1000.0f)));
+            const auto target = (int)std::lround (destination);
+            if (entry == nullptr || entry->category != kEnvelopeCategory ||
+                std::find (kBrightening.begin(), kBrightening.end(), target) == kBrightening.end())
+                return std::nullopt;
+            return depth * factor;
+        },
+        label, "envelope brightening route depth scaled");
+}
+
 void RefinementWriter::centreImage (const juce::String& label, float keep)
 {
     if (const auto pan = currentValue ("PAN"); pan.has_value() && std::abs (*pan * (1.0f - keep)) > kSameValue)

@@ -60,6 +60,9 @@ public:
     // as one route action per slot (its source and destination written back unchanged), and
     // by at most `most`.
     void scaleLfoRouteDepths (float k, const juce::String& label, float most = 1.0f);
+    // The depth of every route by which an envelope opens filter 1's cutoff or deepens an FM
+    // path on each note scaled as scaleParam does, as one route action per slot.
+    void scaleEnvelopeBrightnessRouteDepths (float k, const juce::String& label);
     // The pan and the depth of every route that moves the stereo image (pan, unison spread,
     // reverb width) × `keep` (0: the pan centred, the routes at depth 0), as one route action
     // per slot.

@@ -66,7 +66,7 @@ TEST (RefinementMapping, NamesItsLaneFirst)
     const auto report = refine (state, quietSpec ("darker please", {"dark"}), 6);
     EXPECT_EQ (report.appliedActions[0], "R2-c Transform lane 3/4 refinement of current sound: darker please");
     // Lane 2 of pass 1: strength 0.6696.
-    EXPECT_NEAR (*readNativeParamValue (state, "FILTER1_CUTOFF"), 2000.0f * (1.0f - 0.45f * 0.6696f), 0.01f);
+    EXPECT_NEAR (*readNativeParamValue (state, "FILTER1_CUTOFF"), 2000.0f * (1.0f - 0.6f * 0.6696f), 0.01f);
 }
 
 TEST (RefinementMapping, RemovingANamedEffectWritesOnlyItsOffValues)
