@@ -5,8 +5,8 @@
 // breathes in over some tens of milliseconds and then holds; a chip lead is an unfiltered
 // square that starts and stops at once. Time words of the prompt ("a slow attack", "a long
 // release") keep the stage they name, pluck words ("staccato organ") the low sustain of a
-// pluck ("percussive" an organ's accent over its held body), and bright words an organ's or an electric piano's highs.
-// Each slot has its own values; values already beyond them stay.
+// pluck ("percussive" an organ's accent over its held body), and bright words an organ's or an
+// electric piano's highs. Each slot has its own values; values already beyond them stay.
 
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/compiler/PromptPredicates.h"
