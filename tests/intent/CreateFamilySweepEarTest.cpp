@@ -110,6 +110,8 @@ TEST_P (CreateFamilySweepEarTest, PromptsOfEveryFamilySoundLikeIt)
         {"glockenspiel", &bell},
         {"tubular bells", &bell},
         {"crystal bells", &bell},
+        {"music box melody", &bell},
+        {"a little music box for a lullaby", &bell},
         {"string ensemble", &ensemble},
         {"choir aah", &ensemble},
         {"solo violin", &played},

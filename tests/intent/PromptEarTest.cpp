@@ -239,7 +239,8 @@ TEST_P (ReverbEarTest, AReverbATransformAddsIsHeard)
     const auto base = baseWith ({});
     expectTransforms (base,
                       {"more reverb", "add reverb", "add some hall reverb", "make it wetter", "put it in a big hall",
-                       "give it a lot more reverb", "could use some reverb", "reverb please, a big one"},
+                       "give it a lot more reverb", "could use some reverb", "reverb please, a big one",
+                       "add a long reverb", "a long hall reverb please", "give it a long echo and reverb"},
                       "a reverb heard after the note: alone within 20 dB of the held note, and a tail 3 dB over the dry's",
                       reverbHeard);
 }

@@ -629,8 +629,11 @@ const std::vector<Rule>& descriptorRules()
           {{},
            {when (Gate::attackToShorten, scale ("ATTACK", -0.6f)), when (Gate::attackToShorten, attackAtOnce()),
             when (Gate::attackChanged, scale ("DECAY", -0.3f))}}}},
+        // "Long" next to an envelope stage or an effect ("a long reverb", "a long tail") is that
+        // stage's or effect's: their rows read it, and the notes keep their own release.
         {{.descriptors = {"long", "sustained"}},
          {{{.reduces = {"long", "release", "sustain"}}, {scale ("RELEASE", -0.45f)}},
+          {{.words = {"attack", "release", "tail", "tails", "decay", "sustain", "reverb", "delay", "echo"}}, {}},
           {{}, {nudge ("RELEASE", 1.0f), nudge ("SUSTAIN", 0.1f)}}}},
         // "Shorter" alone shortens the notes; next to an envelope stage or an effect the rows of
         // that stage or effect read it. The decay shortens enough on every candidate to be heard

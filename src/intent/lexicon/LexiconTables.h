@@ -69,7 +69,7 @@ struct Syn
 inline constexpr std::size_t kNumSoundEntries = 163;
 inline constexpr std::size_t kNumSecondarySoundEntries = 26;
 inline constexpr std::size_t kNumDescriptorEntries = 431;
-inline constexpr std::size_t kNumSynonyms = 387;
+inline constexpr std::size_t kNumSynonyms = 389;
 
 // Instruments, archetypes and sound words; scored first.
 extern const std::array<SoundEntry, kNumSoundEntries> kSoundEntries;

@@ -5,7 +5,8 @@ namespace orlune::intent::lexicon
 {
 // Rows 1-46 effect removal phrases, 47-118 timbre, mood and style words, 119-147
 // comparatives, 148-208 instruments, 209-342 sound-type phrases, 343-384 character words,
-// 385 a comparative added since, 386-387 verbs of a breathing sound.
+// 385 a comparative added since, 386-387 verbs of a breathing sound, 388-389 an instrument
+// added since.
 // Rules apply longest source first (see the text matching), so a row's place here only
 // orders rules whose sources have the same length.
 // clang-format off
@@ -397,6 +398,8 @@ const std::array<Syn, kNumSynonyms> kSynonyms{{
     {"mellower", "warm"},
     {"breathe", "breathing"},
     {"breathes", "breathing"},
+    {"music box", "glockenspiel"},
+    {"musicbox", "glockenspiel"},
 }};
 // clang-format on
 } // namespace orlune::intent::lexicon

@@ -51,7 +51,7 @@ TEST (LexiconTables, HoldEveryRowInTableOrder)
     EXPECT_EQ (kSoundEntries.size(), 163u);
     EXPECT_EQ (kSecondarySoundEntries.size(), 26u);
     EXPECT_EQ (kDescriptorEntries.size(), 431u);
-    EXPECT_EQ (kSynonyms.size(), 387u);
+    EXPECT_EQ (kSynonyms.size(), 389u);
 
     struct SoundCase
     {
