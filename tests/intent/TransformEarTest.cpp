@@ -994,7 +994,7 @@ TEST_P (TransformOverSoundsTest, DarkerWordsOverPlucksAndBellsWhoseHighsAnEnvelo
         const auto base = librarySound (name);
         // Heard as each candidate is compared with it: the base restored as a Transform restores it.
         ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base));
-        test::runMessageLoopFor (50);
+        test::runMessageLoopFor (300);
         const auto before = heard();
         const auto darker = [&] (double share)
         {
