@@ -433,10 +433,9 @@ bool saysTheNoteIsShort (const OrluneIntentSpec& spec, const juce::StringArray& 
 
 bool promptAsksForPluck (const OrluneIntentSpec& spec)
 {
-    for (const auto* word : {"pluck", "plucky", "pluckier", "plucked", "plucking", "pizzicato", "pizz", "percussive",
-                             "staccato", "stabby", "blip", "blippy"})
-        if (promptContainsWhole (spec, word) && !promptReduces (spec, word))
-            return true;
+    if (promptAsksForAnyOf (spec, {"pluck", "plucky", "pluckier", "plucked", "plucking", "pizzicato", "pizz",
+                                   "percussive", "staccato", "stabby", "blip", "blippy"}))
+        return true;
     // Short words beside a bass, a synth, a stab, keys or chords ask for the same envelope.
     const auto words = wordsOf (normalizedPromptWithPadding (spec));
     static const juce::StringArray notes{"bass", "basses", "bassline", "basslines", "synth", "synths",

@@ -36,6 +36,14 @@ constexpr std::array<SupportParam, 6> kSupportParams{{
     {"FILTER1_DRIVE", 0.18f, 0.08f},
     {"DECAY", 0.42f, 0.27f},
 }};
+// The category of a route's source (1 LFO, 2 envelope ...), or -1 for a source no row names.
+int routeSourceCategory (float source)
+{
+    if (!std::isfinite (source))
+        return -1;
+    const auto* entry = OrluneModRouting::findSource ((int)std::lround (std::clamp (source, -1.0f, 1000.0f)));
+    return entry == nullptr ? -1 : entry->category;
+}
 } // namespace
 
 RefinementLane RefinementLane::forCandidate (std::int32_t candidateIndex)
@@ -159,10 +167,7 @@ void RefinementWriter::scaleLfoRouteDepths (float k, const juce::String& label, 
     rewriteRouteDepths (
         [factor] (float source, float destination, float depth) -> std::optional<float>
         {
-            if (!std::isfinite (source) || std::abs (destination) < 0.5f)
-                return std::nullopt;
-            const auto* entry = OrluneModRouting::findSource ((int)std::lround (std::clamp (source, -1.0f, 1000.0f)));
-            if (entry == nullptr || entry->category != kLfoCategory)
+            if (std::abs (destination) < 0.5f || routeSourceCategory (source) != kLfoCategory)
                 return std::nullopt;
             return depth * factor;
         },
@@ -178,11 +183,8 @@ void RefinementWriter::scaleEnvelopeBrightnessRouteDepths (float k, const juce::
     rewriteRouteDepths (
         [factor] (float source, float destination, float depth) -> std::optional<float>
         {
-            if (!std::isfinite (source) || depth <= 0.0f)
-                return std::nullopt;
-            const auto* entry = OrluneModRouting::findSource ((int)std::lround (std::clamp (source, -1.0f, 1000.0f)));
             const auto target = (int)std::lround (destination);
-            if (entry == nullptr || entry->category != kEnvelopeCategory ||
+            if (depth <= 0.0f || routeSourceCategory (source) != kEnvelopeCategory ||
                 std::find (kBrightening.begin(), kBrightening.end(), target) == kBrightening.end())
                 return std::nullopt;
             return depth * factor;
