@@ -402,6 +402,9 @@ private:
     bool isOnboardingCardActive() const;
     bool isOnboardingGenerationCurrent (std::uint32_t generation) const;
     void afterCardDelay (std::uint32_t generation, std::function<void (MirewhelpAudioProcessorEditor&)> action);
+    // A card's dismissal: records `seenKey` (none when empty) only when the user closed the
+    // card (a button, Escape, a click beside it), never when it closed itself because its page
+    // or the editor stopped showing; then forgets the card. Nothing once the generation moved on.
     std::function<void (int)> tourDismissCallback (std::uint32_t generation, juce::String seenKey);
     // A page tour starts when tours are on and it is unseen (either unless forced) and the page
     // is on screen: the new generation, after the open card is closed; nothing otherwise.
