@@ -237,3 +237,114 @@ TEST (TourPictures, EveryPartShowsWholeInAPieceAndTheOverviewShowsTheWholePage)
         });
     EXPECT_TRUE (inspected);
 }
+
+namespace
+{
+// Every visible control (knob, button, box), caption and display below `root` that lies partly
+// or wholly in `area`.
+void componentsIn (juce::Component& editor, juce::Component& root, juce::Rectangle<int> area,
+                   std::vector<juce::Component*>& found)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (!child->isVisible())
+            continue;
+        const bool part = dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr
+                          || dynamic_cast<juce::ComboBox*> (child) != nullptr || dynamic_cast<juce::Label*> (child) != nullptr
+                          || dynamic_cast<MandalaVisualizer*> (child) != nullptr;
+        if (part && inEditor (editor, *child).intersects (area))
+            found.push_back (child);
+        componentsIn (editor, *child, area, found);
+    }
+}
+} // namespace
+
+// No piece of a picture in pieces ends or begins through a knob, box, button, caption or
+// display that another piece shows more of: where an edge of the piece cuts across one, the
+// piece shows the page without it (as the page draws with it hidden), so a knob cut at the end
+// of the first piece shows only in the next, whole, with its caption.
+TEST (TourPictures, NoPieceShowsAPartCutAcrossThatAnotherPieceShows)
+{
+    clearInterfaceSettings();
+    bool inspected = false;
+    orlune::tour::renderTourPictures (
+        orlune::tour::paintWithSoftwareRenderer,
+        [&inspected] (juce::Component& component, const std::vector<orlune::tour::Picture>& pictures)
+        {
+            auto& editor = dynamic_cast<MirewhelpAudioProcessorEditor&> (component);
+            for (const auto& [name, page] :
+                 {std::pair{"synth_oscillators_delta.png", 0}, std::pair{"forge_parent_zoz_bank.png", 5},
+                  std::pair{"forge_controls_zoz_inspector.png", 5}})
+            {
+                SCOPED_TRACE (name);
+                const auto picture = std::find_if (pictures.begin(), pictures.end(),
+                                                   [name = name] (const auto& p) { return p.fileName == name; });
+                ASSERT_NE (picture, pictures.end());
+                ASSERT_EQ (picture->placed.size(), picture->areas.size());
+                editor.setPage (page);
+                int cutAcross = 0;
+                for (size_t i = 0; i < picture->areas.size(); ++i)
+                {
+                    SCOPED_TRACE ("piece " + juce::String ((int)i));
+                    const auto piece = picture->areas[i];
+                    const auto& leftOut = i < picture->leftOut.size() ? picture->leftOut[i] : std::vector<juce::Component*>();
+                    // The page as it draws with the piece's left-out components, and without them and
+                    // one more.
+                    const auto with = orlune::tour::paintWithSoftwareRenderer (editor, 1.0f);
+                    const auto paintedWithout = [&editor, &leftOut] (juce::Component* also)
+                    {
+                        for (auto* part : leftOut)
+                            part->setVisible (false);
+                        also->setVisible (false);
+                        auto image = orlune::tour::paintWithSoftwareRenderer (editor, 1.0f);
+                        also->setVisible (true);
+                        for (auto* part : leftOut)
+                            part->setVisible (true);
+                        return image;
+                    };
+
+                    std::vector<juce::Component*> parts;
+                    componentsIn (editor, editor, piece, parts);
+                    for (auto* part : parts)
+                    {
+                        const auto bounds = inEditor (editor, *part);
+                        const auto here = piece.getIntersection (bounds);
+                        const bool shownMoreElsewhere = !piece.contains (bounds) && std::any_of (
+                            picture->areas.begin(), picture->areas.end(),
+                            [&] (const auto& other)
+                            {
+                                const auto there = other.getIntersection (bounds);
+                                return there.getWidth() * there.getHeight() > here.getWidth() * here.getHeight();
+                            });
+                        if (!shownMoreElsewhere)
+                            continue;
+                        ++cutAcross;
+                        const auto description = juce::String (typeid (*part).name()) + " " + bounds.toString()
+                                                 + " cut across by " + piece.toString();
+                        EXPECT_NE (std::find (leftOut.begin(), leftOut.end(), part), leftOut.end()) << description;
+                        // Where it draws, the piece shows the page as it draws without it.
+                        const auto without = paintedWithout (part);
+                        int ink = 0, drawn = 0;
+                        for (int y = here.getY(); y < here.getBottom(); ++y)
+                            for (int x = here.getX(); x < here.getRight(); ++x)
+                            {
+                                const auto a = with.getPixelAt (x, y), b = without.getPixelAt (x, y);
+                                if (orlune::test::ui::colourDistance (a, b) < 40)
+                                    continue;
+                                ++ink;
+                                const auto p = picture->image.getPixelAt (x - piece.getX() + picture->placed[i].getX(),
+                                                                           y - piece.getY() + picture->placed[i].getY());
+                                drawn += orlune::test::ui::colourDistance (p, a) < orlune::test::ui::colourDistance (p, b) ? 1 : 0;
+                            }
+                        EXPECT_LE (drawn, ink / 20) << description << ": " << drawn << " of its " << ink << " pixels shown";
+                    }
+                }
+                if (juce::String (name) == "synth_oscillators_delta.png")
+                {
+                    EXPECT_GT (cutAcross, 0) << "the Mix and Pan knobs are left out of the first piece";
+                }
+            }
+            inspected = true;
+        });
+    EXPECT_TRUE (inspected);
+}
