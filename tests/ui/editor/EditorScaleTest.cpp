@@ -171,6 +171,18 @@ struct WindowAroundTheEditor : orlune::test::ui::HeadlessWindow
         if (child != nullptr)
             setSize (child->getWidth(), child->getHeight());
     }
+
+    // Shows the editor in the window at `topLeft`, with the system's frame around it when given.
+    void hold (juce::Component& editor, juce::Point<int> topLeft, std::optional<juce::BorderSize<int>> border = {})
+    {
+        if (border.has_value())
+            setFrameSize (*border);
+        setSize (editor.getWidth(), editor.getHeight());
+        addAndMakeVisible (editor);
+        setTopLeftPosition (topLeft);
+        addToDesktop (0);
+        setVisible (true);
+    }
 };
 } // namespace
 
@@ -189,13 +201,9 @@ TEST_F (EditorScaleTest, AfterTheFitTheWindowLiesInsideTheDisplaysUserArea)
         ASSERT_NE (editor, nullptr);
         editor->setUiScale (0.75f);
         WindowAroundTheEditor window;
-        window.setSize (editor->getWidth(), editor->getHeight());
-        window.addAndMakeVisible (*editor);
         const auto start = startsNearTheCorner ? userArea.getTopLeft() + juce::Point<int> (10, 10)
-                                               : userArea.getCentre() - window.getLocalBounds().getCentre();
-        window.setTopLeftPosition (start);
-        window.addToDesktop (0);
-        window.setVisible (true);
+                                               : userArea.getCentre() - editor->getLocalBounds().getCentre();
+        window.hold (*editor, start);
 
         editor->scaleToMonitor();
         EXPECT_FLOAT_EQ (PluginEditorTestAccess::uiScale (*editor), orlune::ui::fitScaleToUserArea (userArea, true));
@@ -287,13 +295,7 @@ TEST_F (EditorScaleTest, OnFakeDisplaysTheFittedWindowAndItsFrameLieInsideTheUse
         ASSERT_NE (editor, nullptr);
         editor->setUiScale (0.75f);
         WindowAroundTheEditor window;
-        if (c.frame.has_value())
-            window.setFrameSize (*c.frame);
-        window.setSize (editor->getWidth(), editor->getHeight());
-        window.addAndMakeVisible (*editor);
-        window.setTopLeftPosition (c.start);
-        window.addToDesktop (0);
-        window.setVisible (true);
+        window.hold (*editor, c.start, c.frame);
 
         editor->scaleToMonitor();
         EXPECT_FLOAT_EQ (PluginEditorTestAccess::uiScale (*editor),
@@ -363,13 +365,7 @@ TEST_F (EditorScaleTest, AScaleChosenFromTheMenusKeepsTheWindowOnItsDisplay)
             PluginEditorTestAccess::sizeWindowToDock (*editor);
         }
         WindowAroundTheEditor window;
-        if (c.frame.has_value())
-            window.setFrameSize (*c.frame);
-        window.setSize (editor->getWidth(), editor->getHeight());
-        window.addAndMakeVisible (*editor);
-        window.setTopLeftPosition (c.start);
-        window.addToDesktop (0);
-        window.setVisible (true);
+        window.hold (*editor, c.start, c.frame);
 
         if (c.header)
             PluginEditorTestAccess::headerPanel (*editor)->onUiScaleSelected (c.scale);

@@ -149,23 +149,49 @@ juce::Rectangle<int> inEditor (juce::Component& editor, juce::Component& compone
     return editor.getLocalArea (&component, component.getLocalBounds());
 }
 
-// Every visible control (knob, button, box) and display below `root` that lies in `area`.
-void controlsWithin (juce::Component& editor, juce::Component& root, juce::Rectangle<int> area,
-                     std::vector<std::pair<juce::String, juce::Rectangle<int>>>& parts)
+// Every visible control (knob, button, box) and display below `root`, with the captions when
+// `captions` is set.
+void visiblePartsBelow (juce::Component& root, bool captions, std::vector<juce::Component*>& found)
 {
     for (auto* child : root.getChildren())
     {
         if (!child->isVisible())
             continue;
-        const auto bounds = inEditor (editor, *child);
-        const bool part =
-            dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr ||
-            dynamic_cast<juce::ComboBox*> (child) != nullptr || dynamic_cast<MandalaVisualizer*> (child) != nullptr;
-        if (part && area.contains (bounds))
-            parts.emplace_back (
-                child->getName().isNotEmpty() ? child->getName() : juce::String (typeid (*child).name()), bounds);
-        controlsWithin (editor, *child, area, parts);
+        if (dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr
+            || dynamic_cast<juce::ComboBox*> (child) != nullptr || dynamic_cast<MandalaVisualizer*> (child) != nullptr
+            || (captions && dynamic_cast<juce::Label*> (child) != nullptr))
+            found.push_back (child);
+        visiblePartsBelow (*child, captions, found);
     }
+}
+
+// Every visible control and display below `root` that lies in `area`, by name.
+void controlsWithin (juce::Component& editor, juce::Component& root, juce::Rectangle<int> area,
+                     std::vector<std::pair<juce::String, juce::Rectangle<int>>>& parts)
+{
+    std::vector<juce::Component*> found;
+    visiblePartsBelow (root, false, found);
+    for (auto* part : found)
+        if (const auto bounds = inEditor (editor, *part); area.contains (bounds))
+            parts.emplace_back (part->getName().isNotEmpty() ? part->getName() : juce::String (typeid (*part).name()),
+                                bounds);
+}
+
+// Draws the pictures as the tool does and hands them, with the editor they were drawn from, to
+// `inspect` before the editor goes.
+void inspectTourPictures (
+    const std::function<void (MirewhelpAudioProcessorEditor&, const std::vector<orlune::tour::Picture>&)>& inspect)
+{
+    clearInterfaceSettings();
+    bool inspected = false;
+    orlune::tour::renderTourPictures (
+        orlune::tour::paintWithSoftwareRenderer,
+        [&] (juce::Component& component, const std::vector<orlune::tour::Picture>& pictures)
+        {
+            inspect (dynamic_cast<MirewhelpAudioProcessorEditor&> (component), pictures);
+            inspected = true;
+        });
+    EXPECT_TRUE (inspected) << "the pictures were drawn";
 }
 } // namespace
 
@@ -174,13 +200,9 @@ void controlsWithin (juce::Component& editor, juce::Component& root, juce::Recta
 // the keyboard.
 TEST (TourPictures, EveryPartShowsWholeInAPieceAndTheOverviewShowsTheWholePage)
 {
-    clearInterfaceSettings();
-    bool inspected = false;
-    orlune::tour::renderTourPictures (
-        orlune::tour::paintWithSoftwareRenderer,
-        [&inspected] (juce::Component& component, const std::vector<orlune::tour::Picture>& pictures)
+    inspectTourPictures (
+        [] (MirewhelpAudioProcessorEditor& editor, const std::vector<orlune::tour::Picture>& pictures)
         {
-            auto& editor = dynamic_cast<MirewhelpAudioProcessorEditor&> (component);
             auto& synth = *editor.getSynthPanel();
             std::map<juce::String, const orlune::tour::Picture*> byName;
             for (const auto& picture : pictures)
@@ -233,31 +255,8 @@ TEST (TourPictures, EveryPartShowsWholeInAPieceAndTheOverviewShowsTheWholePage)
                   (juce::Component*)&synth.lfoGroup, (juce::Component*)editor.getMasterMacroOverlay(), keyboard})
                 EXPECT_TRUE (overview.containsRectangle (inEditor (editor, *shown)))
                     << typeid (*shown).name() << " " << inEditor (editor, *shown).toString();
-            inspected = true;
         });
-    EXPECT_TRUE (inspected);
 }
-
-namespace
-{
-// Every visible control (knob, button, box), caption and display below `root` that lies partly
-// or wholly in `area`.
-void componentsIn (juce::Component& editor, juce::Component& root, juce::Rectangle<int> area,
-                   std::vector<juce::Component*>& found)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (!child->isVisible())
-            continue;
-        const bool part = dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr
-                          || dynamic_cast<juce::ComboBox*> (child) != nullptr || dynamic_cast<juce::Label*> (child) != nullptr
-                          || dynamic_cast<MandalaVisualizer*> (child) != nullptr;
-        if (part && inEditor (editor, *child).intersects (area))
-            found.push_back (child);
-        componentsIn (editor, *child, area, found);
-    }
-}
-} // namespace
 
 // No piece of a picture in pieces ends or begins through a knob, box, button, caption or
 // display that another piece shows more of: where an edge of the piece cuts across one, the
@@ -265,13 +264,9 @@ void componentsIn (juce::Component& editor, juce::Component& root, juce::Rectang
 // of the first piece shows only in the next, whole, with its caption.
 TEST (TourPictures, NoPieceShowsAPartCutAcrossThatAnotherPieceShows)
 {
-    clearInterfaceSettings();
-    bool inspected = false;
-    orlune::tour::renderTourPictures (
-        orlune::tour::paintWithSoftwareRenderer,
-        [&inspected] (juce::Component& component, const std::vector<orlune::tour::Picture>& pictures)
+    inspectTourPictures (
+        [] (MirewhelpAudioProcessorEditor& editor, const std::vector<orlune::tour::Picture>& pictures)
         {
-            auto& editor = dynamic_cast<MirewhelpAudioProcessorEditor&> (component);
             for (const auto& [name, page] :
                  {std::pair{"synth_oscillators_delta.png", 0}, std::pair{"forge_parent_zoz_bank.png", 5},
                   std::pair{"forge_controls_zoz_inspector.png", 5}})
@@ -304,10 +299,12 @@ TEST (TourPictures, NoPieceShowsAPartCutAcrossThatAnotherPieceShows)
                     };
 
                     std::vector<juce::Component*> parts;
-                    componentsIn (editor, editor, piece, parts);
+                    visiblePartsBelow (editor, true, parts);
                     for (auto* part : parts)
                     {
                         const auto bounds = inEditor (editor, *part);
+                        if (!bounds.intersects (piece))
+                            continue;
                         const auto here = piece.getIntersection (bounds);
                         const bool shownMoreElsewhere = !piece.contains (bounds) && std::any_of (
                             picture->areas.begin(), picture->areas.end(),
@@ -344,7 +341,5 @@ TEST (TourPictures, NoPieceShowsAPartCutAcrossThatAnotherPieceShows)
                     EXPECT_GT (cutAcross, 0) << "the Mix and Pan knobs are left out of the first piece";
                 }
             }
-            inspected = true;
         });
-    EXPECT_TRUE (inspected);
 }
