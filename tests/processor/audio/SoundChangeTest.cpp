@@ -218,7 +218,8 @@ protected:
                 const auto candidate = soundOf (pair.next);
                 load (pair.held);
                 if (change == Change::VelmiraPreview)
-                    return [candidate] { EXPECT_TRUE (processor->applyIntentFullCandidateStateOnMessageThread (candidate)); };
+                    return [candidate]
+                    { EXPECT_TRUE (processor->applyIntentFullCandidateStateOnMessageThread (candidate)); };
                 return [candidate] { EXPECT_TRUE (processor->applyIntentCandidateStateOnMessageThread (candidate)); };
             }
             case Change::RestorePrevious:
@@ -308,57 +309,54 @@ protected:
         return references[key] = heardOwn;
     }
 
-    static inline std::unique_ptr<orlune::test::TempFolder> root;
-    static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
-    static inline std::map<juce::String, Heard> references;
-};
-} // namespace
-
-// For every pair: the peak from the change on is at most the louder sound's own (1 dB of room),
-// the largest step at the change at most twice either sound's own, the chord struck again after
-// it plays the new sound at the new sound's level, and the audio thread meets no NaN and makes no
-// heap call.
-TEST_P (SoundChangeUnderHeldNotes, NeitherBurstsNorClicksAndTheNextNotesPlayTheNewSound)
-{
-    const auto change = GetParam();
-    // Under a sanitizer each pair costs many times more: the first few show its faults.
-    const auto pairs = (size_t)orlune::test::roundsForBuild ((int)std::size (kPairs), 3);
-    for (size_t index = 0; index < pairs; ++index)
+    // Holds the chord over the pair's first sound (by the keys, or with `pedal` by the sustain
+    // pedal), makes the change on the message thread while the audio thread renders, lets the
+    // chord go, strikes it again, and judges what was heard. Returns how long the change took on
+    // the message thread, in milliseconds.
+    static double changeUnderTheChord (Change change, const Pair& pair, bool pedal)
     {
-        const auto& pair = kPairs[index];
-        SCOPED_TRACE (juce::String (pair.held) + " -> " + pair.next);
+        const auto rendersTooLate = []
+        {
+            ADD_FAILURE() << "the audio thread did not render in time";
+            return 0.0;
+        };
         const auto run = arrange (change, pair);
-        ASSERT_TRUE (run);
-        if (::testing::Test::HasFatalFailure())
-            return;
+        if (!run || ::testing::Test::HasFatalFailure())
+        {
+            ADD_FAILURE() << "the change could not be arranged";
+            return 0.0;
+        }
         const auto heldName = manager().getCurrentPresetName();
 
         processor->prepareToPlay (kRate, kBlock);
         orlune::test::RealtimeRender audio (*processor, kHeldSeconds + kSilenceSeconds + kStruckSeconds + 4.0, kRate,
                                             kBlock);
-        // Every other pair holds the chord with the sustain pedal, the keys up.
-        const bool pedal = index % 2 == 1;
         if (pedal)
             audio.sustain (true);
         audio.strike (kChord);
         audio.start();
         if (pedal)
             audio.release (kChord);
-        ASSERT_TRUE (audio.waitUntilRendered (audio.framesOf (kHeldSeconds), kWaitMs));
+        if (!audio.waitUntilRendered (audio.framesOf (kHeldSeconds), kWaitMs))
+            return rendersTooLate();
 
         const auto changeStart = audio.rendered();
+        const auto started = juce::Time::getMillisecondCounterHiRes();
         run();
-        ASSERT_TRUE (factory::waitForSound (*processor, kWaitMs));
+        const auto changeMs = juce::Time::getMillisecondCounterHiRes() - started;
+        EXPECT_TRUE (factory::waitForSound (*processor, kWaitMs));
         const auto changeEnd = audio.rendered();
         // The hands come up from the chord, and strike it again a while later.
         audio.release (kChord);
         if (pedal)
             audio.sustain (false);
-        ASSERT_TRUE (audio.waitUntilRendered (changeEnd + audio.framesOf (kSilenceSeconds), kWaitMs));
+        if (!audio.waitUntilRendered (changeEnd + audio.framesOf (kSilenceSeconds), kWaitMs))
+            return rendersTooLate();
 
         const auto struck = audio.rendered();
         audio.strike (kChord);
-        ASSERT_TRUE (audio.waitUntilRendered (struck + kBlock + audio.framesOf (kStruckSeconds), kWaitMs));
+        if (!audio.waitUntilRendered (struck + kBlock + audio.framesOf (kStruckSeconds), kWaitMs))
+            return rendersTooLate();
         audio.stop();
         const auto& take = audio.recording();
         const auto end = (int)audio.rendered();
@@ -370,23 +368,25 @@ TEST_P (SoundChangeUnderHeldNotes, NeitherBurstsNorClicksAndTheNextNotesPlayTheN
         // The notes struck again begin in the block after the request.
         const auto afterwards = hear (take, (int)struck, end);
         const auto now = manager().getCurrentPresetName();
-        const auto fresh = reference (orlune::test::sessionBlob (*processor), juce::String (nameOf ({change, 0})) + now);
+        const auto fresh =
+            reference (orlune::test::sessionBlob (*processor), juce::String (nameOf ({change, 0})) + now);
 
         const auto louder = std::max (held.peak, fresh.peak);
         const auto steeper = std::max (held.step, fresh.step);
         juce::String heard;
         heard << heldName << " held: peak " << held.peak << ", step " << held.step << "; " << now
               << " struck afresh: peak " << fresh.peak << ", step " << fresh.step << ", rms " << db (fresh.rms)
-              << " to " << db (fresh.loudestRms) << " dB; at the change: peak " << atChange.peak << ", step " << atChange.step
-              << "; struck again: peak " << afterwards.peak << ", rms " << db (afterwards.rms) << " dB";
+              << " to " << db (fresh.loudestRms) << " dB; at the change: peak " << atChange.peak << ", step "
+              << atChange.step << "; struck again: peak " << afterwards.peak << ", rms " << db (afterwards.rms)
+              << " dB";
         SCOPED_TRACE (heard.toStdString());
 
         EXPECT_LE (atChange.peak, louder * kOneDb);
         EXPECT_LE (atChange.step, 2.0f * steeper);
         EXPECT_LE (afterwards.step, 2.0f * steeper);
-        // (Accept keeps the sound: the chord let go still rings into the one struck again.)
-        // An arpeggiated sound's steps fall where its free-running clock puts them, and the
-        // steps it plays once the change is written are the new sound's own.
+        // Accept keeps the sound: the chord let go still rings into the one struck again. An
+        // arpeggiated sound's steps fall where its free-running clock puts them, and the steps it
+        // plays once the change is written are the new sound's own.
         const bool arpeggiated = processor->getValueTreeState().getRawParameterValue ("ARP_ON")->load() > 0.5f;
         if (!keepsTheSound && !arpeggiated)
         {
@@ -404,6 +404,28 @@ TEST_P (SoundChangeUnderHeldNotes, NeitherBurstsNorClicksAndTheNextNotesPlayTheN
 
         // The notes go up before the next pair.
         processor->releaseResources();
+        return changeMs;
+    }
+
+    static inline std::unique_ptr<orlune::test::TempFolder> root;
+    static inline std::unique_ptr<MirewhelpAudioProcessor> processor;
+    static inline std::map<juce::String, Heard> references;
+};
+} // namespace
+
+// For every pair: the peak from the change on is at most the louder sound's own (1 dB of room),
+// the largest step at the change at most twice either sound's own, the notes held across it end
+// with it, the chord struck again after it plays the new sound at the new sound's level, and the
+// audio thread meets no NaN and makes no heap call. Every other pair holds the chord with the
+// sustain pedal, the keys up.
+TEST_P (SoundChangeUnderHeldNotes, NeitherBurstsNorClicksAndTheNextNotesPlayTheNewSound)
+{
+    // Under a sanitizer each pair costs many times more: the first few show its faults.
+    const auto pairs = (size_t)orlune::test::roundsForBuild ((int)std::size (kPairs), 3);
+    for (size_t index = 0; index < pairs && !HasFatalFailure(); ++index)
+    {
+        SCOPED_TRACE (juce::String (kPairs[index].held) + " -> " + kPairs[index].next);
+        changeUnderTheChord (GetParam(), kPairs[index], index % 2 == 1);
     }
 }
 
@@ -498,5 +520,35 @@ TEST_F (SoundChangeUnderHeldNotes, AnEditOfOneValuePlaysOnWithoutAFade)
         }
         EXPECT_EQ (audio.heapCalls(), 0u);
         processor->releaseResources();
+    }
+}
+
+// The sound saved at quit comes back before the first block (the standalone app restores it, then
+// starts playing; a host may prepare first and restore before its first block): the first notes
+// play at once, neither held back nor faded.
+TEST_F (SoundChangeUnderHeldNotes, TheSoundRestoredBeforeTheFirstBlockPlaysItsFirstNotesAtOnce)
+{
+    load ("Funk Clav");
+    const auto saved = orlune::test::sessionBlob (*processor);
+    for (const bool preparedFirst : {false, true})
+    {
+        SCOPED_TRACE (preparedFirst ? "prepared, then restored" : "restored, then prepared");
+        MirewhelpAudioProcessor app;
+        if (preparedFirst)
+            app.prepareToPlay (kRate, kBlock);
+        app.setStateInformation (saved.getData(), (int)saved.getSize());
+        ASSERT_TRUE (factory::waitForSound (app, kWaitMs));
+        if (!preparedFirst)
+            app.prepareToPlay (kRate, kBlock);
+
+        orlune::test::RealtimeRender audio (app, 0.5, kRate, kBlock);
+        audio.strike (kChord);
+        audio.start();
+        ASSERT_TRUE (audio.waitUntilRendered (audio.framesOf (0.3), kWaitMs));
+        audio.stop();
+        // Funk Clav speaks at once: its first 10 ms are already loud.
+        EXPECT_GT (hear (audio.recording(), 1, (int)audio.framesOf (0.01)).peak, 0.1f);
+        EXPECT_EQ (audio.heapCalls(), 0u);
+        app.releaseResources();
     }
 }
