@@ -257,10 +257,10 @@ protected:
     }
 
     // The sound the processor plays now, struck afresh on a processor of its own: its loudest
-    // sample, largest step and level for the chord held as long as the test holds it. As in the
+    // sample, largest step and level for the chord held `seconds`. As in the
     // app, whose voices have played before, the chord is struck, let go and rung out once first:
     // a voice's very first note starts from its prepared state instead.
-    static Heard reference (const juce::MemoryBlock& session, const juce::String& key)
+    static Heard reference (const juce::MemoryBlock& session, const juce::String& key, double seconds)
     {
         if (const auto found = references.find (key); found != references.end())
             return found->second;
@@ -294,7 +294,7 @@ protected:
         // to the next.
         Heard heardOwn;
         heardOwn.rms = 1.0e9;
-        juce::AudioBuffer<float> take (2, (int)(kStruckSeconds * kRate) / kBlock * kBlock);
+        juce::AudioBuffer<float> take (2, (int)(seconds * kRate) / kBlock * kBlock);
         for (int t = 0; t < kReferenceTakes; ++t)
         {
             play (&take, take.getNumSamples(), true, false);
@@ -327,6 +327,10 @@ protected:
             return 0.0;
         }
         const auto heldName = manager().getCurrentPresetName();
+        // The held sound on its own, for as long as it plays here before its fade can end.
+        const auto heldOwn = reference (orlune::test::sessionBlob (*processor),
+                                        "held " + juce::String (nameOf ({change, 0})) + heldName,
+                                        kHeldSeconds + 0.25);
 
         processor->prepareToPlay (kRate, kBlock);
         orlune::test::RealtimeRender audio (*processor, kHeldSeconds + kSilenceSeconds + kStruckSeconds + 4.0, kRate,
@@ -368,13 +372,16 @@ protected:
         // The notes struck again begin in the block after the request.
         const auto afterwards = hear (take, (int)struck, end);
         const auto now = manager().getCurrentPresetName();
-        const auto fresh =
-            reference (orlune::test::sessionBlob (*processor), juce::String (nameOf ({change, 0})) + now);
+        const auto fresh = reference (orlune::test::sessionBlob (*processor), juce::String (nameOf ({change, 0})) + now,
+                                      kStruckSeconds);
 
-        const auto louder = std::max (held.peak, fresh.peak);
-        const auto steeper = std::max (held.step, fresh.step);
+        // Each sound's own, here and in takes of its own: a sound with random parts peaks
+        // differently from one take to the next.
+        const auto louder = std::max ({held.peak, heldOwn.peak, fresh.peak});
+        const auto steeper = std::max ({held.step, heldOwn.step, fresh.step});
         juce::String heard;
-        heard << heldName << " held: peak " << held.peak << ", step " << held.step << "; " << now
+        heard << heldName << " held: peak " << held.peak << ", step " << held.step << " (on its own " << heldOwn.peak
+              << ", " << heldOwn.step << "); " << now
               << " struck afresh: peak " << fresh.peak << ", step " << fresh.step << ", rms " << db (fresh.rms)
               << " to " << db (fresh.loudestRms) << " dB; at the change: peak " << atChange.peak << ", step "
               << atChange.step << "; struck again: peak " << afterwards.peak << ", rms " << db (afterwards.rms)
