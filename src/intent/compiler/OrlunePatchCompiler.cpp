@@ -205,6 +205,8 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
         applyRhythmicGate (state, recipe, spec, catalog, report);
     }
 
+    if (recipe.transformMode)
+        applyTransformOnsetHold (state, seed, catalog, report);
     applyUnisonStartPhases (state, seed, recipe.transformMode, catalog, report);
     applyChangeGate (state, recipe, spec, catalog, report);
     applyFxLaneProjection (state, seed, recipe.transformMode || recipe.seedMode == "VariationOfCurrent", report);
