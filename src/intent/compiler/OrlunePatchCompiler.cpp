@@ -203,6 +203,7 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
                               recipe.candidatePlan.performancePlan, result.filterCorePlan, catalog, report,
                               result.performancePlan);
         applyRhythmicGate (state, recipe, spec, catalog, report);
+        applyVibratoWords (state, recipe, spec, catalog, report);
     }
 
     if (recipe.transformMode)

@@ -2,6 +2,7 @@
 
 #include "intent/DrierByDegree.h"
 #include "intent/IntentLexicon.h"
+#include "intent/compiler/VibratoWords.h"
 #include "intent/lexicon/LexiconWordLists.h"
 
 #include <algorithm>
@@ -361,8 +362,9 @@ bool promptAsksForWobble (const OrluneIntentSpec& spec)
 {
     if (promptReduces (spec, "wobble"))
         return false;
-    if (promptContainsAnyOf (spec,
-                             {"wobble", "wobbles", "wobbly", "wobbling", "wub", "wubs", "wubby", "wah", "wahwah"}))
+    // "A wobbly pitch" is a vibrato (VibratoWords.h), not a filter that wobbles.
+    if (!promptWobblesOnlyThePitch (spec) &&
+        promptContainsAnyOf (spec, {"wobble", "wobbles", "wobbly", "wobbling", "wub", "wubs", "wubby", "wah", "wahwah"}))
         return true;
     // The genre wobbles its basses, but a clean, pure or sine sound for it is still.
     return promptContainsAnyOf (spec, {"dubstep"}) && !promptAsksForCleanTone (spec);
