@@ -2,23 +2,23 @@
 // key is down (AmpGateEnvelope.h) starts, whatever its width, stack and chorus words add: a
 // bass or a lead that speaks at once still does, strings that swell in for a fifth of a second
 // still do that. Once such a note has come in it is heard at a steady level, and whatever
-// wanders that level outgrows its start: a stack of voices
-// a few cents apart crests wherever its voices next meet, up to a second and a half in; a stack
-// on an oscillator that frequency-modulates the other makes the modulation beat; a chorus
-// sweeping slower than twice a second combs the sound's low partials (a sub above all) in and
-// out once over the note, so that it swells for most of a second.
-// Therefore:
+// wanders that level outgrows its start: a stack of voices a few cents apart crests wherever
+// its voices next meet, up to a second and a half in; a stack on an oscillator that
+// frequency-modulates the other makes the modulation beat; a chorus sweeping slower than twice
+// a second combs the sound's low partials (a sub above all) in and out once over the note, so
+// that it swells for most of a second. Therefore:
 // - a stack the Transform brings in is a pair of voices in the classic layout, one on each
 //   side: each side plays one voice, whose level never beats, and the beat between the two is
 //   heard as width. On an oscillator that modulates the other, the pair goes to the other one
 //   (the one heard) instead;
-// - a chorus the Transform raises sweeps twice a second or faster: its comb passes the
+// - a chorus the sound did not play sweeps twice a second or faster: its comb passes the
 //   partials by within a quarter of a second, again and again, instead of drifting through
 //   them once over the note;
 // - over a sound of one or two voices per oscillator the chorus rises by at most the step
-//   chorus words take: mixed in further it combs the few partials there are, a sub's above
-//   all, a few dB in and out however fast it sweeps. Under a stack of four voices or more,
-//   whose beats already move every partial, it rises as far as the words take it.
+//   chorus words take, at the rate it has: mixed in further it combs the few partials there
+//   are, a sub's above all, a few dB in and out however fast it sweeps, while the sound's own
+//   layers beating against each other set where its level crests. Under a stack of four voices
+//   or more it rises as far as the words take it, sweeping twice a second or faster.
 
 #include "intent/compiler/AmpGateEnvelope.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
@@ -121,7 +121,8 @@ void OrlunePatchCompiler::applyTransformOnsetHold (juce::ValueTree& state, const
     const auto chorusBefore = before.read ("CHORUS_MIX").value_or (0.0f);
     if (!dense)
         slot.atMost ("CHORUS_MIX", all (chorusBefore + kChorusStep));
-    if (now ("CHORUS_MIX", 0.0f) > chorusBefore + kSilentChorus)
+    const auto chorusNow = now ("CHORUS_MIX", 0.0f);
+    if (chorusNow > chorusBefore + kSilentChorus && (dense || chorusBefore <= kSilentChorus))
         slot.atLeast ("CHORUS_RATE", all (kChorusSweepHz));
     slot.addReportLine ("Onset kept of a sound that holds");
 }

@@ -83,8 +83,8 @@ void OrlunePatchCompiler::applyWidthWords (juce::ValueTree& state, const OrluneP
         {
             slot.atLeast (osc + "_UNISON_SPREAD", {0.9f, 0.85f, 1.0f, 0.95f});
             slot.atLeast (osc + "_UNISON_DETUNE", {0.12f, 0.1f, 0.16f, 0.14f});
-            // The hyper and binaural layouts keep their voices within 0.55 and 0.6 of the sides at
-            // a blend of 0, whatever the spread: their blend opens them to the sides.
+            // At a blend of 0 the hyper and binaural layouts keep their voices 0.55 and 0.6 of the
+            // way to the sides at most, whatever the spread: their blend opens them to the sides.
             if (const auto mode = (int)std::lround (slot.read (osc + "_UNISON_MODE").value_or (0.0f));
                 mode == kHyperLayout || mode == kBinauralLayout)
                 slot.atLeast (osc + "_UNISON_BLEND", {1.0f, 1.0f, 1.0f, 1.0f});
