@@ -785,6 +785,74 @@ TEST_P (TransformOverSoundsTest, WidthWordsMoveTheImage)
         expectWidthWords (librarySound (name), name);
 }
 
+// Width that keeps how the sound starts. Over a sound that holds and comes in at once (or
+// within a fifth of a second), width words are heard on every candidate (side against mid
+// 1 dB higher or more; chorus words, which may ask for only a touch of it, 0.5 dB) and the note
+// starts as it did: 90 % of its peak, over four notes (detuned layers beat differently on
+// each), no later than 50 ms after the base's. A stack at random phases or a slow chorus swept
+// through the held note put the peak up to 1.4 s later.
+struct WidthOnset
+{
+    double sideOverMid, speaks;
+};
+
+WidthOnset widthOnsetNow()
+{
+    const auto h = test::listen (TransformEarTest::processor(), 4);
+    return {h.sideOverMidDb(), h.secondsToReach (0.9)};
+}
+
+juce::String describe (const WidthOnset& w)
+{
+    return "side/mid " + dB (w.sideOverMid) + ", 90 % of the peak at " + ms (w.speaks);
+}
+
+void expectWiderWithTheOnsetKept (const juce::ValueTree& base, const char* name,
+                                  std::initializer_list<const char*> prompts, double wider = 1.0)
+{
+    using T = TransformEarTest;
+    const auto before = widthOnsetNow();
+    const auto words = "wider with the onset kept: side/mid " + juce::String (wider, 1) +
+                       " dB higher or more, 90 % of the peak no later than 50 ms after the base's";
+    T::expectWords (base, name, prompts, words.toRawUTF8(),
+                    [&, name, wider] (const intent::OrluneCandidate&)
+                    {
+                        const auto now = widthOnsetNow();
+                        return Verdict{now.sideOverMid >= before.sideOverMid + wider && now.speaks <= before.speaks + 0.05,
+                                       juce::String (name) + ": " + describe (before) + " -> " + describe (now)};
+                    });
+}
+
+const std::initializer_list<const char*> kWideningWords{
+    "make it wider",       "make it fatter and wider", "widen the stereo image",       "wide stereo",
+    "spread it out wider", "more stereo width please", "can you make it sound wider?"};
+const std::initializer_list<const char*> kChorusWords{"add some chorus", "more chorus", "give it a bit of chorus"};
+
+TEST_P (TransformFromStartTest, WidthAndChorusWordsKeepTheOnset)
+{
+    const auto base = settledBase();
+    expectWiderWithTheOnsetKept (base, "the start's sound", kWideningWords);
+    expectWiderWithTheOnsetKept (base, "the start's sound", kChorusWords, 0.5);
+}
+
+// Basses of one voice (a resonant acid line, a sub with a square under it), a reese and a
+// supersaw lead already stacked, an organ, and strings Velmira made that swell in for a fifth
+// of a second.
+TEST_P (TransformOverSoundsTest, WidthAndChorusWordsKeepTheOnsetOfSoundsThatComeInAtOnce)
+{
+    for (const auto* sound : {"Acid Line", "Round Sub", "Reese Growl", "Trance Saw Lead", "Drawbar Organ"})
+    {
+        SCOPED_TRACE (sound);
+        const auto base = librarySound (sound);
+        expectWiderWithTheOnsetKept (base, sound, kWideningWords);
+        expectWiderWithTheOnsetKept (base, sound, kChorusWords, 0.5);
+    }
+    const auto strings = velmiraSound ("lush string ensemble");
+    expectWiderWithTheOnsetKept (strings, "strings Velmira made",
+                                 {"wide stereo", "make the strings wider", "a wider stereo image please",
+                                  "a touch more chorus"});
+}
+
 // ------------------------------------------------------------------------------------------
 // Drive: how far the drive moves the held note's spectrum from the same sound undriven (its
 // rack Distortion silent, its filter undriven): the energy of the difference of the two mean

@@ -35,7 +35,7 @@ namespace
 // level by a third of a dB.
 constexpr float kPairSpread = 0.95f;
 constexpr float kClassicLayout = 0.0f;
-constexpr float kChorusStep = 0.12f;
+constexpr float kChorusStep = 0.08f;
 constexpr float kSilentChorus = 0.005f;
 constexpr float kChorusSweepHz = 2.0f;
 constexpr float kDenseStack = 4.0f;
