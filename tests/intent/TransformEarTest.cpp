@@ -1,4 +1,5 @@
 #include "intent/PanelGenerationRig.h"
+#include "intent/PitchMovement.h"
 
 #include "core/OrluneModRouting.h"
 
@@ -679,6 +680,82 @@ TEST_P (TransformOverSoundsTest, CalmingWordsStillSoundsThatMove)
 }
 
 // ------------------------------------------------------------------------------------------
+// Vibrato: the held note's pitch frame by frame (PitchMovement.h). A vibrato asked for is heard
+// on every candidate: a sine of 2.5 to 9 Hz on the pitch, 15 cents or more from crest to trough,
+// the pitch within a quarter tone of the note either way (its swing 110 cents at most); slow
+// words take it to 4.5 Hz or under, fast ones to 6 Hz or over. A sound that plays a vibrato a
+// quarter tone deep already is answered that it is already close, unless the words ask for a
+// gentler, slower or faster one.
+enum class VibratoPace
+{
+    any,
+    slow,
+    fast
+};
+
+struct VibratoRow
+{
+    const char* prompt;
+    VibratoPace pace = VibratoPace::any;
+};
+
+void expectVibratoWords (const juce::ValueTree& base, const char* name, std::initializer_list<VibratoRow> rows)
+{
+    using T = TransformEarTest;
+    const auto pitchNow = [] { return test::pitchMovement (test::listen (T::processor()).audio); };
+    const auto before = pitchNow();
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (name) + ", \"" + row.prompt + "\"");
+        ASSERT_TRUE (T::processor().restoreIntentStateSnapshotOnMessageThread (base));
+        test::runMessageLoopFor (50);
+        const auto result = T::generate (row.prompt, true);
+        if (!result.passed)
+        {
+            EXPECT_EQ (result.userMessage, juce::String (kAlreadyClose));
+            EXPECT_GE (before.swingCents, 80.0) << "only a vibrato a quarter tone deep is already close: "
+                                                << before.describe();
+            EXPECT_EQ (row.pace, VibratoPace::any);
+            continue;
+        }
+        for (int slot = 0; slot < result.candidates.size(); ++slot)
+        {
+            ASSERT_TRUE (T::preview (result.candidates.getReference (slot), true));
+            const auto now = pitchNow();
+            const bool paced = row.pace == VibratoPace::slow   ? now.vibratoHz <= 4.5
+                               : row.pace == VibratoPace::fast ? now.vibratoHz >= 6.0
+                                                               : true;
+            EXPECT_TRUE (now.vibratoCents >= 15.0 && now.swingCents <= 110.0 && paced)
+                << "candidate " << slot + 1 << ": " << before.describe() << " -> " << now.describe();
+            ASSERT_TRUE (T::processor().restoreIntentPreviewStateOnMessageThread());
+        }
+    }
+}
+
+const std::initializer_list<VibratoRow> kVibratoRows{{"add some vibrato"},
+                                                     {"with vibrato"},
+                                                     {"give it a gentle vibrato"},
+                                                     {"add a slow vibrato", VibratoPace::slow},
+                                                     {"a fast vibrato please", VibratoPace::fast},
+                                                     {"make the pitch wobbly"},
+                                                     {"a bit of wobble in the pitch"},
+                                                     {"can it have some vibrato?"}};
+
+TEST_P (TransformFromStartTest, VibratoWordsAreHeard)
+{
+    expectVibratoWords (settledBase(), "the start's sound", kVibratoRows);
+}
+
+// A pad, an electric piano, a supersaw lead, an acid bass, strings whose LFO 1 already plays a
+// vibrato too shallow to hear, and a pad Velmira made whose LFOs move its tables and filter.
+TEST_P (TransformOverSoundsTest, VibratoWordsAreHeardOverPadsKeysLeadsAndBasses)
+{
+    for (const auto* sound : {"Velvet Pad", "Tine Piano", "Trance Saw Lead", "Acid Line", "Analog Strings"})
+        expectVibratoWords (librarySound (sound), sound, kVibratoRows);
+    expectVibratoWords (velmiraSound ("warm evolving pad with a long tail"), "a pad Velmira made", kVibratoRows);
+}
+
+// ------------------------------------------------------------------------------------------
 // Width: side against mid energy of the held note. Wider 1 dB up or more, narrower 2 dB down
 // or more, to mono 15 dB down or more (or under -40 dB). A mono sound is already close to
 // narrower words.
@@ -818,8 +895,9 @@ void expectWiderWithTheOnsetKept (const juce::ValueTree& base, const char* name,
                     [&, name, wider] (const intent::OrluneCandidate&)
                     {
                         const auto now = widthOnsetNow();
-                        return Verdict{now.sideOverMid >= before.sideOverMid + wider && now.speaks <= before.speaks + 0.05,
-                                       juce::String (name) + ": " + describe (before) + " -> " + describe (now)};
+                        const bool met =
+                            now.sideOverMid >= before.sideOverMid + wider && now.speaks <= before.speaks + 0.05;
+                        return Verdict{met, juce::String (name) + ": " + describe (before) + " -> " + describe (now)};
                     });
 }
 

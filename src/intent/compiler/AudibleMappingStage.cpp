@@ -3,6 +3,7 @@
 #include "intent/compiler/ModRouteSlots.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/compiler/PromptPredicates.h"
+#include "intent/compiler/VibratoWords.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
 #include <algorithm>
@@ -280,7 +281,9 @@ void AudibleMappingStage::writeModes()
 
 void AudibleMappingStage::writeReservedCutoffFallback()
 {
-    const bool wobble = anyDescriptor (spec, {"wobble", "wobbling", "dubstep", "stutter"});
+    // "A wobbly pitch" is a vibrato (VibratoWords.h), not a wobbling filter.
+    const bool wobble =
+        anyDescriptor (spec, {"wobble", "wobbling", "dubstep", "stutter"}) && !promptWobblesOnlyThePitch (spec);
     static constexpr const char* kPhrases[]{"lfo to cutoff", "lfo-to-cutoff", "lfo cutoff", "cutoff lfo",
                                             "simple cutoff lfo"};
     // A wobble is a filter that moves in time, on every candidate: whatever routes its plan

@@ -364,7 +364,8 @@ bool promptAsksForWobble (const OrluneIntentSpec& spec)
         return false;
     // "A wobbly pitch" is a vibrato (VibratoWords.h), not a filter that wobbles.
     if (!promptWobblesOnlyThePitch (spec) &&
-        promptContainsAnyOf (spec, {"wobble", "wobbles", "wobbly", "wobbling", "wub", "wubs", "wubby", "wah", "wahwah"}))
+        promptContainsAnyOf (spec,
+                             {"wobble", "wobbles", "wobbly", "wobbling", "wub", "wubs", "wubby", "wah", "wahwah"}))
         return true;
     // The genre wobbles its basses, but a clean, pure or sine sound for it is still.
     return promptContainsAnyOf (spec, {"dubstep"}) && !promptAsksForCleanTone (spec);

@@ -55,8 +55,7 @@ struct Oscillator
     const char* modulation; // the FM depth from this oscillator into the other
 
     // MIX 0 plays oscillator 1 alone, 1 oscillator 2 alone.
-    template <typename Read>
-    bool heardIn (const Read& value) const
+    template <typename Read> bool heardIn (const Read& value) const
     {
         const auto mix = value ("MIX", 0.5f);
         return value (prefix + "_LEVEL", 1.0f) > 0.01f && (prefix == "OSC1" ? mix < 0.98f : mix > 0.02f);
@@ -112,12 +111,10 @@ void OrlunePatchCompiler::applyTransformOnsetHold (juce::ValueTree& state, const
             pair (other, detune);
     }
 
-    const bool dense = std::any_of (std::begin (kOscillators), std::end (kOscillators),
-                                    [&] (const Oscillator& osc)
-                                    {
-                                        return osc.heardIn (now) &&
-                                               before.read (osc.prefix + "_UNISON_VOICES").value_or (1.0f) >= kDenseStack;
-                                    });
+    const bool dense = std::any_of (
+        std::begin (kOscillators), std::end (kOscillators),
+        [&] (const Oscillator& osc)
+        { return osc.heardIn (now) && before.read (osc.prefix + "_UNISON_VOICES").value_or (1.0f) >= kDenseStack; });
     const auto chorusBefore = before.read ("CHORUS_MIX").value_or (0.0f);
     if (!dense)
         slot.atMost ("CHORUS_MIX", all (chorusBefore + kChorusStep));

@@ -15,22 +15,23 @@ namespace
 const juce::StringArray kVibratoWords{"vibrato", "vibratos", "warble", "warbles", "warbly", "warbling", "warbled"};
 // Said of the pitch ("a wobbly pitch", "make the pitch waver", "a bit of wobble in the
 // tuning"), these are a vibrato too.
-const juce::StringArray kWaveringWords{"wobble", "wobbles", "wobbly", "wobbling", "wobblier", "waver",  "wavers",
-                                       "wavering", "wavy", "shaky",  "wiggle",   "wiggly",   "wiggling"};
+const juce::StringArray kWaveringWords{"wobble",   "wobbles", "wobbly", "wobbling", "wobblier", "waver",   "wavers",
+                                       "wavering", "wavy",    "shaky",  "wiggle",   "wiggly",   "wiggling"};
 const juce::StringArray kPitchWords{"pitch", "tuning"};
 // The words of a wobble in general (PromptPredicates' promptAsksForWobble).
-const juce::StringArray kWobbleWords{"wobble", "wobbles", "wobbly", "wobbling", "wub", "wubs", "wubby", "wah", "wahwah"};
+const juce::StringArray kWobbleWords{"wobble", "wobbles", "wobbly", "wobbling", "wub",
+                                     "wubs",   "wubby",   "wah",    "wahwah"};
 // How far apart a wavering word and the pitch it is said of may stand.
 constexpr int kPitchReach = 3;
 
 // Per slot: rate in hertz for a vibrato said slow, plain and fast, and the depth in cents either
-// way. The shallowest still swings the pitch by 18 cents from crest to trough, and the deepest
-// stays within a quarter tone.
+// way. The gentlest still swings the pitch by 22 cents from crest to trough (a dense stack of
+// detuned voices blurs a fifth of that away), and the deepest stays within a quarter tone.
 constexpr std::array<float, 4> kSlowHz{4.0f, 3.6f, 4.4f, 3.8f};
 constexpr std::array<float, 4> kPlainHz{5.2f, 4.8f, 5.6f, 5.0f};
 constexpr std::array<float, 4> kFastHz{6.6f, 7.0f, 6.2f, 7.4f};
-constexpr std::array<float, 4> kDepthCents{16.0f, 13.0f, 20.0f, 18.0f};
-constexpr float kGentler = 0.7f;
+constexpr std::array<float, 4> kDepthCents{18.0f, 15.0f, 22.0f, 20.0f};
+constexpr float kGentler = 0.75f;
 constexpr float kDeeper = 2.0f;
 constexpr float kQuarterTone = 50.0f;
 // A vibrato the sound plays goes this much deeper when asked for again.
@@ -45,13 +46,13 @@ constexpr int kReach = 3;
 const juce::StringArray kJoiningWords{"with", "and", "plus", "but", "also", "add", "adding", "has", "have"};
 
 const juce::StringArray kSlowWords{"slow", "slower", "slowly", "lazy", "languid", "relaxed", "leisurely"};
-const juce::StringArray kFastWords{"fast", "faster", "quick", "quicker", "rapid", "nervous", "fluttery", "fluttering",
-                                   "trembling", "intense"};
+const juce::StringArray kFastWords{"fast",    "faster",   "quick",      "quicker",   "rapid",
+                                   "nervous", "fluttery", "fluttering", "trembling", "intense"};
 const juce::StringArray kGentleWords{"gentle", "gentler", "subtle", "slight", "slightly", "light", "lightly", "soft",
-                                     "little", "touch", "hint", "mild", "delicate", "faint", "bit", "tiny"};
-const juce::StringArray kDeepWords{"deep", "deeper", "wide", "wider", "heavy", "heavier", "strong", "stronger", "big",
-                                   "bigger", "intense", "lots", "lot", "wild", "extreme", "huge", "dramatic", "exaggerated",
-                                   "crazy", "massive"};
+                                     "little", "touch",   "hint",   "mild",   "delicate", "faint", "bit",     "tiny"};
+const juce::StringArray kDeepWords{"deep",     "deeper", "wide",     "wider",       "heavy", "heavier", "strong",
+                                   "stronger", "big",    "bigger",   "intense",     "lots",  "lot",     "wild",
+                                   "extreme",  "huge",   "dramatic", "exaggerated", "crazy", "massive"};
 
 juce::StringArray promptWords (const OrluneIntentSpec& spec)
 {

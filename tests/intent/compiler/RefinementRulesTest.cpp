@@ -85,6 +85,13 @@ juce::ValueTree ruleSeedWith (std::initializer_list<std::pair<const char*, float
     return seed;
 }
 
+// The rule seed with LFO 1 at 5.5 Hz on the pitch, a route step (48 cents) deep.
+juce::ValueTree playsAVibrato()
+{
+    return ruleSeedWith (
+        {{"LFO1_RATE", 5.5f}, {"LFO1_SYNC", 0.0f}, {"MOD2_SRC", 1.0f}, {"MOD2_DST", 1.0f}, {"MOD2_DEPTH", 0.01f}});
+}
+
 // The rule seed with a unison of three voices, whose spread and detune are heard.
 juce::ValueTree stack()
 {
@@ -844,7 +851,7 @@ TEST (RefinementRules, WordAndIntentRows)
           {"LFO3_ENVELOPE", 1, 0},
           {"MOD1_SRC", kAbsent, 3},
           {"MOD1_DST", kAbsent, 4},
-          {"MOD1_DEPTH", kAbsent, 0.16}},
+          {"MOD1_DEPTH", kAbsent, 0.18}},
          {},
          nullptr,
          {},
@@ -860,7 +867,7 @@ TEST (RefinementRules, WordAndIntentRows)
           {"LFO3_ENVELOPE", 1, 0},
           {"MOD3_SRC", kAbsent, 3},
           {"MOD3_DST", kAbsent, 4},
-          {"MOD3_DEPTH", kAbsent, 0.2}}},
+          {"MOD3_DEPTH", kAbsent, 0.22}}},
         // On a sound whose LFO 3 moves the cutoff, the vibrato takes LFO 4.
         {"gentle vibrato beside a sweep, lane 1",
          Group::wordsAndIntents,
@@ -872,7 +879,7 @@ TEST (RefinementRules, WordAndIntentRows)
           {"LFO4_ENVELOPE", 1, 0},
           {"MOD1_SRC", kAbsent, 4},
           {"MOD1_DST", kAbsent, 4},
-          {"MOD1_DEPTH", kAbsent, 0.091}},
+          {"MOD1_DEPTH", kAbsent, 0.1125}},
          {},
          nullptr,
          ruleSeedWith ({{"MOD2_SRC", 3.0f}, {"MOD2_DST", 8.0f}, {"MOD2_DEPTH", 0.3f}})},
@@ -886,17 +893,17 @@ TEST (RefinementRules, WordAndIntentRows)
          {{"MOD2_DST", 1, 4}, {"MOD2_DEPTH", 0.01, 0.5}},
          {},
          nullptr,
-         ruleSeedWith ({{"LFO1_RATE", 5.5f}, {"LFO1_SYNC", 0.0f}, {"MOD2_SRC", 1.0f}, {"MOD2_DST", 1.0f}, {"MOD2_DEPTH", 0.01f}}),
+         playsAVibrato(),
          "Applied complete Velmira mod route transform_vibrato_fine_tune in MOD2 (vibrato words)."},
         {"gentler vibrato over a vibrato",
          Group::wordsAndIntents,
          "a subtle vibrato",
          {},
          0,
-         {{"MOD2_DST", 1, 4}, {"MOD2_DEPTH", 0.01, 0.112}},
+         {{"MOD2_DST", 1, 4}, {"MOD2_DEPTH", 0.01, 0.135}},
          {},
          nullptr,
-         ruleSeedWith ({{"LFO1_RATE", 5.5f}, {"LFO1_SYNC", 0.0f}, {"MOD2_SRC", 1.0f}, {"MOD2_DST", 1.0f}, {"MOD2_DEPTH", 0.01f}})},
+         playsAVibrato()},
         {"pitch lfo",
          Group::wordsAndIntents,
          "more pitch movement",
