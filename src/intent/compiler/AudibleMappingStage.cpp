@@ -3,7 +3,6 @@
 #include "intent/compiler/ModRouteSlots.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/compiler/PromptPredicates.h"
-#include "intent/compiler/VibratoWords.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
 #include <algorithm>
@@ -281,7 +280,7 @@ void AudibleMappingStage::writeModes()
 
 void AudibleMappingStage::writeReservedCutoffFallback()
 {
-    // "A wobbly pitch" is a vibrato (VibratoWords.h), not a wobbling filter.
+    // "A wobbly pitch" is a vibrato, not a wobbling filter.
     const bool wobble =
         anyDescriptor (spec, {"wobble", "wobbling", "dubstep", "stutter"}) && !promptWobblesOnlyThePitch (spec);
     static constexpr const char* kPhrases[]{"lfo to cutoff", "lfo-to-cutoff", "lfo cutoff", "cutoff lfo",

@@ -14,11 +14,12 @@
 // - a chorus the sound did not play sweeps twice a second or faster: its comb passes the
 //   partials by within a quarter of a second, again and again, instead of drifting through
 //   them once over the note;
-// - over a sound of one or two voices per oscillator the chorus rises by at most the step
-//   chorus words take, at the rate it has: mixed in further it combs the few partials there
-//   are, a sub's above all, a few dB in and out however fast it sweeps, while the sound's own
-//   layers beating against each other set where its level crests. Under a stack of four voices
-//   or more it rises as far as the words take it, sweeping twice a second or faster.
+// - over a sound of one or two voices per oscillator the chorus rises by 0.08 at most (about
+//   the step chorus words take), at the rate it has: mixed in further it combs the few
+//   partials there are, a sub's or a sine carrier's above all, a dB or more in and out however
+//   fast it sweeps, while the sound's own layers beating against each other set where its
+//   level crests. Under a stack of four voices or more it rises as far as the words take it,
+//   sweeping twice a second or faster.
 
 #include "intent/compiler/AmpGateEnvelope.h"
 #include "intent/compiler/OrlunePatchCompiler.h"

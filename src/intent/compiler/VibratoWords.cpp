@@ -17,12 +17,6 @@ const juce::StringArray kVibratoWords{"vibrato", "vibratos", "warble", "warbles"
 // tuning"), these are a vibrato too.
 const juce::StringArray kWaveringWords{"wobble",   "wobbles", "wobbly", "wobbling", "wobblier", "waver",   "wavers",
                                        "wavering", "wavy",    "shaky",  "wiggle",   "wiggly",   "wiggling"};
-const juce::StringArray kPitchWords{"pitch", "tuning"};
-// The words of a wobble in general (PromptPredicates' promptAsksForWobble).
-const juce::StringArray kWobbleWords{"wobble", "wobbles", "wobbly", "wobbling", "wub",
-                                     "wubs",   "wubby",   "wah",    "wahwah"};
-// How far apart a wavering word and the pitch it is said of may stand.
-constexpr int kPitchReach = 3;
 
 // Per slot: rate in hertz for a vibrato said slow, plain and fast, and the depth in cents either
 // way. The gentlest still swings the pitch by 22 cents from crest to trough (a dense stack of
@@ -61,19 +55,12 @@ juce::StringArray promptWords (const OrluneIntentSpec& spec)
     return words;
 }
 
-bool saidOfThePitch (const juce::StringArray& words, int at)
-{
-    for (int i = std::max (0, at - kPitchReach); i <= std::min (words.size() - 1, at + kPitchReach); ++i)
-        if (kPitchWords.contains (words[i]))
-            return true;
-    return false;
-}
-
 // The index of the word that asks for the vibrato (turned down or away or not), or -1.
 int vibratoWordAt (const juce::StringArray& words)
 {
     for (int i = 0; i < words.size(); ++i)
-        if (kVibratoWords.contains (words[i]) || (kWaveringWords.contains (words[i]) && saidOfThePitch (words, i)))
+        if (kVibratoWords.contains (words[i]) ||
+            (kWaveringWords.contains (words[i]) && wordIsSaidOfThePitch (words, i)))
             return i;
     return -1;
 }
@@ -92,20 +79,6 @@ bool promptAsksForVibrato (const OrluneIntentSpec& spec)
     const auto words = promptWords (spec);
     const auto at = vibratoWordAt (words);
     return at >= 0 && !promptNegates (spec, words[at]) && !promptReduces (spec, words[at]);
-}
-
-bool promptWobblesOnlyThePitch (const OrluneIntentSpec& spec)
-{
-    const auto words = promptWords (spec);
-    bool pitch = false;
-    for (int i = 0; i < words.size(); ++i)
-        if (kWobbleWords.contains (words[i]))
-        {
-            if (!saidOfThePitch (words, i))
-                return false;
-            pitch = true;
-        }
-    return pitch;
 }
 
 Vibrato vibratoFor (const OrluneIntentSpec& spec, int slot)

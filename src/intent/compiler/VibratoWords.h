@@ -28,10 +28,6 @@ constexpr int kVibratoDestination = 4;
 // vibrato").
 bool promptAsksForVibrato (const OrluneIntentSpec& spec);
 
-// Every wobble word of the prompt belongs to its pitch ("a wobbly pitch", "pitch wobble"): a
-// vibrato, not a wobbling filter.
-bool promptWobblesOnlyThePitch (const OrluneIntentSpec& spec);
-
 // The vibrato of candidate slot `slot` (its index mod 4): slower, faster, gentler or deeper as
 // the words by the vibrato say ("slow vibrato", "a touch of vibrato", "deep wobbly pitch").
 Vibrato vibratoFor (const OrluneIntentSpec& spec, int slot);
