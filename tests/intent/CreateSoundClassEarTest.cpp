@@ -1,5 +1,6 @@
 #include "intent/CreateSlotMeasures.h"
 #include "intent/PanelGenerationRig.h"
+#include "intent/PitchMovement.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
 #include <algorithm>
@@ -499,4 +500,76 @@ TEST_P (SoundClassEarTest, WidthWordsMoveTheImageOfEverySlot)
                            << lines;
     }
 }
+// ------------------------------------------------------------------------------------------
+// Vibrato asked for in the words of a new sound, of every kind: on every candidate the held
+// note's pitch (PitchMovement.h) swings with a sine of 2.5 to 9 Hz, 15 cents or more from crest
+// to trough, and stays within a quarter tone of the note either way (its swing 110 cents at
+// most); a slow vibrato at 4.5 Hz or under, a fast one at 6 Hz or over.
+TEST_P (SoundClassEarTest, VibratoWordsAreHeardInEveryCandidate)
+{
+    struct Row
+    {
+        const char* prompt;
+        double slowestHz = 9.0, fastestHz = 2.5;
+    };
+    const Row rows[]{
+        {"warm breathy flute with slow vibrato", 4.5},
+        {"solo violin with vibrato"},
+        {"cello with a deep vibrato"},
+        {"lead with a gentle vibrato"},
+        {"saw lead with fast vibrato", 9.0, 6.0},
+        {"a soft pad with some vibrato"},
+        {"vibrato synth lead"},
+        {"organ with a wobbly pitch"},
+        {"a warm pad with a bit of wobble in the pitch"},
+    };
+    for (const auto& row : rows)
+        SoundClassEarTest::expectCreates (
+            {row.prompt}, "heard with a vibrato",
+            [&row] (const intent::OrluneCandidate&)
+            {
+                const auto pitch = test::pitchMovement (test::listen (SoundClassEarTest::processor()).audio);
+                const bool paced = pitch.vibratoHz <= row.slowestHz + 0.01 && pitch.vibratoHz >= row.fastestHz - 0.01;
+                return Verdict{pitch.vibratoCents >= 15.0 && pitch.swingCents <= 110.0 && paced, pitch.describe()};
+            },
+            4);
+}
+
+// ------------------------------------------------------------------------------------------
+// Strings asked wide: every candidate wider than the same slot of the prompt without the
+// words (side/mid 1 dB higher or more, at -8 dB or higher), three of four by 3 dB or more.
+// Strings take the binaural stack, whose voices stay 0.6 of the way to the sides at most
+// unless its blend opens them.
+TEST_P (SoundClassEarTest, StringsAskedWideAreWiderInEveryCandidate)
+{
+    const auto sideOverMid = [] (const char* prompt)
+    { return test::measureEachCreatedSlot (prompt, [] (const Heard& h) { return h.sideOverMidDb(); }); };
+    const std::pair<const char*, const char*> rows[]{
+        {"string ensemble", "wide stereo string ensemble"},
+        {"lush string ensemble", "lush string ensemble, wide stereo"},
+        {"string section", "a string section in wide stereo"},
+        {"cinematic strings", "wide cinematic strings"},
+        {"warm strings", "warm strings spread wide across the stereo field"},
+    };
+    for (const auto& [plain, worded] : rows)
+    {
+        const auto before = sideOverMid (plain);
+        const auto after = sideOverMid (worded);
+        ASSERT_EQ (before.size(), 4u) << plain;
+        ASSERT_EQ (after.size(), 4u) << worded;
+        int wider = 0, clearly = 0;
+        juce::String lines;
+        for (size_t slot = 0; slot < 4; ++slot)
+        {
+            wider += after[slot] >= before[slot] + 1.0 && after[slot] >= -8.0 ? 1 : 0;
+            clearly += after[slot] >= before[slot] + 3.0 ? 1 : 0;
+            lines << "\n  candidate " << (int)slot + 1 << ": side/mid " << juce::String (before[slot], 1) << " -> "
+                  << juce::String (after[slot], 1) << " dB";
+        }
+        EXPECT_TRUE (wider == 4 && clearly >= 3)
+            << "\"" << worded << "\" against \"" << plain
+            << "\" should be wider in every candidate (1 dB, at -8 dB or higher), in three by 3 dB" << lines;
+    }
+}
+
 } // namespace

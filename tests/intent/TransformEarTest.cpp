@@ -1,4 +1,5 @@
 #include "intent/PanelGenerationRig.h"
+#include "intent/PitchMovement.h"
 
 #include "core/OrluneModRouting.h"
 
@@ -679,6 +680,82 @@ TEST_P (TransformOverSoundsTest, CalmingWordsStillSoundsThatMove)
 }
 
 // ------------------------------------------------------------------------------------------
+// Vibrato: the held note's pitch frame by frame (PitchMovement.h). A vibrato asked for is heard
+// on every candidate: a sine of 2.5 to 9 Hz on the pitch, 15 cents or more from crest to trough,
+// the pitch within a quarter tone of the note either way (its swing 110 cents at most); slow
+// words take it to 4.5 Hz or under, fast ones to 6 Hz or over. A sound that plays a vibrato a
+// quarter tone deep already is answered that it is already close, unless the words ask for a
+// gentler, slower or faster one.
+enum class VibratoPace
+{
+    any,
+    slow,
+    fast
+};
+
+struct VibratoRow
+{
+    const char* prompt;
+    VibratoPace pace = VibratoPace::any;
+};
+
+void expectVibratoWords (const juce::ValueTree& base, const char* name, std::initializer_list<VibratoRow> rows)
+{
+    using T = TransformEarTest;
+    const auto pitchNow = [] { return test::pitchMovement (test::listen (T::processor()).audio); };
+    const auto before = pitchNow();
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (name) + ", \"" + row.prompt + "\"");
+        ASSERT_TRUE (T::processor().restoreIntentStateSnapshotOnMessageThread (base));
+        test::runMessageLoopFor (50);
+        const auto result = T::generate (row.prompt, true);
+        if (!result.passed)
+        {
+            EXPECT_EQ (result.userMessage, juce::String (kAlreadyClose));
+            EXPECT_GE (before.swingCents, 80.0) << "only a vibrato a quarter tone deep is already close: "
+                                                << before.describe();
+            EXPECT_EQ (row.pace, VibratoPace::any);
+            continue;
+        }
+        for (int slot = 0; slot < result.candidates.size(); ++slot)
+        {
+            ASSERT_TRUE (T::preview (result.candidates.getReference (slot), true));
+            const auto now = pitchNow();
+            const bool paced = row.pace == VibratoPace::slow   ? now.vibratoHz <= 4.5
+                               : row.pace == VibratoPace::fast ? now.vibratoHz >= 6.0
+                                                               : true;
+            EXPECT_TRUE (now.vibratoCents >= 15.0 && now.swingCents <= 110.0 && paced)
+                << "candidate " << slot + 1 << ": " << before.describe() << " -> " << now.describe();
+            ASSERT_TRUE (T::processor().restoreIntentPreviewStateOnMessageThread());
+        }
+    }
+}
+
+const std::initializer_list<VibratoRow> kVibratoRows{{"add some vibrato"},
+                                                     {"with vibrato"},
+                                                     {"give it a gentle vibrato"},
+                                                     {"add a slow vibrato", VibratoPace::slow},
+                                                     {"a fast vibrato please", VibratoPace::fast},
+                                                     {"make the pitch wobbly"},
+                                                     {"a bit of wobble in the pitch"},
+                                                     {"can it have some vibrato?"}};
+
+TEST_P (TransformFromStartTest, VibratoWordsAreHeard)
+{
+    expectVibratoWords (settledBase(), "the start's sound", kVibratoRows);
+}
+
+// A pad, an electric piano, a supersaw lead, an acid bass, strings whose LFO 1 already plays a
+// vibrato too shallow to hear, and a pad Velmira made whose LFOs move its tables and filter.
+TEST_P (TransformOverSoundsTest, VibratoWordsAreHeardOverPadsKeysLeadsAndBasses)
+{
+    for (const auto* sound : {"Velvet Pad", "Tine Piano", "Trance Saw Lead", "Acid Line", "Analog Strings"})
+        expectVibratoWords (librarySound (sound), sound, kVibratoRows);
+    expectVibratoWords (velmiraSound ("warm evolving pad with a long tail"), "a pad Velmira made", kVibratoRows);
+}
+
+// ------------------------------------------------------------------------------------------
 // Width: side against mid energy of the held note. Wider 1 dB up or more, narrower 2 dB down
 // or more, to mono 15 dB down or more (or under -40 dB). A mono sound is already close to
 // narrower words.
@@ -783,6 +860,75 @@ TEST_P (TransformOverSoundsTest, WidthWordsMoveTheImage)
     // Sounds already wide (side/mid -5 .. -3 dB): a stab, a brass hit, strings, a metal stab.
     for (const auto* name : {"House Chord", "Brass Hit", "Analog Strings", "Metal Stab"})
         expectWidthWords (librarySound (name), name);
+}
+
+// Width that keeps how the sound starts. Over a sound that holds and comes in at once (or
+// within a fifth of a second), width words are heard on every candidate (side against mid
+// 1 dB higher or more; chorus words, which may ask for only a touch of it, 0.5 dB) and the note
+// starts as it did: 90 % of its peak, over four notes (detuned layers beat differently on
+// each), no later than 50 ms after the base's. A stack at random phases or a slow chorus swept
+// through the held note put the peak up to 1.4 s later.
+struct WidthOnset
+{
+    double sideOverMid, speaks;
+};
+
+WidthOnset widthOnsetNow()
+{
+    const auto h = test::listen (TransformEarTest::processor(), 4);
+    return {h.sideOverMidDb(), h.secondsToReach (0.9)};
+}
+
+juce::String describe (const WidthOnset& w)
+{
+    return "side/mid " + dB (w.sideOverMid) + ", 90 % of the peak at " + ms (w.speaks);
+}
+
+void expectWiderWithTheOnsetKept (const juce::ValueTree& base, const char* name,
+                                  std::initializer_list<const char*> prompts, double wider = 1.0)
+{
+    using T = TransformEarTest;
+    const auto before = widthOnsetNow();
+    const auto words = "wider with the onset kept: side/mid " + juce::String (wider, 1) +
+                       " dB higher or more, 90 % of the peak no later than 50 ms after the base's";
+    T::expectWords (base, name, prompts, words.toRawUTF8(),
+                    [&, name, wider] (const intent::OrluneCandidate&)
+                    {
+                        const auto now = widthOnsetNow();
+                        const bool met =
+                            now.sideOverMid >= before.sideOverMid + wider && now.speaks <= before.speaks + 0.05;
+                        return Verdict{met, juce::String (name) + ": " + describe (before) + " -> " + describe (now)};
+                    });
+}
+
+const std::initializer_list<const char*> kWideningWords{
+    "make it wider",       "make it fatter and wider", "widen the stereo image",       "wide stereo",
+    "spread it out wider", "more stereo width please", "can you make it sound wider?"};
+const std::initializer_list<const char*> kChorusWords{"add some chorus", "more chorus", "give it a bit of chorus"};
+
+TEST_P (TransformFromStartTest, WidthAndChorusWordsKeepTheOnset)
+{
+    const auto base = settledBase();
+    expectWiderWithTheOnsetKept (base, "the start's sound", kWideningWords);
+    expectWiderWithTheOnsetKept (base, "the start's sound", kChorusWords, 0.5);
+}
+
+// Basses of one voice (a resonant acid line, a sub with a square under it), a reese and a
+// supersaw lead already stacked, an organ, and strings Velmira made that swell in for a fifth
+// of a second.
+TEST_P (TransformOverSoundsTest, WidthAndChorusWordsKeepTheOnsetOfSoundsThatComeInAtOnce)
+{
+    for (const auto* sound : {"Acid Line", "Round Sub", "Reese Growl", "Trance Saw Lead", "Drawbar Organ"})
+    {
+        SCOPED_TRACE (sound);
+        const auto base = librarySound (sound);
+        expectWiderWithTheOnsetKept (base, sound, kWideningWords);
+        expectWiderWithTheOnsetKept (base, sound, kChorusWords, 0.5);
+    }
+    const auto strings = velmiraSound ("lush string ensemble");
+    expectWiderWithTheOnsetKept (strings, "strings Velmira made",
+                                 {"wide stereo", "make the strings wider", "a wider stereo image please",
+                                  "a touch more chorus"});
 }
 
 // ------------------------------------------------------------------------------------------

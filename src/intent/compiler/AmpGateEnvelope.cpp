@@ -7,6 +7,8 @@ namespace orlune::intent
 {
 namespace
 {
+constexpr float kHeldSustain = 0.3f;
+
 // A rise within 10 ms to full, then full to the end.
 bool isGate (const juce::var& shape)
 {
@@ -34,5 +36,14 @@ bool ampFollowsStartupGate (const juce::ValueTree& state)
     if (stored.isEmpty())
         return true;
     return isGate (juce::JSON::parse (ORLUNE::MsegUtils::extract (stored, false)));
+}
+
+bool ampHoldsWhileKeyDown (const juce::ValueTree& state)
+{
+    if (ampFollowsStartupGate (state))
+        return true;
+    const auto value = [&state] (const char* id, float missing)
+    { return readNativeParamValue (state, id).value_or (missing); };
+    return value ("AMP_MODE_SWITCH", 0.0f) < 0.5f && value ("SUSTAIN", 0.0f) >= kHeldSustain;
 }
 } // namespace orlune::intent

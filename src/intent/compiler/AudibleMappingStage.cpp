@@ -280,7 +280,9 @@ void AudibleMappingStage::writeModes()
 
 void AudibleMappingStage::writeReservedCutoffFallback()
 {
-    const bool wobble = anyDescriptor (spec, {"wobble", "wobbling", "dubstep", "stutter"});
+    // "A wobbly pitch" is a vibrato, not a wobbling filter.
+    const bool wobble =
+        anyDescriptor (spec, {"wobble", "wobbling", "dubstep", "stutter"}) && !promptWobblesOnlyThePitch (spec);
     static constexpr const char* kPhrases[]{"lfo to cutoff", "lfo-to-cutoff", "lfo cutoff", "cutoff lfo",
                                             "simple cutoff lfo"};
     // A wobble is a filter that moves in time, on every candidate: whatever routes its plan

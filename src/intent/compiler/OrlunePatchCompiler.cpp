@@ -203,8 +203,11 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
                               recipe.candidatePlan.performancePlan, result.filterCorePlan, catalog, report,
                               result.performancePlan);
         applyRhythmicGate (state, recipe, spec, catalog, report);
+        applyVibratoWords (state, recipe, spec, catalog, report);
     }
 
+    if (recipe.transformMode)
+        applyTransformOnsetHold (state, seed, catalog, report);
     applyUnisonStartPhases (state, seed, recipe.transformMode, catalog, report);
     applyChangeGate (state, recipe, spec, catalog, report);
     applyFxLaneProjection (state, seed, recipe.transformMode || recipe.seedMode == "VariationOfCurrent", report);

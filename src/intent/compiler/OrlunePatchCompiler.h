@@ -148,6 +148,15 @@ public:
     // voice sums (RhythmicGate.cpp).
     void applyRhythmicGate (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                             const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    // A vibrato asked for, on every candidate of a new sound: a few hertz on the pitch of the
+    // whole voice, in a free route slot, on an LFO no route reads (VibratoWords.h).
+    void applyVibratoWords (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                            const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    // A Transform of a sound that holds while the key is down keeps how it comes in: a stack it
+    // brings in is a pair of voices, one on each side, and a chorus it raises sweeps twice a
+    // second or faster, by a small step over a sound of few voices (TransformOnsetHold.cpp).
+    void applyTransformOnsetHold (juce::ValueTree& state, const juce::ValueTree& seed,
+                                  const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     // Random start phases for a unison stack (two voices or more) that starts in phase: all of
     // a new sound's, a Transform's only where it brought the stack in.
     void applyUnisonStartPhases (juce::ValueTree& state, const juce::ValueTree& seed, bool transform,

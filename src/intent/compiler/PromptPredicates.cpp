@@ -357,12 +357,43 @@ bool promptAsksForCleanTone (const OrluneIntentSpec& spec)
     return promptAsksForAnyOf (spec, {"clean", "cleaner", "pure", "purer", "sine", "sines", "sinewave"});
 }
 
+namespace
+{
+const juce::StringArray kWobbleWords{"wobble", "wobbles", "wobbly", "wobbling", "wub",
+                                     "wubs",   "wubby",   "wah",    "wahwah"};
+} // namespace
+
+bool wordIsSaidOfThePitch (const juce::StringArray& words, int at)
+{
+    constexpr int kReach = 3;
+    for (int i = std::max (0, at - kReach); i <= std::min (words.size() - 1, at + kReach); ++i)
+        if (words[i] == "pitch" || words[i] == "tuning")
+            return true;
+    return false;
+}
+
+bool promptWobblesOnlyThePitch (const OrluneIntentSpec& spec)
+{
+    const auto words = wordsOf (normalizedPromptWithPadding (spec));
+    bool pitch = false;
+    for (int i = 0; i < words.size(); ++i)
+        if (kWobbleWords.contains (words[i]))
+        {
+            if (!wordIsSaidOfThePitch (words, i))
+                return false;
+            pitch = true;
+        }
+    return pitch;
+}
+
 bool promptAsksForWobble (const OrluneIntentSpec& spec)
 {
     if (promptReduces (spec, "wobble"))
         return false;
-    if (promptContainsAnyOf (spec,
-                             {"wobble", "wobbles", "wobbly", "wobbling", "wub", "wubs", "wubby", "wah", "wahwah"}))
+    // "A wobbly pitch" is a vibrato (VibratoWords.h), not a filter that wobbles.
+    if (!promptWobblesOnlyThePitch (spec) &&
+        std::any_of (kWobbleWords.begin(), kWobbleWords.end(),
+                     [&spec] (const juce::String& word) { return promptContainsWhole (spec, word); }))
         return true;
     // The genre wobbles its basses, but a clean, pure or sine sound for it is still.
     return promptContainsAnyOf (spec, {"dubstep"}) && !promptAsksForCleanTone (spec);

@@ -61,6 +61,11 @@ bool promptAsksForCleanTone (const OrluneIntentSpec& spec);
 // The prompt asks for a wobble ("wobble", "wobbly", "wub" ...) and does not turn it down; a
 // genre that wobbles ("dubstep") asks for one unless the prompt asks for a clean tone.
 bool promptAsksForWobble (const OrluneIntentSpec& spec);
+// Every wobble word of the prompt is said of its pitch ("a wobbly pitch", "make the pitch
+// wobble"): a vibrato (VibratoWords.h), not a wobbling filter.
+bool promptWobblesOnlyThePitch (const OrluneIntentSpec& spec);
+// Word `at` of the prompt's words stands within three words of "pitch" or "tuning".
+bool wordIsSaidOfThePitch (const juce::StringArray& words, int at);
 
 // The prompt has bright intent: a brightness target of 0.82 or more, one of "bright",
 // "brilliant", "crisp", "sparkling", "piercing", "shiny", "airy", "glassy" as a descriptor or

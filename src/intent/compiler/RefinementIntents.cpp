@@ -2,6 +2,7 @@
 
 #include "intent/DrierByDegree.h"
 #include "intent/VelmiraCandidatePlan.h"
+#include "intent/compiler/VibratoWords.h"
 
 #include <initializer_list>
 
@@ -40,8 +41,12 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
              (promptContainsWhole (spec, "harder") &&
               !promptContainsAnyOf (spec, {"attack", "hit", "hits", "punch", "punchier", "transient"})) ||
              promptContainsAnyOf (spec, {"more distorted", "add more distortion", "add distortion"}));
-    set (pitchLfoIntent, promptContainsAnyOf (spec, {"lfo to oscillator pitch", "lfo to osc pitch", "lfo to pitch",
-                                                     "pitch movement", "pitch motion", "vibrato", "pitch drift"}) &&
+    // A vibrato is heard as one: a few hertz, a few cents to a quarter tone (VibratoWords.h),
+    // not the slow drift of a few cents the other pitch words get.
+    set (vibratoIntent, promptAsksForVibrato (spec));
+    set (pitchLfoIntent, !intents.has (vibratoIntent) &&
+                             promptContainsAnyOf (spec, {"lfo to oscillator pitch", "lfo to osc pitch", "lfo to pitch",
+                                                         "pitch movement", "pitch motion", "vibrato", "pitch drift"}) &&
                              !anyTermHolds (spec, {"vibrato", "pitch movement", "pitch motion", "pitch drift"},
                                             promptReduces));
     set (wavetableMotionIntent, promptContainsAnyOf (spec, {"waveform movement", "wavetable movement", "wave movement",

@@ -3,6 +3,7 @@
 #include "core/PerceptualCutoff.h"
 #include "intent/VelmiraCandidatePlan.h"
 #include "intent/compiler/RefinementWriter.h"
+#include "intent/compiler/VibratoWords.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ enum class Form
     centreImage,    // the pan and the routes moving the stereo image × min(`b`, max(0, 1 + `a` × strength))
     shrink,         // current × min(`b`, max(0, 1 + `a` × strength)): at least that far down on every lane
     scaleEnvelopeBrightness, // scale the depth of every envelope route opening the cutoff or the FM
+    vibrato,                 // the vibrato the words ask for (VibratoWords.h), on a free LFO
 };
 
 // A condition on a single write, read when the write's turn comes.
@@ -186,6 +188,10 @@ Write route (const TransformRoute& r)
 Write support (const char* label, int salt)
 {
     return {Form::support, label, (float)salt, 0.0f};
+}
+Write vibrato()
+{
+    return {Form::vibrato, "transform_vibrato_fine_tune", 0.0f, 0.0f};
 }
 
 Write onLanes (unsigned lanes, Write w)
@@ -614,6 +620,8 @@ const std::vector<Rule>& descriptorRules()
           {{.negated = kMotionWords}, stilling (-0.5f, 0.1f, scaleLfoRoutes (-3.0f))},
           {{.phrases = {"move less", "moves less", "moving less"}, .reduces = kMotionWords},
            stilling (-0.6f, 0.2f, scaleLfoRoutes (-0.5f, {0.15f, 0.12f, 0.15f, 0.18f}))},
+          // A vibrato moves the pitch (its own row), not the filter.
+          {{.intents = vibratoIntent}, {}},
           {{},
            {nudge ("OSC1_MUTATE_AMOUNT", 0.15f), nudge ("OSC1_WARP_AMOUNT", 0.1f), nudge ("CHORUS_DEPTH", 0.12f),
             set ("LFO2_SHAPE", 0.0f), set ("LFO2_SYNC", 0.0f), set ("LFO2_RATE", {1.3f, 1.2f, 1.6f, 1.4f}),
@@ -768,7 +776,8 @@ const std::vector<Rule>& wordAndIntentRules()
             when (Gate::distortionKept, nudge ("DIST_DRIVE", 8.0f)),
             when (Gate::distortionKept, nudge ("DIST_MIX", 0.14f)), onLanes (L1, cap ("DIST_TONE", 0.5f)),
             onLanes (L2, nudge ("OSC1_MUTATE_AMOUNT", 0.08f)), onLanes (L3, cap ("DIST_TONE", 0.58f))}}}},
-        // 9-10: pitch and wavetable motion
+        // 9-10: pitch and wavetable motion. A vibrato asked for is one the ear hears as such.
+        {{.intents = vibratoIntent}, {{{}, {vibrato()}}}},
         {{.intents = pitchLfoIntent},
          {{{.phrases = {"sync", "tempo"}},
            {set ("LFO3_SHAPE", {0.0f, 0.0f, 3.0f, 0.0f}), set ("LFO3_SYNC", 1.0f),
@@ -1081,6 +1090,41 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
     return false;
 }
 
+// The vibrato of the candidate's lane on the first LFO no route reads, routed to the fine tune
+// in the pitch row's slot or the first free one, at the depth in cents whatever the lane's
+// strength. A vibrato the sound plays already is moved instead (deeper, gentler, slower or
+// faster as the words say): a second one beside it would beat against it. Nothing when no
+// LFO or route slot is free.
+void applyVibrato (const RefinementContext& context, const char* label)
+{
+    auto& out = context.out;
+    const auto lane = out.lane().lane;
+    const auto read = [&out] (const juce::String& id) { return out.currentValue (id); };
+    const auto asked = vibratoFor (context.spec, lane);
+    if (const auto played = vibratoPlayed (read))
+    {
+        const auto cents = vibratoCentsOver (*played, asked);
+        out.rewriteRoute (played->slot, (float)played->fineDestination, std::copysign (cents / 100.0f, played->depth),
+                          label, "vibrato words");
+        if (asked.rateNamed && played->lfo <= 4)
+            out.setParam ("LFO" + juce::String (played->lfo) + "_RATE", asked.rateHz);
+        return;
+    }
+    const auto lfo = lfoFreeForVibrato (read);
+    bool slotFree = false;
+    for (int slot = 1; slot <= 8 && !slotFree; ++slot)
+        slotFree = out.isModSlotEmpty (slot);
+    if (lfo == 0 || !slotFree)
+    {
+        out.addSkippedAction (juce::String ("transformModRouteSkippedNoFreeLfoOrSlot: ") + label);
+        return;
+    }
+    for (const auto& [id, value] : vibratoLfoSettings (lfo, asked))
+        out.setParam (id, value);
+    out.applyTransformModRoute (kPitchRoute.slot[(size_t)lane], lfo, kVibratoDestination,
+                                asked.depthCents / 100.0f / out.lane().strength, label);
+}
+
 // `floor` is the change count before the rule began; a support write adds a change only when
 // the rule made none.
 void runWrites (const std::vector<Write>& writes, const RefinementContext& context, int floor)
@@ -1152,6 +1196,9 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
             break;
         case Form::support:
             out.writeSaturationSupport (floor, w.id, (int)a);
+            break;
+        case Form::vibrato:
+            applyVibrato (context, w.id);
             break;
         case Form::route:
         {
@@ -1276,7 +1323,7 @@ bool refinementRulesRecognise (const OrluneIntentSpec& spec)
     const auto intents = detectRefinementIntents (spec, detectVelmiraSuppressors (spec), VelmiraFxPlan{});
     if (intents.has (sharpIntent | alienIntent | distortionIntent | pitchLfoIntent | wavetableMotionIntent | dryIntent |
                      noChorusIntent | noPhaserIntent | wantDelay | wantReverb | psychedelicCue | powerfulCue |
-                     narrowerIntent))
+                     narrowerIntent | vibratoIntent))
         return true;
     const auto named = [&spec] (const Match& m)
     {

@@ -145,19 +145,29 @@ void RefinementWriter::rewriteRouteDepths (const RouteDepthRule& newDepth, const
         const auto depth = currentValue (row.id);
         if (!source.has_value() || !destination.has_value() || !depth.has_value())
             continue;
-        const auto written = newDepth (*source, *destination, *depth);
-        if (!written.has_value() || std::abs (*written - *depth) <= kSameValue)
-            continue;
-
-        // The route keeps its source and destination; rewriting them with the depth makes the
-        // three one route action, as every route write must be.
-        const bool sourceWritten = write (routeParamId (slot, "SRC"), *source);
-        const bool destinationWritten = write (routeParamId (slot, "DST"), *destination);
-        const bool depthWritten = write (row.id, *written);
-        if (sourceWritten && destinationWritten && depthWritten)
-            report.appliedActions.add ("Applied complete Velmira mod route " + label + " in MOD" + juce::String (slot) +
-                                       " (" + why + ").");
+        if (const auto written = newDepth (*source, *destination, *depth))
+            rewriteRoute (slot, *destination, *written, label, why);
     }
+}
+
+void RefinementWriter::rewriteRoute (int slot, float destination, float depth, const juce::String& label,
+                                     const juce::String& why)
+{
+    const auto source = currentValue (routeParamId (slot, "SRC"));
+    const auto currentDestination = currentValue (routeParamId (slot, "DST"));
+    const auto current = currentValue (routeParamId (slot, "DEPTH"));
+    if (!source.has_value() || !currentDestination.has_value() || !current.has_value() ||
+        (std::abs (depth - *current) <= kSameValue && std::abs (destination - *currentDestination) <= kSameValue))
+        return;
+
+    // The route keeps its source; rewriting it with the destination and depth makes the three
+    // one route action, as every route write must be.
+    const bool sourceWritten = write (routeParamId (slot, "SRC"), *source);
+    const bool destinationWritten = write (routeParamId (slot, "DST"), destination);
+    const bool depthWritten = write (routeParamId (slot, "DEPTH"), depth);
+    if (sourceWritten && destinationWritten && depthWritten)
+        report.appliedActions.add ("Applied complete Velmira mod route " + label + " in MOD" + juce::String (slot) +
+                                   " (" + why + ").");
 }
 
 void RefinementWriter::scaleLfoRouteDepths (float k, const juce::String& label, float most)
@@ -248,6 +258,11 @@ int RefinementWriter::changeCount() const
 void RefinementWriter::addAppliedAction (const juce::String& line)
 {
     report.appliedActions.add (line);
+}
+
+void RefinementWriter::addSkippedAction (const juce::String& line)
+{
+    report.skippedActions.add (line);
 }
 
 void RefinementWriter::writeSaturationSupport (int mark, const juce::String& label, int salt)

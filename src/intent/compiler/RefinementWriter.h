@@ -77,6 +77,7 @@ public:
     bool paramAlreadyChanged (const juce::String& id) const;
     int changeCount() const;
     void addAppliedAction (const juce::String& line);
+    void addSkippedAction (const juce::String& line);
 
     // One supporting change, chosen by salt, lane and pass, when the group that began at
     // `mark` changes has changed nothing.
@@ -87,6 +88,10 @@ public:
     // eight are taken.
     void applyTransformModRoute (int preferredSlot, int source, int destination, float depth,
                                  const juce::String& label);
+
+    // The destination and depth of the route in `slot`, written with its source as one route
+    // action and a line saying `why`; nothing when the slot lacks a route or holds them already.
+    void rewriteRoute (int slot, float destination, float depth, const juce::String& label, const juce::String& why);
 
     // "MOD" + slot + "_" + suffix.
     static juce::String routeParamId (int slot, const juce::String& suffix);

@@ -15,6 +15,9 @@ namespace orlune::intent
 {
 namespace
 {
+constexpr int kHyperLayout = 1;
+constexpr int kBinauralLayout = 3;
+
 enum class Width
 {
     unsaid,
@@ -76,10 +79,15 @@ void OrlunePatchCompiler::applyWidthWords (juce::ValueTree& state, const OrluneP
     case Width::wide:
         slot.atLeast ("OSC1_UNISON_VOICES", {5.0f, 4.0f, 7.0f, 6.0f});
         slot.atLeast ("OSC2_UNISON_VOICES", {3.0f, 4.0f, 5.0f, 4.0f});
-        for (const auto* osc : {"OSC1", "OSC2"})
+        for (const juce::String osc : {"OSC1", "OSC2"})
         {
-            slot.atLeast (juce::String (osc) + "_UNISON_SPREAD", {0.9f, 0.85f, 1.0f, 0.95f});
-            slot.atLeast (juce::String (osc) + "_UNISON_DETUNE", {0.12f, 0.1f, 0.16f, 0.14f});
+            slot.atLeast (osc + "_UNISON_SPREAD", {0.9f, 0.85f, 1.0f, 0.95f});
+            slot.atLeast (osc + "_UNISON_DETUNE", {0.12f, 0.1f, 0.16f, 0.14f});
+            // At a blend of 0 the hyper and binaural layouts keep their voices 0.55 and 0.6 of the
+            // way to the sides at most, whatever the spread: their blend opens them to the sides.
+            if (const auto mode = (int)std::lround (slot.read (osc + "_UNISON_MODE").value_or (0.0f));
+                mode == kHyperLayout || mode == kBinauralLayout)
+                slot.atLeast (osc + "_UNISON_BLEND", {1.0f, 1.0f, 1.0f, 1.0f});
         }
         slot.atLeast ("CHORUS_MIX", {0.3f, 0.25f, 0.4f, 0.35f});
         slot.atLeast ("DELAY_SPREAD", {0.6f, 0.5f, 0.8f, 0.7f});

@@ -76,6 +76,22 @@ juce::ValueTree silentDistortion()
     return seed;
 }
 
+// The rule seed with these values.
+juce::ValueTree ruleSeedWith (std::initializer_list<std::pair<const char*, float>> values)
+{
+    auto seed = ruleSeed();
+    for (const auto& [id, value] : values)
+        orlune::test::setParam (seed, id, value);
+    return seed;
+}
+
+// The rule seed with LFO 1 at 5.5 Hz on the pitch, a route step (48 cents) deep.
+juce::ValueTree playsAVibrato()
+{
+    return ruleSeedWith (
+        {{"LFO1_RATE", 5.5f}, {"LFO1_SYNC", 0.0f}, {"MOD2_SRC", 1.0f}, {"MOD2_DST", 1.0f}, {"MOD2_DEPTH", 0.01f}});
+}
+
 // The rule seed with a unison of three voices, whose spread and detune are heard.
 juce::ValueTree stack()
 {
@@ -822,9 +838,75 @@ TEST (RefinementRules, WordAndIntentRows)
          {},
          0,
          {{"DIST_MIX", 0.3, 0.105}, {"DIST_DRIVE", 4, 1.8}, {"FILTER1_DRIVE", 0.2, 0.11}}},
+        // A vibrato asked for: a free sine of a few hertz on the voice's fine tune, its depth
+        // in cents (0.01 a cent) whatever the lane's strength; "slow" slows it.
         {"vibrato",
          Group::wordsAndIntents,
          "vibrato",
+         {},
+         0,
+         {{"LFO3_SHAPE", 1, 0},
+          {"LFO3_RATE", 1, 5.2},
+          {"LFO3_BIPOLAR", 0, 1},
+          {"LFO3_ENVELOPE", 1, 0},
+          {"MOD1_SRC", kAbsent, 3},
+          {"MOD1_DST", kAbsent, 4},
+          {"MOD1_DEPTH", kAbsent, 0.18}},
+         {},
+         nullptr,
+         {},
+         "Applied complete Velmira mod route transform_vibrato_fine_tune in MOD1 (R2-c Transform P0 MOD1-8)."},
+        {"slow vibrato, lane 2",
+         Group::wordsAndIntents,
+         "add a slow vibrato",
+         {},
+         2,
+         {{"LFO3_SHAPE", 1, 0},
+          {"LFO3_RATE", 1, 4.4},
+          {"LFO3_BIPOLAR", 0, 1},
+          {"LFO3_ENVELOPE", 1, 0},
+          {"MOD3_SRC", kAbsent, 3},
+          {"MOD3_DST", kAbsent, 4},
+          {"MOD3_DEPTH", kAbsent, 0.22}}},
+        // On a sound whose LFO 3 moves the cutoff, the vibrato takes LFO 4.
+        {"gentle vibrato beside a sweep, lane 1",
+         Group::wordsAndIntents,
+         "a gentle vibrato",
+         {},
+         1,
+         {{"LFO4_RATE", kAbsent, 4.8},
+          {"LFO4_BIPOLAR", 0, 1},
+          {"LFO4_ENVELOPE", 1, 0},
+          {"MOD1_SRC", kAbsent, 4},
+          {"MOD1_DST", kAbsent, 4},
+          {"MOD1_DEPTH", kAbsent, 0.1125}},
+         {},
+         nullptr,
+         ruleSeedWith ({{"MOD2_SRC", 3.0f}, {"MOD2_DST", 8.0f}, {"MOD2_DEPTH", 0.3f}})},
+        // A vibrato the sound plays (LFO 1 at 5.5 Hz on the pitch, a route step of 48 cents) goes
+        // a step deeper, within a quarter tone, on the fine tune; gentle words take it down.
+        {"vibrato over a vibrato",
+         Group::wordsAndIntents,
+         "more vibrato",
+         {},
+         0,
+         {{"MOD2_DST", 1, 4}, {"MOD2_DEPTH", 0.01, 0.5}},
+         {},
+         nullptr,
+         playsAVibrato(),
+         "Applied complete Velmira mod route transform_vibrato_fine_tune in MOD2 (vibrato words)."},
+        {"gentler vibrato over a vibrato",
+         Group::wordsAndIntents,
+         "a subtle vibrato",
+         {},
+         0,
+         {{"MOD2_DST", 1, 4}, {"MOD2_DEPTH", 0.01, 0.135}},
+         {},
+         nullptr,
+         playsAVibrato()},
+        {"pitch lfo",
+         Group::wordsAndIntents,
+         "more pitch movement",
          {},
          0,
          {{"LFO3_SHAPE", 1, 0},
@@ -838,7 +920,7 @@ TEST (RefinementRules, WordAndIntentRows)
          nullptr,
          {},
          "Applied complete Velmira mod route transform_pitch_lfo_osc_fine in MOD1 (R2-c Transform P0 MOD1-8)."},
-        {"vibrato, lane 1",
+        {"pitch lfo, lane 1",
          Group::wordsAndIntents,
          "lfo to pitch",
          {},
@@ -854,7 +936,7 @@ TEST (RefinementRules, WordAndIntentRows)
          nullptr,
          {},
          "Applied complete Velmira mod route transform_pitch_lfo_osc_pitch in MOD1 (R2-c Transform P0 MOD1-8)."},
-        {"vibrato, lane 2",
+        {"pitch lfo, lane 2",
          Group::wordsAndIntents,
          "pitch drift",
          {},
@@ -868,9 +950,9 @@ TEST (RefinementRules, WordAndIntentRows)
           {"MOD3_DST", kAbsent, 5},
           {"MOD3_DEPTH", kAbsent, 0.01612},
           {"OSC1_MUTATE_AMOUNT", 0.3, 0.3372}}},
-        {"vibrato in sync, lane 3",
+        {"pitch lfo in sync, lane 3",
          Group::wordsAndIntents,
-         "vibrato in sync",
+         "pitch motion in sync",
          {},
          3,
          {{"LFO3_SHAPE", 1, 0},
@@ -1224,7 +1306,7 @@ TEST (RefinementRules, RepairRows)
     const Case cases[]{
         {"motion repair",
          Group::repair,
-         "vibrato",
+         "pitch movement",
          {},
          0,
          {{"OSC1_MUTATE_AMOUNT", 0.3, 0.2}, {"OSC1_WT_POSITION", 0.5, 0.62}}},
