@@ -2,6 +2,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
+#include "support/WallClockLimits.h"
 
 #include <chrono>
 #include <cmath>
@@ -40,7 +41,8 @@ void RealtimeRender::stop()
 void RealtimeRender::ask (int kind, std::vector<int> notes)
 {
     // The audio thread takes one request at a time.
-    pumpMessagesUntil ([this] { return request.load() == 0 || !audio.joinable(); }, 10000);
+    pumpMessagesUntil ([this] { return request.load() == 0 || !audio.joinable(); },
+                       (int)(wallClockLimit (10.0) * 1000.0));
     requestedNotes = std::move (notes);
     request.store (kind);
 }

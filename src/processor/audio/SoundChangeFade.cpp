@@ -1,5 +1,7 @@
 #include "processor/audio/SoundChangeFade.h"
 
+#include "core/SanitizedBuild.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -8,10 +10,11 @@
 namespace
 {
 // How long the message thread waits for the silence at most: the fade and the blocks it spans
-// as a device asks for them, and a busy machine's lateness beyond that.
-constexpr double kPatienceSeconds = 0.25;
+// as a device asks for them, and a busy machine's lateness beyond that (longer in a build that
+// a sanitizer slows down).
+constexpr double kPatienceSeconds = 0.25 * orlune::kSanitizedSlowdown;
 // A thread whose blocks stopped coming for this long (or four blocks, if longer) renders no more.
-constexpr double kStoppedAfterSeconds = 0.1;
+constexpr double kStoppedAfterSeconds = 0.1 * orlune::kSanitizedSlowdown;
 
 juce::int64 ticksOf (double seconds) noexcept
 {
@@ -19,14 +22,15 @@ juce::int64 ticksOf (double seconds) noexcept
 }
 } // namespace
 
-void SoundChangeFade::fadeOut()
+bool SoundChangeFade::fadeOut()
 {
     const auto serial = requested.fetch_add (1, std::memory_order_acq_rel) + 1;
     const auto start = juce::Time::getHighResolutionTicks();
     const auto patience = ticksOf (kFadeSeconds + kPatienceSeconds) + 4 * blockTicks.load (std::memory_order_relaxed);
-    while (silencedFor.load (std::memory_order_acquire) != serial && audioThreadRenders()
-           && juce::Time::getHighResolutionTicks() - start < patience)
+    const auto silenced = [&] { return silencedFor.load (std::memory_order_acquire) == serial; };
+    while (!silenced() && audioThreadRenders() && juce::Time::getHighResolutionTicks() - start < patience)
         std::this_thread::sleep_for (std::chrono::microseconds (200));
+    return silenced();
 }
 
 void SoundChangeFade::changeDone() noexcept

@@ -37,8 +37,9 @@ public:
     // Message thread (the thread that changes the sound).
 
     // Asks for the fade and waits until the audio thread has faded the old sound out and gone
-    // silent, at most a few blocks; returns at once while no audio thread renders.
-    void fadeOut();
+    // silent, at most a few blocks; returns at once while no audio thread renders. True when the
+    // audio thread went silent for it.
+    bool fadeOut();
     // The change is written: the next block plays the new sound.
     void changeDone() noexcept;
 

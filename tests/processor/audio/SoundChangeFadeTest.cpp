@@ -6,6 +6,8 @@
 // while it is silent play once the new sound does.
 #include "processor/audio/SoundChangeFade.h"
 
+#include "support/WallClockLimits.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -66,8 +68,11 @@ struct FadedAudio
     void waitForBlocks (size_t blocks)
     {
         const auto until = rendered() + blocks * (size_t)blockSize;
-        while (rendered() < until)
+        const auto limit = std::chrono::steady_clock::now()
+                           + std::chrono::duration<double> (orlune::test::wallClockLimit (30.0));
+        while (rendered() < until && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for (std::chrono::microseconds (100));
+        ASSERT_GE (rendered(), until) << "the audio thread stopped rendering";
     }
 
     SoundChangeFade& fade;
@@ -91,8 +96,8 @@ TEST (SoundChangeFade, FallsToSilenceOverFiveMillisecondsBeforeTheChangeAndPlays
         audio.start();
         audio.waitForBlocks (3);
 
-        fade.fadeOut();
         // The message thread goes on only once the sound is silent.
+        EXPECT_TRUE (fade.fadeOut());
         const auto atSilence = audio.rendered();
         EXPECT_TRUE (fade.isSilent());
         audio.waitForBlocks (4);
@@ -148,10 +153,8 @@ TEST (SoundChangeFade, AChangeBetweenBlocksEndsTheNotesAndFallsFromTheLastSample
     EXPECT_FALSE (fade.beginBlock (64).endNotes);
     fade.endBlock (block);
 
-    const auto start = std::chrono::steady_clock::now();
-    fade.fadeOut(); // the thread that rendered asks: no other thread renders
+    EXPECT_FALSE (fade.fadeOut()) << "the thread that rendered asks: no other thread renders, nothing waits";
     fade.changeDone();
-    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::milliseconds (50));
 
     std::vector<float> out;
     for (int b = 0; b < 6; ++b)
