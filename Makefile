@@ -13,7 +13,7 @@ APT_PACKAGES := build-essential cmake pkg-config ccache juce-modules-source libg
 	libgmock-dev libbenchmark-dev libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev \
 	libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev libcurl4-gnutls-dev \
 	libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev xvfb xauth \
-	fonts-dejavu-core libhwy-dev valgrind libgl1-mesa-dri libjack-jackd2-dev desktop-file-utils \
+	fonts-dejavu-core libhwy-dev valgrind libgl1-mesa-dri libjack-jackd2-dev desktop-file-utils libxtst-dev \
 	xdotool file fonts-wqy-microhei
 # The JACK server and its tools, for the check that the app plays as a JACK client, and an X
 # server on the dummy video driver, a virtual display with a refresh rate for make rest-cost (xprop

@@ -15,6 +15,9 @@ struct StateAuthorityToken
     // The begin opened a write transaction on the modulation routing bank that the
     // finish must close.
     bool holdsRouteGuards = false;
+    // The begin opened a change of the whole sound (the sound faded out) that the finish
+    // ends.
+    bool holdsSoundChange = false;
 
     bool isGranted() const noexcept { return value != 0; }
 };

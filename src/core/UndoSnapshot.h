@@ -10,10 +10,13 @@ struct UndoSnapshot
 {
     juce::MemoryBlock blob;
     juce::String key; // MD5 of the blob's bytes, 32 lower-case hexadecimal digits
+    // The step between this sound and the next replaced the whole sound (a load, the init
+    // patch, a prompt-to-patch preview), not an edit of it: taking it back or again does too.
+    bool wholeSound = false;
 };
 
-// A snapshot that a caller (a preset load, the init patch) captures before it changes the
-// sound and hands over, by move, only when the change succeeded.
+// A snapshot that a caller (a preset load, the init patch, a prompt-to-patch preview) captures
+// before it replaces the whole sound and hands over, by move, only when the change succeeded.
 struct StagedUndoSnapshot
 {
     juce::MemoryBlock blob;

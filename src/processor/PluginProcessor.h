@@ -199,10 +199,9 @@ public:
     PresetManager& getPresetManager() noexcept { return *presetManager; }
     orlune::online::PresetPreviewEngine& getPresetPreviewEngine() noexcept { return *presetPreviewEngine; }
 
-    // The handle on the product's update coordinator, acquired at construction when the build
-    // names a release host; the editor builds its update status strip only when the handle
-    // exists and holds a coordinator. Released first when the processor goes. Message thread
-    // only.
+    // The handle on the product's update coordinator, acquired at construction when the build names a
+    // release host; the editor builds its update status strip only when the handle exists and holds a
+    // coordinator. Released first when the processor goes. Message thread only.
     std::unique_ptr<plinkhaus::updater::ProductUpdaterCoordinator::Consumer> updaterConsumer;
 
     // The parameter tree. Code that reads parameters per block resolves each one once, at
@@ -254,9 +253,8 @@ public:
     void syncZuzorudivModuleStateTreeToEngine() override;
 
 private:
-    // A feature's calls reach the parts the processor holds for it through FeatureParts; the
-    // wavetable features and the route and visualizer calls still work across the processor's
-    // state themselves.
+    // A feature's calls reach the parts the processor holds for it through FeatureParts; the wavetable
+    // features and the route and visualizer calls still work across the processor's state themselves.
     friend class FeatureParts;
     friend class orlune::wavetables::GeneratedWavetableCalls;
     friend class WavetableCatalogCalls;
@@ -313,13 +311,14 @@ private:
     void putBackIntentPreviewMutatedTables();
     void rememberRestoredWavetableChoices();
     orlune::state::MidiLearnStateParticipant* getMidiLearnParticipant() noexcept override { return sound.getMidiLearnParticipant(); }
+    void fadeOutForSoundChange() override; // a change of the whole sound (state/transitions/StateAuthority.cpp)
+    void endSoundChange() override;
     void writeEngineOwnedStateInto (juce::ValueTree& state);
     void onStateReplaced();
 
     juce::AudioProcessorValueTreeState apvts;
 
-    // Created before the coordinator that settles it and destroyed after it (the destructor
-    // shuts it down first).
+    // Created before the coordinator that settles it and destroyed after it (the destructor shuts it down first).
     std::unique_ptr<MidiLearnManager> midiLearnManager;
 
     orlune::state::SoundState sound;
@@ -351,7 +350,8 @@ private:
     GlobalModulation globalModulation;
     std::unique_ptr<HeliosController> heliosController;
     std::unique_ptr<ZuzorudivEngine> zuzorudivEngine;
-    orlune::fx::FxRackState fxRackState{{apvts, *zuzorudivEngine, [this] { requestParameterPush(); }}};
+    orlune::fx::FxRackState fxRackState{{apvts, *zuzorudivEngine, [this] { requestParameterPush(); },
+                                         [this] { return sound.isChangingWholeSound(); }}};
     orlune::modulation::OrluneEQOwners eqOwners{
         apvts, eqModRouting, eqAnalyzer, listenerRecords, zuzorudivEngine, [this] { sendChangeMessage(); }};
 

@@ -5,8 +5,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -93,6 +97,61 @@ int visibleWindowHeight (Display* display, pid_t pid)
 bool hasVisibleWindow (Display* display, pid_t pid)
 {
     return visibleWindowHeight (display, pid) > 0;
+}
+
+struct Geometry
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator== (const Geometry& other) const
+    {
+        return x == other.x && y == other.y && width == other.width && height == other.height;
+    }
+    bool operator!= (const Geometry& other) const { return !(*this == other); }
+};
+
+std::ostream& operator<< (std::ostream& out, const Geometry& g)
+{
+    return out << g.width << " x " << g.height << " at (" << g.x << ", " << g.y << ")";
+}
+
+// The process's mapped top-level windows, largest first (the app's window, then its menus).
+std::vector<Geometry> visibleWindows (Display* display, pid_t pid)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<Geometry> found;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return found;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes a {};
+        if (windowPid (display, children[i]) == pid && XGetWindowAttributes (display, children[i], &a) != 0
+            && a.map_state == IsViewable)
+            found.push_back ({ a.x, a.y, a.width, a.height });
+    }
+    if (children != nullptr)
+        XFree (children);
+    std::sort (found.begin(), found.end(),
+               [] (const Geometry& a, const Geometry& b) { return a.width * a.height > b.width * b.height; });
+    return found;
+}
+
+// A click or key as the user's hardware would send it, through the display's test extension.
+void clickAt (Display* display, int x, int y, unsigned int button)
+{
+    XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent (display, button, True, CurrentTime);
+    XTestFakeButtonEvent (display, button, False, CurrentTime);
+    XFlush (display);
+}
+
+void pressKey (Display* display, KeySym key)
+{
+    const auto code = XKeysymToKeycode (display, key);
+    XTestFakeKeyEvent (display, code, True, CurrentTime);
+    XTestFakeKeyEvent (display, code, False, CurrentTime);
+    XFlush (display);
 }
 
 class StandaloneAppStart : public ::testing::Test
@@ -216,6 +275,43 @@ protected:
         EXPECT_EQ (WEXITSTATUS (status), 0);
     }
 
+    // The app's window once its place and size have stayed the same for two and a half seconds.
+    Geometry settledWindow()
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds (20);
+        auto shown = mainWindow();
+        auto since = Clock::now();
+        while (Clock::now() - since < std::chrono::milliseconds (2500) && Clock::now() < deadline)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            if (const auto now = mainWindow(); now != shown)
+            {
+                shown = now;
+                since = Clock::now();
+            }
+        }
+        return shown;
+    }
+
+    Geometry mainWindow()
+    {
+        const auto windows = visibleWindows (display, pid);
+        return windows.empty() ? Geometry() : windows.front();
+    }
+
+    // Waits for `condition`, polling, for at most `limit`.
+    template <typename Condition> bool waitFor (Condition&& condition, std::chrono::seconds limit)
+    {
+        const auto deadline = Clock::now() + limit;
+        while (!condition())
+        {
+            if (Clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        }
+        return true;
+    }
+
     Display* display = nullptr;
     fs::path root;
     pid_t pid = 0;
@@ -325,5 +421,79 @@ TEST_F (StandaloneAppStart, AnIntactFileIsKeptAndReadByTheWindow)
     const auto written = read (settings());
     EXPECT_NE (written.find ("name=\"shouldMuteInput\" val=\"0\""), std::string::npos) << written;
     EXPECT_NE (written.find ("name=\"windowX\" val=\"7\""), std::string::npos) << written;
+}
+
+// A scale chosen in the app grows its window about its top-left corner; on the 1920 x 1200 test
+// display a window at (289, 170) then ran off the screen at 125 % (1677 x 1068, its master
+// column and keyboard cut). It moves so that as much of it as fits lies on the screen, its size
+// the logical size times the scale. The scale is chosen in the master column's menu (right
+// click, then the keyboard from its last item: 200 %, 175 %, 150 %, 125 %).
+TEST_F (StandaloneAppStart, AChosenScaleKeepsTheWindowOnTheScreen)
+{
+    XTestGrabControl (display, True);
+    int event = 0, error = 0, major = 0, minor = 0;
+    ASSERT_TRUE (XTestQueryExtension (display, &event, &error, &major, &minor)) << "the display has no XTEST";
+    const struct
+    {
+        const char* name;
+        double scale;
+        int upKeys;
+    } cases[] = { { "125 %", 1.25, 4 }, { "150 %", 1.5, 3 } };
+    const int screenWidth = DisplayWidth (display, DefaultScreen (display));
+    const int screenHeight = DisplayHeight (display, DefaultScreen (display));
+    ASSERT_EQ (screenWidth, 1920);
+    ASSERT_EQ (screenHeight, 1200);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        fs::remove_all (root);
+        write (settings(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                           "  <VALUE name=\"windowX\" val=\"289\"/>\n  <VALUE name=\"windowY\" val=\"170\"/>\n"
+                           "</PROPERTIES>\n");
+        // No welcome card over the page: a click beside it would close it.
+        write (home() / ".config/Orlune/ORLUNE.ui", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                                    "  <VALUE name=\"onboarding.enabled.v1\" val=\"0\"/>\n</PROPERTIES>\n");
+        start();
+        expectWindow();
+        if (HasFatalFailure())
+            return;
+        const auto before = settledWindow();
+        ASSERT_EQ (before.x, 289) << before;
+        ASSERT_EQ (before.y, 170) << before;
+        // Around the editor (1340 x 832 at 100 %, the macro dock open): the window's notices.
+        const int aroundWidth = before.width - 1340, aroundHeight = before.height - 832;
+
+        // The master column runs down the editor's right side, right of the macro dock.
+        const int columnX = before.x + before.width - 45, columnY = before.y + before.height / 2;
+        clickAt (display, columnX, columnY, 1);
+        clickAt (display, columnX, columnY, 3);
+        ASSERT_TRUE (waitFor ([&] { return visibleWindows (display, pid).size() >= 2; }, std::chrono::seconds (20)))
+            << "the master column's menu";
+        for (int i = 0; i < c.upKeys; ++i)
+            pressKey (display, XK_Up);
+        pressKey (display, XK_Return);
+
+        const int width = aroundWidth + (int) std::lround (1340 * c.scale);
+        const int height = aroundHeight + (int) std::lround (832 * c.scale);
+        EXPECT_TRUE (waitFor ([&] { return mainWindow().width == width && mainWindow().height == height; },
+                              std::chrono::seconds (20)))
+            << mainWindow() << ", wanted " << width << " x " << height;
+        const auto after = settledWindow();
+        EXPECT_EQ (after.width, width) << "the logical size times the scale";
+        EXPECT_EQ (after.height, height);
+        // As much of it as fits lies on the screen: inside where it fits, its top-left corner on
+        // the screen where it is larger.
+        EXPECT_GE (after.x, 0) << after;
+        EXPECT_GE (after.y, 0) << after;
+        EXPECT_EQ (std::min (after.x + after.width, screenWidth) - after.x, std::min (after.width, screenWidth)) << after;
+        EXPECT_EQ (std::min (after.y + after.height, screenHeight) - after.y, std::min (after.height, screenHeight)) << after;
+        // Moved no more than it had to.
+        EXPECT_EQ (after.x, std::max (0, std::min (289, screenWidth - after.width))) << after;
+        EXPECT_EQ (after.y, std::max (0, std::min (170, screenHeight - after.height))) << after;
+        expectCleanQuit();
+        if (HasFatalFailure())
+            return;
+    }
 }
 } // namespace

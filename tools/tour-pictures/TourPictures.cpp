@@ -105,11 +105,18 @@ constexpr int margin = 6, gap = 10;
 
 // The parts of the page that show inside an area of the editor's picture, where they lie in the
 // picture: its controls (knobs, buttons, boxes, labels, text fields) and whatever holds nothing
-// else (a display), smaller than the area. The frames, columns and views that hold them are no
-// parts: a cut between their parts goes through them.
+// else (a display), smaller than the area, each with the caption right above or below it (a
+// knob and its name are one part). The frames, columns and views that hold them are no parts: a
+// cut between their parts goes through them.
 class PageParts
 {
 public:
+    struct Part
+    {
+        juce::Rectangle<int> bounds;
+        std::vector<juce::Component*> components;
+    };
+
     PageParts (Editor& editor, juce::Rectangle<int> area)
     {
         const auto isPart = [] (juce::Component& c)
@@ -121,6 +128,7 @@ public:
             return std::none_of (c.getChildren().begin(), c.getChildren().end(),
                                  [] (auto* child) { return child->isVisible(); });
         };
+        std::vector<Part> captions;
         std::function<void (juce::Component&)> visit = [&] (juce::Component& component)
         {
             for (auto* child : component.getChildren())
@@ -131,19 +139,45 @@ public:
                 if (bounds.isEmpty())
                     continue;
                 if (isPart (*child) && 4 * bounds.getHeight() < 3 * area.getHeight())
-                    parts.push_back (bounds);
+                    (dynamic_cast<juce::Label*> (child) != nullptr ? captions : parts).push_back ({bounds, {child}});
                 visit (*child);
             }
         };
         visit (editor);
+
+        // A caption joins the part it names: the nearest one touching it from above or below,
+        // most of the caption's width over it.
+        for (auto& caption : captions)
+        {
+            Part* named = nullptr;
+            int nearest = captionReach + 1;
+            for (auto& part : parts)
+            {
+                const auto& a = caption.bounds;
+                const auto& b = part.bounds;
+                const int overlap = juce::jmin (a.getRight(), b.getRight()) - juce::jmax (a.getX(), b.getX());
+                const int apart = juce::jmax (a.getY(), b.getY()) - juce::jmin (a.getBottom(), b.getBottom());
+                if (2 * overlap >= juce::jmin (a.getWidth(), b.getWidth()) && apart >= 0 && apart < nearest)
+                {
+                    named = &part;
+                    nearest = apart;
+                }
+            }
+            if (named == nullptr)
+            {
+                parts.push_back (caption);
+                continue;
+            }
+            named->bounds = named->bounds.getUnion (caption.bounds);
+            named->components.push_back (caption.components.front());
+        }
     }
 
     // How many parts a cut along row y goes through.
     int crossedAt (int y) const
     {
         return (int)std::count_if (parts.begin(), parts.end(),
-                                   [y] (const juce::Rectangle<int>& part)
-                                   { return part.getY() < y && y < part.getBottom(); });
+                                   [y] (const Part& part) { return part.bounds.getY() < y && y < part.bounds.getBottom(); });
     }
 
     // The highest top, no higher than `highest`, of the parts a cut along row y goes through; y
@@ -152,8 +186,8 @@ public:
     {
         int top = y;
         for (const auto& part : parts)
-            if (part.getY() < y && y < part.getBottom() && part.getY() >= highest)
-                top = juce::jmin (top, part.getY());
+            if (part.bounds.getY() < y && y < part.bounds.getBottom() && part.bounds.getY() >= highest)
+                top = juce::jmin (top, part.bounds.getY());
         return top;
     }
 
@@ -172,16 +206,49 @@ public:
         return best;
     }
 
+    // For each piece, the components it leaves out: those of each part that an edge of the
+    // piece cuts across while another piece holds more of it, so that a knob cut at the end of
+    // one piece shows only in the next, whole, and the piece shows the page behind it there.
+    std::vector<std::vector<juce::Component*>> leftOutOf (const std::vector<juce::Rectangle<int>>& pieces) const
+    {
+        std::vector<std::vector<juce::Component*>> leftOut (pieces.size());
+        const auto share = [] (juce::Rectangle<int> piece, juce::Rectangle<int> part)
+        {
+            const auto shown = piece.getIntersection (part);
+            return (juce::int64)shown.getWidth() * shown.getHeight();
+        };
+        for (const auto& part : parts)
+        {
+            size_t most = 0;
+            for (size_t i = 1; i < pieces.size(); ++i)
+                if (share (pieces[i], part.bounds) > share (pieces[most], part.bounds))
+                    most = i;
+            for (size_t i = 0; i < pieces.size(); ++i)
+                if (i != most && share (pieces[i], part.bounds) > 0 && !pieces[i].contains (part.bounds))
+                    leftOut[i].insert (leftOut[i].end(), part.components.begin(), part.components.end());
+        }
+        return leftOut;
+    }
+
 private:
-    std::vector<juce::Rectangle<int>> parts;
+    static constexpr int captionReach = 3; // pixels between a caption and what it names
+
+    std::vector<Part> parts;
+};
+
+// Pieces of a column: where each lies in the editor's picture and the components each leaves out.
+struct Pieces
+{
+    std::vector<juce::Rectangle<int>> areas;
+    std::vector<std::vector<juce::Component*>> leftOut;
 };
 
 // `area` cut into `count` rows of at most `height` rows each, top to bottom, each cut near the
 // even one along a row that goes through the fewest parts of the page (none where there is such
 // a row): a display, a knob or a card is not cut across while a gap beside it will do. Where
 // every row goes through some part, the next row begins at the top of the parts the cut went
-// through, so each shows whole in one piece.
-std::vector<juce::Rectangle<int>> rowsOf (Editor& editor, juce::Rectangle<int> area, int count, int height)
+// through, so each shows whole in one piece, and the pieces leave out what another shows more of.
+Pieces rowsOf (Editor& editor, juce::Rectangle<int> area, int count, int height)
 {
     const PageParts parts (editor, area);
     std::vector<juce::Rectangle<int>> rows;
@@ -197,7 +264,8 @@ std::vector<juce::Rectangle<int>> rowsOf (Editor& editor, juce::Rectangle<int> a
         top = juce::jmax (top + 1, parts.topOfPartsCrossedAt (cut, area.getBottom() - (count - i) * height));
     }
     rows.push_back (area.withY (top).withBottom (area.getBottom()));
-    return rows;
+    auto leftOut = parts.leftOutOf (rows);
+    return {std::move (rows), std::move (leftOut)};
 }
 
 // The top of `area`, at most `height` rows of it, ending along a row that cuts through the
@@ -238,8 +306,9 @@ std::vector<juce::Image> shrunkToFit (const std::vector<juce::Image>& pieces, in
     return shrunk;
 }
 
-// Pieces of one page laid side by side, one to one, each framed, on the tours' dark ground.
-juce::Image sideBySide (const std::vector<juce::Image>& pieces, juce::Colour frame)
+// Pieces of one page laid side by side, one to one, each framed, on the tours' dark ground;
+// where each lies in the picture goes to `placed`.
+juce::Image sideBySide (const std::vector<juce::Image>& pieces, juce::Colour frame, std::vector<juce::Rectangle<int>>& placed)
 {
     int width = 2 * margin - gap, inner = 0;
     for (const auto& piece : pieces)
@@ -255,6 +324,7 @@ juce::Image sideBySide (const std::vector<juce::Image>& pieces, juce::Colour fra
     {
         const int y = margin + (inner - piece.getHeight()) / 2;
         g.drawImageAt (piece, x, y);
+        placed.push_back ({x, y, piece.getWidth(), piece.getHeight()});
         g.setColour (frame);
         g.drawRect (juce::Rectangle<int> (x, y, piece.getWidth(), piece.getHeight()).expanded (1), 1);
         x += piece.getWidth() + gap;
@@ -263,13 +333,17 @@ juce::Image sideBySide (const std::vector<juce::Image>& pieces, juce::Colour fra
     return board;
 }
 
-// The pieces of a picture.
-std::vector<juce::Image> cuts (const juce::Image& picture, const std::vector<juce::Rectangle<int>>& areas)
+// The pieces of a picture; a piece that leaves components out is cut from a picture painted
+// again without them.
+std::vector<juce::Image> cuts (const juce::Image& picture, const Pieces& pieces,
+                               const std::function<juce::Image (const std::vector<juce::Component*>&)>& paintWithout)
 {
-    std::vector<juce::Image> pieces;
-    for (const auto& area : areas)
-        pieces.push_back (cut (picture, area));
-    return pieces;
+    std::vector<juce::Image> images;
+    for (size_t i = 0; i < pieces.areas.size(); ++i)
+        images.push_back (i < pieces.leftOut.size() && !pieces.leftOut[i].empty()
+                              ? cut (paintWithout (pieces.leftOut[i]), pieces.areas[i])
+                              : cut (picture, pieces.areas[i]));
+    return images;
 }
 } // namespace
 
@@ -298,16 +372,28 @@ std::vector<Picture> renderTourPictures (const Painter& painter, const Inspector
         editor->getCustomLookAndFeel()->findColour (juce::Slider::thumbColourId).withAlpha ((juce::uint8)0x99);
     const int band = maxHeight - 12;
 
-    // A picture of these areas of the editor's picture laid side by side, one to one, or made
+    // The editor painted with some of its components hidden, then shown again.
+    const auto paintWithout = [&] (const std::vector<juce::Component*>& leftOut)
+    {
+        for (auto* component : leftOut)
+            component->setVisible (false);
+        auto picture = painter (*editor, 1.0f);
+        for (auto* component : leftOut)
+            component->setVisible (true);
+        return picture;
+    };
+
+    // A picture of these pieces of the editor's picture laid side by side, one to one, or made
     // smaller to fit when `shrink` is set.
     std::vector<Picture> pictures;
-    const auto add =
-        [&] (const char* name, const juce::Image& drawn, std::vector<juce::Rectangle<int>> areas, bool shrink = false)
+    const auto add = [&] (const char* name, const juce::Image& drawn, Pieces pieces, bool shrink = false)
     {
-        auto pieces = cuts (drawn, areas);
+        auto images = cuts (drawn, pieces, paintWithout);
         if (shrink)
-            pieces = shrunkToFit (pieces, band);
-        pictures.push_back ({name, sideBySide (pieces, frame), std::move (areas)});
+            images = shrunkToFit (images, band);
+        std::vector<juce::Rectangle<int>> placed;
+        auto board = sideBySide (images, frame, placed);
+        pictures.push_back ({name, std::move (board), std::move (pieces.areas), std::move (pieces.leftOut), std::move (placed)});
     };
 
     // The Synth tour: the whole page made smaller (the oscillators and the filters, the
@@ -336,7 +422,7 @@ std::vector<Picture> renderTourPictures (const Painter& painter, const Inspector
                               .getUnion (areaOf (*editor, page.lfoGroup));
     const auto filter = areaOf (*editor, page.filterGroup);
     const auto filterKnobs = filter.withTrimmedTop (filter.getHeight() - 140).withWidth (filter.getWidth() * 2 / 5);
-    add ("synth_shape_motion_composite.png", synth, {topOf (*editor, lowerRow, band), filterKnobs});
+    add ("synth_shape_motion_composite.png", synth, {{topOf (*editor, lowerRow, band), filterKnobs}, {}});
 
     // The browser as the tour's "Browse presets" opens it, on the factory library (the
     // build's): its sources, search, tags, the list's columns and the rows from the INIT that
@@ -361,7 +447,7 @@ std::vector<Picture> renderTourPictures (const Painter& painter, const Inspector
     const auto browsing = painter (*editor, 1.0f);
     const auto overlay = areaOf (*editor, browser).reduced (34, 0).withTrimmedTop (34);
     add ("preset_browser_overview.png", browsing,
-         {overlay.withHeight (band).withWidth (juce::jmin (overlay.getWidth(), maxWidth))});
+         {{overlay.withHeight (band).withWidth (juce::jmin (overlay.getWidth(), maxWidth))}, {}});
     browser.hide();
     settle();
 
@@ -380,12 +466,12 @@ std::vector<Picture> renderTourPictures (const Painter& painter, const Inspector
     const auto incubator = areaOf (*editor, groupTitled (forge, "INCUBATOR"));
     const auto inspector = areaOf (*editor, groupTitled (forge, "ZOZ INSPECTOR"));
     add ("forge_hero_mandala_overview.png", dedav,
-         {topOf (*editor, bank, band), bandOf (incubator, incubator.getCentreY(), band),
-          topOf (*editor, inspector, band)});
+         {{topOf (*editor, bank, band), bandOf (incubator, incubator.getCentreY(), band),
+           topOf (*editor, inspector, band)}, {}});
     // The four parents a row each, the mutation controls under the last.
     add ("forge_parent_zoz_bank.png", dedav, rowsOf (*editor, bank, 4, band));
     add ("forge_incubator_workspace.png", dedav,
-         {bandOf (incubator, incubator.getCentreY(), band), incubator.withTrimmedTop (incubator.getHeight() - 56)});
+         {{bandOf (incubator, incubator.getCentreY(), band), incubator.withTrimmedTop (incubator.getHeight() - 56)}, {}});
     add ("forge_controls_zoz_inspector.png", dedav, rowsOf (*editor, inspector, 3, band));
 
     if (inspect)

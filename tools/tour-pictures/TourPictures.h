@@ -17,6 +17,10 @@ struct Picture
     juce::String fileName; // "synth_overview.png"
     juce::Image image;
     std::vector<juce::Rectangle<int>> areas; // the pieces it shows, where they lie in the editor
+    // Per piece, the components painted out of it: each cut across by an edge of the piece and
+    // shown more in another piece.
+    std::vector<std::vector<juce::Component*>> leftOut;
+    std::vector<juce::Rectangle<int>> placed; // where each piece lies in the image
 };
 
 // Paints a component, with its children, into a new image (opaque black where nothing is

@@ -2,6 +2,7 @@
 
 #include "processor/audio/HostTransport.h"
 #include "processor/audio/LevelMeters.h"
+#include "processor/audio/SoundChangeFade.h"
 #include "processor/audio/UiMidiQueue.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -44,4 +45,7 @@ struct AudioBlockState
 
     // The output meters with their clip indicator.
     LevelMeters levelMeters;
+
+    // The fade of a change of the whole sound.
+    SoundChangeFade soundChange;
 };

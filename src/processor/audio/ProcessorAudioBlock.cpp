@@ -55,6 +55,11 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
 {
     const int numSamples = buffer.getNumSamples();
 
+    // A change of the whole sound: the notes it cuts off end before anything renders.
+    const auto soundChange = audioBlock.soundChange.beginBlock (numSamples);
+    if (soundChange.endNotes)
+        synth.endAllNotesNow();
+
     audioBlock.parameterPushRequested.store (false);
     updateParamsFromAPVTS();
 
@@ -78,7 +83,7 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
 
     // The global sources follow the notes the voices play: an LFO in envelope mode restarts at
     // each note's own sample.
-    const auto& played = runArpeggiator (midi, numSamples, transport);
+    const auto& played = audioBlock.soundChange.notesToPlay (runArpeggiator (midi, numSamples, transport), soundChange);
     globalModulation.renderSources (processorParams, transport.tempo, audioBlock.globalSourceBuffer, numSamples,
                                     played);
 
@@ -100,6 +105,9 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
 
     runGlobalModulationAndFx (buffer);
     runVisualizerFeeds (transport.tempo);
+
+    // The old sound fades out, the output stays silent while the change is written.
+    audioBlock.soundChange.endBlock (buffer);
 
     // The community preset preview plays over the sound, under the master level.
     presetPreviewEngine->mixInto (buffer);

@@ -48,6 +48,7 @@ void MirewhelpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
     audioBlock.preparedBlockSize = voiceBlockSize;
     audioBlock.subBlockChannels.assign ((size_t)std::max (channels, getTotalNumOutputChannels()), nullptr);
     audioBlock.subBlockMidi.ensureSize (UiMidiQueue::kReservedBytes);
+    audioBlock.soundChange.prepare (sampleRate, voiceBlockSize);
 
     audioBlock.hostTransport.reset();
 
@@ -63,6 +64,8 @@ void MirewhelpAudioProcessor::releaseResources()
     presetPreviewEngine->release();
     filterAnalyzer->setActive (false);
     synth.allNotesOff (0, false);
+    // A change of the sound made from now on waits for no block.
+    audioBlock.soundChange.stopped();
     performanceTelemetry.clearHeldNotes(); // no key stays lit once the device has stopped
     zuzorudivEngine->setAudioCallbackRunning (false);
 }

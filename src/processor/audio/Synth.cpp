@@ -47,6 +47,14 @@ void Synth::allNotesOff (int midiChannel, bool allowTailOff)
         channelLastNote[(size_t)midiChannel - 1] = {};
 }
 
+void Synth::endAllNotesNow() noexcept
+{
+    const juce::ScopedLock sl (lock);
+    for (auto* voice : voices)
+        if (voice->isVoiceActive())
+            voice->stopNote (0.0f, false);
+}
+
 juce::SynthesiserVoice* Synth::findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,
                                                 int midiNoteNumber) const
 {

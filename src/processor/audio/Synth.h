@@ -21,6 +21,10 @@ public:
     // notes are forgotten (all 16 channels for a channel of 0 or less).
     void allNotesOff (int midiChannel, bool allowTailOff) override;
 
+    // Ends every voice at once, without a tail, and leaves the channels' pedals and last notes
+    // as they are: the notes a change of the whole sound cuts off after its fade.
+    void endAllNotesNow() noexcept;
+
     // The base class's choice of the voice to steal, made without the heap (see below).
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,
                                               int midiNoteNumber) const override;

@@ -93,18 +93,58 @@ void FxRackState::syncZuzorudivChainTreeToEngine()
     syncZuzorudivModuleStateTreeToEngine();
 }
 
+void FxRackState::replaceModules (const std::vector<Slot>& slots)
+{
+    auto& rack = host.rack;
+
+    // The modules go in one pass over a copy of their ids. A dynamic EQ leaves the EQ analyzer
+    // first: nothing it sends is taken for the new rack's EQs.
+    juce::StringArray ids;
+    for (int p = 0; p < rack.getMirrorCount(); ++p)
+    {
+        const auto& entry = rack.getMirrorEntry (p);
+        if (auto* eq = dynamic_cast<ORLUNE::DSP::OrluneEQ*> (entry.module))
+            eq->clearTelemetryBinding();
+        ids.add (entry.id);
+    }
+    for (const auto& id : ids)
+        rack.removeModule (id);
+
+    // The modules keep their ids. A slot the rack refuses (a type it does not build, a full
+    // rack) takes no position.
+    int position = 0;
+    for (const auto& slot : slots)
+    {
+        const auto id = rack.insertModuleAtWithLane (position, slot.type, slot.lane, slot.id);
+        if (id.isEmpty())
+            continue;
+        rack.setModuleBypass (id, slot.bypass);
+        ++position;
+    }
+    modulesRenewed = true;
+}
+
+void FxRackState::renewModules()
+{
+    const auto& rack = host.rack;
+    std::vector<Slot> running;
+    for (int p = 0; p < rack.getMirrorCount(); ++p)
+    {
+        const auto& entry = rack.getMirrorEntry (p);
+        running.push_back ({entry.type, entry.id, (int)entry.lane, entry.bypass});
+    }
+    if (running.empty())
+        return;
+    replaceModules (running);
+    host.rack.sendSynchronousChangeMessage();
+}
+
 void FxRackState::rebuildZuzorudivChainFromState()
 {
     auto& rack = host.rack;
 
     // The stored chain, or the classic layout for a sound from before the rack.
-    struct StoredSlot
-    {
-        juce::String type, id;
-        int lane = -1;
-        bool bypass = false;
-    };
-    std::vector<StoredSlot> stored;
+    std::vector<Slot> stored;
     if (const auto chain = host.apvts.state.getChildWithName (orlune::state::zuzorudivChainType); chain.isValid())
     {
         for (const auto& slot : chain)
@@ -120,9 +160,12 @@ void FxRackState::rebuildZuzorudivChainFromState()
     }
 
     // A rack that runs the stored chain already (an undo of an edit elsewhere in the sound)
-    // keeps its modules: only their bypass and settings follow the state.
+    // keeps its modules: only their bypass and settings follow the state. While the whole
+    // sound changes, what the modules hold of the old one must not play into the new one.
     const auto runsStoredChain = [&]
     {
+        if (host.soundChanges && host.soundChanges())
+            return false;
         if (rack.getMirrorCount() != (int)stored.size())
             return false;
         for (int p = 0; p < rack.getMirrorCount(); ++p)
@@ -143,30 +186,7 @@ void FxRackState::rebuildZuzorudivChainFromState()
     }
     else
     {
-        // The modules go in one pass over a copy of their ids. A dynamic EQ leaves the EQ
-        // analyzer first: nothing it sends is taken for the rebuilt rack's EQs.
-        juce::StringArray ids;
-        for (int p = 0; p < rack.getMirrorCount(); ++p)
-        {
-            const auto& entry = rack.getMirrorEntry (p);
-            if (auto* eq = dynamic_cast<ORLUNE::DSP::OrluneEQ*> (entry.module))
-                eq->clearTelemetryBinding();
-            ids.add (entry.id);
-        }
-        for (const auto& id : ids)
-            rack.removeModule (id);
-
-        // The modules keep their stored ids. A slot the rack refuses (a type it does not
-        // build, a full rack) takes no position.
-        int position = 0;
-        for (const auto& slot : stored)
-        {
-            const auto id = rack.insertModuleAtWithLane (position, slot.type, slot.lane, slot.id);
-            if (id.isEmpty())
-                continue;
-            rack.setModuleBypass (id, slot.bypass);
-            ++position;
-        }
+        replaceModules (stored);
     }
 
     restoreZuzorudivModuleStatesFromState();

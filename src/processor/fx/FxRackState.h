@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class ZuzorudivEngine;
 
@@ -22,6 +24,8 @@ public:
         juce::AudioProcessorValueTreeState& apvts;
         ZuzorudivEngine& rack;
         std::function<void()> requestParameterPush;
+        // Whether a change of the whole sound runs: a rebuild then starts every module afresh.
+        std::function<bool()> soundChanges;
     };
 
     explicit FxRackState (Host hostToUse) : host (std::move (hostToUse)) {}
@@ -42,6 +46,13 @@ public:
     // the running rack, then applies the module states; a rack that runs the stored chain
     // already keeps its modules and follows only their bypass and settings.
     void rebuildZuzorudivChainFromState();
+    // Replaces every module of the running rack by a fresh one of its type, with the same id,
+    // lane and bypass: what the old ones held of the sound before (a reverb's tail, a delay's
+    // echoes, a compressor's envelope, smoothed values) goes with them.
+    void renewModules();
+    // Whether the modules were replaced since the last call: by renewModules, or by a rebuild
+    // that did not keep them.
+    bool takeModulesRenewed() noexcept { return std::exchange (modulesRenewed, false); }
     // Applies "ZuzorudivModuleStates" to a freshly rebuilt rack (the last step of the rebuild).
     void restoreZuzorudivModuleStatesFromState();
     // A new "ZuzorudivModuleStates" tree of the running rack.
@@ -51,7 +62,18 @@ public:
     void writeZuzorudivChainStateInto (juce::ValueTree& state) const;
 
 private:
+    // One module of a chain: its type, id, lane and bypass.
+    struct Slot
+    {
+        juce::String type, id;
+        int lane = -1;
+        bool bypass = false;
+    };
+    // Removes every module of the rack and inserts `slots` in order, each made afresh.
+    void replaceModules (const std::vector<Slot>& slots);
+
     Host host;
+    bool modulesRenewed = false;
 
     JUCE_DECLARE_NON_COPYABLE (FxRackState)
 };

@@ -54,9 +54,11 @@ public:
     // Where new instance ids come from; an empty function restores random version-4 UUIDs.
     void setInstanceIdSource (std::function<juce::String()> source);
 
-private:
-    // Re-binds the analyzer lane and module telemetry of every owner after a rebuild.
+    // Re-binds the analyzer lane and module telemetry of every owner after a rebuild of the
+    // routing or of the rack's modules.
     void bindOrluneEQTelemetryAfterRebuild();
+
+private:
     template <typename Call>
     void callAnalyzerFor (const juce::String& instanceId, Call&& call);
 

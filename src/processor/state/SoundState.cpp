@@ -3,6 +3,7 @@
 #include "processor/modulation/OrluneEQModRouting.h"
 #include "processor/state/restore/DeferredStateLoadClear.h"
 #include "processor/state/transitions/StateTransitionCoordinator.h"
+#include "processor/state/transitions/StateTransitionHost.h"
 #include "processor/state/undo/UndoHistory.h"
 
 namespace orlune::state
@@ -21,6 +22,36 @@ SoundState::~SoundState() = default;
 void SoundState::createCoordinator (StateTransitionHost& host)
 {
     stateCoordinator = std::make_unique<StateTransitionCoordinator> (host);
+    transitionHost = &host;
+}
+
+namespace
+{
+// The transactions that change the whole sound by themselves; an undo or a redo does when the
+// step it takes did (UndoHistory), a host save never.
+bool changesWholeSound (StateAuthorityTransactionKind kind)
+{
+    return kind != StateAuthorityTransactionKind::HostSave && kind != StateAuthorityTransactionKind::Undo
+           && kind != StateAuthorityTransactionKind::Redo;
+}
+} // namespace
+
+void SoundState::beginWholeSoundChange()
+{
+    if (wholeSoundChanges++ > 0)
+        return;
+    changeFaded = editRestores == 0;
+    if (changeFaded && transitionHost != nullptr)
+        transitionHost->fadeOutForSoundChange();
+}
+
+void SoundState::endWholeSoundChange()
+{
+    if (wholeSoundChanges == 0 || --wholeSoundChanges > 0 || !changeFaded)
+        return;
+    changeFaded = false;
+    if (transitionHost != nullptr)
+        transitionHost->endSoundChange();
 }
 
 StateAuthorityToken SoundState::begin (StateAuthorityTransactionKind kind)
@@ -31,6 +62,11 @@ StateAuthorityToken SoundState::begin (StateAuthorityTransactionKind kind)
     {
         holdRouteBank();
         token.holdsRouteGuards = true;
+        if (changesWholeSound (kind))
+        {
+            beginWholeSoundChange();
+            token.holdsSoundChange = true;
+        }
     }
     return token;
 }
@@ -45,6 +81,9 @@ void SoundState::finish (StateAuthorityToken token)
     stateCoordinator->finish (token);
     if (token.holdsRouteGuards)
         releaseRouteBank();
+    // After the finish, which may have applied a host restore parked meanwhile.
+    if (token.holdsSoundChange)
+        endWholeSoundChange();
     // A replacement that left nothing to notify lets an edit held across it go on now.
     if (token.isGranted() && !token.nested && juce::MessageManager::existsAndIsCurrentThread())
         history->resumeHeldEdits();

@@ -54,6 +54,43 @@ public:
     // Advanced by every begin attempt except host saves. Any thread.
     std::uint64_t getGeneration() const noexcept { return generation.load(); }
 
+    // A change of the whole sound, nested (the outermost counts): its begin fades the sound
+    // out and waits for the silence (StateTransitionHost::fadeOutForSoundChange), its end lets
+    // the new sound play (endSoundChange). Every transaction but a host save, an undo and a redo
+    // is one from its begin to its finish, and so is every canonical restore; an undo or a
+    // redo is one when the step it takes back or again changed the whole sound. Message thread.
+    void beginWholeSoundChange();
+    void endWholeSoundChange();
+    // True inside a change that faded the sound out. Message thread.
+    bool isChangingWholeSound() const noexcept { return wholeSoundChanges > 0 && changeFaded; }
+
+    class ScopedWholeSoundChange
+    {
+    public:
+        explicit ScopedWholeSoundChange (SoundState& state) : sound (state) { sound.beginWholeSoundChange(); }
+        ~ScopedWholeSoundChange() { sound.endWholeSoundChange(); }
+        ScopedWholeSoundChange (const ScopedWholeSoundChange&) = delete;
+        ScopedWholeSoundChange& operator= (const ScopedWholeSoundChange&) = delete;
+
+    private:
+        SoundState& sound;
+    };
+
+    // While one lives, a change of the whole sound that begins does not fade: the undo or redo
+    // of an edit (a knob's move, a rack edit) restores the whole sound, which plays on as the
+    // edit itself did. Message thread.
+    class ScopedEditRestore
+    {
+    public:
+        explicit ScopedEditRestore (SoundState& state) : sound (state) { ++sound.editRestores; }
+        ~ScopedEditRestore() { --sound.editRestores; }
+        ScopedEditRestore (const ScopedEditRestore&) = delete;
+        ScopedEditRestore& operator= (const ScopedEditRestore&) = delete;
+
+    private:
+        SoundState& sound;
+    };
+
     // While the route bank is held, the audio thread's parameter push keeps using the last
     // consistent routes.
     void holdRouteBank();
@@ -104,6 +141,10 @@ public:
 private:
     ORLUNE::DSP::OrluneEQModRouting& routeMirror;
     std::unique_ptr<StateTransitionCoordinator> stateCoordinator;
+    StateTransitionHost* transitionHost = nullptr;
+    int wholeSoundChanges = 0;
+    bool changeFaded = false;
+    int editRestores = 0;
     MidiLearnStateParticipant* midiLearn = nullptr;
     std::atomic<std::uint64_t> generation{1};
     std::atomic<bool> loadInProgress{false};

@@ -120,13 +120,13 @@ public:
     // the filter view, switches to page 0 and lights only SAMPLE.
     void openSampleEditor (int slot);
 
-    // Fits the window to the display it lies most on, with 80 pixels to spare, then moves the
-    // window inside that display's user area when the growth took it past an edge; does
-    // nothing while the editor is not on screen or no display is known.
+    // Fits the window to the display it lies most on, with 80 pixels to spare (setUiScale
+    // keeps it inside); does nothing while the editor is not on screen or no display is known.
     void scaleToMonitor();
 
-    // Sets the interface scale (clamped to 0.5..2.0; NaN counts as 1), sizes the window and
-    // stores the scale as "uiScale" in the sound state and "uiScaleGlobal" in the UI settings.
+    // Sets the interface scale (clamped to 0.5..2.0; NaN counts as 1), sizes the window (on
+    // screen, moved so that as much of it as fits lies in its display's user area) and stores
+    // the scale as "uiScale" in the sound state and "uiScaleGlobal" in the UI settings.
     void setUiScale (float scale);
     // Applies the theme of `key` (trimmed; empty means the default row) to the editor's
     // look-and-feel, the shared menu look and every panel that keeps its own theme, then
@@ -402,6 +402,9 @@ private:
     bool isOnboardingCardActive() const;
     bool isOnboardingGenerationCurrent (std::uint32_t generation) const;
     void afterCardDelay (std::uint32_t generation, std::function<void (MirewhelpAudioProcessorEditor&)> action);
+    // A card's dismissal: records `seenKey` (none when empty) only when the user closed the
+    // card (a button, Escape, a click beside it), never when it closed itself because its page
+    // or the editor stopped showing; then forgets the card. Nothing once the generation moved on.
     std::function<void (int)> tourDismissCallback (std::uint32_t generation, juce::String seenKey);
     // A page tour starts when tours are on and it is unseen (either unless forced) and the page
     // is on screen: the new generation, after the open card is closed; nothing otherwise.
@@ -427,6 +430,13 @@ private:
     void floatIntentSurface (juce::Component& surface);
     // Window size for the dock state and the interface scale, at the current position.
     void sizeWindowToDock();
+    // The editor's own window on the desktop (the component that holds it and has a peer);
+    // null while it has none.
+    juce::Component* ownWindow();
+    // A window's bounds on screen with the frame the system draws around it, when it says.
+    static juce::Rectangle<int> outerBounds (juce::Component& window);
+    // Moves a window, frame included, so that as much of it as fits lies inside `userArea`.
+    static void keepWindowInside (juce::Component& window, juce::Rectangle<int> userArea);
     // Ends both bays' gestures, stops the popup's timer and hides it.
     void closeSampleEditor();
     void setFilterGraphFromVisibility();

@@ -173,11 +173,13 @@ std::function<void (int)> MirewhelpAudioProcessorEditor::tourDismissCallback (st
                                                                              juce::String seenKey)
 {
     SafeEditor safeThis (this);
-    return [safeThis, generation, seenKey] (int /* reason */)
+    return [safeThis, generation, seenKey] (int reason)
     {
         if (safeThis == nullptr || !safeThis->isOnboardingGenerationCurrent (generation))
             return;
-        if (seenKey.isNotEmpty())
+        // A card that lost its page or window may never have been seen (a window that never
+        // came to the front, a minimised one): it is offered again.
+        if (seenKey.isNotEmpty() && reason != Card::TargetLost)
             safeThis->markOnboardingKeyConsumed (seenKey);
         safeThis->activeOnboardingCard = nullptr;
     };

@@ -20,7 +20,12 @@ void MirewhelpAudioProcessorEditor::setUiScale (float scale)
     if (masterReactorPanel != nullptr)
         masterReactorPanel->interfaceScale = uiScale;
 
+    // The display the window lies most on before it grows or shrinks keeps it.
+    auto* window = ownWindow();
+    const auto* display = window != nullptr ? displayHoldingMostOf (outerBounds (*window)) : nullptr;
     sizeWindowToDock();
+    if (window != nullptr && display != nullptr)
+        keepWindowInside (*window, display->userArea);
 
     uiState().setProperty (uiScaleId, (double)uiScale, nullptr);
     auto& settings = orlune::ui::getGlobalUiProps();
@@ -58,45 +63,56 @@ void MirewhelpAudioProcessorEditor::toggleMacroDock()
     startTimer (16);
 }
 
-void MirewhelpAudioProcessorEditor::scaleToMonitor()
+juce::Component* MirewhelpAudioProcessorEditor::ownWindow()
 {
     juce::Component* window = this;
     while (window != nullptr && !window->isOnDesktop())
         window = window->getParentComponent();
     if (window == nullptr)
-        return;
+        return nullptr;
 
     auto& desktop = juce::Desktop::getInstance();
-    bool known = false;
-    for (int i = 0; i < desktop.getNumComponents() && !known; ++i)
-        known = desktop.getComponent (i) == window;
-    if (!known)
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (desktop.getComponent (i) == window)
+            return window;
+    return nullptr;
+}
+
+void MirewhelpAudioProcessorEditor::scaleToMonitor()
+{
+    auto* window = ownWindow();
+    if (window == nullptr)
         return;
+    if (const auto* best = displayHoldingMostOf (window->getScreenBounds()))
+        setUiScale (orlune::ui::fitScaleToUserArea (best->userArea, macroDockOpen));
+}
 
-    const auto* best = displayHoldingMostOf (window->getScreenBounds());
-    if (best == nullptr)
-        return;
-    const auto userArea = best->userArea;
-
-    setUiScale (orlune::ui::fitScaleToUserArea (userArea, macroDockOpen));
-
-    // The window has grown with the editor, its content, about its top-left corner: when that
-    // took it, frame included, past the display's user area, it moves back inside.
-    auto outer = window->getScreenBounds();
-    if (auto* peer = window->getPeer())
+juce::Rectangle<int> MirewhelpAudioProcessorEditor::outerBounds (juce::Component& window)
+{
+    auto outer = window.getScreenBounds();
+    if (auto* peer = window.getPeer())
         if (const auto frame = peer->getFrameSizeIfPresent())
             outer = (*frame).addedTo (outer);
+    return outer;
+}
+
+void MirewhelpAudioProcessorEditor::keepWindowInside (juce::Component& window, juce::Rectangle<int> userArea)
+{
+    // The window has grown or shrunk with the editor, its content, about its top-left corner:
+    // when that took it, frame included, past an edge of the area, it moves back inside, as
+    // much of it as fits.
+    const auto outer = outerBounds (window);
     const auto placed = orlune::ui::keepWindowInside (outer, userArea);
     if (placed != outer)
-        window->setTopLeftPosition (window->getPosition() + (placed.getPosition() - outer.getPosition()));
+        window.setTopLeftPosition (window.getPosition() + (placed.getPosition() - outer.getPosition()));
 
     // The window's own frame is painted again once the system has taken the new size: a
     // repaint asked for now is clipped to the old one.
     juce::MessageManager::callAsync (
-        [grown = juce::Component::SafePointer<juce::Component> (window)]
+        [resized = juce::Component::SafePointer<juce::Component> (&window)]
         {
-            if (grown != nullptr)
-                grown->repaint();
+            if (resized != nullptr)
+                resized->repaint();
         });
 }
 

@@ -122,7 +122,7 @@ void ForgePanel::hydrateFromJSON (const juce::String& json)
 
     const auto mode = (int)design.finishMode;
     finishSelector.setSelectedId (mode >= 0 && mode <= 2 ? mode + 1 : 3, juce::dontSendNotification);
-    finishState = 1.0f;
+    finishState = ORLUNE::DSP::ForgePostProcessor::kFirstFrameGainState;
 
     xyPad->setPadPosition (limitToUnit (design.xyPadX), limitToUnit (design.xyPadY));
     xyPad->updateVisuals();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/generators/ForgePostProcessor.h"
 #include "dsp/generators/OrluneForgePreset.h"
 #include "ui/foundation/timing/DelayedCalls.h"
 #include "ui/foundation/desktop/PointerTooltipWindow.h"
@@ -357,7 +358,10 @@ private:
     std::array<std::unique_ptr<ORLUNE::Generators::IGenerator>, 4> generators; // may be empty
     std::array<juce::AudioBuffer<float>, 4> cornerBuffers; // each corner's frame, 1 x 2048
     juce::AudioBuffer<float> blendBuffer;                  // the finished blend, 1 x 2048
-    float finishState = 1.0f; // smoothed finishing gain; 1 after a hydration or finish change
+    // The preview's smoothed finishing gain. A fresh panel, a loaded design and a finish change
+    // start it afresh: their first frame takes its own gain, so a design draws alike whatever
+    // was drawn before it and however often it is drawn again; edits then move it smoothly.
+    float finishState = ORLUNE::DSP::ForgePostProcessor::kFirstFrameGainState;
     int selectedCorner = 0; // 0..3; the corner the inspector shows
     // One slider and its label per parameter of the selected corner, children of
     // inspectorContent.

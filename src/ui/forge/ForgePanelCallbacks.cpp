@@ -197,7 +197,7 @@ void ForgePanel::handleFinishChange()
 {
     if (isRefreshingSelectors.load())
         return;
-    finishState = 1.0f;
+    finishState = ORLUNE::DSP::ForgePostProcessor::kFirstFrameGainState;
     requestGenerateAndBlend();
     schedulePersistence();
     if (autoSendLastEditButton.getToggleState())

@@ -1,5 +1,6 @@
 #include "ui/header/HeaderHeroPainting.h"
 #include "ui/header/HeaderPanel.h"
+#include "ui/foundation/text/MiddleEllipsis.h"
 #include "ui/foundation/text/OrluneFonts.h"
 
 // The bar's face, drawn under the transparent buttons: a machined background and frame, the
@@ -311,14 +312,17 @@ void HeaderPanel::paintPresetWell (juce::Graphics& g) const
         const juce::Rectangle<int> text (juce::roundToInt (D.getX() + 8.0f), juce::roundToInt (textY),
                                          juce::roundToInt (juce::jmax (0.0f, D.getWidth() - 16.0f)),
                                          juce::roundToInt (juce::jmax (0.0f, D.getHeight() - 3.0f)));
-        const auto name = presetNameButton.getButtonText();
-        g.setFont (OrluneFonts::forText (nameFont, name));
+        // A name too long for the display keeps its start and its end: a Transform preview's
+        // name ends with what the change did.
+        const auto fullName = presetNameButton.getButtonText();
+        const auto font = OrluneFonts::forText (nameFont, fullName);
+        const auto name = orlune::ui::withMiddleEllipsis (fullName, font, (float)text.getWidth());
+        g.setFont (font);
         g.setColour (c.shadow.withMultipliedAlpha (0.82f));
-        g.drawFittedText (name, text.withY (juce::roundToInt ((float)text.getY() + 0.7f)), juce::Justification::centred,
-                          1);
+        g.drawText (name, text.withY (juce::roundToInt ((float)text.getY() + 0.7f)), juce::Justification::centred, false);
         g.setColour (hover ? display.label.interpolatedWith (display.highlight, 0.1f)
                            : display.label.withMultipliedAlpha (0.96f));
-        g.drawFittedText (name, text, juce::Justification::centred, 1);
+        g.drawText (name, text, juce::Justification::centred, false);
     }
 
     // The main-menu button's plate and the divider between it and the name.

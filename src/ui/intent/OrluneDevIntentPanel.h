@@ -273,9 +273,10 @@ private:
     // The chips of what the last generation heard, or a fixed chip that says where things are.
     void rebuildHeardChips();
     void addHeardChip (const juce::String& term);
-    // False for a Transform that adjusts the current sound's settings or effects (a clean-up, a
-    // parameter or an effect change): its sound type is only the lexicon's reading of the
-    // change words ("shorter release" reads as a pluck).
+    // False for every Transform: it changes the current sound (a clean-up, a parameter or an
+    // effect change, a broad change of character), and its sound type is only the lexicon's
+    // reading of the change words ("shorter release" reads as a pluck, "make it darker" as a
+    // texture). Only a new sound names its type.
     static bool resultNamesItsSoundType (const OrluneIntentResult& result);
 
     // Technical details: a report led by `line`, then every status since.

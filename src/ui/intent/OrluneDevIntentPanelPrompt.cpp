@@ -162,9 +162,7 @@ void OrluneDevIntentPanel::rebuildHeardChips()
 
 bool OrluneDevIntentPanel::resultNamesItsSoundType (const OrluneIntentResult& result)
 {
-    using Task = OrluneTransformTaskType;
-    const auto task = result.transformTaskType;
-    return task != Task::AtomicCleanup && task != Task::ParameterDelta && task != Task::FxDelta;
+    return result.transformTaskType == OrluneTransformTaskType::None;
 }
 
 void OrluneDevIntentPanel::addHeardChip (const juce::String& term)

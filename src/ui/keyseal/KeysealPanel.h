@@ -245,6 +245,14 @@ private:
     static float textPixels (float units, float scale) noexcept;
     static constexpr float minimumTextPixels = 10.0f;
     const juce::Font& font (float units, bool bold) const;
+    const juce::Font& fontOfHeight (float pixels, bool bold) const;
+    // A text in capitals is judged by its capitals, not its font height: the face's are half
+    // its height, and at 10 px an S read as an 8. It is drawn large enough for its capitals to
+    // stand minimumCapitalPixels tall (scaled with the page above its design size) as far as
+    // its area's width holds it on one line, never smaller than its size.
+    static constexpr float minimumCapitalPixels = 7.0f;
+    static bool isInCapitals (const juce::String& text);
+    const juce::Font& fontForCapitals (const juce::String& text, float units, bool bold, float width) const;
     bool light() const noexcept { return materials.shell.tone == 1; }
     float lightOr (float dark, float lightValue) const noexcept { return light() ? lightValue : dark; }
     bool isHovered (juce::Rectangle<float> area) const;

@@ -52,7 +52,11 @@ float KeysealPanel::textPixels (float units, float scale) noexcept
 
 const juce::Font& KeysealPanel::font (float units, bool bold) const
 {
-    const auto pixels = textPixels (units, computeLayout().scale);
+    return fontOfHeight (textPixels (units, computeLayout().scale), bold);
+}
+
+const juce::Font& KeysealPanel::fontOfHeight (float pixels, bool bold) const
+{
     const int key = juce::roundToInt (pixels * 64.0f) * 2 + (bold ? 1 : 0);
     auto found = fonts.find (key);
     if (found == fonts.end())
@@ -60,16 +64,53 @@ const juce::Font& KeysealPanel::font (float units, bool bold) const
     return found->second;
 }
 
+bool KeysealPanel::isInCapitals (const juce::String& text)
+{
+    int capitals = 0;
+    for (const auto c : text)
+    {
+        if (juce::CharacterFunctions::isLowerCase (c))
+            return false;
+        if (juce::CharacterFunctions::isUpperCase (c))
+            ++capitals;
+    }
+    return capitals >= 2;
+}
+
+const juce::Font& KeysealPanel::fontForCapitals (const juce::String& text, float units, bool bold, float width) const
+{
+    // The face's capital height as a share of its font height, measured once per face.
+    static const auto capitalShare = [] (bool isBold)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (OrluneFonts::make (100.0f, isBold), "H", 0.0f, 0.0f);
+        juce::Path outline;
+        glyphs.createPath (outline);
+        return juce::jmax (outline.getBounds().getHeight() / 100.0f, 0.1f);
+    };
+    static const float shares[2] = {capitalShare (false), capitalShare (true)};
+
+    const auto& own = font (units, bold);
+    const float wanted = minimumCapitalPixels * juce::jmax (computeLayout().scale, 1.0f) / shares[bold ? 1 : 0];
+    if (wanted <= own.getHeight())
+        return own;
+    // The width grows with the height: as large as the area's width holds.
+    const float ownWidth = own.getStringWidthFloat (text);
+    const float fits = ownWidth > 0.0f ? own.getHeight() * width / ownWidth : wanted;
+    return fontOfHeight (juce::jlimit (own.getHeight(), wanted, std::floor (fits * 4.0f) / 4.0f), bold);
+}
+
 void KeysealPanel::drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float units,
                              bool bold, juce::Colour colour, juce::Justification justification, int fittedLines,
                              bool dimmed) const
 {
-    const auto& f = font (units, bold);
+    const auto drawn = OrluneFonts::drawable (text);
+    const auto& f = isInCapitals (drawn) ? fontForCapitals (drawn, units, bold, (float)area.toNearestInt().getWidth())
+                                         : font (units, bold);
     const auto& s = materials.shell;
     g.setColour (OrluneUI::inkReaching (colour, {s.surface, s.surfaceRaised, s.surfaceSunken},
                                         dimmed ? dimmedFloor : OrluneUI::inkContrastFor (f.getHeight(), bold)));
     g.setFont (f);
-    const auto drawn = OrluneFonts::drawable (text);
     if (fittedLines > 0)
         g.drawFittedText (drawn, area.toNearestInt(), justification, fittedLines);
     else

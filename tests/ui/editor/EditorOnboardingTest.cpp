@@ -301,6 +301,75 @@ TEST_F (EditorOnboardingTest, TheEditorClosesToursItsOwnWayWithoutRecordingThem)
     EXPECT_EQ (PluginEditorTestAccess::nextOnboardingGeneration (7u), 8u);
 }
 
+// An automatic tour is recorded as seen when the user ends it (its buttons, Escape, a click
+// beside the card) or skips it; one that closed itself because its page stopped showing (the
+// window hidden, the filter view opened over the page) was perhaps never seen: it stays unseen
+// and the next visit of the page offers it again.
+TEST_F (EditorOnboardingTest, ATourIsRecordedAsSeenOnlyWhenTheUserClosedIt)
+{
+    const auto clickOn = [this] (juce::Component& target, juce::Point<int> at)
+    { window.clickAt (window.getLocalPoint (&target, at).toFloat()); };
+    struct Row
+    {
+        const char* how;
+        std::function<void (Editor&, OnboardingCard&)> close;
+        bool seen;
+    };
+    const Row rows[] = {
+        {"Skip on step 2",
+         [] (Editor&, OnboardingCard& tour)
+         {
+             click (tour, "Take the tour ->");
+             click (tour, "Skip");
+         },
+         true},
+        {"Done on the last step",
+         [] (Editor&, OnboardingCard& tour)
+         {
+             click (tour, "Take the tour ->");
+             click (tour, "Next");
+             click (tour, "Next");
+             click (tour, "Done");
+         },
+         true},
+        {"Escape", [] (Editor&, OnboardingCard& tour) { tour.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); },
+         true},
+        {"a click beside the card",
+         [&] (Editor&, OnboardingCard& tour) { clickOn (tour, tour.getCardBounds().getTopLeft() - juce::Point<int> (12, 12)); },
+         true},
+        {"the window hidden", [this] (Editor&, OnboardingCard&) { window.setVisible (false); }, false},
+        {"the filter view opened over the page",
+         [&] (Editor& editor, OnboardingCard&)
+         {
+             auto& filter = PluginEditorTestAccess::headerPanel (editor)->filterButton;
+             clickOn (filter, filter.getLocalBounds().getCentre());
+         },
+         false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.how);
+        settings().removeValue (kSynth);
+        const auto editor = editorWithSynthTour();
+        ASSERT_NE (card (*editor), nullptr);
+        for (int tick = 0; tick < 40; ++tick)
+            card (*editor)->timerCallback(); // faded in
+        row.close (*editor, *card (*editor));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return card (*editor) == nullptr; }, 10000)) << "the tour closes";
+        EXPECT_EQ (flag (kSynth), row.seen);
+        EXPECT_EQ (settings().containsKey (kSynth), row.seen) << "an unseen tour writes nothing";
+
+        // The next visit of the Synth page offers the tour exactly when it was not seen.
+        window.setVisible (true);
+        if (PluginEditorTestAccess::advancedFilterViewOpen (*editor))
+            PluginEditorTestAccess::closeAdvancedFilter (*editor);
+        editor->setPage (1);
+        editor->setPage (0);
+        EXPECT_EQ (card (*editor) != nullptr, !row.seen);
+        window.removeFromDesktop();
+    }
+}
+
 TEST_F (EditorOnboardingTest, TheSynthTourLastStepOpensTheDedavPageOrTheManual)
 {
     {

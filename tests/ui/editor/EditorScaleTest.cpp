@@ -171,6 +171,18 @@ struct WindowAroundTheEditor : orlune::test::ui::HeadlessWindow
         if (child != nullptr)
             setSize (child->getWidth(), child->getHeight());
     }
+
+    // Shows the editor in the window at `topLeft`, with the system's frame around it when given.
+    void hold (juce::Component& editor, juce::Point<int> topLeft, std::optional<juce::BorderSize<int>> border = {})
+    {
+        if (border.has_value())
+            setFrameSize (*border);
+        setSize (editor.getWidth(), editor.getHeight());
+        addAndMakeVisible (editor);
+        setTopLeftPosition (topLeft);
+        addToDesktop (0);
+        setVisible (true);
+    }
 };
 } // namespace
 
@@ -189,13 +201,9 @@ TEST_F (EditorScaleTest, AfterTheFitTheWindowLiesInsideTheDisplaysUserArea)
         ASSERT_NE (editor, nullptr);
         editor->setUiScale (0.75f);
         WindowAroundTheEditor window;
-        window.setSize (editor->getWidth(), editor->getHeight());
-        window.addAndMakeVisible (*editor);
         const auto start = startsNearTheCorner ? userArea.getTopLeft() + juce::Point<int> (10, 10)
-                                               : userArea.getCentre() - window.getLocalBounds().getCentre();
-        window.setTopLeftPosition (start);
-        window.addToDesktop (0);
-        window.setVisible (true);
+                                               : userArea.getCentre() - editor->getLocalBounds().getCentre();
+        window.hold (*editor, start);
 
         editor->scaleToMonitor();
         EXPECT_FLOAT_EQ (PluginEditorTestAccess::uiScale (*editor), orlune::ui::fitScaleToUserArea (userArea, true));
@@ -287,13 +295,7 @@ TEST_F (EditorScaleTest, OnFakeDisplaysTheFittedWindowAndItsFrameLieInsideTheUse
         ASSERT_NE (editor, nullptr);
         editor->setUiScale (0.75f);
         WindowAroundTheEditor window;
-        if (c.frame.has_value())
-            window.setFrameSize (*c.frame);
-        window.setSize (editor->getWidth(), editor->getHeight());
-        window.addAndMakeVisible (*editor);
-        window.setTopLeftPosition (c.start);
-        window.addToDesktop (0);
-        window.setVisible (true);
+        window.hold (*editor, c.start, c.frame);
 
         editor->scaleToMonitor();
         EXPECT_FLOAT_EQ (PluginEditorTestAccess::uiScale (*editor),
@@ -305,6 +307,79 @@ TEST_F (EditorScaleTest, OnFakeDisplaysTheFittedWindowAndItsFrameLieInsideTheUse
         {
             EXPECT_EQ (window.getPosition(), c.start) << "a window that fits keeps its place";
         }
+
+        window.removeFromDesktop();
+        window.removeChildComponent (editor.get());
+    }
+}
+
+// A scale chosen from the menus grows the window about its top-left corner; whatever then
+// reaches past the user area of the display it lay on comes back inside, as much of it as
+// fits (a window larger than the area keeps its top-left corner in it), frame included. Its
+// size stays the logical size times the scale; a window that still fits keeps its place.
+TEST_F (EditorScaleTest, AScaleChosenFromTheMenusKeepsTheWindowOnItsDisplay)
+{
+    const juce::Rectangle<int> screen (0, 0, 1920, 1200);
+    const auto plain = fakeDisplay (screen, screen, true);
+    const auto panelled = fakeDisplay (screen, {0, 32, 1920, 1168}, true);
+    const auto rightOfPlain = fakeDisplay ({1920, 0, 2560, 1440}, {1920, 0, 2560, 1400}, false);
+    const juce::BorderSize<int> titleBar (28, 4, 4, 4);
+    struct Case
+    {
+        const char* name;
+        std::vector<juce::Displays::Display> displays;
+        size_t liesOn;
+        float scale;
+        bool dockOpen;
+        juce::Point<int> start;
+        std::optional<juce::BorderSize<int>> frame;
+        bool header; // chosen in the header's menu, else in the master section's
+        std::optional<juce::Point<int>> placed; // none: kept
+    };
+    const Case cases[] = {
+        {"125 % from (289, 170)", {plain}, 0, 1.25f, true, {289, 170}, {}, true, juce::Point<int> (245, 160)},
+        {"125 % from (289, 170) framed", {plain}, 0, 1.25f, true, {289, 170}, titleBar, false,
+         juce::Point<int> (241, 156)},
+        {"150 % from (289, 170)", {plain}, 0, 1.5f, true, {289, 170}, {}, true, juce::Point<int> (0, 0)},
+        {"150 % framed, larger than the screen", {plain}, 0, 1.5f, true, {289, 170}, titleBar, false,
+         juce::Point<int> (4, 28)},
+        {"150 % with the dock closed", {plain}, 0, 1.5f, false, {289, 170}, {}, true, juce::Point<int> (165, 0)},
+        {"125 % near the corner", {plain}, 0, 1.25f, true, {10, 10}, {}, true, {}},
+        {"125 % from above a panel's edge", {panelled}, 0, 1.25f, true, {100, 10}, {}, false, juce::Point<int> (100, 32)},
+        {"150 % on the second display", {plain, rightOfPlain}, 1, 1.5f, true, {2600, 400}, titleBar, true,
+         juce::Point<int> (2466, 148)},
+        {"75 % keeps its place", {plain}, 0, 0.75f, true, {289, 170}, {}, true, {}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const FakeDisplays displays (c.displays);
+        const auto userArea = c.displays[c.liesOn].userArea;
+        const auto editor = makeEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setUiScale (1.0f);
+        if (PluginEditorTestAccess::macroDockOpen (*editor) != c.dockOpen)
+        {
+            PluginEditorTestAccess::macroDockOpen (*editor) = c.dockOpen;
+            PluginEditorTestAccess::sizeWindowToDock (*editor);
+        }
+        WindowAroundTheEditor window;
+        window.hold (*editor, c.start, c.frame);
+
+        if (c.header)
+            PluginEditorTestAccess::headerPanel (*editor)->onUiScaleSelected (c.scale);
+        else
+            PluginEditorTestAccess::masterReactorPanel (*editor)->onInterfaceScaleSelected (c.scale);
+
+        const juce::Point<int> size (juce::roundToInt ((c.dockOpen ? 1340.0f : 1170.0f) * c.scale),
+                                     juce::roundToInt (832.0f * c.scale));
+        EXPECT_EQ (juce::Point<int> (window.getWidth(), window.getHeight()), size) << "the logical size times the scale";
+        EXPECT_EQ (window.getPosition(), c.placed.value_or (c.start)) << window.getBounds().toString();
+        const auto outer = c.frame.value_or (juce::BorderSize<int>()).addedTo (window.getBounds());
+        EXPECT_EQ (userArea.getIntersection (outer).getWidth(), juce::jmin (outer.getWidth(), userArea.getWidth()));
+        EXPECT_EQ (userArea.getIntersection (outer).getHeight(), juce::jmin (outer.getHeight(), userArea.getHeight()))
+            << "as much of it as fits lies inside " << userArea.toString();
 
         window.removeFromDesktop();
         window.removeChildComponent (editor.get());

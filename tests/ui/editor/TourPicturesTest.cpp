@@ -149,23 +149,49 @@ juce::Rectangle<int> inEditor (juce::Component& editor, juce::Component& compone
     return editor.getLocalArea (&component, component.getLocalBounds());
 }
 
-// Every visible control (knob, button, box) and display below `root` that lies in `area`.
-void controlsWithin (juce::Component& editor, juce::Component& root, juce::Rectangle<int> area,
-                     std::vector<std::pair<juce::String, juce::Rectangle<int>>>& parts)
+// Every visible control (knob, button, box) and display below `root`, with the captions when
+// `captions` is set.
+void visiblePartsBelow (juce::Component& root, bool captions, std::vector<juce::Component*>& found)
 {
     for (auto* child : root.getChildren())
     {
         if (!child->isVisible())
             continue;
-        const auto bounds = inEditor (editor, *child);
-        const bool part =
-            dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr ||
-            dynamic_cast<juce::ComboBox*> (child) != nullptr || dynamic_cast<MandalaVisualizer*> (child) != nullptr;
-        if (part && area.contains (bounds))
-            parts.emplace_back (
-                child->getName().isNotEmpty() ? child->getName() : juce::String (typeid (*child).name()), bounds);
-        controlsWithin (editor, *child, area, parts);
+        if (dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr
+            || dynamic_cast<juce::ComboBox*> (child) != nullptr || dynamic_cast<MandalaVisualizer*> (child) != nullptr
+            || (captions && dynamic_cast<juce::Label*> (child) != nullptr))
+            found.push_back (child);
+        visiblePartsBelow (*child, captions, found);
     }
+}
+
+// Every visible control and display below `root` that lies in `area`, by name.
+void controlsWithin (juce::Component& editor, juce::Component& root, juce::Rectangle<int> area,
+                     std::vector<std::pair<juce::String, juce::Rectangle<int>>>& parts)
+{
+    std::vector<juce::Component*> found;
+    visiblePartsBelow (root, false, found);
+    for (auto* part : found)
+        if (const auto bounds = inEditor (editor, *part); area.contains (bounds))
+            parts.emplace_back (part->getName().isNotEmpty() ? part->getName() : juce::String (typeid (*part).name()),
+                                bounds);
+}
+
+// Draws the pictures as the tool does and hands them, with the editor they were drawn from, to
+// `inspect` before the editor goes.
+void inspectTourPictures (
+    const std::function<void (MirewhelpAudioProcessorEditor&, const std::vector<orlune::tour::Picture>&)>& inspect)
+{
+    clearInterfaceSettings();
+    bool inspected = false;
+    orlune::tour::renderTourPictures (
+        orlune::tour::paintWithSoftwareRenderer,
+        [&] (juce::Component& component, const std::vector<orlune::tour::Picture>& pictures)
+        {
+            inspect (dynamic_cast<MirewhelpAudioProcessorEditor&> (component), pictures);
+            inspected = true;
+        });
+    EXPECT_TRUE (inspected) << "the pictures were drawn";
 }
 } // namespace
 
@@ -174,13 +200,9 @@ void controlsWithin (juce::Component& editor, juce::Component& root, juce::Recta
 // the keyboard.
 TEST (TourPictures, EveryPartShowsWholeInAPieceAndTheOverviewShowsTheWholePage)
 {
-    clearInterfaceSettings();
-    bool inspected = false;
-    orlune::tour::renderTourPictures (
-        orlune::tour::paintWithSoftwareRenderer,
-        [&inspected] (juce::Component& component, const std::vector<orlune::tour::Picture>& pictures)
+    inspectTourPictures (
+        [] (MirewhelpAudioProcessorEditor& editor, const std::vector<orlune::tour::Picture>& pictures)
         {
-            auto& editor = dynamic_cast<MirewhelpAudioProcessorEditor&> (component);
             auto& synth = *editor.getSynthPanel();
             std::map<juce::String, const orlune::tour::Picture*> byName;
             for (const auto& picture : pictures)
@@ -233,7 +255,91 @@ TEST (TourPictures, EveryPartShowsWholeInAPieceAndTheOverviewShowsTheWholePage)
                   (juce::Component*)&synth.lfoGroup, (juce::Component*)editor.getMasterMacroOverlay(), keyboard})
                 EXPECT_TRUE (overview.containsRectangle (inEditor (editor, *shown)))
                     << typeid (*shown).name() << " " << inEditor (editor, *shown).toString();
-            inspected = true;
         });
-    EXPECT_TRUE (inspected);
+}
+
+// No piece of a picture in pieces ends or begins through a knob, box, button, caption or
+// display that another piece shows more of: where an edge of the piece cuts across one, the
+// piece shows the page without it (as the page draws with it hidden), so a knob cut at the end
+// of the first piece shows only in the next, whole, with its caption.
+TEST (TourPictures, NoPieceShowsAPartCutAcrossThatAnotherPieceShows)
+{
+    inspectTourPictures (
+        [] (MirewhelpAudioProcessorEditor& editor, const std::vector<orlune::tour::Picture>& pictures)
+        {
+            for (const auto& [name, page] :
+                 {std::pair{"synth_oscillators_delta.png", 0}, std::pair{"forge_parent_zoz_bank.png", 5},
+                  std::pair{"forge_controls_zoz_inspector.png", 5}})
+            {
+                SCOPED_TRACE (name);
+                const auto picture = std::find_if (pictures.begin(), pictures.end(),
+                                                   [name = name] (const auto& p) { return p.fileName == name; });
+                ASSERT_NE (picture, pictures.end());
+                ASSERT_EQ (picture->placed.size(), picture->areas.size());
+                editor.setPage (page);
+                int cutAcross = 0;
+                for (size_t i = 0; i < picture->areas.size(); ++i)
+                {
+                    SCOPED_TRACE ("piece " + juce::String ((int)i));
+                    const auto piece = picture->areas[i];
+                    const auto& leftOut = i < picture->leftOut.size() ? picture->leftOut[i] : std::vector<juce::Component*>();
+                    // The page as it draws with the piece's left-out components, and without them and
+                    // one more.
+                    const auto with = orlune::tour::paintWithSoftwareRenderer (editor, 1.0f);
+                    const auto paintedWithout = [&editor, &leftOut] (juce::Component* also)
+                    {
+                        for (auto* part : leftOut)
+                            part->setVisible (false);
+                        also->setVisible (false);
+                        auto image = orlune::tour::paintWithSoftwareRenderer (editor, 1.0f);
+                        also->setVisible (true);
+                        for (auto* part : leftOut)
+                            part->setVisible (true);
+                        return image;
+                    };
+
+                    std::vector<juce::Component*> parts;
+                    visiblePartsBelow (editor, true, parts);
+                    for (auto* part : parts)
+                    {
+                        const auto bounds = inEditor (editor, *part);
+                        if (!bounds.intersects (piece))
+                            continue;
+                        const auto here = piece.getIntersection (bounds);
+                        const bool shownMoreElsewhere = !piece.contains (bounds) && std::any_of (
+                            picture->areas.begin(), picture->areas.end(),
+                            [&] (const auto& other)
+                            {
+                                const auto there = other.getIntersection (bounds);
+                                return there.getWidth() * there.getHeight() > here.getWidth() * here.getHeight();
+                            });
+                        if (!shownMoreElsewhere)
+                            continue;
+                        ++cutAcross;
+                        const auto description = juce::String (typeid (*part).name()) + " " + bounds.toString()
+                                                 + " cut across by " + piece.toString();
+                        EXPECT_NE (std::find (leftOut.begin(), leftOut.end(), part), leftOut.end()) << description;
+                        // Where it draws, the piece shows the page as it draws without it.
+                        const auto without = paintedWithout (part);
+                        int ink = 0, drawn = 0;
+                        for (int y = here.getY(); y < here.getBottom(); ++y)
+                            for (int x = here.getX(); x < here.getRight(); ++x)
+                            {
+                                const auto a = with.getPixelAt (x, y), b = without.getPixelAt (x, y);
+                                if (orlune::test::ui::colourDistance (a, b) < 40)
+                                    continue;
+                                ++ink;
+                                const auto p = picture->image.getPixelAt (x - piece.getX() + picture->placed[i].getX(),
+                                                                           y - piece.getY() + picture->placed[i].getY());
+                                drawn += orlune::test::ui::colourDistance (p, a) < orlune::test::ui::colourDistance (p, b) ? 1 : 0;
+                            }
+                        EXPECT_LE (drawn, ink / 20) << description << ": " << drawn << " of its " << ink << " pixels shown";
+                    }
+                }
+                if (juce::String (name) == "synth_oscillators_delta.png")
+                {
+                    EXPECT_GT (cutAcross, 0) << "the Mix and Pan knobs are left out of the first piece";
+                }
+            }
+        });
 }

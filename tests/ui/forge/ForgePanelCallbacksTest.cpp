@@ -146,7 +146,8 @@ TEST_F (ForgePanelCallbacks, FinishChangeRestartsTheFinishingGain)
 {
     ForgePanelTestAccess::finishState (*panel) = 0.3f;
     ForgePanelTestAccess::finishSelector (*panel).setSelectedId (1, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ (ForgePanelTestAccess::finishState (*panel), 1.0f);
+    EXPECT_FLOAT_EQ (ForgePanelTestAccess::finishState (*panel), ORLUNE::DSP::ForgePostProcessor::kFirstFrameGainState)
+        << "the next frame takes its own gain";
     EXPECT_TRUE (ForgePanelTestAccess::generatePending (*panel).load());
     EXPECT_EQ (scheduledDelays(), std::vector<int> ({75, 7000}));
     EXPECT_EQ (ForgePanelTestAccess::sendState (*panel), 1);

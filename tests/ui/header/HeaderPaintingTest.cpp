@@ -245,3 +245,50 @@ TEST_F (HeaderPaintingTest, ANameInOtherLettersIsDrawnNotBoxed)
     }
     orlune::test::ui::writeToGallery (gallery, "header-name-other-letters.png");
 }
+
+// A name too long for the display (a Transform preview's, which ends with what the change did)
+// keeps its start and its end: two names that differ only in their last words are drawn apart,
+// the ink spanning the display from near its left to near its right edge.
+// A short name is drawn whole, centred. Dark and light bar (header-long-name.png).
+TEST_F (HeaderPaintingTest, ALongNameKeepsItsStartAndItsEnd)
+{
+    using orlune::test::ui::inkBetween;
+    juce::Image gallery (juce::Image::ARGB, 1235, 160, true);
+    int row = 0;
+    for (const auto* key : {"orlune.ember_night", "orlune.paper_lantern"})
+    {
+        SCOPED_TRACE (key);
+        header->applyThemeDescriptor (*ThemeManager::findThemeByKey (key));
+        const auto paintNamed = [this] (const juce::String& name)
+        {
+            header->presetNameButton.setButtonText (name);
+            return paintToImage (*header);
+        };
+        const auto area = header->presetNameButton.getBounds();
+        const auto blank = paintNamed ({});
+        const juce::String start ("Safe Core hall reverb pad with a slow bloom and a long");
+        const auto colder = paintNamed (start + " tail, colder");
+        const auto brighter = paintNamed (start + " tail, brighter");
+        const auto colderInk = inkBetween (colder, blank, area);
+        const auto brighterInk = inkBetween (brighter, blank, area);
+        ASSERT_GT (colderInk.pixels, 40);
+        // The ends differ where the names do.
+        const auto rightEnd = area.withTrimmedLeft (area.getWidth() * 3 / 4);
+        EXPECT_FALSE (orlune::test::ui::sameShape (inkBetween (colder, blank, rightEnd), inkBetween (brighter, blank, rightEnd)))
+            << "the names' ends are drawn";
+        for (const auto* ink : {&colderInk, &brighterInk})
+        {
+            EXPECT_LT (ink->bounds.getX() - area.getX(), 20) << ink->bounds.toString() << " in " << area.toString();
+            EXPECT_LT (area.getRight() - ink->bounds.getRight(), 20) << ink->bounds.toString() << " in " << area.toString();
+        }
+
+        const auto shortInk = inkBetween (paintNamed ("Safe Core"), blank, area);
+        EXPECT_NEAR (shortInk.bounds.getCentreX(), area.getCentreX(), 2) << "a short name, centred";
+
+        juce::Graphics g (gallery);
+        g.drawImageAt (colder, 0, 80 * row);
+        g.drawImageAt (brighter, 0, 80 * row + 40);
+        ++row;
+    }
+    orlune::test::ui::writeToGallery (gallery, "header-long-name.png");
+}

@@ -11,6 +11,7 @@
 #include "ui/editor/PluginEditor.h"
 #include "ui/header/HeaderPanel.h"
 #include "ui/intent/OrluneDevIntentPanel.h"
+#include "ui/intent/VelmiraMediumPanel.h"
 #include "ui/intent/VelmiraGenerationEngine.h"
 #include "ui/support/OrluneDevIntentPanelTestAccess.h"
 #include "ui/support/PluginEditorTestAccess.h"
@@ -347,8 +348,10 @@ TEST_P (OrluneDevIntentPanelInAppTest, TheStatusLineAfterACancelledSaveSaysNothi
 
 namespace
 {
-// A Transform that changes the current sound's settings names no kind of sound in its heard
-// chips or its "Detected:" line: "shorter release" asks for a change, not for a pluck.
+// A Transform changes the current sound, whatever its words: it names no kind of sound in its
+// heard chips or its "Detected:" line ("shorter release" asks for a change, not for a pluck;
+// "make it darker" for a darker sound, not a texture). A Create names the sound it makes. The
+// chips painted are the ones heard, one chip of its own width each (heard-chips-*.png).
 TEST_P (OrluneDevIntentPanelInAppTest, ATransformIsNotHeardAsTheSoundItsChangeWordsSuggest)
 {
     struct Row
@@ -360,27 +363,83 @@ TEST_P (OrluneDevIntentPanelInAppTest, ATransformIsNotHeardAsTheSoundItsChangeWo
     const Row rows[] = {
         {"shorter release", 1, nullptr},
         {"faster attack and a shorter decay", 1, nullptr},
+        {"make it darker", 1, nullptr},
+        {"warmer and more aggressive", 1, nullptr},
+        {"softer, rounder and more intimate", 1, nullptr},
         {"short plucky synth", 0, "Pluck"},
+        {"dark evolving pad", 0, "Pad"},
     };
+    int picture = 0;
     for (const auto& row : rows)
     {
+        SCOPED_TRACE (row.prompt);
         generate (row.prompt, row.mode);
         const auto& chips = Access::heardTerms (panel());
         const auto& details = Access::detailsText (panel());
-        ASSERT_TRUE (details.contains ("Detected: ")) << row.prompt << ":\n" << details;
+        ASSERT_TRUE (details.contains ("Detected: ")) << details;
         if (row.typeChip != nullptr)
         {
-            EXPECT_TRUE (chips.contains (row.typeChip)) << row.prompt << ": " << chips.joinIntoString (", ");
-            EXPECT_TRUE (details.contains ("Detected: " + juce::String (row.typeChip) + " / ")) << row.prompt << ":\n"
-                                                                                               << details;
+            EXPECT_TRUE (chips.contains (row.typeChip)) << chips.joinIntoString (", ");
+            EXPECT_TRUE (details.contains ("Detected: " + juce::String (row.typeChip) + " / ")) << details;
         }
         else
         {
-            for (const auto* type : {"Pluck", "Bass", "Pad", "Lead", "Keys", "Texture"})
-                EXPECT_FALSE (chips.contains (type)) << row.prompt << ": " << chips.joinIntoString (", ");
-            EXPECT_TRUE (details.contains ("Detected: a change to the current sound\n")) << row.prompt << ":\n"
-                                                                                          << details;
+            for (const auto* type : {"Pluck", "Bass", "Pad", "Lead", "Keys", "Texture", "Hit", "Sweep"})
+                EXPECT_FALSE (chips.contains (type)) << chips.joinIntoString (", ");
+            EXPECT_TRUE (details.contains ("Detected: a change to the current sound\n")) << details;
         }
+
+        // The surface the app opens on: along rows just inside the chips' tops, where no letter
+        // reaches, one run of chip per chip shown, as wide as its chip less its rounded corners.
+        auto& surface = *Editor::intentMediumPanel (*editor);
+        ASSERT_TRUE (surface.isVisible());
+        surface.syncFromModel();
+        const auto image = orlune::test::ui::paintToImage (surface);
+        orlune::test::ui::writeToGallery (image, "heard-chips-" + juce::String (++picture) + ".png");
+        const auto heard = surface.sectionBounds[1];
+        const juce::Rectangle<float> strip (heard.getX() + 10.0f, heard.getY() + 7.0f, heard.getWidth() - 20.0f,
+                                          heard.getHeight() - 14.0f);
+        ASSERT_FALSE (strip.isEmpty());
+        const float label = juce::jmin (strip.getWidth(), 92.0f);
+        const int top = juce::roundToInt (strip.getY() + 7.0f) + 1;
+        const int ground = juce::roundToInt (strip.getX() + label + 1.0f);
+        const auto inked = [&] (int x)
+        {
+            for (int y = top; y < top + 3; ++y)
+            {
+                const auto pixel = image.getPixelAt (x, y), under = image.getPixelAt (ground, y);
+                if (std::abs (pixel.getBrightness() - under.getBrightness()) > 0.015f
+                    || std::abs (pixel.getSaturation() - under.getSaturation()) > 0.04f)
+                    return true;
+            }
+            return false;
+        };
+        std::vector<int> runs;
+        for (int x = ground; x < juce::roundToInt (strip.getRight()); ++x)
+            if (inked (x))
+            {
+                int end = x;
+                while (end < juce::roundToInt (strip.getRight()) && inked (end))
+                    ++end;
+                runs.push_back (end - x);
+                x = end;
+            }
+        const auto& shown = Access::viewModel (panel()).state.heardTerms;
+        EXPECT_EQ (shown, chips) << "the surface shows the panel's chips";
+        std::vector<int> expected;
+        float rest = strip.getWidth() - label - 4.0f;
+        for (int i = 0; i < juce::jmin (shown.size(), 5); ++i)
+        {
+            const float width = orlune::intent::VelmiraMediumPanel::heardChipWidth (shown[i]);
+            if (width > rest)
+                break;
+            expected.push_back (juce::roundToInt (width - 4.0f));
+            rest -= width + 4.0f;
+        }
+        ASSERT_EQ (runs.size(), expected.size()) << shown.joinIntoString (", ");
+        for (size_t i = 0; i < runs.size(); ++i)
+            EXPECT_NEAR (runs[i], expected[i], 6) << shown[(int)i];
+
         if (processor->isIntentPreviewActive())
             click (Access::restoreButton (panel()));
     }

@@ -385,3 +385,85 @@ TEST_F (KeysealPageDrawing, AtTheDefaultWindowEveryTextIsTenPixelsOrMore)
     page().statusIsError = false;
     expectReadable (1, {"4 / 16 LOCKS " + dot + " MIDI 60", "LOCAL / EFFECTIVE", "LOCK ADDED"});
 }
+
+namespace
+{
+// A text of capitals: no small letter and two capitals or more.
+bool inCapitals (const juce::String& text)
+{
+    int capitals = 0;
+    for (const auto c : text)
+    {
+        if (juce::CharacterFunctions::isLowerCase (c))
+            return false;
+        capitals += juce::CharacterFunctions::isUpperCase (c) ? 1 : 0;
+    }
+    return capitals >= 2;
+}
+
+// The capital height of a face as a share of its font height: its H's outline.
+float capitalShare (const juce::String& family, bool bold)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (juce::Font (family, 100.0f, bold ? juce::Font::bold : juce::Font::plain), "H", 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath (outline);
+    return outline.getBounds().getHeight() / 100.0f;
+}
+} // namespace
+
+// A text in capitals is judged by its capitals: at the editor's default window, at the design
+// size and above it, every one the page draws ("0 / 16 LOCKS · MIDI 60", "NOTE MAP", "SELECTED
+// LOCK", the column labels, the buttons, the inspector's captions) has capitals 7 px tall or
+// more (more with the page above its size), as the picture shows them, and is drawn whole in
+// its place (keyseal-capitals-*.png).
+TEST_F (KeysealPageDrawing, TextInCapitalsHasCapitalsSevenPixelsTall)
+{
+    struct Size
+    {
+        const char* name;
+        std::function<void()> apply;
+        float capitals;
+    };
+    const Size sizes[] = {
+        {"default window", [this] { editor->resized(); }, 7.0f},
+        {"design size", [this] { page().setBounds (0, 0, 1217, 770); }, 7.0f},
+        {"one and a half", [this] { page().setBounds (0, 0, 1826, 1155); }, 10.5f},
+    };
+    int shot = 0;
+    for (const bool locked : {false, true})
+    {
+        if (locked)
+            lockFourKinds();
+        for (const auto& size : sizes)
+        {
+            SCOPED_TRACE (juce::String (size.name) + (locked ? ", four locks" : ", no lock"));
+            size.apply();
+            juce::Image picture;
+            const auto texts = orlune::test::ui::measureTexts (page(), &picture);
+            orlune::test::ui::writeToGallery (picture, "keyseal-capitals-" + juce::String (++shot) + ".png");
+            int inCapitalsCount = 0;
+            juce::String all;
+            for (const auto& text : texts)
+            {
+                all << text.text << "|";
+                if (!inCapitals (text.text))
+                    continue;
+                ++inCapitalsCount;
+                EXPECT_GE (text.height * capitalShare (text.family, text.bold), size.capitals - 0.05f) << text.describe();
+                // Letters alone: the ink's rows are the capitals (the census takes a pixel more
+                // on each side).
+                if (text.text.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZ "))
+                {
+                    EXPECT_GE (text.area.getHeight() - 2, juce::roundToInt (size.capitals) - 1) << text.describe();
+                }
+                EXPECT_FALSE (text.text.containsChar (0x2026) || text.text.contains ("...")) << "cut: " << text.describe();
+            }
+            EXPECT_GT (inCapitalsCount, 10);
+            for (const auto& wanted : {"NOTE MAP", "SELECTED LOCK", "TARGET", "EFFECTIVE", "ADD LOCK", "COPY NOTE"})
+                EXPECT_TRUE (all.removeCharacters (" ").contains (juce::String (wanted).removeCharacters (" "))) << wanted;
+            EXPECT_TRUE (all.removeCharacters (" ").contains (
+                (juce::String (locked ? "4" : "0") + " / 16 LOCKS " + dot + " MIDI 60").removeCharacters (" ")));
+        }
+    }
+}

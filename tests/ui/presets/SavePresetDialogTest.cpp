@@ -66,3 +66,42 @@ TEST (SavePresetDialog, ANameInOtherLettersIsDrawnNotBoxed)
     fieldShowing (field, juce::String::fromUTF8 ("Glas S\xc3\xa4ule \xe2\x80\x93 \xe5\xa4\x9c pad \xe2\x9c\xa6"));
     orlune::test::ui::writeToGallery (orlune::test::ui::paintToImage (*dialog), "save-dialog-other-letters.png");
 }
+
+// The question icon lies in the column the dialog keeps for it left of the title and the
+// message: none of its pixels reaches under "Save Preset" or "Enter name:", and its "?" is cut
+// out of it, so it reads as a question mark (save-dialog.png).
+TEST (SavePresetDialog, TheQuestionIconKeepsToItsColumnLeftOfTheTitle)
+{
+    orlune::test::ui::ignoreXErrorsOnABareServer();
+    std::unique_ptr<juce::AlertWindow> dialog (orlune::createSavePresetDialog ("Warm Pad"));
+    const auto image = orlune::test::ui::paintToImage (*dialog);
+    orlune::test::ui::writeToGallery (image, "save-dialog.png");
+
+    // The icon's tint: a strong cyan-green hue, which neither the grey face nor the text has.
+    const auto ground = dialog->findColour (juce::AlertWindow::backgroundColourId);
+    const auto isIcon = [&ground] (juce::Colour pixel)
+    {
+        const float hue = pixel.getHue() * 360.0f;
+        return hue > 160.0f && hue < 200.0f && pixel.getSaturation() > 0.3f
+               && std::abs (pixel.getBrightness() - ground.getBrightness()) > 0.03f;
+    };
+    const auto field = dialog->getTextEditor ("presetName")->getBounds();
+    int iconPixels = 0, rightmost = -1, holes = 0;
+    juce::Rectangle<int> iconArea;
+    for (int y = 2; y < field.getY(); ++y)
+        for (int x = 2; x < image.getWidth() - 2; ++x)
+            if (isIcon (image.getPixelAt (x, y)))
+            {
+                ++iconPixels;
+                rightmost = juce::jmax (rightmost, x);
+                iconArea = iconArea.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : iconArea.getUnion ({x, y, 1, 1});
+            }
+    ASSERT_GT (iconPixels, 400) << "the icon is drawn";
+    EXPECT_LT (rightmost, 78) << "the title and the message begin at 81";
+    // The question mark: the face shows through the middle of the icon.
+    for (int y = iconArea.getY() + iconArea.getHeight() / 4; y < iconArea.getBottom() - iconArea.getHeight() / 4; ++y)
+        for (int x = iconArea.getX() + iconArea.getWidth() / 4; x < iconArea.getRight() - iconArea.getWidth() / 4; ++x)
+            if (!isIcon (image.getPixelAt (x, y)))
+                ++holes;
+    EXPECT_GT (holes, 40) << "the ? is cut out of the icon";
+}

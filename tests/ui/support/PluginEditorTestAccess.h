@@ -96,6 +96,7 @@ struct PluginEditorTestAccess
     {
         return e.closeAdvancedFilter (std::forward<Args> (args)...);
     }
+    template <typename Editor> static void sizeWindowToDock (Editor& e) { e.sizeWindowToDock(); }
     template <typename Editor, typename... Args> static decltype (auto) closePerformancePage (Editor& e, Args&&... args)
     {
         return e.closePerformancePage (std::forward<Args> (args)...);

@@ -84,6 +84,9 @@ bool MirewhelpAudioProcessor::restoreIntentPreviewStateOnMessageThread (juce::St
                        restoreOffMessageThread, nothingToRestore))
         return false;
 
+    // One change of the whole sound: the tables and the modules the preview put in go with it.
+    const orlune::state::SoundState::ScopedWholeSoundChange wholeSound (sound);
+
     // The user's own edits during the preview recorded the pre-preview step already; the
     // edited sound becomes a step too, so undo brings the edits back after the restore.
     if (!record.undoStepStaged)

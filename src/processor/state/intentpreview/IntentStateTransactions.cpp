@@ -93,7 +93,8 @@ bool MirewhelpAudioProcessor::putIntentStateSnapshotBack (const juce::ValueTree&
     }
 
     // The replacement counts as a state load (no undo capture, no table follow-ups) until
-    // the message thread has handled the notifications it queues.
+    // the message thread has handled the notifications it queues; the sound fades out first.
+    const orlune::state::SoundState::ScopedWholeSoundChange wholeSound (sound);
     sound.markLoadStarted();
     const juce::ScopeGuard endStateLoad{[this] { sound.endLoadAfterQueuedNotifications(); }};
 

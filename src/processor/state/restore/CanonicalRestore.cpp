@@ -130,7 +130,10 @@ bool MirewhelpAudioProcessor::runCanonicalRestoreStages (const void* data, int s
     const bool hadOscSync = xmlContainsParameterId (*xml, "OSC_SYNC");
     const bool hadLaneParams = containsAnyLaneMarker (*xml);
 
-    // 3. From here on every exit triggers the deferred clear of the state-load flag.
+    // 3. From here on every exit triggers the deferred clear of the state-load flag. The sound
+    //    that plays has faded out before anything of it changes (nothing waits when a
+    //    transaction around the restore faded it already).
+    const orlune::state::SoundState::ScopedWholeSoundChange wholeSound (sound);
     sound.markLoadStarted();
     sound.holdRouteBank();
     const juce::ScopeGuard releaseRouteBank{[this] { sound.releaseRouteBank(); }};

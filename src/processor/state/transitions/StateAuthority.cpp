@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "core/ShallowParsing.h"
+#include "dsp/fx/ZuzorudivEngine.h"
 #include "processor/state/transitions/StateTransitionCoordinator.h"
 #include "processor/state/undo/UndoHistory.h"
 
@@ -26,6 +27,38 @@ bool MirewhelpAudioProcessor::isStateAuthorityStillFinal (StateAuthorityToken to
 void MirewhelpAudioProcessor::finishStateAuthorityTransaction (StateAuthorityToken token)
 {
     sound.finish (token);
+}
+
+void MirewhelpAudioProcessor::fadeOutForSoundChange()
+{
+    fxRackState.takeModulesRenewed();
+    audioBlock.soundChange.fadeOut();
+}
+
+void MirewhelpAudioProcessor::endSoundChange()
+{
+    // What the rack's modules still hold of the old sound (a reverb's tail, a delay's echoes, a
+    // compressor's envelope) would play into the new one: unless the change rebuilt them, they
+    // start afresh.
+    if (!fxRackState.takeModulesRenewed())
+    {
+        fxRackState.renewModules();
+        fxRackState.takeModulesRenewed();
+    }
+    eqOwners.bindOrluneEQTelemetryAfterRebuild();
+    // The rack's edits reach the audio thread through its ring before the new sound plays; those
+    // that wait for room in it are fed now rather than at the rack's next tick.
+    for (int round = 0; zuzorudivEngine->getBacklogCount() > 0 && round < 100; ++round)
+    {
+        zuzorudivEngine->cleanupPendingDeletion();
+        if (zuzorudivEngine->feedBacklog() == 0)
+            juce::Thread::sleep (1);
+    }
+    // The voices' first notes start at the new sound's values, wherever their last notes left
+    // their smoothers.
+    sound.noteSoundLoaded();
+    requestParameterPush();
+    audioBlock.soundChange.changeDone();
 }
 
 void MirewhelpAudioProcessor::discardIntentPreviewRecord()

@@ -28,5 +28,11 @@ public:
 
     // The MIDI-learn manager, or nullptr. Set once, before the first transaction begins.
     virtual MidiLearnStateParticipant* getMidiLearnParticipant() noexcept = 0;
+
+    // A change of the whole sound begins: the sound that plays fades out and falls silent
+    // before anything of it changes. Then it is written, and the new sound plays. The thread
+    // that changes the sound (the message thread).
+    virtual void fadeOutForSoundChange() {}
+    virtual void endSoundChange() {}
 };
 } // namespace orlune::state

@@ -4,6 +4,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace orlune::state
 {
 // The deferred commit on the message loop's clock.
@@ -152,7 +155,7 @@ void UndoHistory::commitStaged (StagedUndoSnapshot&& staged)
     if (!undoStack.empty() && undoStack.back().key == staged.key)
         return;
 
-    push ({std::move (staged.blob), std::move (staged.key)});
+    push ({std::move (staged.blob), std::move (staged.key), true});
 }
 
 void UndoHistory::discardOpenGestureBaseline()
@@ -274,7 +277,9 @@ void UndoHistory::beginContinuingNonParameter (const juce::String& name, std::ui
 
     // The oldest of the steps recorded since then holds the sound from before them all.
     const auto first = undoStack.end() - (std::ptrdiff_t)recordedSince;
+    const bool anyWholeSound = std::any_of (first, undoStack.end(), [] (const UndoSnapshot& step) { return step.wholeSound; });
     auto baseline = std::move (*first);
+    baseline.wholeSound = anyWholeSound;
     undoStack.erase (first, undoStack.end());
     ++stackGeneration;
     if (mark.has_value() && (*mark -= (int)recordedSince) < 0)
@@ -377,10 +382,23 @@ void UndoHistory::runStep (bool isUndo)
     undoRedoInProgress = true;
     auto current = processor.captureUndoSnapshot();
     const auto target = source.back();
+    // The step leads the same way back: redoing a load undone replaces the whole sound again.
+    current.wholeSound = target.wholeSound;
 
     bool liveStateReplaced = false;
-    const bool restored = processor.applyCanonicalStateRestoreSubstep (
-        target.blob.getData(), (int)target.blob.getSize(), token, &liveStateReplaced);
+    bool restored = false;
+    {
+        // A load taken back or again changes the whole sound, which fades; an edit's step plays
+        // on as the edit did.
+        std::optional<SoundState::ScopedWholeSoundChange> wholeSound;
+        std::optional<SoundState::ScopedEditRestore> edit;
+        if (target.wholeSound)
+            wholeSound.emplace (processor.soundState());
+        else
+            edit.emplace (processor.soundState());
+        restored = processor.applyCanonicalStateRestoreSubstep (target.blob.getData(), (int)target.blob.getSize(),
+                                                                token, &liveStateReplaced);
+    }
 
     if (restored && processor.isStateAuthorityStillFinal (token))
     {

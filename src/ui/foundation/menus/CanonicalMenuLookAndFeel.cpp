@@ -61,7 +61,7 @@ public:
         if (drawnTitleFont.getTypefacePtr() == titleFont.getTypefacePtr()
             && drawnMessageFont.getTypefacePtr() == messageFont.getTypefacePtr())
         {
-            LookAndFeel_V4::drawAlertBox (g, alert, textArea, layout);
+            drawAlertBoxWithIconInItsColumn (g, alert, layout);
             return;
         }
         juce::AttributedString text;
@@ -73,7 +73,61 @@ public:
                                                                                         : juce::Justification::topLeft);
         juce::TextLayout drawable;
         drawable.createLayoutWithBalancedLineLengths (text, (float)textArea.getWidth());
-        LookAndFeel_V4::drawAlertBox (g, alert, textArea, drawable);
+        drawAlertBoxWithIconInItsColumn (g, alert, drawable);
+    }
+
+    // The framework's dialog face, its icon drawn inside the column it keeps for it left of the
+    // text (the framework's own grows from the corner past the column, under the title).
+    void drawAlertBoxWithIconInItsColumn (juce::Graphics& g, juce::AlertWindow& alert, juce::TextLayout& layout)
+    {
+        constexpr float cornerSize = 4.0f;
+        constexpr int iconColumn = 80, iconSize = 52, iconTop = 22;
+        g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+        g.drawRoundedRectangle (alert.getLocalBounds().toFloat(), cornerSize, 2.0f);
+        const auto bounds = alert.getLocalBounds().reduced (1);
+        g.reduceClipRegion (bounds);
+        g.setColour (alert.findColour (juce::AlertWindow::backgroundColourId));
+        g.fillRoundedRectangle (bounds.toFloat(), cornerSize);
+
+        int iconSpaceUsed = 0;
+        if (const auto type = alert.getAlertType(); type != juce::MessageBoxIconType::NoIcon)
+        {
+            const juce::Rectangle<float> icon ((float)(bounds.getX() + (iconColumn - iconSize) / 2), (float)iconTop,
+                                               (float)iconSize, (float)iconSize);
+            juce::Path shape;
+            juce::Colour colour;
+            juce::juce_wchar character = '?';
+            if (type == juce::MessageBoxIconType::WarningIcon)
+            {
+                character = '!';
+                shape.addTriangle (icon.getCentreX(), icon.getY(), icon.getRight(), icon.getBottom(), icon.getX(),
+                                   icon.getBottom());
+                shape = shape.createPathWithRoundedCorners (5.0f);
+                colour = juce::Colour (0x66ff2a00);
+            }
+            else
+            {
+                if (type == juce::MessageBoxIconType::InfoIcon)
+                    character = 'i';
+                shape.addEllipse (icon);
+                colour = juce::Colour (0xff00b0b9).withAlpha (0.4f);
+            }
+            // The character is cut out of the shape.
+            juce::GlyphArrangement glyph;
+            glyph.addFittedText (juce::Font (icon.getHeight() * 0.72f, juce::Font::bold), juce::String::charToString (character),
+                                 icon.getX(), icon.getY() + (character == '!' ? icon.getHeight() * 0.12f : 0.0f),
+                                 icon.getWidth(), icon.getHeight(), juce::Justification::centred, 1);
+            glyph.createPath (shape);
+            shape.setUsingNonZeroWinding (false);
+            g.setColour (colour);
+            g.fillPath (shape);
+            iconSpaceUsed = iconColumn;
+        }
+
+        g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+        layout.draw (g, juce::Rectangle<int> (bounds.getX() + iconSpaceUsed, 30, bounds.getWidth(),
+                                              bounds.getHeight() - getAlertWindowButtonHeight() - 20)
+                            .toFloat());
     }
 
     void drawPopupMenuBackground (juce::Graphics& g, int width, int height) override
