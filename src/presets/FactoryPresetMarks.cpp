@@ -1,6 +1,8 @@
 #include "presets/FactoryPresetMarks.h"
 
 #include "core/DamagedFileAside.h"
+#include "core/ExclusiveFileLock.h"
+#include "core/FileReplacement.h"
 #include "core/JsonValue.h"
 #include "core/OneLineJson.h"
 #include "core/ShallowParsing.h"
@@ -26,6 +28,9 @@ const juce::Identifier modifiedUtc ("modifiedUtc");
 } // namespace Keys
 
 using Marks = std::map<juce::String, FactoryPresetMarks::Mark>;
+
+// How long a write waits for another window's write of the same file; each takes milliseconds.
+constexpr int lockWaitMs = 2000;
 
 // The text of the file when it is UTF-8 (a byte-order mark allowed); nothing otherwise.
 std::optional<juce::String> readUtf8 (const juce::File& file)
@@ -115,19 +120,26 @@ void FactoryPresetMarks::load (const juce::File& markFile)
     if (file.getFullPathName().isEmpty() || ! file.exists())
         return;
 
-    const auto text = readUtf8 (file);
-    if (auto read = text.has_value() ? parseMarks (*text) : std::nullopt; read.has_value())
-    {
+    if (auto read = readFile(); read.has_value())
         marks = std::move (*read);
-        return;
-    }
+    else
+        setAsideUnreadableFile ("the marks you make from now on are saved anew.");
+}
 
+std::optional<std::map<juce::String, FactoryPresetMarks::Mark>> FactoryPresetMarks::readFile() const
+{
+    const auto text = readUtf8 (file);
+    return text.has_value() ? parseMarks (*text) : std::nullopt;
+}
+
+bool FactoryPresetMarks::setAsideUnreadableFile (const juce::String& whatFollows)
+{
     const auto opening = "Your marks on factory presets (hearts, ratings, descriptions and tags) could not be read from "
                          + file.getFullPathName() + ".";
-    if (const auto aside = keepAsideAsDamaged (file); aside.has_value())
+    const auto aside = keepAsideAsDamaged (file);
+    if (aside.has_value())
     {
-        loadProblem = opening + " The file was kept as " + aside->getFullPathName()
-                      + "; the marks you make from now on are saved anew.";
+        loadProblem = opening + " The file was kept as " + aside->getFullPathName() + "; " + whatFollows;
     }
     else
     {
@@ -136,6 +148,7 @@ void FactoryPresetMarks::load (const juce::File& markFile)
                                 " removed, marks on factory presets are not saved.";
     }
     std::cerr << loadProblem << std::endl;
+    return aside.has_value();
 }
 
 void FactoryPresetMarks::applyTo (PresetInfo& entry) const
@@ -153,35 +166,76 @@ void FactoryPresetMarks::applyTo (PresetInfo& entry) const
         entry.description = *mark.description;
     if (mark.tags.has_value())
         entry.tags = *mark.tags;
-    if (mark.modifiedUtc.has_value())
-        entry.modifiedUtc = *mark.modifiedUtc;
+    // The preset keeps its own date: a heart does not make a factory preset newer.
 }
 
 bool FactoryPresetMarks::record (const PresetInfo* shown, const PresetInfo& edited, juce::String* error)
 {
-    const auto key = edited.stateFile.getFileName();
-    if (key.isEmpty())
+    const auto fail = [error] (const juce::String& why)
     {
         if (error != nullptr)
-            *error = "The preset has no file to mark.";
+            *error = why;
         return false;
-    }
+    };
 
-    auto updated = marks;
-    auto& mark = updated[key];
+    const auto key = edited.stateFile.getFileName();
+    if (key.isEmpty())
+        return fail ("The preset has no file to mark.");
+
+    // Only what this edit changes: what another window marked meanwhile stays as it is.
+    Mark change;
     const bool all = shown == nullptr;
     if (all || shown->favorite != edited.favorite)
-        mark.favorite = edited.favorite;
+        change.favorite = edited.favorite;
     if (all || shown->rating != edited.rating)
-        mark.rating = edited.rating;
+        change.rating = edited.rating;
     if (all || shown->description != edited.description)
-        mark.description = edited.description;
+        change.description = edited.description;
     if (all || ! (shown->tags == edited.tags))
-        mark.tags = edited.tags;
-    mark.modifiedUtc = edited.modifiedUtc;
+        change.tags = edited.tags;
+    change.modifiedUtc = edited.modifiedUtc;
 
-    if (! write (updated, error))
-        return false;
+    if (file.getFullPathName().isEmpty())
+        return fail ("No file for marks on factory presets is set.");
+    if (! fileIsOurs)
+        return fail (unwritableFileMessage());
+
+    const auto folder = file.getParentDirectory();
+    if (const auto created = createFolderWithParents (folder); created.failed())
+        return fail ("Could not create the folder for marks on factory presets: " + created.getErrorMessage() + ".");
+
+    // Another window or instance over the same data folder writes the same file: each edit is
+    // laid over the file as it is just before the write, under a lock that keeps the two
+    // read-and-writes apart.
+    const ExclusiveFileLock lock (file.getSiblingFile ("." + file.getFileName() + ".lock"), lockWaitMs);
+    if (! lock.isHeld())
+        return fail ("Could not write " + file.getFullPathName() + ": its lock could not be taken ("
+                     + lock.getFailure() + ").");
+
+    Marks updated;
+    if (file.exists())
+    {
+        if (auto read = readFile(); read.has_value())
+            updated = std::move (*read);
+        else if (setAsideUnreadableFile ("your marks of this session are saved anew."))
+            updated = marks;
+        else
+            return fail (unwritableFileMessage());
+    }
+
+    auto& mark = updated[key];
+    if (change.favorite.has_value())
+        mark.favorite = change.favorite;
+    if (change.rating.has_value())
+        mark.rating = change.rating;
+    if (change.description.has_value())
+        mark.description = change.description;
+    if (change.tags.has_value())
+        mark.tags = change.tags;
+    mark.modifiedUtc = change.modifiedUtc;
+
+    if (const auto written = replaceFileWithText (file, makeMarksText (updated)); written.failed())
+        return fail ("Could not write " + written.getErrorMessage() + ".");
     marks = std::move (updated);
     return true;
 }
@@ -197,27 +251,9 @@ juce::String FactoryPresetMarks::takeLoadProblem()
     return std::exchange (loadProblem, {});
 }
 
-bool FactoryPresetMarks::write (const Marks& toWrite, juce::String* error) const
+juce::String FactoryPresetMarks::unwritableFileMessage() const
 {
-    const auto fail = [error] (const juce::String& why)
-    {
-        if (error != nullptr)
-            *error = why;
-        return false;
-    };
-
-    if (file.getFullPathName().isEmpty())
-        return fail ("No file for marks on factory presets is set.");
-    if (! fileIsOurs)
-        return fail (file.getFullPathName() + " could not be read and is left as it is: repair or remove it to save"
-                                              " marks on factory presets.");
-
-    const auto folder = file.getParentDirectory();
-    if (! folder.isDirectory() && folder.createDirectory().failed())
-        return fail ("Could not create the folder " + folder.getFullPathName() + ".");
-    // The text goes to a temporary file beside the target, which is then moved over it.
-    if (! file.replaceWithText (makeMarksText (toWrite), false, false, "\n"))
-        return fail ("Could not write " + file.getFullPathName() + ".");
-    return true;
+    return file.getFullPathName() + " could not be read and is left as it is: repair or remove it to save"
+                                    " marks on factory presets.";
 }
 } // namespace orlune

@@ -46,7 +46,7 @@ void readPreset (const juce::File& file, PresetInfo& entry)
     else
     {
         entry.scanStatus = PresetScanStatus::XmlUnreadable;
-        entry.scanMessage = "Preset XML could not be parsed.";
+        entry.scanMessage = PresetStorage::unparsableStateMessage;
     }
 }
 } // namespace
@@ -275,8 +275,10 @@ bool PresetIndex::markFactoryPreset (const PresetInfo& edited, juce::String* err
     if (! factoryMarks.record (shown != entries.end() ? &*shown : nullptr, edited, error))
         return false;
 
-    if (shown != entries.end())
-        factoryMarks.applyTo (*shown);
+    // The marks are the file's now, other windows' marks included.
+    for (auto& entry : entries)
+        if (entry.source == PresetSourceType::Factory)
+            factoryMarks.applyTo (entry);
     sendChangeMessage();
     return true;
 }

@@ -74,7 +74,8 @@ public:
     const std::vector<PresetInfo>& getEntries() const noexcept { return entries; }
 
     // Keeps a metadata edit of a factory preset (favourite, rating, description, tags) as the
-    // user's mark on it, shows it on the preset's entry at once and sends a change message.
+    // user's mark on it, shows it on the preset's entry at once (with what other windows over
+    // the same data folder marked meanwhile, read back with it) and sends a change message.
     // On failure nothing changes and `*error` (when given) says why.
     bool markFactoryPreset (const PresetInfo& edited, juce::String* error);
     FactoryPresetMarks& getFactoryMarks() noexcept { return factoryMarks; }

@@ -61,6 +61,11 @@ juce::String PresetManager::nameForLoad (const orlune::PresetInfo& preset)
     return preset.name.isNotEmpty() ? preset.name : preset.stateFile.getFileNameWithoutExtension();
 }
 
+juce::String PresetManager::unreadableFileRefusal (const juce::String& reason)
+{
+    return juce::String (unreadableFileMessage) + " " + reason;
+}
+
 bool PresetManager::failLoad (const juce::String& message, juce::String* error)
 {
     lastError = message;
@@ -78,7 +83,8 @@ bool PresetManager::tryLoadPreset (const orlune::PresetInfo& preset, orlune::ABS
 
     auto state = orlune::PresetStorage::loadStateTree (entry.stateFile);
     if (!state.isValid())
-        return failLoad (unreadableFileMessage, error);
+        return failLoad (unreadableFileRefusal (orlune::PresetStorage::whyStateFileGivesNoTree (entry.stateFile)),
+                         error);
 
     lastError.clear();
     if (error != nullptr)
@@ -153,7 +159,9 @@ bool PresetManager::loadDirectly (juce::ValueTree state, const orlune::PresetInf
     // Without the processor's restore nothing else checks the root: another kind of tree
     // would replace the whole sound.
     if (!state.getType().toString().equalsIgnoreCase (parameters.state.getType().toString()))
-        return failLoad (unreadableFileMessage, error);
+        return failLoad (unreadableFileRefusal ("Preset state root is '" + state.getType().toString() + "', expected '"
+                                                + parameters.state.getType().toString() + "'."),
+                         error);
 
     if (state.getType() != parameters.state.getType())
     {

@@ -2,6 +2,7 @@
 
 #include "presets/ABStateManager.h"
 #include "presets/DirtyStateTracker.h"
+#include "presets/PlayingPreset.h"
 #include "presets/PresetHistory.h"
 #include "presets/PresetIndex.h"
 #include "presets/PresetInfo.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace orlune
@@ -97,6 +99,9 @@ public:
     // the current slot. On failure returns false and puts the reason in the last error and in
     // `*error` (when given); both are emptied once the file has been read.
     bool tryLoadPreset (const orlune::PresetInfo& preset, orlune::ABSlot slot, juce::String* error);
+    // The refusal of a preset file that gives no sound, with its reason after it ("Preset XML
+    // could not be parsed.", the file and the system's word): every load path says this.
+    static juce::String unreadableFileRefusal (const juce::String& reason);
 
     //==============================================================================
     // Saving. Every outcome reaches onPresetSaved (successes), onSaveFinished and `onDone`. A
@@ -147,11 +152,15 @@ public:
     std::vector<orlune::PresetInfo> buildInstalledCommunityNavigationResults (const orlune::QuerySpec& query) const;
 
     // Load the next or previous preset of the navigation list into the current slot, with
-    // wrap-around, passing over presets that fail to load. Report nothing. When the list is
-    // empty (a fresh start or the init patch over an empty User folder, a browser list that
-    // shows nothing), they step through the factory presets instead.
+    // wrap-around, passing over presets that fail to load. The list is the browser's when it
+    // set one, else the list of the preset that plays (see getPlayingPreset); when that is
+    // empty (an empty User folder, a browser list that shows nothing), they step through the
+    // factory presets instead. When no other preset of the list loads, the last error and
+    // onStepRefused say why, naming each preset passed over with its reason.
     void loadNextPreset();
     void loadPreviousPreset();
+    // Called with the message when a step found presets to load but none of them loaded.
+    std::function<void (const juce::String& message)> onStepRefused;
 
     // Resets the whole sound to the init patch as one undoable step: every parameter at its
     // default, no envelope shapes, the init Dedav design, no samples or generated tables, an
@@ -182,6 +191,12 @@ public:
     // loaded state becomes the dirty baseline again), else a sound that is no preset file: an
     // entry of getCurrentPresetName() with no file, source User.
     const orlune::PresetInfo& getCurrentPreset();
+    // The preset that plays, as the browser selects it and the arrows step on from it: the
+    // current preset and the name the live sound carries, with the rule that finds its entry.
+    orlune::PlayingPreset getPlayingPreset();
+    // The library's entry of the preset that plays, by that rule; none when the library holds
+    // no entry of it (a sound made here, a file no longer in the library).
+    std::optional<orlune::PresetInfo> findPlayingPresetEntry();
     // Replaces the current preset's entry by a newer copy of the same preset (the browser
     // does so after writing its sidecar); the live sound is not touched.
     void setCurrentPreset (const orlune::PresetInfo& preset);
@@ -211,7 +226,7 @@ private:
     void finishSaveAttempt (const SaveResult& result, SaveCallback onDone);
 
     void step (int direction);
-    bool tryLoadNavigationCandidate (const orlune::PresetInfo& candidate);
+    bool tryLoadNavigationCandidate (const orlune::PresetInfo& candidate, juce::String* error);
 
     // A preset loaded or saved in this session and the state it was loaded or saved as.
     struct KnownPreset

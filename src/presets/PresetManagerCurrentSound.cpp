@@ -17,6 +17,21 @@ const orlune::PresetInfo& PresetManager::getCurrentPreset()
     return currentPreset;
 }
 
+orlune::PlayingPreset PresetManager::getPlayingPreset()
+{
+    followLiveSound();
+    return {currentPreset, getCurrentPresetName()};
+}
+
+std::optional<orlune::PresetInfo> PresetManager::findPlayingPresetEntry()
+{
+    const auto& entries = index.getEntries();
+    const auto row = getPlayingPreset().rowIn (entries);
+    if (row < 0)
+        return std::nullopt;
+    return entries[(size_t)row];
+}
+
 orlune::DirtyStateTracker& PresetManager::getDirtyTracker()
 {
     followLiveSound();

@@ -75,12 +75,10 @@ std::vector<orlune::PresetInfo> PresetManager::buildNavigationResults (const orl
     return results;
 }
 
-bool PresetManager::tryLoadNavigationCandidate (const orlune::PresetInfo& candidate)
+bool PresetManager::tryLoadNavigationCandidate (const orlune::PresetInfo& candidate, juce::String* error)
 {
-    if (candidate.source != orlune::PresetSourceType::Installed
-        && (!isExistingStateFile (candidate.stateFile) || nameForLoad (candidate).isEmpty()))
-        return false;
-    return tryLoadPreset (candidate, currentSlot, nullptr);
+    // The load checks the file and the name first, as it does for every caller.
+    return tryLoadPreset (candidate, currentSlot, error);
 }
 
 void PresetManager::loadNextPreset()
@@ -95,23 +93,34 @@ void PresetManager::loadPreviousPreset()
 
 void PresetManager::step (int direction)
 {
-    followLiveSound();
+    const auto playing = getPlayingPreset();
     auto query = navigationQuery;
     auto packId = navigationPackId;
     if (!hasNavigationContext)
     {
+        // The list of the preset that plays: a sound without a file that the library holds by
+        // its name (the init patch, a sound brought back with the session) is walked in the
+        // list that holds it.
+        auto source = currentPreset.source;
+        packId = currentPreset.packId;
+        if (!playing.hasFile())
+            if (const auto entry = findPlayingPresetEntry())
+            {
+                source = entry->source;
+                packId = entry->packId;
+            }
         query = {};
-        query.source = currentPreset.source;
-        query.allSources = currentPreset.source == orlune::PresetSourceType::Favorites
-                           || currentPreset.source == orlune::PresetSourceType::Recents;
-        packId = currentPreset.source == orlune::PresetSourceType::Pack ? currentPreset.packId : juce::String();
+        query.source = source;
+        query.allSources =
+            source == orlune::PresetSourceType::Favorites || source == orlune::PresetSourceType::Recents;
+        if (source != orlune::PresetSourceType::Pack)
+            packId.clear();
     }
 
     auto list = buildNavigationResults (query, packId);
-    // With nothing to step through (a fresh start or the init patch over an empty User folder,
-    // a browser list that shows nothing) the arrows walk the factory library.
-    const bool throughFactory = list.empty();
-    if (throughFactory)
+    // With nothing to step through (a browser list that shows nothing, an empty User folder)
+    // the arrows walk the factory library.
+    if (list.empty())
     {
         orlune::QuerySpec factory;
         factory.source = orlune::PresetSourceType::Factory;
@@ -122,31 +131,34 @@ void PresetManager::step (int direction)
         return;
 
     // Loads replace the current preset: keep the one the step started from.
-    const auto current = currentPreset;
-    const bool hasCurrentFile = current.stateFile.getFullPathName().isNotEmpty();
-
-    auto position = -1;
-    for (int i = 0; i < count && position < 0; ++i)
-        if (hasCurrentFile && orlune::isSamePresetFile (list[(size_t)i].stateFile, current.stateFile))
-            position = i;
-    for (int i = 0; i < count && position < 0; ++i)
-        if (list[(size_t)i].source == current.source && list[(size_t)i].name == current.name)
-            position = i;
-    // A sound restored with the session carries its name but no file: a factory preset of
-    // that name is where the walk through the factory library goes on from.
-    for (int i = 0; i < count && position < 0 && throughFactory && !hasCurrentFile; ++i)
-        if (list[(size_t)i].name == getCurrentPresetName())
-            position = i;
-
+    const auto current = playing.current;
+    const auto position = playing.rowIn (list);
     const auto start = position >= 0 ? (position + direction + count) % count : (direction > 0 ? 0 : count - 1);
-    const bool currentFileExists = hasCurrentFile && current.stateFile.existsAsFile();
+    const bool currentFileExists = playing.hasFile() && current.stateFile.existsAsFile();
 
+    // What each preset passed over said: when none loads, the user hears why.
+    juce::StringArray refusals;
     for (int i = 0; i < count; ++i)
     {
         const auto& candidate = list[(size_t)(((start + direction * i) % count + count) % count)];
         if (currentFileExists && orlune::isSamePresetFile (candidate.stateFile, current.stateFile))
             continue;
-        if (tryLoadNavigationCandidate (candidate))
+        juce::String error;
+        if (tryLoadNavigationCandidate (candidate, &error))
             return;
+        refusals.add ("'" + nameForLoad (candidate) + "': " + error);
     }
+
+    if (refusals.isEmpty())
+        return;
+    constexpr int reasonsShown = 3;
+    auto message = juce::String (refusals.size() == 1 ? "The other preset of the list could not be loaded."
+                                                      : "None of the other presets of the list could be loaded.");
+    for (int i = 0; i < juce::jmin (reasonsShown, refusals.size()); ++i)
+        message << "\n" << refusals[i];
+    if (refusals.size() > reasonsShown)
+        message << "\n... and " << (refusals.size() - reasonsShown) << " more.";
+    lastError = message;
+    if (onStepRefused)
+        onStepRefused (message);
 }

@@ -1,6 +1,7 @@
 // The preset manager's save: a new user preset, or an existing preset overwritten.
 #include "presets/PresetManager.h"
 
+#include "core/FileReplacement.h"
 #include "core/FolderContainment.h"
 #include "presets/PresetStorage.h"
 #include "presets/PresetHost.h"
@@ -93,12 +94,14 @@ private:
     bool read;
 };
 
-// A writer's failure: broken or unreadable state is InvalidState, anything else IoError.
+// A writer's failure: broken or unreadable state is InvalidState, anything else IoError. The
+// failures of the file system ("Could not ...") name a path, which may hold any word.
 SaveResult writeFailure (std::int32_t operation, const juce::String& name, const juce::String& writerError,
                          const juce::String& fallbackMessage)
 {
-    const bool invalidState = writerError.containsIgnoreCase ("validation") || writerError.containsIgnoreCase ("parse")
-                              || writerError.containsIgnoreCase ("ValueTree");
+    const bool invalidState = !writerError.startsWith ("Could not ")
+                              && (writerError.containsIgnoreCase ("validation") || writerError.containsIgnoreCase ("parse")
+                                  || writerError.containsIgnoreCase ("ValueTree"));
     return failure (invalidState ? SaveStatus::InvalidState : SaveStatus::IoError, operation, name,
                     writerError.isNotEmpty() ? writerError : fallbackMessage);
 }
@@ -171,9 +174,11 @@ SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& r
         return failure (SaveStatus::InvalidName, operation, name, longNameMessage);
 
     const auto userFolder = index.userDir;
-    if (!userFolder.isDirectory() && userFolder.createDirectory().failed())
-        return failure (SaveStatus::IoError, operation, name,
-                        "Could not create the user preset directory \"" + userFolder.getFullPathName() + "\".");
+    if (!userFolder.isDirectory())
+        if (const auto created = orlune::createFolderWithParents (userFolder); created.failed())
+            return failure (SaveStatus::IoError, operation, name,
+                            "Could not create the user preset directory \"" + userFolder.getFullPathName()
+                                + "\". " + created.getErrorMessage() + ".");
 
     const auto file = orlune::childFileNamed (userFolder, name + orlune::PresetStorage::stateFileExtension);
     // A preset saved under its own name again keeps the user's marks on it.
@@ -220,10 +225,11 @@ SaveResult PresetManager::performAuthorizedSaveAsNew (const PresetSaveRequest& r
     if (operation == 2)
         entry.generated = request.generated;
 
-    if (!orlune::PresetStorage::saveMeta (entry))
+    if (juce::String why; !orlune::PresetStorage::saveMeta (entry, &why))
     {
         restorePreviousName();
-        return failure (SaveStatus::IoError, operation, name, "Could not write preset metadata." + before.putBack());
+        return failure (SaveStatus::IoError, operation, name,
+                        "Could not write preset metadata. " + why + before.putBack());
     }
 
     index.rescanFileAsync (file, orlune::PresetSourceType::User, "User");
@@ -248,9 +254,9 @@ SaveResult PresetManager::performOverwrite (const PresetSaveRequest& request)
 
     auto entry = target;
     entry.modifiedUtc = juce::Time::getCurrentTime();
-    if (!orlune::PresetStorage::saveMeta (entry))
+    if (juce::String why; !orlune::PresetStorage::saveMeta (entry, &why))
         return failure (SaveStatus::IoError, operation, target.name,
-                        "Could not update preset metadata." + before.putBack());
+                        "Could not update preset metadata. " + why + before.putBack());
 
     adoptSavedState (parameters.copyState(), entry);
     index.rescanFileAsync (entry.stateFile, entry.source, entry.packId);

@@ -1,6 +1,7 @@
 #include "presets/PresetStorage.h"
 
 #include "core/DisplayText.h"
+#include "core/FileReplacement.h"
 #include "core/FolderContainment.h"
 #include "core/JsonValue.h"
 #include "core/ShallowParsing.h"
@@ -355,25 +356,35 @@ PresetInfo PresetStorage::loadMeta (const juce::File& stateFile)
     return entry;
 }
 
-bool PresetStorage::saveMeta (const PresetInfo& entry)
+bool PresetStorage::saveMeta (const PresetInfo& entry, juce::String* error)
 {
-    if (! entry.stateFile.existsAsFile())
+    const auto fail = [error] (const juce::String& why)
+    {
+        if (error != nullptr)
+            *error = why;
         return false;
+    };
+
+    if (! entry.stateFile.existsAsFile())
+        return fail (entry.stateFile.getFullPathName() + ": the preset file does not exist.");
 
     const auto target = entry.metaFile.existsAsFile() ? entry.metaFile : metaFileFor (entry.stateFile);
     const auto text = makeSidecarText (entry);
 
     const bool createdHere = ! target.exists();
-    if (createdHere && target.create().failed())
-        return false;
+    if (createdHere)
+        if (const auto created = target.create(); created.failed())
+            return fail (target.getFullPathName() + ": " + created.getErrorMessage() + ".");
 
-    if (target.replaceWithText (text, false, false, "\r\n"))
+    // One line: the text is the same whatever the line ends.
+    const auto replaced = replaceFileWithText (target, text);
+    if (replaced.wasOk())
         return true;
 
     // Leave no empty sidecar behind when the first write of it failed.
     if (createdHere)
         target.deleteFile();
-    return false;
+    return fail (replaced.getErrorMessage() + ".");
 }
 
 juce::ValueTree PresetStorage::loadStateTree (const juce::File& stateFile)
@@ -462,6 +473,15 @@ PresetStateValidation PresetStorage::validateStateXml (const juce::XmlElement& s
     return compileLocks (locksOnly);
 }
 
+juce::String PresetStorage::whyStateFileGivesNoTree (const juce::File& stateFile)
+{
+    if (! stateFile.existsAsFile())
+        return stateFile.getFullPathName() + ": no such file.";
+    if (juce::FileInputStream in (stateFile); in.failedToOpen())
+        return stateFile.getFullPathName() + ": " + in.getStatus().getErrorMessage() + ".";
+    return unparsableStateMessage;
+}
+
 std::optional<PresetStateValidation> PresetStorage::readAndValidateStateFile (const juce::File& stateFile)
 {
     if (! stateFile.existsAsFile())
@@ -494,22 +514,31 @@ bool PresetStorage::saveStateTree (const juce::File& target, const juce::ValueTr
     if (xml == nullptr)
         return fail ("Preset state could not be serialized to XML.");
 
+    // Each failure of the file system names the file or folder and the system's reason.
+    const auto because = [] (const juce::String& reason) { return " " + reason + "."; };
+
     const auto folder = target.getParentDirectory();
     if (! folder.isDirectory())
-        if (const auto created = folder.createDirectory(); created.failed())
-            return fail ("Could not create preset directory: " + created.getErrorMessage());
+        if (const auto created = createFolderWithParents (folder); created.failed())
+            return fail ("Could not create preset directory: " + created.getErrorMessage() + ".");
 
     // A hidden staging file, so a scan running meanwhile never lists it. Its destructor
     // removes it on every failure path.
     juce::TemporaryFile staged (target, juce::TemporaryFile::useHiddenFile);
     {
+        const auto writeFailed = [&] (const juce::Result& status)
+        {
+            return fail (juce::String ("Could not write staged preset state.")
+                         + because (target.getFullPathName() + ": "
+                                    + (status.failed() ? status.getErrorMessage() : juce::String ("write failed"))));
+        };
         juce::FileOutputStream out (staged.getFile());
         if (! out.openedOk())
-            return fail ("Could not write staged preset state.");
+            return writeFailed (out.getStatus());
         xml->writeTo (out, {});
         out.flush();
         if (out.getStatus().failed())
-            return fail ("Could not write staged preset state.");
+            return writeFailed (out.getStatus());
     }
 
     const auto stagedTree = loadStateTree (staged.getFile());
@@ -518,8 +547,8 @@ bool PresetStorage::saveStateTree (const juce::File& target, const juce::ValueTr
     if (const auto check = validateStateTree (stagedTree); ! check.isValid())
         return fail ("Staged preset failed disk round-trip validation: " + check.message);
 
-    if (! staged.overwriteTargetFileWithTemporary())
-        return fail ("Could not atomically replace the preset state file.");
+    if (const auto replaced = renameOver (staged.getFile(), target); replaced.failed())
+        return fail ("Could not atomically replace the preset state file." + because (replaced.getErrorMessage()));
 
     const auto committed = loadStateTree (target);
     if (! committed.isValid())

@@ -30,11 +30,18 @@ struct PresetStorage
     // "Unknown", both times the state file's modification time.
     static PresetInfo makeMinimalMeta (const juce::File& stateFile);
 
-    // Writes the entry's sidecar; false when its state file does not exist or the write failed.
-    static bool saveMeta (const PresetInfo& entry);
+    // Writes the entry's sidecar; false when its state file does not exist or the write failed,
+    // with the file and the system's reason in `*error` (when given).
+    static bool saveMeta (const PresetInfo& entry, juce::String* error = nullptr);
+
+    // What the scan and the load say of a state file that does not parse.
+    static constexpr const char* unparsableStateMessage = "Preset XML could not be parsed.";
 
     // The parsed state file as a tree of whatever root type it has; invalid on any failure.
     static juce::ValueTree loadStateTree (const juce::File& stateFile);
+    // Why loadStateTree gave no tree for the file: the file and the system's reason when it
+    // cannot be read, else unparsableStateMessage.
+    static juce::String whyStateFileGivesNoTree (const juce::File& stateFile);
 
     static PresetStateValidation validateStateTree (const juce::ValueTree& state);
 
@@ -47,7 +54,8 @@ struct PresetStorage
 
     // Validated, staged, read back, moved into place and read back again. On failure
     // `error` (when given) holds the reason and the previous file is untouched unless the
-    // committed file itself failed its final check.
+    // committed file itself failed its final check. A failure of the file system names the
+    // file or folder and the system's reason after the step's own words.
     static bool saveStateTree (const juce::File& target, const juce::ValueTree& state, juce::String* error = nullptr);
 
     // The "generated" sidecar block; absent unless the value is a JSON object.

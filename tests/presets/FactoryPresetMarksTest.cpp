@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -50,7 +51,7 @@ TEST (FactoryPresetMarks, KeepsOnlyWhatTheUserChangedAndReadsItBack)
     again.applyTo (updated);
     EXPECT_FALSE (updated.favorite);
     EXPECT_DOUBLE_EQ (updated.rating, 4.0);
-    EXPECT_EQ (updated.modifiedUtc, edited.modifiedUtc);
+    EXPECT_EQ (updated.modifiedUtc, shipped.modifiedUtc) << "a mark keeps the preset's own date";
     EXPECT_EQ (updated.description, "Improved.");
     EXPECT_EQ (updated.tags.type, std::vector<juce::String>{"Lead"});
 
@@ -151,4 +152,60 @@ TEST (FactoryPresetMarks, ADamagedFileThatCannotBeMovedIsNeverOverwritten)
     EXPECT_TRUE (error.contains (file.getFullPathName())) << error;
     EXPECT_EQ (file.loadFileAsString(), "{ damaged");
     folder.setReadOnly (false);
+}
+
+// Two writers of one marks file (two windows or instances over one data folder), each with the
+// marks it read at its start: every edit is laid over the file as it is just then, so neither
+// loses what the other marked, also when both write at the same moment, and a mark on a preset
+// the other marked too keeps the other's members.
+TEST (FactoryPresetMarks, TwoWritersOfOneFileKeepEachOthersMarks)
+{
+    orlune::test::TempFolder data;
+    const auto file = data / FactoryPresetMarks::fileName;
+    FactoryPresetMarks first, second;
+    first.load (file);
+    second.load (file);
+
+    const auto shared = factoryEntry (data / "Factory/Shared.orlpreset");
+    auto hearted = shared;
+    hearted.favorite = false;
+    ASSERT_TRUE (first.record (&shared, hearted, nullptr));
+    auto rated = shared;
+    rated.rating = 4.0;
+    ASSERT_TRUE (second.record (&shared, rated, nullptr));
+    const auto both = second.markFor ("Shared.orlpreset").value_or (FactoryPresetMarks::Mark {});
+    EXPECT_EQ (both.favorite, std::optional<bool> (false)) << "the first writer's heart stays";
+    EXPECT_EQ (both.rating, std::optional<double> (4.0));
+
+    // Both at once, each on presets of its own.
+    constexpr int marksEach = 40;
+    const auto markMany = [&data] (FactoryPresetMarks& marks, const juce::String& prefix, bool& allKept)
+    {
+        for (int i = 0; i < marksEach; ++i)
+        {
+            const auto entry = factoryEntry (data / ("Factory/" + prefix + juce::String (i) + ".orlpreset"));
+            auto edited = entry;
+            edited.rating = 1.0 + i % 4;
+            juce::String error;
+            allKept = marks.record (&entry, edited, &error) && allKept;
+            EXPECT_TRUE (error.isEmpty()) << error;
+        }
+    };
+    bool firstKept = true, secondKept = true;
+    std::thread other ([&] { markMany (second, "B", secondKept); });
+    markMany (first, "A", firstKept);
+    other.join();
+    EXPECT_TRUE (firstKept && secondKept);
+
+    FactoryPresetMarks restarted;
+    restarted.load (file);
+    EXPECT_TRUE (restarted.takeLoadProblem().isEmpty());
+    int found = 0;
+    for (const auto* prefix : {"A", "B"})
+        for (int i = 0; i < marksEach; ++i)
+            found += restarted.markFor (prefix + juce::String (i) + ".orlpreset").has_value() ? 1 : 0;
+    EXPECT_EQ (found, 2 * marksEach);
+    EXPECT_EQ (restarted.markFor ("Shared.orlpreset"), std::optional<FactoryPresetMarks::Mark> (both));
+    EXPECT_FALSE (data.get().findChildFiles (juce::File::findFiles, false, "*temp*").size() > 0)
+        << "no temporary file stays";
 }

@@ -196,8 +196,8 @@ TEST (PresetManagerLoad, FailuresReportTheirReasonAndLeaveTheSoundAsItWas)
         {"file missing", missing, "The selected preset file is missing or invalid."},
         {"a folder", folder, "The selected preset file is missing or invalid."},
         {"no path", noPath, "The selected preset file is missing or invalid."},
-        {"not XML", unreadable, "The selected preset file could not be loaded."},
-        {"nested 200,000 deep", deep, "The selected preset file could not be loaded."},
+        {"not XML", unreadable, "The selected preset file could not be loaded. Preset XML could not be parsed."},
+        {"nested 200,000 deep", deep, "The selected preset file could not be loaded. Preset XML could not be parsed."},
         {"another root", rig.writePreset ("Presets/Other.orlpreset", orlune::test::makeState ({"A"}, "SOMETHING")),
          "Preset load failed at BINARY_STATE_CONVERSION: Preset binary state could not be converted to the expected "
          "APVTS XML root."},
@@ -297,7 +297,8 @@ TEST (PresetManagerLoad, WithoutTheProcessorTheStateIsReplacedDirectly)
     const auto other = orlune::PresetStorage::loadMeta (
         orlune::test::writeStateFile (folder / "Other.orlpreset", orlune::test::makeState ({"OSC1_FINE"}, "OTHER")));
     EXPECT_FALSE (manager.tryLoadPreset (other, ABSlot::A, nullptr));
-    EXPECT_EQ (manager.getLastError(), "The selected preset file could not be loaded.");
+    EXPECT_EQ (manager.getLastError(),
+               "The selected preset file could not be loaded. Preset state root is 'OTHER', expected 'PARAMS_V2'.");
     EXPECT_EQ (sound.parameters.state.getType().toString(), "PARAMS_V2");
 }
 
@@ -393,7 +394,7 @@ TEST (PresetManagerLoad, AValueThatWouldStallTheReaderIsRefusedAtOnceAndAFullPre
     const auto started = juce::Time::getMillisecondCounterHiRes();
     juce::String error;
     EXPECT_FALSE (rig.manager.tryLoadPreset (stalling, ABSlot::A, &error));
-    EXPECT_EQ (error, "The selected preset file could not be loaded.");
+    EXPECT_EQ (error, "The selected preset file could not be loaded. Preset XML could not be parsed.");
     ASSERT_TRUE (rig.rescan (1));
     const auto scanned = rig.manager.getIndex().getEntries().front();
     EXPECT_EQ (scanned.scanStatus, orlune::PresetScanStatus::XmlUnreadable);

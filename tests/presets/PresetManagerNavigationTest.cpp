@@ -99,12 +99,18 @@ TEST (PresetManagerNavigation, PassesOverPresetsThatFailToLoad)
     rig.manager.loadPreviousPreset();
     EXPECT_EQ (rig.current(), "Alpha");
 
-    // Every other entry broken: nothing loads, the current preset stays and the last error
-    // tells why the last attempted load failed.
+    // Every other entry broken: nothing loads, the current preset stays, and the last error
+    // and the refusal name each preset passed over with its reason.
     rig.entry ("charlie").stateFile.deleteFile();
+    juce::StringArray refusals;
+    rig.manager.onStepRefused = [&refusals] (const juce::String& message) { refusals.add (message); };
     rig.manager.loadNextPreset();
     EXPECT_EQ (rig.current(), "Alpha");
-    EXPECT_EQ (rig.manager.getLastError(), "The selected preset file could not be loaded.");
+    const juce::String said ("None of the other presets of the list could be loaded.\n"
+                             "'Bravo': The selected preset file could not be loaded. Preset XML could not be parsed.\n"
+                             "'charlie': The selected preset file is missing or invalid.");
+    EXPECT_EQ (rig.manager.getLastError(), said);
+    EXPECT_EQ (refusals, juce::StringArray (said));
 }
 
 // A sidecar with an empty name sorts first; the preset is still a candidate and loads under
@@ -266,16 +272,18 @@ TEST (PresetManagerNavigation, CurrentNameFallsBackToTheCurrentPresetThenInit)
 
 // The app's processor over the build's factory library and an empty User folder: with no list
 // to step through (a fresh start, the init patch, a browser list that shows nothing) the
-// arrows walk the factory presets, from the first or the last, or on from the factory preset
-// that plays, also when that is a sound the session restored by its name.
+// arrows walk the factory presets on from the factory preset that plays: the INIT at a fresh
+// start and after Initialize Preset, the sound the session restored by its name.
 TEST (PresetManagerNavigation, WithNothingToStepThroughTheArrowsWalkTheFactoryLibrary)
 {
     orlune::test::TempFolder data;
     const auto start = [&data] { return startTheApp (data.get()); };
     const auto factory = factoryNames (*start());
     ASSERT_GE (factory.size(), 50u);
-    const auto& first = factory.front();
-    const auto& last = factory.back();
+    const auto init = (size_t) (std::find (factory.begin(), factory.end(), "INIT") - factory.begin());
+    ASSERT_LT (init, factory.size());
+    const auto& afterInit = factory[(init + 1) % factory.size()];
+    const auto& beforeInit = factory[(init + factory.size() - 1) % factory.size()];
 
     struct Case
     {
@@ -292,10 +300,10 @@ TEST (PresetManagerNavigation, WithNothingToStepThroughTheArrowsWalkTheFactoryLi
         p.getPresetManager().setNavigationContext (user, {});
     };
     const Case cases[] = {
-        {"a fresh start, >", nullptr, 1, first},
-        {"a fresh start, <", nullptr, -1, last},
-        {"after Initialize Preset, >", [] (auto& p) { p.getPresetManager().loadInitPreset(); }, 1, first},
-        {"after Initialize Preset, <", [] (auto& p) { p.getPresetManager().loadInitPreset(); }, -1, last},
+        {"a fresh start, >", nullptr, 1, afterInit},
+        {"a fresh start, <", nullptr, -1, beforeInit},
+        {"after Initialize Preset, >", [] (auto& p) { p.getPresetManager().loadInitPreset(); }, 1, afterInit},
+        {"after Initialize Preset, <", [] (auto& p) { p.getPresetManager().loadInitPreset(); }, -1, beforeInit},
         {"a factory preset plays and the browser shows the empty User list, >", underEmptyUserList, 1, factory[5]},
         {"a factory preset plays and the browser shows the empty User list, <", underEmptyUserList, -1, factory[3]},
         {"the session restored a factory sound",
@@ -352,8 +360,9 @@ TEST (PresetManagerNavigation, TheNameAfterUndoAndRedoIsTheSoundsThatPlays)
 // What the arrows step on from is the preset that plays: after an undo of a load the preset
 // the undone load replaced, after a redo the one it loaded again, after an undo back to the
 // first-run sound, a host restore or a sound made and named here none of the presets loaded
-// before (the arrows then start the factory list afresh, or go on from the factory preset of
-// the sound's name); an undo of an edit keeps the preset whose sound it edits.
+// before (the arrows then go on from the factory preset of the sound's name, the INIT for the
+// first-run sound, or start the factory list afresh); an undo of an edit keeps the preset whose
+// sound it edits.
 TEST (PresetManagerNavigation, AfterUndoRedoAndRestoreTheArrowsStepOnFromThePresetThatPlays)
 {
     orlune::test::TempFolder data;
@@ -363,6 +372,8 @@ TEST (PresetManagerNavigation, AfterUndoRedoAndRestoreTheArrowsStepOnFromThePres
         factory = factoryNames (*probe);
     }
     ASSERT_GE (factory.size(), 20u);
+    const auto init = (size_t) (std::find (factory.begin(), factory.end(), "INIT") - factory.begin());
+    ASSERT_LT (init, factory.size());
 
     const auto restoreSessionOf = [&] (const juce::String& name)
     {
@@ -393,8 +404,8 @@ TEST (PresetManagerNavigation, AfterUndoRedoAndRestoreTheArrowsStepOnFromThePres
         {"undo of a load over an edited sound", {factory[3], factory[10]}, true, {true}, {}, 1, factory[3], true, factory[4]},
         {"undo and redo of a load", {factory[3], factory[10]}, false, {true, false}, {}, 1, factory[10], true, factory[11]},
         {"undo of two loads", {factory[3], factory[10], factory[15]}, false, {true, true}, {}, 1, factory[3], true, factory[4]},
-        {"undo of the first load, >", {factory[3]}, false, {true}, {}, 1, "Init", false, factory.front()},
-        {"undo of the first load, <", {factory[3]}, false, {true}, {}, -1, "Init", false, factory.back()},
+        {"undo of the first load, >", {factory[3]}, false, {true}, {}, 1, "Init", false, factory[init + 1]},
+        {"undo of the first load, <", {factory[3]}, false, {true}, {}, -1, "Init", false, factory[init - 1]},
         {"undo of an edit", {factory[3]}, true, {true}, {}, 1, factory[3], true, factory[4]},
         {"a host restore over a loaded preset", {factory[3]}, false, {}, restoreSessionOf (factory[7]), 1, factory[7], false, factory[8]},
         {"a sound made and named over a loaded preset", {factory[3]}, false, {},

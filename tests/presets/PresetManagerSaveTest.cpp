@@ -263,7 +263,9 @@ TEST (PresetManagerSave, WriteFailuresAreClassifiedAndLeaveTheCurrentPreset)
     ASSERT_TRUE ((rig.root / "Presets/No Meta.orlpreset.meta.json/keep").create().wasOk());
     const auto noMeta = save ("No Meta");
     EXPECT_EQ (noMeta.status, SaveStatus::IoError);
-    EXPECT_EQ (noMeta.message, "Could not write preset metadata.");
+    EXPECT_EQ (noMeta.message, "Could not write preset metadata. "
+                                   + (rig.root / "Presets/No Meta.orlpreset.meta.json").getFullPathName()
+                                   + ": Is a directory.");
     EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, loaded.stateFile);
 
     // Locks that do not compile fail the writer's validation.
@@ -281,8 +283,9 @@ TEST (PresetManagerSave, WriteFailuresAreClassifiedAndLeaveTheCurrentPreset)
     (rig.root / "Presets").replaceWithText ("not a folder");
     const auto noFolder = save ("Anything");
     EXPECT_EQ (noFolder.status, SaveStatus::IoError);
+    const auto folder = (rig.root / "Presets").getFullPathName();
     EXPECT_EQ (noFolder.message,
-               "Could not create the user preset directory \"" + (rig.root / "Presets").getFullPathName() + "\".");
+               "Could not create the user preset directory \"" + folder + "\". " + folder + " is a file, not a folder.");
     EXPECT_EQ (rig.manager.getCurrentPreset().stateFile, loaded.stateFile);
 }
 
@@ -299,9 +302,9 @@ TEST (PresetManagerSave, AStateFileAndItsSidecarAreWrittenBothOrNeither)
         const char* message;
     };
     const Case cases[] = {
-        {"a new preset", false, false, "Could not write preset metadata."},
-        {"a new preset under an existing name", true, false, "Could not write preset metadata."},
-        {"an overwrite", true, true, "Could not update preset metadata."},
+        {"a new preset", false, false, "Could not write preset metadata. <sidecar>: Is a directory."},
+        {"a new preset under an existing name", true, false, "Could not write preset metadata. <sidecar>: Is a directory."},
+        {"an overwrite", true, true, "Could not update preset metadata. <sidecar>: Is a directory."},
     };
     for (const auto& c : cases)
     {
@@ -326,7 +329,8 @@ TEST (PresetManagerSave, AStateFileAndItsSidecarAreWrittenBothOrNeither)
 
         ASSERT_EQ (reports.results.size(), 1u);
         EXPECT_EQ (reports.results[0].status, SaveStatus::IoError);
-        EXPECT_EQ (reports.results[0].message, c.message);
+        EXPECT_EQ (reports.results[0].message,
+                   juce::String (c.message).replace ("<sidecar>", stateFile.getFullPathName() + ".meta.json"));
         EXPECT_EQ (stateFile.existsAsFile(), c.existed);
         EXPECT_EQ (orlune::test::fileBytes (stateFile), bytesBefore);
         EXPECT_EQ (filesBelow (rig.root / "Presets"), filesBefore) << "no staging file is left either";

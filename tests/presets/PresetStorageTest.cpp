@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <unistd.h>
 
 namespace
 {
@@ -412,6 +413,59 @@ TEST (PresetStorageState, RefusedSavesWriteNothing)
     EXPECT_FALSE ((dir / "fresh").exists());
     EXPECT_EQ (existing.loadFileAsString(), before);
     EXPECT_EQ (dir.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+}
+
+// A save the file system refuses says which file or folder and why, after the step's own
+// words, also where permissions do not hold a writer back (root); nothing is left behind and
+// a file it would have replaced is kept.
+TEST (PresetStorageState, AFailedWriteNamesTheFileOrFolderAndTheSystemsReason)
+{
+    const TempFolder dir;
+    const auto blocker = dir / "a file";
+    ASSERT_TRUE (blocker.replaceWithText ("in the way"));
+    ASSERT_TRUE ((dir / "Taken.orlpreset/inside").createDirectory());
+    // The target's name fits the file system, its hidden staging file's does not.
+    const auto longName = juce::String::repeatedString ("n", 240) + ".orlpreset";
+    ASSERT_TRUE ((dir / "read-only").createDirectory());
+
+    struct Case
+    {
+        const char* what;
+        juce::File target;
+        juce::String error;
+        bool needsNonRoot = false;
+    };
+    const Case cases[] = {
+        {"a file in the way of the folder", blocker.getChildFile ("sub/Pad.orlpreset"),
+         "Could not create preset directory: " + blocker.getFullPathName() + " is a file, not a folder."},
+        {"a file in the place of the folder", blocker.getChildFile ("Pad.orlpreset"),
+         "Could not create preset directory: " + blocker.getFullPathName() + " is a file, not a folder."},
+        {"a staging name too long", dir / longName,
+         "Could not write staged preset state. " + (dir / longName).getFullPathName() + ": File name too long."},
+        {"a folder where the file goes", dir / "Taken.orlpreset",
+         "Could not atomically replace the preset state file. " + (dir / "Taken.orlpreset").getFullPathName()
+             + ": Is a directory."},
+        {"a read-only folder", dir / "read-only/Pad.orlpreset",
+         "Could not write staged preset state. " + (dir / "read-only/Pad.orlpreset").getFullPathName()
+             + ": Permission denied.",
+         true},
+    };
+    ASSERT_TRUE ((dir / "read-only").setReadOnly (true));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        if (c.needsNonRoot && ::geteuid() == 0)
+            continue; // permissions do not hold back root
+        juce::String error;
+        EXPECT_FALSE (PresetStorage::saveStateTree (c.target, orlune::test::makeState(), &error));
+        EXPECT_EQ (error, c.error);
+    }
+    (dir / "read-only").setReadOnly (false);
+
+    EXPECT_EQ (blocker.loadFileAsString(), "in the way");
+    EXPECT_TRUE ((dir / "Taken.orlpreset/inside").isDirectory());
+    EXPECT_EQ (dir.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3) << "no staging file";
+    EXPECT_EQ ((dir / "read-only").getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
 }
 
 TEST (PresetStorageState, LoadStateTreeRejectsBrokenFilesAndNeverReadsReferencedFiles)

@@ -425,7 +425,8 @@ std::vector<Picture> renderTourPictures (const Painter& painter, const Inspector
     add ("synth_shape_motion_composite.png", synth, {{topOf (*editor, lowerRow, band), filterKnobs}, {}});
 
     // The browser as the tour's "Browse presets" opens it, on the factory library (the
-    // build's): its sources, search, tags, the list's columns and its first rows.
+    // build's): its sources, search, tags, the list's columns and the rows from the INIT that
+    // plays, selected with its details.
     auto& index = processor.getPresetManager().getIndex();
     index.useLibraryFolders (orlune::OrluneDataPaths::getDataRoot(), juce::File (ORLUNE_FACTORY_PRESETS_DIR));
     // The entries the processor's own scan found (the user's presets) stay until this scan's

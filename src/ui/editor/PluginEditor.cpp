@@ -387,6 +387,7 @@ MirewhelpAudioProcessorEditor::~MirewhelpAudioProcessorEditor()
     auto& presetManager = audioProcessor.getPresetManager();
     presetManager.onPresetSaved = nullptr;
     presetManager.onSaveFinished = nullptr;
+    presetManager.onStepRefused = nullptr;
 
     for (juce::Component* surface :
          {static_cast<juce::Component*> (intentPanel.get()), static_cast<juce::Component*> (intentMediumPanel.get())})

@@ -52,6 +52,13 @@ void MirewhelpAudioProcessorEditor::connectPresetActions()
         if (safeThis != nullptr && safeThis->showWarning)
             safeThis->showWarning ("Preset not loaded", "'" + name + "' could not be loaded.\n" + reason);
     };
+    // The arrows, wherever they are (the header, the performance page, its keys), found no
+    // other preset that loads: each one passed over is named with its reason.
+    presetManager.onStepRefused = [safeThis] (const juce::String& message)
+    {
+        if (safeThis != nullptr && safeThis->showWarning)
+            safeThis->showWarning ("Preset not loaded", message);
+    };
     headerPanel->onBrowserToggle = [this] { togglePresetBrowser(); };
     headerPanel->onOpenCommunityPresets = [this] { openCommunityPresets(); };
     // A manual item is offered only for a configured "https:" address.

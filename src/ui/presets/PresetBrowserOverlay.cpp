@@ -230,27 +230,26 @@ void PresetBrowserOverlay::selectPlayingPreset()
 
     // The sound may have changed while the browser was closed (the arrows, the header's
     // menu, an undo): the row and details of another preset would offer to load that one.
-    const auto& playing = presetManager.getCurrentPreset();
-    const auto rowOfPlaying = [this, &playing]
-    {
-        const auto& rows = presetList.results;
-        if (playing.stateFile.getFullPathName().isNotEmpty())
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (isSamePresetFile (rows[i].stateFile, playing.stateFile))
-                    return (int) i;
-        return -1;
-    };
+    const auto playing = presetManager.getPlayingPreset();
+    int row = playing.rowIn (presetList.results);
 
-    int row = rowOfPlaying();
-    // A preset the list does not show: the browser shows the list of its source, as a choice
-    // on the source rail does.
-    const auto source = playing.source;
-    if (row < 0 && playing.stateFile.getFullPathName().isNotEmpty()
-        && (source == PresetSourceType::Factory || source == PresetSourceType::User
-            || source == PresetSourceType::Pack || source == PresetSourceType::Installed)
-        && sourceTree.selectSource (source, source == PresetSourceType::Installed ? juce::String() : playing.packId,
-                                    juce::sendNotification))
-        row = rowOfPlaying();
+    // A preset the list does not show: the browser shows the list that holds it, as a choice
+    // on the source rail does; with none that holds it, an empty list gives way to the
+    // factory library.
+    if (row < 0)
+    {
+        const auto& current = playing.current;
+        const auto entry = presetManager.findPlayingPresetEntry();
+        bool shown = false;
+        if (entry.has_value())
+            shown = sourceTree.selectSource (entry->source, entry->packId, juce::sendNotification);
+        else if (playing.hasFile() && current.source == PresetSourceType::Installed)
+            shown = sourceTree.selectSource (PresetSourceType::Installed, {}, juce::sendNotification);
+        else if (presetList.results.empty() && hasFactoryPresets())
+            shown = sourceTree.selectSource (PresetSourceType::Factory, "FactoryCore", juce::sendNotification);
+        if (shown)
+            row = playing.rowIn (presetList.results);
+    }
 
     if (row < 0)
     {
@@ -448,10 +447,15 @@ void PresetBrowserOverlay::refreshQueryResults()
     presetList.setResults (std::move (rows));
 }
 
-juce::String PresetBrowserOverlay::factoryEmptyMessage() const
+bool PresetBrowserOverlay::hasFactoryPresets() const
 {
     const auto& entries = presetManager.getIndex().getEntries();
-    if (std::any_of (entries.begin(), entries.end(), [] (const PresetInfo& p) { return p.source == PresetSourceType::Factory; }))
+    return std::any_of (entries.begin(), entries.end(), [] (const PresetInfo& p) { return p.source == PresetSourceType::Factory; });
+}
+
+juce::String PresetBrowserOverlay::factoryEmptyMessage() const
+{
+    if (hasFactoryPresets())
         return factoryFilteredMessage;
     return "No factory presets were found in\n" + presetManager.getIndex().factoryDir.getFullPathName();
 }
@@ -544,7 +548,10 @@ void PresetBrowserOverlay::performBrowserPresetLoad (const PresetInfo& preset, b
     {
         const auto reason = preset.scanMessage.isNotEmpty() ? preset.scanMessage
                                                             : juce::String ("Unknown state validation failure.");
-        return refuse ("Preset browser load rejected by state validation: " + reason, reason);
+        // A file that gives no sound is refused in the words of every other load path.
+        return refuse ("Preset browser load rejected by state validation: " + reason,
+                       preset.scanStatus == PresetScanStatus::XmlUnreadable ? PresetManager::unreadableFileRefusal (reason)
+                                                                            : reason);
     }
 
     const auto path = file.getFullPathName();

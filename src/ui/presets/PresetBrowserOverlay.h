@@ -262,7 +262,10 @@ public:
 
 private:
     void sourceSelected (PresetSourceType source, const juce::String& packId);
+    // Selects the row and shows the details of the preset that plays, in the list that holds
+    // it; with none that holds it, an empty list gives way to the factory library.
     void selectPlayingPreset();
+    bool hasFactoryPresets() const;
     // Keeps a favourite or metadata edit through the preset manager; a failure is told.
     bool storeMetadata (const PresetInfo& edited);
     static juce::MessageBoxOptions makeResultBox (bool success, const juce::String& title, const juce::String& message);

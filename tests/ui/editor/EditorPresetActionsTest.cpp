@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -187,12 +188,16 @@ TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
         {"a slash", "a/b", nullptr, "Preset name cannot contain / or \\ or be . or .."},
         {"the parent folder", "..", nullptr, "Preset name cannot contain / or \\ or be . or .."},
         {"a 300-byte name", juce::String::repeatedString ("n", 300), nullptr, "Preset name is too long for a file name."},
+        // A failure of the file system names the file or folder and the system's reason.
         {"a user folder that is a file", "Fine Name",
          [] (const juce::File& folder) { folder.replaceWithText ("not a folder"); },
-         "Could not create the user preset directory \"<folder>\"."},
+         "Could not create the user preset directory \"<folder>\". <folder> is a file, not a folder."},
         {"a state path that is a folder", "Taken Name",
          [] (const juce::File& folder) { folder.getChildFile ("Taken Name.orlpreset/inside").createDirectory(); },
-         "Could not atomically replace the preset state file."},
+         "Could not atomically replace the preset state file. <folder>/Taken Name.orlpreset: Is a directory."},
+        {"a sidecar path that is a folder", "Side Name",
+         [] (const juce::File& folder) { folder.getChildFile ("Side Name.orlpreset.meta.json/inside").createDirectory(); },
+         "Could not write preset metadata. <folder>/Side Name.orlpreset.meta.json: Is a directory."},
     };
     orlune::test::TempFolder root;
     int folders = 0;
@@ -215,6 +220,7 @@ TEST_F (EditorPresetActionsTest, AFailedSaveSaysWhyAndKeepsTheName)
             EXPECT_EQ (uiState().getProperty ("uiPresetName").toString(), "Kept Name");
             EXPECT_EQ (currentName(), "Kept Name");
             EXPECT_EQ (header.presetNameButton.getButtonText(), "Kept Name");
+            EXPECT_FALSE (index.userDir.getChildFile (c.name + ".orlpreset").existsAsFile()) << "saved both or neither";
         }
 
     // The browser's overwrite of a preset whose file has gone.
@@ -418,11 +424,82 @@ TEST_F (EditorPresetActionsTest, APresetThatDoesNotLoadFromTheLibraryMenuSaysWhy
     chooseInMenu ("Broken");
     chooseInMenu ("Gone");
 
+    // The reason is the one the browser gives for the same file.
     EXPECT_EQ (alerts, (std::vector<std::pair<juce::String, juce::String>>{
-                           {"Preset not loaded", "'Broken' could not be loaded.\nThe selected preset file could not be loaded."},
+                           {"Preset not loaded", "'Broken' could not be loaded.\nThe selected preset file could not be loaded."
+                                                 " Preset XML could not be parsed."},
                            {"Preset not loaded", "'Gone' could not be loaded.\nThe selected preset file is missing or invalid."}}));
     EXPECT_EQ (currentName(), "Kept Name");
     EXPECT_EQ (header.presetNameButton.getButtonText(), "Kept Name");
+
+    index.useLibraryFolders (orlune::OrluneDataPaths::getDataRoot(), factoryDir);
+    EXPECT_TRUE (orlune::test::runFullScan (index));
+}
+
+// When no other preset of the list loads, < and > say so, naming each preset passed over with
+// its reason, and the sound and its name stay; a step that loads says nothing.
+TEST_F (EditorPresetActionsTest, ArrowsThatFindNoOtherPresetThatLoadsSayWhy)
+{
+    auto editor = makeEditor();
+    ASSERT_NE (editor, nullptr);
+    auto& header = *PluginEditorTestAccess::headerPanel (*editor);
+    auto& manager = processor->getPresetManager();
+    auto& index = manager.getIndex();
+    std::vector<std::pair<juce::String, juce::String>> alerts;
+    PluginEditorTestAccess::showWarning (*editor) = [&alerts] (const juce::String& title, const juce::String& message)
+    { alerts.emplace_back (title, message); };
+
+    orlune::test::TempFolder root;
+    const auto factoryDir = index.factoryDir;
+    const auto sound = processor->createCanonicalFullSoundState().toXmlString();
+    root.get().getChildFile ("Presets").createDirectory();
+    (root / "Presets/Good.orlpreset").replaceWithText (sound);
+    (root / "Presets/Broken.orlpreset").replaceWithText ("<PARAMS_V2 <<");
+    const auto gone = root / "Presets/Gone.orlpreset";
+    gone.replaceWithText (sound);
+    index.useLibraryFolders (root.get(), factoryDir);
+    ASSERT_TRUE (orlune::test::runFullScan (index));
+    ASSERT_EQ (index.getEntries().size(), 3u);
+    gone.deleteFile();
+    const auto& entries = index.getEntries();
+    const auto good = std::find_if (entries.begin(), entries.end(), [] (const auto& e) { return e.name == "Good"; });
+    ASSERT_NE (good, entries.end());
+    ASSERT_TRUE (manager.tryLoadPreset (*good, orlune::ABSlot::A, nullptr));
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ! processor->isStateLoadInProgress(); }));
+    header.updatePresetSelector();
+
+    const juce::String broken ("'Broken': The selected preset file could not be loaded. Preset XML could not be parsed.");
+    const juce::String missing ("'Gone': The selected preset file is missing or invalid.");
+    const juce::String lead ("None of the other presets of the list could be loaded.\n");
+    const struct
+    {
+        const char* what;
+        juce::Button& button;
+        juce::String message;
+    } cases[] = {
+        {">", header.nextPresetButton, lead + broken + "\n" + missing},
+        {"<", header.previousPresetButton, lead + missing + "\n" + broken},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        alerts.clear();
+        c.button.triggerClick();
+        ASSERT_TRUE (orlune::test::pumpPostedMessages()); // the click's message comes first
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_EQ (alerts[0].first, "Preset not loaded");
+        EXPECT_EQ (alerts[0].second, c.message);
+        EXPECT_EQ (currentName(), "Good");
+        EXPECT_EQ (header.presetNameButton.getButtonText(), "Good");
+    }
+
+    // One of them mended: the step loads it and says nothing.
+    gone.replaceWithText (sound);
+    alerts.clear();
+    header.nextPresetButton.triggerClick();
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
+    EXPECT_EQ (currentName(), "Gone");
+    EXPECT_TRUE (alerts.empty());
 
     index.useLibraryFolders (orlune::OrluneDataPaths::getDataRoot(), factoryDir);
     EXPECT_TRUE (orlune::test::runFullScan (index));

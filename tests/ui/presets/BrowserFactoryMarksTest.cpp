@@ -177,3 +177,56 @@ TEST (BrowserFactoryMarks, AMarksFileThatCannotBeReadIsToldAndKeptAside)
     EXPECT_TRUE (marks.existsAsFile());
     EXPECT_TRUE (library.untouched());
 }
+
+// Two windows over one data folder (two instances of the app, or of the plugin in a host) each
+// mark factory presets: a heart in one and a rating in the other, on the same preset and on
+// others, are all there in both windows' later writes and after a restart. A mark keeps the
+// preset's own date: the row says when the factory made it, and a sort by date does not move it.
+TEST (BrowserFactoryMarks, TwoWindowsOverOneDataFolderKeepEachOthersMarksAndTheDates)
+{
+    orlune::test::TempFolder data;
+    const ReadOnlyFactoryLibrary library;
+    const auto& factory = library.folder;
+
+    Session first (data.get(), factory);
+    Session second (data.get(), factory);
+    const auto dateOf = [] (const Session& s, const char* name) { return s.row (name).modifiedUtc; };
+    const auto acidDate = dateOf (first, "Acid Line");
+    const auto bellDate = dateOf (first, "Bell Cascade");
+    first.browser.topBar.onSortChanged (orlune::QuerySort::Newest);
+    const auto newestOrder = first.listedNames();
+    first.browser.topBar.onSortChanged (orlune::QuerySort::NameAscending);
+
+    first.browser.presetList.onToggleFavorite (first.row ("Acid Line"));
+    second.browser.detailsPane.setPreset (second.row ("Acid Line"));
+    second.browser.detailsPane.starRating.onRatingChanged (4);
+    first.browser.detailsPane.setPreset (first.row ("Bell Cascade"));
+    first.browser.detailsPane.starRating.onRatingChanged (2);
+    second.browser.presetList.onToggleFavorite (second.row ("Dark Matter"));
+    ASSERT_TRUE (orlune::test::pumpPostedMessages());
+    EXPECT_TRUE (first.boxes.empty() && second.boxes.empty());
+
+    // Each window shows what it marked, and what the other had marked before its own write.
+    EXPECT_TRUE (second.row ("Acid Line").favorite) << "read back with the second window's rating";
+    EXPECT_DOUBLE_EQ (second.row ("Acid Line").rating, 4.0);
+    EXPECT_DOUBLE_EQ (first.row ("Acid Line").rating, 4.0) << "read back with the first window's second mark";
+
+    for (const auto* session : {&first, &second})
+    {
+        EXPECT_EQ (dateOf (*session, "Acid Line"), acidDate) << "a heart and a rating keep the factory's date";
+        EXPECT_EQ (dateOf (*session, "Bell Cascade"), bellDate);
+    }
+    first.browser.topBar.onSortChanged (orlune::QuerySort::Newest);
+    EXPECT_EQ (first.listedNames(), newestOrder) << "the marked rows stay where their dates put them";
+
+    Session restarted (data.get(), factory);
+    EXPECT_TRUE (restarted.row ("Acid Line").favorite);
+    EXPECT_DOUBLE_EQ (restarted.row ("Acid Line").rating, 4.0);
+    EXPECT_DOUBLE_EQ (restarted.row ("Bell Cascade").rating, 2.0);
+    EXPECT_TRUE (restarted.row ("Dark Matter").favorite);
+    EXPECT_EQ (dateOf (restarted, "Acid Line"), acidDate);
+    EXPECT_EQ (dateOf (restarted, "Dark Matter"), dateOf (first, "Dark Matter"));
+    restarted.browser.sourceTree.onSourceSelected (PresetSourceType::Favorites, {});
+    EXPECT_EQ (restarted.listedNames(), (std::vector<juce::String>{"Acid Line", "Dark Matter"}));
+    EXPECT_TRUE (library.untouched());
+}
