@@ -30,6 +30,7 @@ enum RefinementIntent : unsigned
     powerfulCue = 1u << 15,
     drierIntent = 1u << 16, // drier by a degree: less of the space, nothing taken out
     narrowerIntent = 1u << 17, // the stereo image drawn in ("pull the stereo image in")
+    atOnceIntent = 1u << 18,   // the note to speak at once ("hit right away", "come in instantly")
 };
 
 struct RefinementIntents
