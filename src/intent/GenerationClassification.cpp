@@ -1,6 +1,7 @@
 #include "intent/GenerationClassification.h"
 
 #include "intent/IntentLexicon.h"
+#include "intent/ReverbWords.h"
 #include "intent/compiler/PromptPredicates.h"
 #include "intent/compiler/RefinementRules.h"
 
@@ -96,8 +97,9 @@ GenerationClassification classifyRequest (bool transform, int targetCount, const
         c.atomicTransformIntent = true;
         c.intentClass = "atomic_transform";
     }
-    else if (promptContainsAnyOf (spec, {"delay", "echo", "reverb", "chorus", "ensemble", "phaser", "space", "room",
-                                         "ambience", "ambient", "wet", "dry", "wide", "wider", "narrow", "narrower"}))
+    else if (promptNamesTheReverb (spec) ||
+             promptContainsAnyOf (spec, {"delay", "echo", "chorus", "ensemble", "phaser", "ambient", "wet", "dry", "wide",
+                                         "wider", "narrow", "narrower"}))
     {
         c.transformTaskType = OrluneTransformTaskType::FxDelta;
     }

@@ -4,9 +4,12 @@
 #include "intent/lexicon/LexiconTables.h"
 #include "intent/lexicon/LexiconTextMatching.h"
 #include "intent/lexicon/SeedModeCues.h"
+#include "intent/lexicon/SpaceWords.h"
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace orlune::intent
 {
@@ -40,6 +43,88 @@ std::string withoutAmounts (std::string text)
                 text.replace (at, phrase.size(), kept);
         }
     return text;
+}
+
+using Words = std::vector<std::string_view>;
+
+Words wordsOf (std::string_view text)
+{
+    Words words;
+    for (size_t at = 0; at < text.size();)
+    {
+        const auto end = std::min (text.find (' ', at), text.size());
+        if (end > at)
+            words.push_back (text.substr (at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+// Whether the words from `at` on begin with `phrase` (one or more words).
+bool phraseAt (const Words& words, size_t at, std::string_view phrase)
+{
+    for (const auto word : wordsOf (phrase))
+    {
+        if (at >= words.size() || words[at] != word)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+template <typename List> bool anyPhraseAt (const Words& words, size_t at, const List& phrases)
+{
+    return std::any_of (phrases.begin(), phrases.end(), [&] (const auto& phrase) { return phraseAt (words, at, phrase); });
+}
+
+// Whether a neighbour of the kinds in `kinds` begins at word `at`.
+bool neighbourAt (const Words& words, size_t at, unsigned kinds)
+{
+    const auto spaceWordAt = [&]
+    {
+        return std::any_of (lexicon::kSpaceWords.begin(), lexicon::kSpaceWords.end(),
+                            [&] (const auto& entry) { return phraseAt (words, at, entry.words); });
+    };
+    return ((kinds & lexicon::filterWord) != 0 && anyPhraseAt (words, at, lexicon::kFilterWords)) ||
+           ((kinds & lexicon::pitchWord) != 0 && phraseAt (words, at, "pitch")) ||
+           ((kinds & lexicon::onsetWord) != 0 && anyPhraseAt (words, at, lexicon::kOnsetWords)) ||
+           ((kinds & lexicon::stageWord) != 0 && anyPhraseAt (words, at, lexicon::kEnvelopeStageWords)) ||
+           ((kinds & lexicon::spaceWord) != 0 && spaceWordAt());
+}
+
+// Whether the sound word at `i` says how the current sound changes: a neighbour of its row
+// right before it, a place word up to three words before it, or a neighbour after it past
+// articles and softeners.
+bool namesAChange (const Words& words, size_t i, const lexicon::SoundWordAsChange& row)
+{
+    if (i > 0 && neighbourAt (words, i - 1, row.before))
+        return true;
+    if ((row.before & lexicon::placeWord) != 0)
+        for (size_t back = 1; back <= 3 && back <= i; ++back)
+            if (anyPhraseAt (words, i - back, lexicon::kPlaceWords))
+                return true;
+    auto after = i + 1;
+    while (after < words.size() && anyPhraseAt (words, after, lexicon::kWordsBeforeANeighbour) &&
+           !neighbourAt (words, after, row.after))
+        ++after;
+    return neighbourAt (words, after, row.after);
+}
+
+// The text with every sound word that names a change of the current sound taken out ("add a
+// filter sweep", "i want it to hit right away"): beside such words it is no new sound.
+std::string withoutChanges (const std::string& text)
+{
+    const auto words = wordsOf (text);
+    std::string kept (1, ' ');
+    for (size_t i = 0; i < words.size(); ++i)
+    {
+        const auto* row = std::find_if (lexicon::kSoundWordsAsChanges.begin(), lexicon::kSoundWordsAsChanges.end(),
+                                        [&] (const auto& r) { return r.word == words[i]; });
+        if (row != lexicon::kSoundWordsAsChanges.end() && namesAChange (words, i, *row))
+            continue;
+        kept.append (words[i].data(), words[i].size()).push_back (' ');
+    }
+    return kept;
 }
 
 // True when the text holds a sound-table term or an instrument word as whole words.
@@ -116,7 +201,7 @@ std::optional<int> IntentLexicon::suggestSeedMode (const juce::String& prompt)
         return create;
     if (anyCueIn (text, lexicon::kTransformCues))
         return transform;
-    if (namesASound (withoutAmounts (text)))
+    if (namesASound (withoutChanges (withoutAmounts (text))))
         return create;
     if (anyCueIn (text, lexicon::kEditCues))
         return transform;

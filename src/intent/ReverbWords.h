@@ -1,42 +1,47 @@
 #pragma once
 
-#include "intent/IntentLexicon.h"
 #include "intent/OrluneIntentTypes.h"
+#include "intent/lexicon/SpaceWords.h"
 
-#include <initializer_list>
+#include <optional>
+#include <vector>
 
-// The words that ask a new sound for its reverb beyond the word "reverb" itself, read by the
-// planner's reverb style and the compiler's reverb voicing alike. Whole-word tests of the
-// spec's redacted prompt; pure functions, any thread.
+// What the prompt says of the reverb and its space, read from the one table of reverb, room
+// and space words (lexicon/SpaceWords.h), so that a new sound's plan, its voicing and a
+// Transform hear the same words. Whole-word tests of the spec's redacted prompt; pure
+// functions, any thread.
 namespace orlune::intent
 {
-namespace reverbwords
-{
-inline bool saysAny (const OrluneIntentSpec& spec, std::initializer_list<const char*> terms)
-{
-    const auto text = IntentLexicon::normalizeForMatching (spec.redactedPrompt);
-    for (const auto* term : terms)
-        if (IntentLexicon::containsTerm (text, term))
-            return true;
-    return false;
-}
-} // namespace reverbwords
+// The prompt holds a word of the table of that kind ("a tiny room" is a room, "drown it in
+// reverb" drenched).
+bool promptSaysSpace (const OrluneIntentSpec& spec, lexicon::SpaceKind kind);
+
+// The prompt holds any word of the table: it speaks of the reverb or of a space it plays.
+bool promptNamesTheReverb (const OrluneIntentSpec& spec);
+
+// Every word of the table, for the rules that test each word their own way ("less room",
+// "the reverb is too loud"), and the words of one kind. Built once; the pointers stay valid
+// for the program's life.
+const std::vector<const char*>& reverbWordTerms();
+std::vector<const char*> reverbWordTermsOf (lexicon::SpaceKind kind);
+
+// The reverb size of the room the prompt sizes: a size word right before a room word ("a tiny
+// room", "a bit of room", "a medium sized room"), or one word earlier past "a", "sized" or
+// another size word; of two, the one further from a small room ("a tiny little room" is
+// tiny). "A little more room" sizes nothing. Nothing when no room is sized.
+std::optional<float> roomSizeSaid (const OrluneIntentSpec& spec);
 
 // The sound is to be drenched in its reverb: "drenched", "soaked", "swimming in reverb",
 // "lots of reverb", "very wet" and the like.
 inline bool promptAsksToBeDrenched (const OrluneIntentSpec& spec)
 {
-    return reverbwords::saysAny (spec, {"drenched", "drenching", "soaked", "soaking", "drowned", "drowning",
-                                        "swimming in", "bathed in", "lots of reverb", "loads of reverb", "tons of reverb",
-                                        "heavy reverb", "heaps of reverb", "very wet", "super wet", "really wet",
-                                        "dripping with reverb"});
+    return promptSaysSpace (spec, lexicon::SpaceKind::drenched);
 }
 
 // The prompt names one of the reverb engines' spaces ("event horizon", "singularity",
 // "black hole", "cosmic wash" ...), which only a reverb plays.
 inline bool promptNamesAReverbSpace (const OrluneIntentSpec& spec)
 {
-    return reverbwords::saysAny (spec,
-                                 {"event horizon", "singularity", "black hole", "blackhole", "cosmic wash", "ambient cloud"});
+    return promptSaysSpace (spec, lexicon::SpaceKind::engineSpace);
 }
 } // namespace orlune::intent

@@ -103,6 +103,23 @@ TEST (GenerationClassification, ATransformPromptThatDescribesANewSoundSuggestsCr
     EXPECT_EQ (result.intentClass, "transform");
 }
 
+// A Transform whose sound word says what to change runs; one that names a new sound is sent
+// to Create.
+TEST (GenerationClassification, ATransformThatNamesASoundAsAChangeRuns)
+{
+    for (const auto* change : {"i want it to hit right away", "add a slow filter sweep", "add a filter sweep",
+                               "sweep the filter slowly", "put it in a cathedral", "add a short reverb",
+                               "it should hit immediately"})
+    {
+        const auto result = classifyRequest (true, 4, change, specOf (change));
+        EXPECT_NE (result.transformTaskType, Task::NewSoundInTransform) << change;
+        EXPECT_EQ (result.minimumPublicCandidateCount, 1) << change;
+    }
+    for (const auto* newSound : {"a dark pad", "orchestral hit", "noise sweep", "bass with a filter sweep"})
+        EXPECT_EQ (classifyRequest (true, 4, newSound, specOf (newSound)).transformTaskType, Task::NewSoundInTransform)
+            << newSound;
+}
+
 TEST (GenerationClassification, ArpOrSequenceRequests)
 {
     EXPECT_TRUE (explicitlyRequestsArpOrSequence (specOf ("add a seq line")));

@@ -64,6 +64,44 @@ TEST (IntentSeedModeSuggestion, PhrasingDecidesBeforeContent)
             << c.prompt;
 }
 
+// A sound word beside what it changes names a change, not a new sound: a filter sweep, a
+// note that hits right away, a short reverb, a sound put in a cathedral. The edit words
+// decide then, or nothing does; a sound word used as a sound still asks for one.
+TEST (IntentSeedModeSuggestion, ASoundWordBesideWhatItChangesIsNoNewSound)
+{
+    const struct
+    {
+        const char* prompt;
+        std::optional<int> expected;
+    } cases[] = {
+        {"i want it to hit right away", std::nullopt},
+        {"it should hit immediately", std::nullopt},
+        {"i need the notes to hit a bit quicker", transform},
+        {"add a slow filter sweep", transform},
+        {"add a filter sweep", transform},
+        {"sweep the filter slowly", std::nullopt},
+        {"a slow sweep of the cutoff", transform},
+        {"add some pitch rise", transform},
+        {"add a short reverb", transform},
+        {"give the notes a short release", transform},
+        {"put it in a cathedral", std::nullopt},
+        {"like a cathedral reverb", transform},
+        // The same words naming the sound.
+        {"orchestral hit", create},
+        {"a big hit with reverb", create},
+        {"noise sweep", create},
+        {"a sweep", create},
+        {"rising riser", create},
+        {"a short pluck", create},
+        {"cathedral choir pad", create},
+        {"pad in a cathedral", create},
+        {"bass with a filter sweep", create},
+        {"hit with a short reverb", create},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (describe (IntentLexicon::suggestSeedMode (c.prompt)), describe (c.expected)) << c.prompt;
+}
+
 TEST (IntentSeedModeSuggestion, CueListsAreFramedWholeWordPhrases)
 {
     EXPECT_EQ (kLibrarySeedCues.size(), 10u);

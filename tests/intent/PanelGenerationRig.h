@@ -710,15 +710,16 @@ public:
     }
 
     // The reverb alone: the sound's own release cut to 50 ms and every delay silent, so that
-    // after the note-off only the reverb plays. In dB against the held note, 0.2 .. 1.2 s
-    // after the note-off.
-    static double reverbAloneDb()
+    // after the note-off only the reverb plays; and that in dB against the held note, 0.2 ..
+    // 1.2 s after the note-off.
+    static Heard reverbAlone()
     {
         auto changes = silenced ({"Delay"});
         changes["AMP_MODE_SWITCH"] = 0.0f;
         changes["RELEASE"] = 0.05f;
-        return listenWith (changes).tailOverHeldDb (0.2, 1.2);
+        return listenWith (changes);
     }
+    static double reverbAloneDb() { return reverbAlone().tailOverHeldDb (0.2, 1.2); }
 
     // With the sound's own release, the tail 0.5 .. 1.5 s after the note-off against the same
     // sound with every Reverb's mix at 0, in dB: what the reverb adds to the tail. Both without

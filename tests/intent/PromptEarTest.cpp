@@ -81,10 +81,7 @@ std::vector<ReverbHeard> reverbsOf (const char* prompt)
         {
             one.engine = (int)std::lround (PromptEarTest::live (PromptEarTest::rackParam ("Reverb", "REVERB_ALGORITHM")));
             one.size = PromptEarTest::live (PromptEarTest::rackParam ("Reverb", "REVERB_SIZE"));
-            auto cut = PromptEarTest::silenced ({"Delay"});
-            cut["AMP_MODE_SWITCH"] = 0.0f;
-            cut["RELEASE"] = 0.05f;
-            const auto alone = PromptEarTest::listenWith (cut);
+            const auto alone = PromptEarTest::reverbAlone();
             one.aloneDb = alone.tailOverHeldDb (0.2, 1.2);
             one.fallSeconds = alone.secondsToFallAfterNoteOff (-40.0);
         }
@@ -214,21 +211,83 @@ TEST_P (ReverbEarTest, AHallKeepsItsHallWhenShimmerJoinsIt)
     }
 }
 
+// The room alone right after the note, against the held note.
+Verdict roomHeardRightAfterTheNote (const intent::OrluneCandidate&)
+{
+    const auto alone = PromptEarTest::reverbAlone().tailOverHeldDb (0.05, 0.3);
+    return Verdict{alone >= -25.0, "room alone 0.05-0.3 s after the note-off " + dB (alone)};
+}
+
 // A room is short and quiet by design: its reflections are heard right after the note, not a
 // second later.
 TEST_P (ReverbEarTest, ACreatedRoomIsHeardRightAfterTheNote)
 {
     expectCreates ({"piano in a small room", "keys with room reverb", "guitar pluck with a little room ambience",
                     "roomy piano", "keys in a room"},
-                   "a short room heard right after the note, within 25 dB of the held note",
-                   [] (const intent::OrluneCandidate&)
-                   {
-                       auto changes = silenced ({"Delay"});
-                       changes["AMP_MODE_SWITCH"] = 0.0f;
-                       changes["RELEASE"] = 0.05f;
-                       const auto alone = listenWith (changes).tailOverHeldDb (0.05, 0.3);
-                       return Verdict{alone >= -25.0, "room alone 0.05-0.3 s after the note-off " + dB (alone)};
-                   });
+                   "a short room heard right after the note, within 25 dB of the held note", roomHeardRightAfterTheNote);
+}
+
+double meanFallSeconds (const std::vector<ReverbHeard>& heard)
+{
+    double sum = 0.0;
+    for (const auto& one : heard)
+        sum += one.fallSeconds;
+    return heard.empty() ? 0.0 : sum / (double)heard.size();
+}
+
+// A room of every size is a room, whatever words size it ("a tiny room", "a bit of room", "a
+// medium sized room"): heard right after the note; and the larger the word, the longer the
+// room rings (the candidates' mean time for the room alone to fall 40 dB under the held note,
+// each size 10 % longer than the size before it).
+TEST_P (ReverbEarTest, ARoomOfEverySizeIsHeardAtItsSize)
+{
+    expectCreates ({"short bouncy pluck with a tiny room", "pluck in a tiny room", "short pluck with a bit of room",
+                    "keys in a little room", "marimba in a medium sized room", "piano in a big room",
+                    "bells in a huge room", "a lead with a touch of room", "guitar pluck in a tiny little room",
+                    "an organ in a large room"},
+                   "a room heard right after the note, within 25 dB of the held note", roomHeardRightAfterTheNote);
+
+    double smaller = 0.0;
+    const char* smallerPrompt = "";
+    std::vector<ReverbHeard> smallerRooms;
+    for (const auto* prompt : {"pluck in a tiny room", "pluck in a small room", "pluck in a medium room",
+                               "pluck in a big room", "pluck in a huge room"})
+    {
+        const auto rooms = reverbsOf (prompt);
+        const auto fall = meanFallSeconds (rooms);
+        EXPECT_GE (fall, 1.1 * smaller) << "\"" << prompt << "\" rings no longer than \"" << smallerPrompt << "\":"
+                                         << describe (rooms) << " against" << describe (smallerRooms);
+        smaller = fall;
+        smallerPrompt = prompt;
+        smallerRooms = rooms;
+    }
+}
+
+// A room a Transform adds to a sound that has none (the start's rack without its Reverb) is
+// heard right after the note, and rings as long as its size word says: a tiny room falls 40 dB
+// sooner than a huge one on every candidate.
+TEST_P (ReverbEarTest, ARoomATransformAddsHasItsSize)
+{
+    removeRackModules ("Reverb");
+    const auto base = baseWith ({});
+    expectTransforms (base,
+                      {"add a tiny room", "put it in a small room", "give it a bit of room", "put it in a huge room",
+                       "a little room please", "could it have a medium sized room"},
+                      "a room heard right after the note, within 25 dB of the held note", roomHeardRightAfterTheNote);
+    const auto fallsOf = [&] (const char* prompt)
+    {
+        std::vector<double> falls;
+        previewEachTransform (base, prompt,
+                              [&] (int, const intent::OrluneCandidate&)
+                              { falls.push_back (reverbAlone().secondsToFallAfterNoteOff (-40.0)); });
+        return falls;
+    };
+    const auto tiny = fallsOf ("add a tiny room");
+    const auto huge = fallsOf ("add a huge room");
+    ASSERT_EQ (tiny.size(), huge.size());
+    for (size_t slot = 0; slot < tiny.size(); ++slot)
+        EXPECT_GE (huge[slot], 1.3 * tiny[slot]) << "candidate " << slot + 1 << ": a huge room falls 40 dB in "
+                                                 << huge[slot] << " s, a tiny one in " << tiny[slot] << " s";
 }
 
 // More reverb on a sound that has none (the start's rack without its Reverb): the preview

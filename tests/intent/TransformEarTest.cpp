@@ -1199,3 +1199,166 @@ TEST_P (TransformOverSoundsTest, QuickerAndNarrowerWordsOverASwellingPad)
                      return Verdict{now <= widthBefore - 2.0, "side/mid " + dB (widthBefore) + " -> " + dB (now)};
                  });
 }
+
+namespace
+{
+// ------------------------------------------------------------------------------------------
+// A sound word beside the change it names is a change: "hit" and "come in" timed by words for
+// at once ("right away", "instantly", "immediately", "straight away", "at once") make a sound
+// that swells speak at once (90 % of the level it holds, its reverb and delay silent and four
+// notes heard, within 50 ms); a filter sweep asked for over a bass sweeps its filter (the centroid swinging 1.5
+// times as far or more) and leaves its onset as it was (its LFO routes at 0, 90 % of the loudest
+// moment of its first 200 ms within 10 ms of the base's, or within 25 ms).
+// Where the note's own beating or filter holds its level under what it holds later (a mono
+// lead's two detuned oscillators), speaking at once is its first 60 ms within 2 dB of the same
+// sound's with its attack at the shortest (an attack of 20 ms is 1 dB under it).
+double firstDb (const Heard& h)
+{
+    return decibels (h.meanSquare (0.0, 0.06));
+}
+
+void expectAtOnceWords (const juce::ValueTree& base, const char* name)
+{
+    using T = TransformEarTest;
+    const auto dry = [] (float attack)
+    {
+        auto changes = T::silenced ({"Reverb", "Delay"});
+        if (attack >= 0.0f)
+            changes["ATTACK"] = attack;
+        return T::listenWith (changes, 4);
+    };
+    const auto before = secondsToReachHeld (dry (-1.0f), 0.9);
+    ASSERT_GE (before, 0.2) << name << " swells in";
+    T::expectWords (base, name,
+                    {"i want it to hit right away", "make it hit right away", "make it come in instantly",
+                     "it should hit immediately", "can the notes hit straight away?", "have it come in at once",
+                     "i need this to hit instantly when i play"},
+                    "speaking at once: 90 % of the held level within 50 ms, or the first 60 ms within 2 dB of "
+                    "the shortest attack's",
+                    [&] (const intent::OrluneCandidate&)
+                    {
+                        const auto heard = dry (-1.0f);
+                        const auto now = secondsToReachHeld (heard, 0.9);
+                        const auto soonest = firstDb (dry (0.0f));
+                        return Verdict{now <= 0.05 || firstDb (heard) >= soonest - 2.0,
+                                       juce::String (name) + ": 90 % " + ms (before) + " -> " + ms (now) +
+                                           ", the first 60 ms " + dB (firstDb (heard) - soonest) +
+                                           " against the shortest attack's"};
+                    });
+}
+
+TEST_P (TransformFromStartTest, AtOnceWordsMakeASwellSpeakAtOnce)
+{
+    baseWith ({{"AMP_MODE_SWITCH", 0.0f}, {"ATTACK", 0.9f}, {"SUSTAIN", 0.8f}});
+    expectAtOnceWords (settledBase(), "the start's sound with a 0.9 s attack");
+}
+
+TEST_P (TransformOverSoundsTest, AtOnceWordsMakePadsSpeakAtOnce)
+{
+    expectAtOnceWords (librarySound ("Velvet Pad"), "Velvet Pad");
+    expectAtOnceWords (librarySound ("Analog Strings"), "Analog Strings");
+    expectAtOnceWords (velmiraSound ("a big slow attack pad for a sad movie scene"), "a slow pad Velmira made");
+}
+
+// How soon the note speaks whatever a sweep does to its level later: 90 % of the loudest moment
+// of its first 200 ms.
+double secondsToSpeak (const Heard& h)
+{
+    const auto first = h.envelope.begin();
+    const auto early = *std::max_element (first, first + (std::ptrdiff_t)(0.2 * Heard::kRate / Heard::kWindow));
+    for (size_t i = 0; i < h.envelope.size(); ++i)
+        if (h.envelope[i] >= 0.9 * early)
+            return (double)i * Heard::kWindow / Heard::kRate;
+    return Heard::kLength;
+}
+
+void expectSweepWords (const juce::ValueTree& base, const char* name)
+{
+    using T = TransformEarTest;
+    const auto swing = [] { return test::centroidSwing (test::listen (T::processor()).audio); };
+    // The onset without the sweep: its LFO routes at 0 (a sweep that starts closed is quieter
+    // at first, which is the sweep).
+    const auto speaks = []
+    {
+        auto changes = T::silenced ({"Reverb", "Delay"});
+        changes.merge (T::lfoRoutesOff());
+        return secondsToSpeak (T::listenWith (changes));
+    };
+    const auto swingBefore = swing();
+    const auto speaksBefore = speaks();
+    T::expectWords (base, name,
+                    {"add a slow filter sweep", "add a filter sweep", "sweep the filter slowly",
+                     "give it a slow sweep on the cutoff", "can you add some filter sweep", "put a filter sweep on it"},
+                    "a filter sweep: the centroid swinging 1.5 times as far or more, speaking as soon as the base",
+                    [&] (const intent::OrluneCandidate&)
+                    {
+                        const auto now = swing();
+                        const auto onset = speaks();
+                        return Verdict{now >= 1.5 * swingBefore && onset <= std::max (speaksBefore + 0.01, 0.025),
+                                       juce::String (name) + ": swing " + juce::String (swingBefore, 2) + " -> " +
+                                           juce::String (now, 2) + ", 90 % " + ms (speaksBefore) + " -> " + ms (onset)};
+                    });
+}
+
+TEST_P (TransformFromStartTest, SweepWordsSweepTheFilter)
+{
+    baseWith ({{"FILTER1_CUTOFF", 2500.0f}});
+    expectSweepWords (settledBase(), "the start's sound, its cutoff at 2.5 kHz");
+}
+
+TEST_P (TransformOverSoundsTest, SweepWordsSweepTheFilterOfBasses)
+{
+    for (const auto* bass : {"Acid Line", "Round Sub", "Reese Growl"})
+    {
+        SCOPED_TRACE (bass);
+        expectSweepWords (librarySound (bass), bass);
+    }
+}
+
+// Every word for the reverb or its space steps the reverb's share over a sound that plays one
+// at least as far as "more reverb" does (its smallest step on any candidate, within the 1.5 dB
+// a render's noise and free-running modulation move the measure, and 3 dB or more); the
+// drenched words 2 dB further.
+void expectEveryWetWordToStepTheShare (const juce::ValueTree& base, const char* name)
+{
+    using T = TransformEarTest;
+    ASSERT_TRUE (T::plays ("Reverb", "REVERB_MIX")) << name;
+    const auto before = T::reverbAloneDb();
+    double moreReverb = 1.0e9;
+    T::previewEachTransform (base, "more reverb", [&] (int, const intent::OrluneCandidate&)
+                             { moreReverb = std::min (moreReverb, T::reverbAloneDb() - before); });
+    ASSERT_GE (moreReverb, 3.0) << name << ": more reverb";
+    const auto stepsAtLeast = [&] (double least)
+    {
+        return [&, least] (const intent::OrluneCandidate&)
+        {
+            const auto step = T::reverbAloneDb() - before;
+            return Verdict{step >= least, juce::String (name) + ": the reverb alone " + dB (before) + " up " + dB (step) +
+                                              ", more reverb's least step " + dB (moreReverb)};
+        };
+    };
+    T::expectWords (base, name,
+                    {"add some shimmer and space", "add some shimmer", "more shimmer", "more hall",
+                     "put it in a bigger hall", "add a plate", "put it in a cathedral", "more spacious",
+                     "make it sound far away", "give it a bit more verb", "make it more reverberant",
+                     "a little more room please", "more space and shimmer"},
+                    "the reverb's share up as far as more reverb moves it", stepsAtLeast (std::max (3.0, moreReverb - 1.5)));
+    T::expectWords (base, name,
+                    {"drown it in reverb", "drench it in reverb", "soak it in reverb", "make it swim in reverb",
+                     "i want it drenched"},
+                    "drenched: the reverb's share up 2 dB further than more reverb moves it", stepsAtLeast (moreReverb + 2.0));
+}
+
+TEST_P (TransformFromStartTest, EveryWetWordStepsTheShare)
+{
+    ensureRackModule ("Reverb");
+    baseWith ({{"REVERB_MIX", 0.3f}});
+    expectEveryWetWordToStepTheShare (settledBase(), "the start's sound with its Reverb at 0.3");
+}
+
+TEST_P (TransformOverSoundsTest, EveryWetWordStepsTheShare)
+{
+    expectEveryWetWordToStepTheShare (librarySound ("Crystal Keys"), "Crystal Keys (a Reverb on engine 1 at 0.3)");
+    expectEveryWetWordToStepTheShare (librarySound ("Tine Piano"), "Tine Piano (Legacy Reverb at 0.2)");
+}
+} // namespace

@@ -1,3 +1,4 @@
+#include "intent/ReverbWords.h"
 #include "intent/compiler/AnalogBlockWriter.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/compiler/PromptPredicates.h"
@@ -452,7 +453,8 @@ bool OrlunePatchCompiler::applyAnalogClassicsRecipe (juce::ValueTree& state, con
         // A planned reverb style is heard as that space, not only as more of the voicing's send.
         if (fxPlan.reverbStyle != "none")
         {
-            auto style = reverbStyleBase (fxPlan.reverbStyle, spec.brightness > spec.warmth);
+            auto style = reverbStyleBase (fxPlan.reverbStyle, spec.brightness > spec.warmth,
+                                          fxPlan.reverbStyle == "room" ? roomSizeSaid (spec) : std::nullopt);
             limitReverbStyleForEngine (style, 0, false, false);
             writer.writeAnalogParam ("REVERB_SIZE", style.size);
             writer.writeAnalogParam ("REVERB_PRE_DELAY", style.preDelay);

@@ -188,7 +188,7 @@ void AudibleMappingStage::overlayReverb (OverlayCounts& counts)
 
     const auto says = [this] (std::initializer_list<const char*> terms)
     { return std::any_of (terms.begin(), terms.end(), [this] (const char* term) { return promptHasTerm (term); }); };
-    const bool shimmer = hasDescriptor (spec, "shimmer") || says ({"shimmer", "octave shimmer"});
+    const bool shimmer = hasDescriptor (spec, "shimmer") || promptSaysSpace (spec, lexicon::SpaceKind::shimmer);
     const bool horizon = says ({"event horizon"});
     const bool prism = says ({"prism"});
     const bool singularity = says ({"singularity"});
@@ -210,7 +210,8 @@ void AudibleMappingStage::overlayReverb (OverlayCounts& counts)
 
     const int engine = deepSpace ? 3 : (prism || shimmer ? 2 : (horizon || cloud || massive ? 1 : 0));
 
-    auto v = reverbStyleBase (style, bright > warm);
+    const auto roomSize = style == "room" ? roomSizeSaid (spec) : std::nullopt;
+    auto v = reverbStyleBase (style, bright > warm, roomSize);
 
     if (advanced)
     {
@@ -246,7 +247,7 @@ void AudibleMappingStage::overlayReverb (OverlayCounts& counts)
     counts.count (write ("REVERB_SIZE", v.size));
     // The style's mix is what the engine plays its wet at: as loud as Legacy plays the style's
     // own space, whatever the engine and its size.
-    auto legacy = reverbStyleBase (style, bright > warm);
+    auto legacy = reverbStyleBase (style, bright > warm, roomSize);
     limitReverbStyleForEngine (legacy, 0, false, false);
     auto mix = reverbMixHeardAt (engine, reverbStyleMix (v, style, wet, slot), legacy.size, v.size);
     // A sound asked to be drenched in its reverb plays its wet 6 dB louder than the style's.

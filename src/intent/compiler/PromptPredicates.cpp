@@ -2,6 +2,7 @@
 
 #include "intent/DrierByDegree.h"
 #include "intent/IntentLexicon.h"
+#include "intent/ReverbWords.h"
 #include "intent/lexicon/LexiconWordLists.h"
 
 #include <algorithm>
@@ -450,12 +451,17 @@ bool saysTheNoteIsShort (const OrluneIntentSpec& spec, const juce::StringArray& 
 {
     static const juce::StringArray shortWords{"short",    "shorter", "bouncy",  "bouncier", "snappy",
                                               "snappier", "tight",   "tighter", "clipped"};
-    static const juce::StringArray ofSomethingElse{"release", "releases", "tail",    "tails", "decay", "attack",
-                                                   "attacks", "reverb",   "reverbs", "verb",  "delay", "delays",
-                                                   "echo",    "echoes",   "room",    "space", "low",   "lows",
-                                                   "bottom",  "sub",      "subs",    "end",   "gate"};
+    static const juce::StringArray ofSomethingElse{"release", "releases", "tail", "tails", "decay", "attack",
+                                                   "attacks", "delay",    "delays", "echo", "echoes", "low",
+                                                   "lows",    "bottom",   "sub",    "subs", "end",    "gate"};
+    // A short room or reverb is the space's ("a short room", "a tight plate").
+    const auto ofTheReverb = [] (const juce::String& word)
+    {
+        const auto& reverbWords = reverbWordTerms();
+        return std::any_of (reverbWords.begin(), reverbWords.end(), [&word] (const char* w) { return word == w; });
+    };
     for (int i = 0; i < words.size(); ++i)
-        if (shortWords.contains (words[i]) && !ofSomethingElse.contains (words[i + 1]) &&
+        if (shortWords.contains (words[i]) && !ofSomethingElse.contains (words[i + 1]) && !ofTheReverb (words[i + 1]) &&
             !promptReduces (spec, words[i]))
             return true;
     return false;

@@ -1,3 +1,4 @@
+#include "intent/ReverbWords.h"
 #include "intent/VelmiraCandidatePlan.h"
 #include "intent/compiler/RefinementRules.h"
 #include "intent/compiler/RefinementWriter.h"
@@ -174,9 +175,12 @@ void stepReverbShare (const RefinementContext& context, float dB)
             if (const auto current = out.currentValue (level); current.has_value() && *current > 0.0f)
                 out.setParam (level, *current * keep);
     }
+    // A room the words size is that room ("put it in a tiny room", "a huge room").
+    if (const auto room = roomSizeSaid (context.spec); room.has_value() && out.currentValue ("REVERB_SIZE").has_value())
+        out.setParam ("REVERB_SIZE", *room);
     // More reverb is a larger room too: a small room's tail is soon gone, and past about half
     // the held note is mostly wet already.
-    else if (const auto size = out.currentValue ("REVERB_SIZE"); size.has_value() && *size < 0.8f)
+    else if (const auto size = out.currentValue ("REVERB_SIZE"); moved >= *mix && size.has_value() && *size < 0.8f)
         out.setParam ("REVERB_SIZE",
                       std::min (0.8f, *size + (moved >= 0.5f ? 0.15f : 0.1f) * std::max (0.75f, out.lane().strength)));
 }
@@ -192,12 +196,16 @@ void voiceInsertedReverb (const RefinementContext& context, const VelmiraFxPlan&
 
     const auto& planned = fxPlan.reverbStyle;
     const juce::String style = planned == "none" ? juce::String ("generic_reverb") : planned;
-    auto values = reverbStyleBase (style, context.spec.brightness > context.spec.warmth);
+    const auto roomSize = style == "room" ? roomSizeSaid (context.spec) : std::nullopt;
+    auto values = reverbStyleBase (style, context.spec.brightness > context.spec.warmth, roomSize);
     limitReverbStyleForEngine (values, 0, false, false);
     const float heard =
         std::max (*mix, reverbStyleMix (values, style, std::clamp (context.spec.wetness, 0.0f, 1.0f), out.lane().lane));
     out.setParam ("REVERB_MIX", legacyReverbMixHeardAt (heard));
-    out.raiseParamTo ("REVERB_SIZE", values.size);
+    if (roomSize.has_value())
+        out.setParam ("REVERB_SIZE", values.size);
+    else
+        out.raiseParamTo ("REVERB_SIZE", values.size);
     out.addAppliedAction ("Inserted reverb voiced as " + style + ": Legacy mix " +
                           juce::String (legacyReverbMixHeardAt (heard), 3) + " plays its wet at " + juce::String (heard, 3) +
                           ".");

@@ -1,9 +1,11 @@
 #include "intent/compiler/RefinementIntents.h"
 
 #include "intent/DrierByDegree.h"
+#include "intent/ReverbWords.h"
 #include "intent/VelmiraCandidatePlan.h"
 #include "intent/compiler/VibratoWords.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace orlune::intent
@@ -32,6 +34,13 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
                          (promptContainsWhole (spec, "closer") && !promptContainsPhrase (spec, "closer to mono")) ||
                          promptSaysCloseMiked (spec)));
     set (narrowerIntent, promptNarrowsStereo (spec));
+    // "Right away", "instantly", "immediately" said of how the note comes in; "darker right
+    // away" is no onset.
+    set (atOnceIntent, promptContainsAnyOf (spec, {"instant", "instantly", "immediate", "immediately", "straightaway",
+                                                   "right away", "straight away", "at once"}) &&
+                           promptContainsAnyOf (spec, {"hit", "hits", "attack", "attacks", "come in", "comes in",
+                                                       "kick in", "kicks in", "start", "starts", "speak", "speaks",
+                                                       "onset", "transient"}));
     // "More bite", "rougher", "harder", "edgier": drive as musicians ask for it of a sound.
     set (distortionIntent,
          promptNamesDistortion (spec) ||
@@ -71,7 +80,10 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
     // A prompt that turns an effect down never wants more of it ("less reverb"). Otherwise a
     // plan that already wants the effect, or a prompt that forbids it, decides alone.
     const bool delayDown = anyTermHolds (spec, {"delay", "echo", "wet"}, promptReduces);
-    const bool reverbDown = anyTermHolds (spec, {"reverb", "space", "wet", "ambience", "room", "verb"}, promptReduces);
+    const bool reverbDown =
+        promptReduces (spec, "wet") ||
+        std::any_of (reverbWordTerms().begin(), reverbWordTerms().end(),
+                     [&spec] (const char* word) { return promptReduces (spec, word); });
     if (delayDown)
         set (wantDelay, false);
     else if (fxPlan.delayStyle != "none" || suppressed.suppressDelay)
@@ -86,10 +98,7 @@ RefinementIntents detectRefinementIntents (const OrluneIntentSpec& spec, const V
     else if (fxPlan.reverbStyle != "none" || suppressed.suppressReverb)
         set (wantReverb, !suppressed.suppressReverb);
     else
-        set (wantReverb, promptContainsAnyOf (spec, {"reverb", "verb", "roomy", "roomier"}) ||
-                             promptContainsAnyOf (spec, {"more reverb", "increase reverb", "add reverb", "room reverb",
-                                                         "room ambience", "more room", "room effects"}) ||
-                             intents.has (bigSpaceCue));
+        set (wantReverb, promptNamesTheReverb (spec) || intents.has (bigSpaceCue));
     if (intents.has (wantDelay | wantReverb))
         set (wantFx, true);
     else if (!suppressed.suppressDelay && !suppressed.suppressReverb)

@@ -31,6 +31,7 @@ enum RefinementIntent : unsigned
     drierIntent = 1u << 16, // drier by a degree: less of the space, nothing taken out
     narrowerIntent = 1u << 17, // the stereo image drawn in ("pull the stereo image in")
     vibratoIntent = 1u << 18,  // a vibrato asked for (VibratoWords.h); the pitch row's drift then stays out
+    atOnceIntent = 1u << 19,   // the note to speak at once ("hit right away", "come in instantly")
 };
 
 struct RefinementIntents

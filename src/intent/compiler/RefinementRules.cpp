@@ -1,6 +1,7 @@
 #include "intent/compiler/RefinementRules.h"
 
 #include "core/PerceptualCutoff.h"
+#include "intent/ReverbWords.h"
 #include "intent/VelmiraCandidatePlan.h"
 #include "intent/compiler/RefinementWriter.h"
 #include "intent/compiler/VibratoWords.h"
@@ -279,18 +280,42 @@ const TransformRoute kMovementRoute{{5, 5, 5, 5},
                                     {2000.0f, 2400.0f, 1800.0f, 2200.0f},
                                     {300.0f, 360.0f, 280.0f, 330.0f}};
 
+// The reverb's words and "wet", which is the delay's as well.
+std::vector<const char*> reverbAndWetWords()
+{
+    auto words = reverbWordTerms();
+    words.push_back ("wet");
+    return words;
+}
+
+// The reverb's words but "reverb" and "space", which reach the rules as the lexicon's
+// descriptors of the same names.
+std::vector<const char*> reverbWordsBeyondDescriptors()
+{
+    auto words = reverbWordTerms();
+    std::erase_if (words, [] (const char* word) { return juce::String (word) == "reverb" || juce::String (word) == "space"; });
+    return words;
+}
+
+// More or less reverb steps the reverb's share of the sound by 8 dB, whichever of its words
+// says so ("more shimmer", "a bigger hall", "put it in a cathedral"); a sound asked to be
+// drenched in it ("drown it in reverb") steps 6 dB further, as a new sound drenched plays its
+// wet 6 dB louder than its space.
+constexpr float kReverbStepDb = 8.0f;
+constexpr float kDrenchedStepDb = kReverbStepDb + 6.0f;
+
 const std::vector<Rule>& reverbAmountRules()
 {
     static const std::vector<Rule> rules{
-        {{.descriptors = {"reverb", "wet", "space", "no-reverb", "less-wet"},
-          .words = {"ambience", "room", "roomy", "roomier", "verb"}},
+        {{.descriptors = {"reverb", "wet", "space", "no-reverb", "less-wet"}, .words = reverbWordsBeyondDescriptors()},
          {{{.descriptors = {"no-reverb"}}, {scale ("REVERB_MIX", -1.0f)}},
-          {{.descriptors = {"less-wet", "dry"}, .reduces = {"reverb", "wet", "space", "ambience", "room", "verb"}},
-           {reverbShare (-8.0f)}},
-          {{}, {reverbShare (8.0f)}}}},
+          {{.descriptors = {"less-wet", "dry"}, .reduces = reverbAndWetWords()}, {reverbShare (-kReverbStepDb)}},
+          {{.words = reverbWordTermsOf (lexicon::SpaceKind::drenched)}, {reverbShare (kDrenchedStepDb)}},
+          {{}, {reverbShare (kReverbStepDb)}}}},
         // Drier by a degree steps the share as less reverb does, once.
         {{.descriptors = {"dry"}},
-         {{{.intents = drierIntent}, {when (Gate::unchanged, reverbShare (-8.0f))}}, {{}, {scale ("REVERB_MIX", -0.6f)}}}},
+         {{{.intents = drierIntent}, {when (Gate::unchanged, reverbShare (-kReverbStepDb))}},
+          {{}, {scale ("REVERB_MIX", -0.6f)}}}},
     };
     return rules;
 }
@@ -387,6 +412,16 @@ std::vector<Write> shortenAttack()
             when (Gate::attackChanged, cap ("OSC2_UNISON_PHASE_RAND", 0.0f))};
 }
 
+// Words that ask the note to speak at once ("hit right away", "come in instantly", "an
+// instant attack"): an attack of a hundredth of a second or two, which the note reaches 90 %
+// of its level within a few hundredths of a second after, whatever a faster attack would.
+std::vector<Write> attackAtOnceNow()
+{
+    auto writes = shortenAttack();
+    writes.insert (writes.begin() + 2, when (Gate::attackToShorten, cap ("ATTACK", {0.012f, 0.02f, 0.008f, 0.016f})));
+    return writes;
+}
+
 // A low-pass far above a sound's harmonics changes nothing heard when it comes down by half:
 // darker words close it from here, where most sounds' upper harmonics begin to fall.
 constexpr float kHeardCutoff = 4000.0f;
@@ -453,6 +488,15 @@ std::vector<Write> narrowing()
     return {shrink ("OSC1_UNISON_SPREAD", -0.6f, 0.6f), shrink ("OSC2_UNISON_SPREAD", -0.6f, 0.6f),
             shrink ("CHORUS_MIX", -0.6f, 0.6f),         shrink ("DELAY_SPREAD", -0.6f, 0.6f),
             shrink ("REVERB_WIDTH", -0.5f, 0.65f),      drawImageIn (-0.5f, 0.6f)};
+}
+
+// More movement: the tables' mutation and warp, the chorus's depth, and LFO 2 sweeping the
+// filter at `rate` Hz.
+std::vector<Write> moving (Lanes rate)
+{
+    return {nudge ("OSC1_MUTATE_AMOUNT", 0.15f), nudge ("OSC1_WARP_AMOUNT", 0.1f), nudge ("CHORUS_DEPTH", 0.12f),
+            set ("LFO2_SHAPE", 0.0f),          set ("LFO2_SYNC", 0.0f),         set ("LFO2_RATE", rate),
+            set ("LFO2_BIPOLAR", 1.0f),        set ("LFO2_ENVELOPE", 0.0f),     route (kMovementRoute)};
 }
 
 // What moves a held sound besides its LFO routes, each taken down by `k` with the strength and
@@ -622,10 +666,11 @@ const std::vector<Rule>& descriptorRules()
            stilling (-0.6f, 0.2f, scaleLfoRoutes (-0.5f, {0.15f, 0.12f, 0.15f, 0.18f}))},
           // A vibrato moves the pitch (its own row), not the filter.
           {{.intents = vibratoIntent}, {}},
-          {{},
-           {nudge ("OSC1_MUTATE_AMOUNT", 0.15f), nudge ("OSC1_WARP_AMOUNT", 0.1f), nudge ("CHORUS_DEPTH", 0.12f),
-            set ("LFO2_SHAPE", 0.0f), set ("LFO2_SYNC", 0.0f), set ("LFO2_RATE", {1.3f, 1.2f, 1.6f, 1.4f}),
-            set ("LFO2_BIPOLAR", 1.0f), set ("LFO2_ENVELOPE", 0.0f), route (kMovementRoute)}}}},
+          // "A slow filter sweep", "sweep the filter slowly": some 40 % slower, still a whole
+          // sweep within a held note of a second or so, wherever the free-running LFO stands.
+          {{.longer = {"sweep", "filter", "cutoff", "movement", "motion", "modulation", "wobble"}},
+           moving ({0.8f, 0.75f, 0.9f, 0.85f})},
+          {{}, moving ({1.3f, 1.2f, 1.6f, 1.4f})}}},
         {{.descriptors = {"static", "stable"},
           .words = {"steady", "steadier", "stiller", "calmer"},
           .phrases = {"keep it still", "hold still", "stay still", "sit still", "more still", "less busy"}},
@@ -705,7 +750,11 @@ const std::vector<Rule>& wordAndIntentRules()
         // swell), a faster, snappier or sharper one under half as long; the decay goes along, so
         // that the two-write floor never reaches for a sustain that would collapse the swell.
         // The words right by "attack" decide first, then the prompt's other direction words.
-        {{.words = {"attack", "swell"}, .phrases = kFadeInPhrases, .shorter = kComeInPhrases, .longer = kComeInPhrases},
+        {{.words = {"attack", "swell"},
+          .phrases = kFadeInPhrases,
+          .intents = atOnceIntent,
+          .shorter = kComeInPhrases,
+          .longer = kComeInPhrases},
          {{{.phrases = {"slower attack", "softer attack", "longer attack", "slow attack", "soft attack",
                         "gentler attack", "gentle attack", "smoother attack", "smooth attack", "less attack",
                         "attack slower", "attack longer", "attack softer", "too much attack", "not so much attack",
@@ -713,6 +762,7 @@ const std::vector<Rule>& wordAndIntentRules()
             .longer = {"attack", "fade in", "swell in", "come in", "comes in", "coming in", "kick in", "kicks in",
                        "kicking in"}},
            lengthenAttack()},
+          {{.intents = atOnceIntent}, attackAtOnceNow()},
           {{.phrases = {"shorter attack", "faster attack", "quicker attack", "snappier attack", "sharper attack",
                         "punchier attack", "harder attack", "tighter attack", "more attack", "fast attack",
                         "quick attack", "snappy attack", "sharp attack", "short attack", "punchy attack",
@@ -1323,7 +1373,7 @@ bool refinementRulesRecognise (const OrluneIntentSpec& spec)
     const auto intents = detectRefinementIntents (spec, detectVelmiraSuppressors (spec), VelmiraFxPlan{});
     if (intents.has (sharpIntent | alienIntent | distortionIntent | pitchLfoIntent | wavetableMotionIntent | dryIntent |
                      noChorusIntent | noPhaserIntent | wantDelay | wantReverb | psychedelicCue | powerfulCue |
-                     narrowerIntent | vibratoIntent))
+                     narrowerIntent | vibratoIntent | atOnceIntent))
         return true;
     const auto named = [&spec] (const Match& m)
     {

@@ -6,10 +6,23 @@
 
 namespace orlune::intent
 {
-ReverbStyleValues reverbStyleBase (const juce::String& style, bool brightOverWarm)
+ReverbStyleValues reverbStyleBase (const juce::String& style, bool brightOverWarm, std::optional<float> roomSize)
 {
     if (style == "room")
-        return {0.34f, 0.14f, 0.09f, 0.58f, 0.52f, 8, 0.08f, 0.30f};
+    {
+        constexpr float kSmallRoom = 0.30f;
+        ReverbStyleValues room{0.34f, 0.14f, 0.09f, 0.58f, 0.52f, 8, 0.08f, kSmallRoom};
+        if (roomSize.has_value())
+        {
+            room.size = std::clamp (*roomSize, 0.0f, 1.0f);
+            room.lowDecay = std::clamp (room.lowDecay * (0.6f + 0.4f * room.size / kSmallRoom), 0.0f, 1.0f);
+            // A room smaller than a small one rings shorter and quieter: its wet comes up a
+            // little (2 dB for a tiny room) so that its first reflections stay as plain.
+            if (room.size < kSmallRoom)
+                room.mixBase *= 1.0f + 1.5f * (kSmallRoom - room.size);
+        }
+        return room;
+    }
     // A reverb the prompt asks for without naming a space plays as a hall.
     if (style == "hall" || style == "generic_reverb")
         return {0.48f, 0.24f, 0.21f, 0.90f, 0.48f, 30, 0.08f, 0.66f};

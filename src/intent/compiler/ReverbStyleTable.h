@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 // The values a planned reverb style gives the reverb, shared by every body stage that voices
 // one: the audible mapping's overlay and the analogue classics. Pure functions.
 namespace orlune::intent
@@ -13,8 +15,11 @@ struct ReverbStyleValues
 
 // The base values of a style: "room", "hall" ("generic_reverb", a reverb asked for without a
 // space named, too), "plate", "cathedral" and "ambient" (whose tone is brighter when
-// `brightOverWarm`); any other name, "supporting" included, gets the general values.
-ReverbStyleValues reverbStyleBase (const juce::String& style, bool brightOverWarm);
+// `brightOverWarm`); any other name, "supporting" included, gets the general values. A room
+// the words size (`roomSize`, see roomSizeSaid) plays at that size, its low end decaying in
+// proportion; a small room is the room's own size.
+ReverbStyleValues reverbStyleBase (const juce::String& style, bool brightOverWarm,
+                                   std::optional<float> roomSize = std::nullopt);
 
 // The mix a style is heard at in variation slot 0..3: its base, a little more for a wet prompt
 // (`wet` 0..1) and the slot's offset, within 0.04 and 0.35 (0.45 for "ambient").

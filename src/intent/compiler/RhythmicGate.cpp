@@ -13,6 +13,7 @@
 // of the peak and the attack is quick, unless the words time the attack. A room or echo the
 // words do not ask for stays low enough not to fill the gaps.
 
+#include "intent/ReverbWords.h"
 #include "intent/compiler/ModRouteSlots.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
 #include "intent/compiler/PromptPredicates.h"
@@ -124,9 +125,8 @@ std::vector<Layer> soundingLayers (const SlotBoundWriter& slot)
 // The words ask for a room or for echoes, which may then fill the gaps.
 bool asksForRoom (const OrluneIntentSpec& spec)
 {
-    return hasDescriptor (spec, "reverb") || hasDescriptor (spec, "wet") ||
-           promptContainsAnyOf (spec, {"reverb", "verb", "hall", "room", "plate", "shimmer", "space", "spacious",
-                                       "cathedral", "cavernous", "ambient"});
+    return hasDescriptor (spec, "reverb") || hasDescriptor (spec, "wet") || promptNamesTheReverb (spec) ||
+           promptContainsWhole (spec, "ambient");
 }
 bool asksForEchoes (const OrluneIntentSpec& spec)
 {

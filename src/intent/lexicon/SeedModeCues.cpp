@@ -52,4 +52,26 @@ const std::array<std::string_view, 8> kAmountSoundWords{"bass",  "sub",       "l
                                                         "short", "sustained", "plucky",  "pluck"};
 const std::array<std::string_view, 14> kAmountWords{"more",  "less",  "too",      "much",     "boost", "cut",   "reduce",
                                                     "lower", "raise", "increase", "decrease", "extra", "enough", "fewer"};
+
+// "Sweep" and "rise" move the filter or the pitch, "hit" is how the note comes in, "short" is
+// a stage's or the reverb's, and a cathedral is a space to put the sound in.
+const std::array<SoundWordAsChange, 6> kSoundWordsAsChanges{{
+    {"sweep", filterWord, filterWord},
+    {"rise", filterWord | pitchWord, pitchWord},
+    {"rising", filterWord | pitchWord, filterWord | pitchWord},
+    {"hit", 0, onsetWord},
+    {"short", 0, spaceWord | stageWord},
+    {"cathedral", placeWord, spaceWord},
+}};
+
+const std::array<std::string_view, 6> kFilterWords{"filter", "filters", "cutoff", "resonance", "lfo", "wah"};
+const std::array<std::string_view, 10> kOnsetWords{"right away", "straight away", "straightaway", "instantly",
+                                                   "immediately", "at once",      "right off",    "sooner",
+                                                   "quicker",     "quickly"};
+const std::array<std::string_view, 8> kEnvelopeStageWords{"attack", "attacks", "release", "releases",
+                                                          "decay",  "tail",    "tails",   "notes"};
+const std::array<std::string_view, 4> kPlaceWords{"in", "into", "inside", "like"};
+const std::array<std::string_view, 16> kWordsBeforeANeighbour{"the",  "a",    "an",   "my",     "its",   "this",
+                                                              "that", "of",   "on",   "in",     "to",    "bit",
+                                                              "little", "lot", "much", "really"};
 } // namespace orlune::intent::lexicon

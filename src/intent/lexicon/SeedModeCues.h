@@ -24,4 +24,36 @@ extern const std::array<std::string_view, 34> kEditCues;
 // name of a new sound. Bare words, without the framing spaces.
 extern const std::array<std::string_view, 8> kAmountSoundWords;
 extern const std::array<std::string_view, 14> kAmountWords;
+
+// What stands beside a sound word that names a change of the current sound rather than a new
+// sound: "a filter sweep", "sweep the filter", "hit right away", "a short reverb", "put it in a
+// cathedral". Bits of SoundWordAsChange::before and ::after.
+enum ChangeNeighbour : unsigned
+{
+    filterWord = 1u << 0, // kFilterWords: "a filter sweep", "sweep the cutoff"
+    pitchWord = 1u << 1,  // "pitch": "a pitch rise", "rising pitch"
+    onsetWord = 1u << 2,  // kOnsetWords, how soon the note speaks: "hit right away"
+    spaceWord = 1u << 3,  // a word of the reverb table (SpaceWords.h): "a short reverb"
+    stageWord = 1u << 4,  // kEnvelopeStageWords: "a short release"
+    placeWord = 1u << 5,  // kPlaceWords up to three words before: "put it in a cathedral"
+};
+
+// A sound word and the neighbours that make it a change: `before` right before it, `after`
+// right after it past kWordsBeforeANeighbour ("sweep the filter slowly").
+struct SoundWordAsChange
+{
+    std::string_view word;
+    unsigned before;
+    unsigned after;
+};
+extern const std::array<SoundWordAsChange, 6> kSoundWordsAsChanges;
+
+extern const std::array<std::string_view, 6> kFilterWords;
+// "right away", "instantly", "immediately", "straight away", "at once", "sooner" ...
+extern const std::array<std::string_view, 10> kOnsetWords;
+extern const std::array<std::string_view, 8> kEnvelopeStageWords;
+extern const std::array<std::string_view, 4> kPlaceWords;
+// Articles, softeners and prepositions that may stand between a sound word and the neighbour
+// after it.
+extern const std::array<std::string_view, 16> kWordsBeforeANeighbour;
 } // namespace orlune::intent::lexicon

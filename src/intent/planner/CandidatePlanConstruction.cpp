@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orlune::intent::planner
 {
@@ -104,26 +105,29 @@ juce::String delayStyleFor (const CueSubject& cue, bool dry)
 
 juce::String reverbStyleFor (const CueSubject& cue, bool dry)
 {
+    using lexicon::SpaceKind;
     const auto& spec = cue.spec;
     // Nor a reverb it turns down.
     if (dry || descriptorPresentAny (spec, {"no-reverb", "dry", "no-space"})
         || promptTurnsDownAny (spec, {"reverb", "space", "wet"}))
         return "none";
-    if (promptContainsAny (cue, {"small room", "room reverb", "close space", "ambience", "roomy", "roomier", "in a room"}))
-        return "room";
-    if (promptContainsAny (cue, {"plate", "vocal plate", "shiny plate", "bright verb"}))
-        return "plate";
-    if (promptContainsAny (cue, {"cathedral", "huge church", "sacred", "cavernous"}))
-        return "cathedral";
-    if (promptContainsAny (cue, {"ambient reverb", "washed", "endless reverb", "drone space", "cinematic pad"}))
-        return "ambient";
-    if (promptContainsAny (cue, {"hall", "concert space"}))
-        return "hall";
-    // A sound drenched or soaked, or one in a reverb engine's space, asks for a reverb without
-    // the word.
-    if (descriptorPresentAny (spec, {"reverb", "space", "shimmer"}) || promptContainsAny (cue, {"reverb", "shimmer"})
-        || promptAsksToBeDrenched (spec) || promptNamesAReverbSpace (spec))
+    // The first space the words name, of every size ("a tiny room", "a big hall").
+    static constexpr std::pair<SpaceKind, const char*> kSpaces[]{{SpaceKind::room, "room"},
+                                                                 {SpaceKind::plate, "plate"},
+                                                                 {SpaceKind::cathedral, "cathedral"},
+                                                                 {SpaceKind::ambient, "ambient"},
+                                                                 {SpaceKind::hall, "hall"}};
+    for (const auto& [kind, style] : kSpaces)
+        if (promptSaysSpace (spec, kind))
+            return style;
+    // A reverb or a space named without its kind, a sound drenched or soaked, or one in a
+    // reverb engine's space, asks for a reverb as a hall plays it.
+    if (descriptorPresentAny (spec, {"reverb", "space", "shimmer"}))
         return "generic_reverb";
+    for (const auto kind : {SpaceKind::reverb, SpaceKind::shimmer, SpaceKind::space, SpaceKind::drenched,
+                            SpaceKind::engineSpace})
+        if (promptSaysSpace (spec, kind))
+            return "generic_reverb";
     return "none";
 }
 

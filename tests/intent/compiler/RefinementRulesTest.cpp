@@ -1,6 +1,8 @@
 #include "intent/IntentParameterCatalog.h"
 #include "intent/IntentSpecFixtures.h"
 #include "intent/VelmiraCandidatePlan.h"
+#include "intent/compiler/ParamTreeLookup.h"
+#include "intent/lexicon/SpaceWords.h"
 #include "intent/compiler/CompilerFixtures.h"
 #include "intent/compiler/GuardedParamWriter.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
@@ -174,6 +176,67 @@ void runCase (const Case& c)
     {
         EXPECT_TRUE (report.appliedActions.contains (c.line)) << report.appliedActions.joinIntoString ("\n");
     }
+}
+
+// Every word of the reverb table steps the reverb's share as "more reverb" does, or turns it
+// down as "less reverb" does; the drenched words step 6 dB further, and a sized room takes
+// its size ("reverb" and "space" reach the rule as the lexicon's descriptors).
+// The value of `id` in the rule seed after one group of rules over the prompt, on a lane.
+float valueAfter (Group group, const juce::String& prompt, juce::StringArray descriptors, const char* id, int lane = 0)
+{
+    const Case c{"", group, prompt.toRawUTF8(), std::move (descriptors), lane, {}};
+    const auto spec = neutralSpec (c);
+    const OrlunePatchCompiler compiler;
+    const IntentParameterCatalog catalog;
+    auto state = ruleSeed();
+    OrluneCompileReport report;
+    const auto suppressed = detectVelmiraSuppressors (spec);
+    GuardedParamWriter gated (compiler, catalog, state, report, suppressed);
+    RefinementWriter out (compiler, gated, state, report, RefinementLane::forCandidate (lane));
+    const RefinementContext context{spec, suppressed, detectRefinementIntents (spec, suppressed, VelmiraFxPlan{}), out};
+    applyRefinementRules (group, context);
+    return readNativeParamValue (state, id).value_or (-1.0f);
+}
+
+// "Right away", "instantly", "immediately", "straight away" and "at once", said of how the note
+// comes in, give every lane an attack of 20 ms or less; said of anything else they time no
+// attack.
+TEST (RefinementRules, AtOnceWordsOfTheOnsetGiveAnAttackOfAHundredthOrTwo)
+{
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        for (const auto* prompt : {"i want it to hit right away", "make it come in instantly", "an instant attack",
+                                   "the notes should start immediately", "can it hit straight away", "speak at once"})
+            EXPECT_LE (valueAfter (Group::wordsAndIntents, prompt, {}, "ATTACK", lane), 0.02f) << prompt << ", lane " << lane;
+        for (const auto* prompt : {"make it darker right away", "brighter, immediately", "more reverb at once"})
+            EXPECT_FLOAT_EQ (valueAfter (Group::wordsAndIntents, prompt, {}, "ATTACK", lane), 0.1f) << prompt;
+    }
+}
+
+TEST (RefinementRules, EveryReverbWordStepsTheShare)
+{
+    const auto mixAfter = [] (const juce::String& prompt, juce::StringArray descriptors, const char* id)
+    { return valueAfter (Group::reverbAmount, prompt, std::move (descriptors), id); };
+    const auto more = mixAfter ("more reverb", {"reverb"}, "REVERB_MIX");
+    const auto less = mixAfter ("less reverb", {"reverb"}, "REVERB_MIX");
+    ASSERT_GT (more, 0.4f);
+    ASSERT_LT (less, 0.25f);
+    for (const auto& word : lexicon::kSpaceWords)
+    {
+        const juce::String words (word.words.data(), word.words.size());
+        const juce::StringArray descriptors = words == "reverb" || words == "space" ? juce::StringArray (words)
+                                                                                     : juce::StringArray();
+        const auto step = mixAfter ("more " + words, descriptors, "REVERB_MIX");
+        if (word.kind == lexicon::SpaceKind::drenched)
+        {
+            EXPECT_GT (step, more + 0.1f) << words;
+            continue;
+        }
+        EXPECT_FLOAT_EQ (step, more) << words;
+        EXPECT_FLOAT_EQ (mixAfter ("less " + words, descriptors, "REVERB_MIX"), less) << words;
+    }
+    EXPECT_FLOAT_EQ (mixAfter ("put it in a tiny room", {}, "REVERB_SIZE"), 0.12f);
+    EXPECT_FLOAT_EQ (mixAfter ("a huge room", {}, "REVERB_SIZE"), 0.75f);
 }
 
 // One case per rule row and branch: the prompt that triggers it, the lane and every change.

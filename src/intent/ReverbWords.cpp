@@ -1,0 +1,109 @@
+#include "intent/ReverbWords.h"
+
+#include "intent/IntentLexicon.h"
+
+#include <cmath>
+#include <string>
+
+namespace orlune::intent
+{
+namespace
+{
+juce::String wordsOf (std::string_view words)
+{
+    return juce::String (words.data(), words.size());
+}
+
+// The words a size word sizes: the room itself, not "roomy" (a room already) nor a space.
+bool isRoomNoun (const juce::String& word)
+{
+    return word == "room" || word == "rooms" || word == "ambience" || word == "ambiance";
+}
+
+// The size of the size word whose last word is `words[end]`, or -1.
+float sizeEndingAt (const juce::StringArray& words, int end)
+{
+    for (const auto& size : lexicon::kRoomSizeWords)
+    {
+        const auto sizeWords = juce::StringArray::fromTokens (wordsOf (size.words), " ", "");
+        const int first = end - sizeWords.size() + 1;
+        if (first < 0)
+            continue;
+        bool match = true;
+        for (int i = 0; i < sizeWords.size() && match; ++i)
+            match = words[first + i] == sizeWords[i];
+        if (match)
+            return size.size;
+    }
+    return -1.0f;
+}
+} // namespace
+
+bool promptSaysSpace (const OrluneIntentSpec& spec, lexicon::SpaceKind kind)
+{
+    const auto text = IntentLexicon::normalizeForMatching (spec.redactedPrompt);
+    for (const auto& word : lexicon::kSpaceWords)
+        if (word.kind == kind && IntentLexicon::containsTerm (text, wordsOf (word.words)))
+            return true;
+    return false;
+}
+
+bool promptNamesTheReverb (const OrluneIntentSpec& spec)
+{
+    const auto text = IntentLexicon::normalizeForMatching (spec.redactedPrompt);
+    for (const auto& word : lexicon::kSpaceWords)
+        if (IntentLexicon::containsTerm (text, wordsOf (word.words)))
+            return true;
+    return false;
+}
+
+const std::vector<const char*>& reverbWordTerms()
+{
+    static const std::vector<std::string> words = []
+    {
+        std::vector<std::string> all;
+        for (const auto& word : lexicon::kSpaceWords)
+            all.emplace_back (word.words);
+        return all;
+    }();
+    static const std::vector<const char*> terms = []
+    {
+        std::vector<const char*> all;
+        for (const auto& word : words)
+            all.push_back (word.c_str());
+        return all;
+    }();
+    return terms;
+}
+
+std::vector<const char*> reverbWordTermsOf (lexicon::SpaceKind kind)
+{
+    // The terms are in table order.
+    const auto& all = reverbWordTerms();
+    std::vector<const char*> ofKind;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (lexicon::kSpaceWords[i].kind == kind)
+            ofKind.push_back (all[i]);
+    return ofKind;
+}
+
+std::optional<float> roomSizeSaid (const OrluneIntentSpec& spec)
+{
+    const auto words = juce::StringArray::fromTokens (IntentLexicon::normalizeForMatching (spec.redactedPrompt).trim(), " ", "");
+    constexpr float kSmallRoom = 0.3f;
+    std::optional<float> said;
+    for (int i = 0; i < words.size(); ++i)
+    {
+        if (!isRoomNoun (words[i]))
+            continue;
+        // Right before the room, or one word earlier past an article or another size word
+        // ("a tiny little room"): "a little more room" is more room, not a little one.
+        const float right = sizeEndingAt (words, i - 1);
+        const bool bridged = right >= 0.0f || words[i - 1] == "a" || words[i - 1] == "sized";
+        for (const float size : {right, bridged ? sizeEndingAt (words, i - 2) : -1.0f})
+            if (size >= 0.0f && (!said || std::abs (size - kSmallRoom) > std::abs (*said - kSmallRoom)))
+                said = size;
+    }
+    return said;
+}
+} // namespace orlune::intent
