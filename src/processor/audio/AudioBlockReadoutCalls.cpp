@@ -4,6 +4,10 @@
 #include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 
+#include "dsp/arpeggiator/HeliosController.h"
+#include "dsp/fx/FxModuleSeeds.h"
+#include "dsp/voice/SynthVoice.h"
+
 const GlobalModulation& AudioBlockReadoutCalls::getGlobalModulation() const noexcept
 {
     return FeatureParts::globalModulation (*this);
@@ -57,4 +61,17 @@ const LevelMeters& AudioBlockReadoutCalls::getLevelMeters() const noexcept
 bool AudioBlockReadoutCalls::clearClipIndicator() noexcept
 {
     return FeatureParts::audioBlock (*this).levelMeters.clearClip();
+}
+
+void AudioBlockReadoutCalls::reseedRandomSources (juce::int64 seed)
+{
+    auto& processor = processorOf (*this);
+    juce::Random seeds (seed);
+    auto& synth = processor.getSynth();
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+        if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (v)))
+            voice->reseedRandomSources (seeds.nextInt64());
+    FeatureParts::globalModulation (*this).reseed (seeds.nextInt64());
+    FeatureParts::heliosController (*this)->reseed ((uint32_t)seeds.nextInt());
+    FxModuleSeeds::reseed (seeds.nextInt64());
 }
