@@ -1,7 +1,5 @@
 #include "dsp/fx/Rerarera.h"
 
-#include "dsp/fx/FxModuleSeeds.h"
-
 #include "core/BeatSync.h"
 #include "core/OrluneParameterTravel.h"
 #include "dsp/fx/FXInputGuard.h"
@@ -85,7 +83,7 @@ void Rerarera::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = std::max (spec.sampleRate, 1.0);
     channelCount = spec.numChannels >= 2 ? 2 : 1;
-    random.setSeed (fixedSeed.has_value() ? *fixedSeed : FxModuleSeeds::next());
+    random.setSeed (fixedSeed.has_value() ? *fixedSeed : juce::Random::getSystemRandom().nextInt64());
 
     captureLength = std::max ((int) std::ceil (sampleRate), 8192) + 4096;
     sliceCapacity = std::max ((int) std::ceil (0.22 * sampleRate), 32);

@@ -130,7 +130,7 @@ void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::Synthe
 
     dualFilter.reset();
 
-    const auto seed = (uint32_t)noteSeeds.nextInt();
+    const auto seed = (uint32_t)juce::Random::getSystemRandom().nextInt();
     vaOsc1.noteOn (seed ^ kVaSalt[0], false);
     vaOsc2.noteOn (seed ^ kVaSalt[1], false);
     wtOsc1.noteOn (seed ^ kWavetableSalt[0], false);
@@ -587,7 +587,6 @@ float SynthVoice::getModEnv2Value() const noexcept
 void SynthVoice::reseedRandomSources (juce::int64 seed) noexcept
 {
     juce::Random seeds (seed);
-    noteSeeds.setSeed (seeds.nextInt64());
     noiseRandom.setSeed (seeds.nextInt64());
     delta.reseed (seeds.nextInt64());
 }

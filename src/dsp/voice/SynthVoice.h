@@ -95,10 +95,9 @@ public:
     // Allocates; no audio may run.
     void prepare (double sampleRate, int blockSize, int numChannels);
 
-    // Seeds the voice's random sources, each seeded randomly when the voice is made: the draw
-    // of each note's seed (its oscillator phases, unison and sample streams), the noise and
-    // the Delta modulator's noise. So an offline render plays the same every time. No audio
-    // may run.
+    // Seeds the voice's own random sources, each seeded randomly when the voice is made: the
+    // noise and the Delta modulator's noise (a note's seed comes from the process's generator).
+    // So an offline render plays the same every time. No audio may run.
     void reseedRandomSources (juce::int64 seed) noexcept;
 
     bool canPlaySound (juce::SynthesiserSound* sound) override;
@@ -401,7 +400,6 @@ private:
     UnisonOsc vaOsc1, vaOsc2;
     Oscillator subOsc;
     juce::Random noiseRandom;
-    juce::Random noteSeeds; // the voice's own, so the audio thread shares no generator
     WTUnisonOsc wtOsc1, wtOsc2;
     ForgeWTUnisonOsc forgeOsc1, forgeOsc2;
     ORLUNE::Sampling::SampleUnisonOsc sampleOsc1, sampleOsc2;

@@ -5,7 +5,6 @@
 #include "processor/PluginProcessor.h"
 
 #include "dsp/arpeggiator/HeliosController.h"
-#include "dsp/fx/FxModuleSeeds.h"
 #include "dsp/voice/SynthVoice.h"
 
 const GlobalModulation& AudioBlockReadoutCalls::getGlobalModulation() const noexcept
@@ -73,5 +72,7 @@ void AudioBlockReadoutCalls::reseedRandomSources (juce::int64 seed)
             voice->reseedRandomSources (seeds.nextInt64());
     FeatureParts::globalModulation (*this).reseed (seeds.nextInt64());
     FeatureParts::heliosController (*this)->reseed ((uint32_t)seeds.nextInt());
-    FxModuleSeeds::reseed (seeds.nextInt64());
+    // Each note's seed and the rack modules' seeds come from the process's generator; setSeed
+    // would not reseed it (it asserts on that generator), assigning a seeded one does.
+    juce::Random::getSystemRandom() = juce::Random (seeds.nextInt64());
 }

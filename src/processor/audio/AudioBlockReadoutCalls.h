@@ -31,12 +31,12 @@ public:
     const LevelMeters& getLevelMeters() const noexcept;
     bool clearClipIndicator() noexcept;
 
-    // Seeds every random source the audio block plays from `seed`: each voice's note seeds
-    // and noise, the LFOs' sample-and-hold, the arpeggiator's chance and order, and the seeds
-    // the rack's modules draw when prepared (dsp/fx/FxModuleSeeds.h, a stream of the whole
-    // process). An offline render that calls it first (the factory library's writer) plays the
-    // same every time; the live app never calls it, so its notes stay random. Message thread,
-    // while no audio runs.
+    // Seeds every random source the audio block plays from `seed`: each voice's noise, the LFOs'
+    // sample-and-hold, the arpeggiator's chance and order, and the process's generator, which
+    // each note's seed and the rack modules' seeds (when prepared) are drawn from. An offline
+    // render that calls it first (the factory library's writer) plays the same every time; the
+    // live app never calls it, so its notes stay random. Message thread, while no audio runs;
+    // it affects the whole process.
     void reseedRandomSources (juce::int64 seed);
 
 private:
