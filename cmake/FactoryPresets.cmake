@@ -43,11 +43,40 @@ if(ORLUNE_FACTORY_PRESETS_FROM)
         COMMENT "Copying the factory preset library of ${ORLUNE_FACTORY_PRESETS_FROM}"
         VERBATIM)
 else()
+    # What the library is made of: the recipes and their writer, the engine that plays and saves
+    # the sounds (the interface, the Community and intent code and the updater make no sound)
+    # and the data it plays, the JUCE it is built on, and the compiler and its settings. The
+    # writer relinks after any change of the engine; the library is made again only when one
+    # of these changed (cmake/MakeFactoryPresets.cmake).
+    file(GLOB_RECURSE factory_inputs CONFIGURE_DEPENDS
+        "${PROJECT_SOURCE_DIR}/tools/factory-presets/*"
+        "${PROJECT_SOURCE_DIR}/src/core/*" "${PROJECT_SOURCE_DIR}/src/dsp/*" "${PROJECT_SOURCE_DIR}/src/processor/*"
+        "${PROJECT_SOURCE_DIR}/src/presets/*" "${PROJECT_SOURCE_DIR}/src/keyseal/*"
+        "${PROJECT_SOURCE_DIR}/resources/wavetables/*")
+    list(SORT factory_inputs)
+    list(APPEND factory_inputs "${PROJECT_SOURCE_DIR}/tests/support/IsolatedHome.h"
+        "${PROJECT_SOURCE_DIR}/cmake/FactoryPresets.cmake" "${PROJECT_SOURCE_DIR}/cmake/MakeFactoryPresets.cmake")
+    list(TRANSFORM factory_inputs PREPEND "file ")
+    string(JOIN "\n" factory_inputs_text ${factory_inputs})
+    set(ORLUNE_FACTORY_PRESETS_INPUTS "${CMAKE_BINARY_DIR}/factory-presets-inputs.txt")
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+    get_target_property(engine_options Orlune COMPILE_OPTIONS)
+    get_target_property(engine_definitions Orlune COMPILE_DEFINITIONS)
+    # Written only when it changes (file(CONFIGURE) keeps an unchanged file as it is).
+    file(CONFIGURE OUTPUT "${ORLUNE_FACTORY_PRESETS_INPUTS}" CONTENT
+"compiler ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}
+build ${CMAKE_BUILD_TYPE} ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}
+options ${engine_options}
+definitions ${engine_definitions}
+juce ${JUCE_VERSION} ${JUCE_MODULES_DIR}
+${factory_inputs_text}
+" @ONLY)
     add_custom_command(OUTPUT "${ORLUNE_FACTORY_PRESETS_REPORT}"
-        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0
-            $<TARGET_FILE:orlune_write_factory_presets> "${ORLUNE_FACTORY_PRESETS_DIR}" "${ORLUNE_FACTORY_PRESETS_REPORT}"
-        DEPENDS orlune_write_factory_presets
-        COMMENT "Making the factory preset library"
+        COMMAND ${CMAKE_COMMAND} -DWRITER=$<TARGET_FILE:orlune_write_factory_presets> -DFOLDER=${ORLUNE_FACTORY_PRESETS_DIR}
+            -DREPORT=${ORLUNE_FACTORY_PRESETS_REPORT} -DINPUTS=${ORLUNE_FACTORY_PRESETS_INPUTS}
+            -DSTAMP=${CMAKE_BINARY_DIR}/factory-presets.fingerprint -P "${PROJECT_SOURCE_DIR}/cmake/MakeFactoryPresets.cmake"
+        DEPENDS orlune_write_factory_presets "${ORLUNE_FACTORY_PRESETS_INPUTS}" "${PROJECT_SOURCE_DIR}/cmake/MakeFactoryPresets.cmake"
+        COMMENT "Making the factory preset library (when what it is made of changed)"
         VERBATIM)
     add_custom_target(OrluneFactoryPresets ALL DEPENDS "${ORLUNE_FACTORY_PRESETS_REPORT}")
 endif()

@@ -255,6 +255,9 @@ bool writeFactoryLibrary (MirewhelpAudioProcessor& processor, const juce::File& 
             ok = false;
         };
 
+        // Every run plays the sound's random parts from the same seeds, so that one build
+        // always writes the same files.
+        processor.reseedRandomSources (juce::String (recipe.name).hashCode64());
         manager.loadInitPreset();
         Patch patch (processor);
         if (recipe.build)

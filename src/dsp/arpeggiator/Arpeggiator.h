@@ -58,6 +58,9 @@ public:
 
     Arpeggiator();
 
+    // Seeds the random order's draws (seeded from the clock when made).
+    void reseed (uint32_t seed) noexcept { randomEngine.seed (seed); }
+
     // The sample rate; forgets the next step time and every queued note-off and triggered
     // step, and reserves room for eventCapacity entries per list.
     void prepare (double sampleRate, size_t eventCapacity);

@@ -41,6 +41,14 @@ public:
 
     HeliosController();
 
+    // Seeds the steps' chance and humanising draws and the grid's random order (seeded from
+    // the clock when made).
+    void reseed (uint32_t seed) noexcept
+    {
+        randomEngine.seed (seed);
+        arpeggiator.reseed (seed ^ 0x9e3779b9u);
+    }
+
     // Both sample rates; forgets the grid's next step time and every queued event; reserves
     // the event lists and MIDI buffers.
     void prepare (double sampleRate);

@@ -39,6 +39,9 @@ public:
     void setBipolar (bool shouldBeBipolar) noexcept { isBipolar = shouldBeBipolar; }
     void setEnvelopeMode (bool oneShot) noexcept { isEnvelopeMode = oneShot; }
 
+    // Seeds the sample-and-hold's draws (randomly seeded when made).
+    void reseed (juce::int64 seed) noexcept { random.setSeed (seed); }
+
     float getRate() const noexcept { return rate; }
     float getPhase() const noexcept { return phase; }
     void setPhase (float newPhase) noexcept { phase = newPhase; }

@@ -41,6 +41,9 @@ public:
     // One output sample: ratio times frequency for the oscillator waves; feedback 0..1.
     float process (float slotAFrequency, float ratio, float feedback) noexcept;
 
+    // Seeds the noise wave's draws (randomly seeded when made).
+    void reseed (juce::int64 seed) noexcept { random.setSeed (seed); }
+
     float getPhase() const noexcept { return phase; }
     float getIntegrator() const noexcept { return integrator; }
     int32_t getHoldCountdown() const noexcept { return holdCountdown; }

@@ -583,3 +583,10 @@ float SynthVoice::getModEnv2Value() const noexcept
 {
     return lastOutputOf (envelopeUsesMseg[3], msegs[3], dahdrs[3]);
 }
+
+void SynthVoice::reseedRandomSources (juce::int64 seed) noexcept
+{
+    juce::Random seeds (seed);
+    noiseRandom.setSeed (seeds.nextInt64());
+    delta.reseed (seeds.nextInt64());
+}

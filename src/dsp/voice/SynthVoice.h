@@ -95,6 +95,11 @@ public:
     // Allocates; no audio may run.
     void prepare (double sampleRate, int blockSize, int numChannels);
 
+    // Seeds the voice's own random sources, each seeded randomly when the voice is made: the
+    // noise and the Delta modulator's noise (a note's seed comes from the process's generator).
+    // So an offline render plays the same every time. No audio may run.
+    void reseedRandomSources (juce::int64 seed) noexcept;
+
     bool canPlaySound (juce::SynthesiserSound* sound) override;
     void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* sound,
                     int currentPitchWheelPosition) override;

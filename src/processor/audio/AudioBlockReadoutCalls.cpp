@@ -4,6 +4,9 @@
 #include "processor/FeatureParts.h"
 #include "processor/PluginProcessor.h"
 
+#include "dsp/arpeggiator/HeliosController.h"
+#include "dsp/voice/SynthVoice.h"
+
 const GlobalModulation& AudioBlockReadoutCalls::getGlobalModulation() const noexcept
 {
     return FeatureParts::globalModulation (*this);
@@ -57,4 +60,19 @@ const LevelMeters& AudioBlockReadoutCalls::getLevelMeters() const noexcept
 bool AudioBlockReadoutCalls::clearClipIndicator() noexcept
 {
     return FeatureParts::audioBlock (*this).levelMeters.clearClip();
+}
+
+void AudioBlockReadoutCalls::reseedRandomSources (juce::int64 seed)
+{
+    auto& processor = processorOf (*this);
+    juce::Random seeds (seed);
+    auto& synth = processor.getSynth();
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+        if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (v)))
+            voice->reseedRandomSources (seeds.nextInt64());
+    FeatureParts::globalModulation (*this).reseed (seeds.nextInt64());
+    FeatureParts::heliosController (*this)->reseed ((uint32_t)seeds.nextInt());
+    // Each note's seed and the rack modules' seeds come from the process's generator; setSeed
+    // would not reseed it (it asserts on that generator), assigning a seeded one does.
+    juce::Random::getSystemRandom() = juce::Random (seeds.nextInt64());
 }

@@ -82,6 +82,12 @@ void GlobalModulation::prepare (double sampleRate)
         lfo.prepare ({sampleRate, 1, 1});
 }
 
+void GlobalModulation::reseed (juce::int64 seed) noexcept
+{
+    for (size_t i = 0; i < lfos.size(); ++i)
+        lfos[i].reseed (seed + (juce::int64)i);
+}
+
 void GlobalModulation::renderSources (const ProcessorParams& params, double tempo, juce::AudioBuffer<float>& sources,
                                       int numSamples, const juce::MidiBuffer& played) noexcept
 {

@@ -64,6 +64,9 @@ public:
     // The LFOs take the sample rate; their phases stay.
     void prepare (double sampleRate);
 
+    // Seeds each LFO's sample-and-hold draws from `seed`. While no audio runs.
+    void reseed (juce::int64 seed) noexcept;
+
     // Block step, once the block's MIDI is what the voices play (after the arpeggiator): LFO
     // rates and flags, the source buffer for numSamples (the buffer is cleared first), the LFO
     // traces and the published LFO values. Each note-on of `played` (velocity above 0)
