@@ -438,7 +438,10 @@ TEST_F (StandaloneAppStart, AValueThatWouldStallTheReaderIsKeptAsideAtOnce)
     start();
     const double withFile = secondsToWindow();
     std::cout << "window after " << withoutFile << " s without settings, " << withFile << " s with the file\n";
-    EXPECT_LT (withFile, withoutFile + 1.0);
+    // The reader that stalls on such a value holds the start for about half a minute; a busy
+    // machine can make one start seconds slower than the other without any such stall, so the
+    // margin grows with the start it is compared with.
+    EXPECT_LT (withFile, 2.0 * withoutFile + 5.0);
     EXPECT_EQ (read (home() / ".config/ORLUNE.settings.damaged"), bytes);
     expectCleanQuit();
     EXPECT_NE (read (settings()).find ("name=\"windowX\""), std::string::npos);
