@@ -24,8 +24,10 @@ APT_PACKAGES_NO_RECOMMENDS := jackd2 xserver-xorg-core xserver-xorg-video-dummy 
 export CCACHE_BASEDIR := $(CURDIR)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 APP := $(BUILD_DIR)/Orlune_artefacts/Release/Standalone/ORLUNE
-# The app and the UI tests get a virtual display when none is set.
+# The app and the UI tests get a virtual display when none is set. The tests' server picks a
+# free display itself, so `make test` beside another run (a sanitizer's) never shares one.
 WITH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1200x24 -noreset")
+WITH_TEST_DISPLAY := $(if $(DISPLAY),,$(CURDIR)/tests/shards/on-own-display.sh -s "-screen 0 1920x1200x24 -noreset")
 
 .PHONY: deps configure build run install uninstall package test bench voice-cost rest-cost test-asan test-tsan test-generators-ubsan build-time tour-pictures clean
 
@@ -86,7 +88,7 @@ package: deps configure
 SEED ?=
 CTEST_SHUFFLED = seed="$(SEED)"; [ -n "$$seed" ] || seed=$$(shuf -i 1-99999 -n 1); \
 	echo "Tests shuffled with seed $$seed (make $@ SEED=$$seed runs them in this order again)"; \
-	cd "$(1)" && ORLUNE_TEST_SEED=$$seed $(2) $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS); status=$$?; \
+	cd "$(1)" && ORLUNE_TEST_SEED=$$seed $(2) $(WITH_TEST_DISPLAY) ctest --output-on-failure -j $(JOBS); status=$$?; \
 	echo "Tests shuffled with seed $$seed: make $@ SEED=$$seed"; exit $$status
 
 test: build

@@ -26,13 +26,15 @@ int main (int argc, char** argv)
         }
         ::setenv (kOnOwnDisplay, "1", 1);
         std::string screen = "-screen 0 1920x1200x24 -noreset";
-        std::vector<char*> arguments {const_cast<char*> ("xvfb-run"), const_cast<char*> ("-a"),
-                                      const_cast<char*> ("-s"), screen.data(), self};
+        // The script's server picks a free display itself: programs started at once (the
+        // shards of `make test` beside a sanitizer's) never race for one.
+        std::string onOwnDisplay = ORLUNE_ON_OWN_DISPLAY;
+        std::vector<char*> arguments {onOwnDisplay.data(), const_cast<char*> ("-s"), screen.data(), self};
         for (int i = 1; i < argc; ++i)
             arguments.push_back (argv[i]);
         arguments.push_back (nullptr);
-        ::execvp ("xvfb-run", arguments.data());
-        std::perror ("xvfb-run (make deps installs it)");
+        ::execv (onOwnDisplay.c_str(), arguments.data());
+        std::perror (onOwnDisplay.c_str());
         return 1;
     }
     ::testing::InitGoogleTest (&argc, argv);

@@ -22,6 +22,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -49,6 +50,54 @@ void write (const fs::path& file, const std::string& bytes)
     std::ofstream (file, std::ios::binary) << bytes;
 }
 
+// Catches the errors of the X requests made while it lives, in place of Xlib's default
+// handler, which ends the program: a window of the app (a menu, a tooltip) can close between
+// the listing of the root's children and the reading of its properties, and a request on it
+// then fails with BadWindow. Not nested; one display.
+class TrappedXErrors
+{
+public:
+    explicit TrappedXErrors (Display* d)
+        : display (d)
+    {
+        XSync (display, False); // earlier requests' errors go to the handler they were made under
+        caught() = false;
+        previous = XSetErrorHandler (&record);
+    }
+
+    ~TrappedXErrors()
+    {
+        XSync (display, False);
+        XSetErrorHandler (previous);
+    }
+
+    TrappedXErrors (const TrappedXErrors&) = delete;
+    TrappedXErrors& operator= (const TrappedXErrors&) = delete;
+
+    // Whether a request made since the trap was set, or since the last call, failed.
+    bool failed()
+    {
+        XSync (display, False);
+        return std::exchange (caught(), false);
+    }
+
+private:
+    static bool& caught()
+    {
+        static bool any = false;
+        return any;
+    }
+
+    static int record (Display*, XErrorEvent*)
+    {
+        caught() = true;
+        return 0;
+    }
+
+    Display* display;
+    XErrorHandler previous = nullptr;
+};
+
 // The value of a window's _NET_WM_PID, or 0.
 long windowPid (Display* display, Window window)
 {
@@ -71,34 +120,6 @@ long windowPid (Display* display, Window window)
     return pid;
 }
 
-// The height of the process's mapped top-level window (no window manager runs, so top-level
-// windows are the root's children), or 0 when it has none.
-int visibleWindowHeight (Display* display, pid_t pid)
-{
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
-        return 0;
-    int height = 0;
-    for (unsigned int i = 0; i < count && height == 0; ++i)
-    {
-        XWindowAttributes attributes {};
-        if (windowPid (display, children[i]) == pid && XGetWindowAttributes (display, children[i], &attributes) != 0
-            && attributes.map_state == IsViewable)
-            height = attributes.height;
-    }
-    if (children != nullptr)
-        XFree (children);
-    return height;
-}
-
-// Whether a top-level window of the process is mapped on the display.
-bool hasVisibleWindow (Display* display, pid_t pid)
-{
-    return visibleWindowHeight (display, pid) > 0;
-}
-
 struct Geometry
 {
     int x = 0, y = 0, width = 0, height = 0;
@@ -114,9 +135,12 @@ std::ostream& operator<< (std::ostream& out, const Geometry& g)
     return out << g.width << " x " << g.height << " at (" << g.x << ", " << g.y << ")";
 }
 
-// The process's mapped top-level windows, largest first (the app's window, then its menus).
+// The process's mapped top-level windows (no window manager runs, so top-level windows are the
+// root's children), largest first: the app's window, then its menus. A window that closes
+// while it is read is left out.
 std::vector<Geometry> visibleWindows (Display* display, pid_t pid)
 {
+    TrappedXErrors errors (display);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -126,8 +150,9 @@ std::vector<Geometry> visibleWindows (Display* display, pid_t pid)
     for (unsigned int i = 0; i < count; ++i)
     {
         XWindowAttributes a {};
-        if (windowPid (display, children[i]) == pid && XGetWindowAttributes (display, children[i], &a) != 0
-            && a.map_state == IsViewable)
+        const bool ours = windowPid (display, children[i]) == pid;
+        const bool read = ours && XGetWindowAttributes (display, children[i], &a) != 0;
+        if (! errors.failed() && read && a.map_state == IsViewable)
             found.push_back ({ a.x, a.y, a.width, a.height });
     }
     if (children != nullptr)
@@ -135,6 +160,19 @@ std::vector<Geometry> visibleWindows (Display* display, pid_t pid)
     std::sort (found.begin(), found.end(),
                [] (const Geometry& a, const Geometry& b) { return a.width * a.height > b.width * b.height; });
     return found;
+}
+
+// The height of the process's largest mapped top-level window, or 0 when it has none.
+int visibleWindowHeight (Display* display, pid_t pid)
+{
+    const auto windows = visibleWindows (display, pid);
+    return windows.empty() ? 0 : windows.front().height;
+}
+
+// Whether a top-level window of the process is mapped on the display.
+bool hasVisibleWindow (Display* display, pid_t pid)
+{
+    return visibleWindowHeight (display, pid) > 0;
 }
 
 // A click or key as the user's hardware would send it, through the display's test extension.
@@ -400,7 +438,10 @@ TEST_F (StandaloneAppStart, AValueThatWouldStallTheReaderIsKeptAsideAtOnce)
     start();
     const double withFile = secondsToWindow();
     std::cout << "window after " << withoutFile << " s without settings, " << withFile << " s with the file\n";
-    EXPECT_LT (withFile, withoutFile + 1.0);
+    // The reader that stalls on such a value holds the start for about half a minute; a busy
+    // machine can make one start seconds slower than the other without any such stall, so the
+    // margin grows with the start it is compared with.
+    EXPECT_LT (withFile, 2.0 * withoutFile + 5.0);
     EXPECT_EQ (read (home() / ".config/ORLUNE.settings.damaged"), bytes);
     expectCleanQuit();
     EXPECT_NE (read (settings()).find ("name=\"windowX\""), std::string::npos);

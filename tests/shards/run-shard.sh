@@ -7,7 +7,7 @@
 # running when it crashed or ran out of time, and how to run the shard and each test again.
 #
 # usage: run-shard.sh [--own-display] [--limit <seconds>] <program> <index> <count> [<gtest filter>]
-#   --own-display  the shard runs on an X display of its own (xvfb-run), so that its windows,
+#   --own-display  the shard runs on an X display of its own (on-own-display.sh), so that its windows,
 #                  focus and pointer are no other shard's
 #   --limit        the shard is stopped after that many seconds (default 1800)
 set -uo pipefail
@@ -42,7 +42,8 @@ trap 'rm -f "$log"' EXIT
 shard=(env GTEST_TOTAL_SHARDS="$count" GTEST_SHARD_INDEX="$index"
        "$program" --gtest_shuffle --gtest_random_seed="$seed" "--gtest_filter=$filter")
 display=()
-[ "$own_display" = yes ] && display=(xvfb-run -a -s "-screen 0 1920x1200x24 -noreset")
+here=$(cd "$(dirname "$0")" && pwd)
+[ "$own_display" = yes ] && display=("$here/on-own-display.sh" -s "-screen 0 1920x1200x24 -noreset")
 
 echo "$name shard $((index + 1)) of $count, seed $seed"
 # timeout stops the whole process group it runs in: the program, and the display with it.
@@ -59,7 +60,7 @@ unfinished=$(awk '/^\[ RUN      \] / { running = $4 }
 
 quote() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
 on_display=
-[ "$own_display" = yes ] && on_display="xvfb-run -a -s $(quote "-screen 0 1920x1200x24 -noreset") "
+[ "$own_display" = yes ] && on_display="$here/on-own-display.sh "
 {
     echo
     echo "=== $name shard $((index + 1)) of $count (seed $seed) failed, exit status $status"

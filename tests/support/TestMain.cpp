@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <string>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
-#include <string>
 #endif
 
 namespace
@@ -31,6 +32,17 @@ public:
 private:
     std::filesystem::path root;
 };
+
+// A suite named "...ChildProcess" is the other side of a test or a ctest that starts this
+// program again with a filter naming it, on a display or in surroundings of its own kind. A run
+// whose filter names none (the whole program, shuffled or not) leaves them out, as the shards do.
+void leaveOutChildProcessSuitesUnlessNamed()
+{
+    auto& filter = ::testing::GTEST_FLAG (filter);
+    if (filter.find ("ChildProcess") != std::string::npos)
+        return;
+    filter += filter.find ('-') == std::string::npos ? "-*ChildProcess.*" : ":*ChildProcess.*";
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -51,6 +63,7 @@ int main (int argc, char** argv)
     }
 #endif
     ::testing::InitGoogleTest (&argc, argv);
+    leaveOutChildProcessSuitesUnlessNamed();
     ::testing::UnitTest::GetInstance()->listeners().Append (new EmptyHomeForEachSuite (root));
 
     int result = 0;

@@ -20,12 +20,17 @@ bool isDisabledWithAncestors (const juce::Component& component)
 
 BrowserLookAndFeel::BrowserLookAndFeel()
 {
-    materials = browserFallbackThemeMaterials();
-    activeBrowserPalette() = makeBrowserPalette (materials);
-    syncColourIds();
+    applyMaterials (browserFallbackThemeMaterials());
 }
 
 BrowserLookAndFeel::~BrowserLookAndFeel() = default;
+
+void BrowserLookAndFeel::applyMaterials (const OrluneUI::ThemeMaterials& newMaterials)
+{
+    materials = newMaterials;
+    paletteScope.activate (makeBrowserPalette (materials));
+    syncColourIds();
+}
 
 void BrowserLookAndFeel::syncColourIds()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/foundation/theme/ThemeMaterials.h"
+#include "ui/presets/BrowserPalette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,8 +9,9 @@ namespace orlune
 {
 // The preset browser's look: thin accent scrollbars, role buttons (solid, outline, ghost and
 // the close cross), pill combo boxes and Rajdhani text, all in the active browser palette.
-// Constructing one makes the palette of the fallback theme active. The browser overlay owns
-// one and sets it on itself, so every pane inherits it. Message thread.
+// Constructing one makes the palette of the fallback theme active until the look goes or
+// another is themed. The browser overlay owns one and sets it on itself, so every pane
+// inherits it. Message thread.
 class BrowserLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -29,9 +31,16 @@ public:
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
     juce::Font getLabelFont (juce::Label&) override;
 
+    // Derives this look's palette from `newMaterials`, makes it the active one and writes the
+    // colour ids from it.
+    void applyMaterials (const OrluneUI::ThemeMaterials& newMaterials);
+
     // Writes the list, scrollbar, text field and combo box colour ids from the active palette.
     void syncColourIds();
 
-    OrluneUI::ThemeMaterials materials; // what the active palette was last derived from
+    OrluneUI::ThemeMaterials materials; // what this look's palette was last derived from
+
+private:
+    BrowserPaletteScope paletteScope;
 };
 } // namespace orlune

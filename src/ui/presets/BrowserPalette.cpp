@@ -6,6 +6,9 @@
 #include "ui/foundation/theme/ThemeMaterials.h"
 #include "ui/foundation/theme/ThemeRegistry.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace orlune
 {
 BrowserPalette makeLegacyDarkBrowserPalette()
@@ -91,10 +94,50 @@ const OrluneUI::ThemeMaterials& browserFallbackThemeMaterials()
     return materials;
 }
 
-BrowserPalette& activeBrowserPalette()
+namespace
+{
+// The live browsers' scopes, the active one last.
+std::vector<BrowserPaletteScope*>& liveScopes()
+{
+    static std::vector<BrowserPaletteScope*> scopes;
+    return scopes;
+}
+
+// The palette with no browser alive.
+BrowserPalette& restingPalette()
 {
     static BrowserPalette palette = makeLegacyDarkBrowserPalette();
     return palette;
+}
+} // namespace
+
+BrowserPaletteScope::BrowserPaletteScope()
+{
+    liveScopes().push_back (this);
+}
+
+BrowserPaletteScope::~BrowserPaletteScope()
+{
+    auto& scopes = liveScopes();
+    scopes.erase (std::remove (scopes.begin(), scopes.end(), this), scopes.end());
+    // The palette a test or a caller wrote with no browser alive does not outlive the browsers
+    // either: the last to go leaves the legacy one.
+    if (scopes.empty())
+        restingPalette() = makeLegacyDarkBrowserPalette();
+}
+
+void BrowserPaletteScope::activate (const BrowserPalette& newPalette)
+{
+    palette = newPalette;
+    auto& scopes = liveScopes();
+    scopes.erase (std::remove (scopes.begin(), scopes.end(), this), scopes.end());
+    scopes.push_back (this);
+}
+
+BrowserPalette& activeBrowserPalette()
+{
+    const auto& scopes = liveScopes();
+    return scopes.empty() ? restingPalette() : scopes.back()->palette;
 }
 
 juce::Font browserFont (float height, bool bold, float extraKerning)

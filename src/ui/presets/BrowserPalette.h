@@ -9,8 +9,8 @@ struct ThemeMaterials;
 
 namespace orlune
 {
-// The preset browser's small set of colours. Every browser paint routine reads the one
-// process-wide active palette at the moment it paints; nothing keeps a copy. Message thread.
+// The preset browser's small set of colours. Every browser paint routine reads the active
+// palette at the moment it paints; nothing keeps a copy. Message thread.
 struct BrowserPalette
 {
     juce::Colour backdrop;      // scrim behind the browser
@@ -44,7 +44,26 @@ BrowserPalette makeBrowserPalette (const OrluneUI::ThemeMaterials& materials);
 // themed look-and-feel sits above it.
 const OrluneUI::ThemeMaterials& browserFallbackThemeMaterials();
 
-// The active palette; the legacy dark one until a theme is applied.
+// A browser's own palette, active from its making until it goes or another is made active:
+// the active palette is the one of the live browser themed last, and the legacy dark one
+// again once every browser has gone, so nothing a closed browser wore outlives it.
+// Message thread.
+class BrowserPaletteScope
+{
+public:
+    BrowserPaletteScope();
+    ~BrowserPaletteScope();
+    BrowserPaletteScope (const BrowserPaletteScope&) = delete;
+    BrowserPaletteScope& operator= (const BrowserPaletteScope&) = delete;
+
+    // Sets this browser's palette and makes it the active one.
+    void activate (const BrowserPalette& newPalette);
+
+    BrowserPalette palette = makeLegacyDarkBrowserPalette();
+};
+
+// The active palette: the one of the browser activated last among those alive, else the
+// legacy dark one.
 BrowserPalette& activeBrowserPalette();
 
 // The muted ink lifted by `amount` towards the primary text: brighter in the legacy dark

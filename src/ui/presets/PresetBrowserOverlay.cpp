@@ -331,9 +331,7 @@ void PresetBrowserOverlay::applyBrowserTheme()
         if (auto* themed = dynamic_cast<CustomLookAndFeel*> (&c->getLookAndFeel()))
             editorMaterials = &themed->materials;
 
-    browserLookAndFeel.materials = editorMaterials != nullptr ? *editorMaterials : browserFallbackThemeMaterials();
-    activeBrowserPalette() = makeBrowserPalette (browserLookAndFeel.materials);
-    browserLookAndFeel.syncColourIds();
+    browserLookAndFeel.applyMaterials (editorMaterials != nullptr ? *editorMaterials : browserFallbackThemeMaterials());
     applyBrowserMaterialColoursToSubtree (*this);
 
     const auto& p = activeBrowserPalette();

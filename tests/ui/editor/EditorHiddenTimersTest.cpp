@@ -12,6 +12,8 @@
 #include "ui/synth/OrluneKeyboard.h"
 #include "ui/synth/SynthPanel.h"
 
+#include "support/WallClockLimits.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -166,7 +168,18 @@ TEST_F (EditorHiddenTimersTest, AtRestOnEveryPageNothingWithoutWorkTicks)
     {
         SCOPED_TRACE (page.name);
         page.open (*editor);
+        // A timer with nothing left to follow stops at its next tick: a second of the loop on
+        // a quiet machine, longer when a busy one runs the ticks late.
+        const auto asleep = [&]
+        {
+            const auto ticking = tickingByClass();
+            for (const auto* sleeper : sleepers)
+                if (ticking.count (sleeper) != 0)
+                    return false;
+            return !processor->getMidiLearnManager()->isTimerRunning();
+        };
         orlune::test::pumpMessagesFor (1000);
+        orlune::test::pumpMessagesUntil (asleep, (int)(orlune::test::wallClockLimit (10.0) * 1000.0));
         const auto ticking = tickingByClass();
         for (const auto* sleeper : sleepers)
             EXPECT_EQ (ticking.count (sleeper), 0u) << sleeper << " ticks at rest; ticking: " << describe (ticking);

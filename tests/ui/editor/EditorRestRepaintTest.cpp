@@ -22,6 +22,8 @@
 #include "ui/support/HeadlessWindow.h"
 #include "ui/support/UiTestSupport.h"
 
+#include "support/WallClockLimits.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,12 +102,33 @@ protected:
     }
 
     // Lets the page settle, then runs its timers for a second and returns what they repainted.
+    // The page has settled once 400 ms pass with no repaint beyond the pictures that move by
+    // themselves: a busy machine runs an opening fade's ticks later, not fewer of them.
     juce::RectangleList<int> repaintsOfOneSecondAtRest()
     {
-        pumpMessagesFor (400);
+        const auto settleUntil = juce::Time::getMillisecondCounterHiRes() + orlune::test::wallClockLimit (10.0) * 1000.0;
+        auto quietSince = juce::Time::getMillisecondCounterHiRes();
+        window.clearRepaintedArea();
+        orlune::test::pumpMessagesUntil (
+            [&]
+            {
+                const auto now = juce::Time::getMillisecondCounterHiRes();
+                if (!outsideOf (window.getRepaintedArea(), freeRunningArea()).isEmpty())
+                    quietSince = now;
+                window.clearRepaintedArea();
+                return now - quietSince >= 400.0 || now >= settleUntil;
+            });
         window.clearRepaintedArea();
         pumpMessagesFor (1000);
         return window.getRepaintedArea();
+    }
+
+    static juce::RectangleList<int> outsideOf (const juce::RectangleList<int>& area,
+                                               const juce::RectangleList<int>& allowed)
+    {
+        auto outside = area;
+        outside.subtract (allowed);
+        return outside;
     }
 };
 
@@ -137,9 +160,7 @@ TEST_F (EditorRestRepaintTest, EveryPageAtRestRepaintsOnlyThePicturesThatMoveByT
         const auto allowed = freeRunningArea();
         for (const auto& r : repainted)
         {
-            juce::RectangleList<int> outside (r);
-            outside.subtract (allowed);
-            EXPECT_TRUE (outside.isEmpty()) << "repainted " << r.toString() << " over " << whoIsUnder (r);
+            EXPECT_TRUE (outsideOf (r, allowed).isEmpty()) << "repainted " << r.toString() << " over " << whoIsUnder (r);
         }
     }
 }

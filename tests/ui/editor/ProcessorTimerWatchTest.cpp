@@ -5,6 +5,8 @@
 #include "dsp/voice/SynthVoice.h"
 #include "ui/foundation/timing/ShowingTimer.h"
 
+#include "support/WallClockLimits.h"
+
 #include <thread>
 
 namespace
@@ -33,6 +35,9 @@ protected:
         host.join();
     }
 
+    // The processor's timer is a private base; a C-style cast reaches it.
+    bool timerRuns() const { return ((const juce::Timer&)*processor).isTimerRunning(); }
+
     const WavetableSet* installed() const { return voice->getWavetableOsc (0).getInstalledWavetable(); }
 
     SynthVoice* voice = nullptr;
@@ -41,7 +46,9 @@ protected:
 TEST_F (ProcessorTimerWatchTest, AChangeNotedOnAnotherThreadWaitsForTheEditorsNextFrameOrForTheUnwatchedTimer)
 {
     setParameter ("OSC1_WT_TABLE", 3.0f); // a first choice on the message thread
-    orlune::test::pumpMessagesFor (100);  // the timer's last tick finds no work
+    // The timer takes the choice up, and its next tick finds no more work and stops it.
+    ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !timerRuns(); },
+                                                  (int)(orlune::test::wallClockLimit (10.0) * 1000.0)));
     ASSERT_FALSE (processor->timerHasWork());
 
     const auto table5 = processor->getWavetableSet (4); // the catalog's fifth table

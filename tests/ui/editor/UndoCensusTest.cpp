@@ -11,6 +11,7 @@
 #include "presets/PresetStorage.h"
 #include "processor/state/undo/UndoHistory.h"
 #include "support/ManualCommitClock.h"
+#include "support/WallClockLimits.h"
 #include "ui/arp/ArpPanel.h"
 #include "ui/arp/HeliosArpComponent.h"
 #include "ui/arp/StepMatrixGeometry.h"
@@ -359,8 +360,12 @@ public:
     // again over a second before it counts; a stale value stays.
     juce::Rectangle<int> differenceThatStays (const juce::Image& reference, const Row& row, const char* phase)
     {
+        // A view redraws a restore in its own time (a card's transition, an eased curve), which
+        // a busy machine stretches: it is looked at again until it agrees, a few looks at the
+        // least and, while it still differs, until a limit far beyond a quiet machine's need.
         auto differing = drawingDifference (reference, picture (row, phase), phase);
-        for (int look = 0; look < 5 && !differing.isEmpty(); ++look)
+        const auto lookUntil = juce::Time::getMillisecondCounterHiRes() + orlune::test::wallClockLimit (20.0) * 1000.0;
+        for (int look = 0; !differing.isEmpty() && (look < 5 || juce::Time::getMillisecondCounterHiRes() < lookUntil); ++look)
             differing = drawingDifference (reference, picture (row.page, row.view ? row.view (*this) : pageView (row.page), phase, 200), phase);
         return differing;
     }

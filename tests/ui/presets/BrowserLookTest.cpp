@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 std::vector<juce::uint32> browserLookColoursOf (const orlune::BrowserPalette& p)
@@ -28,6 +30,42 @@ int browserLookMaxAlpha (const juce::Image& image)
     return most;
 }
 } // namespace
+
+// The palette a browser was themed with is active while that browser lives and goes with it:
+// the browser themed last among the live ones paints, and once every one has gone the legacy
+// palette stands again, whatever a closed browser wore.
+TEST (BrowserLook, ThePaletteOfAClosedBrowserGoesWithIt)
+{
+    const auto legacy = browserLookColoursOf (orlune::makeLegacyDarkBrowserPalette());
+    OrluneUI::ThemeMaterials toned, other;
+    toned.shell.tone = 1;
+    other.shell.tone = 1;
+    other.control.accent = juce::Colour (0xff00ff80);
+    const auto tonedColours = browserLookColoursOf (orlune::makeBrowserPalette (toned));
+    const auto otherColours = browserLookColoursOf (orlune::makeBrowserPalette (other));
+    {
+        auto first = std::make_unique<orlune::BrowserLookAndFeel>();
+        first->applyMaterials (toned);
+        EXPECT_EQ (browserLookColoursOf (orlune::activeBrowserPalette()), tonedColours);
+        {
+            orlune::BrowserLookAndFeel second;
+            second.applyMaterials (other);
+            EXPECT_EQ (browserLookColoursOf (orlune::activeBrowserPalette()), otherColours);
+            first->applyMaterials (toned);
+            EXPECT_EQ (browserLookColoursOf (orlune::activeBrowserPalette()), tonedColours) << "themed last";
+            first.reset();
+            EXPECT_EQ (browserLookColoursOf (orlune::activeBrowserPalette()), otherColours) << "the one left";
+        }
+        EXPECT_EQ (browserLookColoursOf (orlune::activeBrowserPalette()), legacy) << "no browser left";
+    }
+
+    // A palette written with no browser open goes with the next browser to close.
+    orlune::activeBrowserPalette() = orlune::makeBrowserPalette (toned);
+    {
+        orlune::BrowserLookAndFeel look;
+    }
+    EXPECT_EQ (browserLookColoursOf (orlune::activeBrowserPalette()), legacy);
+}
 
 TEST (BrowserLook, TheLegacyPaletteStandsUntilAThemeCarriesBrowserColours)
 {

@@ -13,11 +13,12 @@ namespace
 {
 using orlune::test::ui::inkBetween;
 
-// The field shows `text`, set as the dialog sets it or as typed, once its font has followed.
+// The field shows `text`, set as the dialog sets it or as typed, once its font has followed
+// (the text's listeners hear of it through a posted message).
 juce::Image fieldShowing (juce::TextEditor& field, const juce::String& text)
 {
     field.setText (text, false);
-    orlune::test::pumpMessagesFor (30);
+    EXPECT_TRUE (orlune::test::pumpPostedMessages());
     return orlune::test::ui::paintToImage (field);
 }
 } // namespace
@@ -52,7 +53,7 @@ TEST (SavePresetDialog, ANameInOtherLettersIsDrawnNotBoxed)
                                    blank, area);
     field.setText ({}, false);
     field.insertTextAtCaret (night); // as typed
-    orlune::test::pumpMessagesFor (30);
+    EXPECT_TRUE (orlune::test::pumpPostedMessages());
     const auto typed = inkBetween (orlune::test::ui::paintToImage (field), blank, area);
     const auto first = inkBetween (given, blank, area);
     EXPECT_GT (boxed.pixels, 0);

@@ -32,8 +32,8 @@ public:
     juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
     using juce::ComponentPeer::globalToLocal;
     using juce::ComponentPeer::localToGlobal;
-    void setMinimised (bool) override {}
-    bool isMinimised() const override { return false; }
+    void setMinimised (bool shouldBeMinimised) override { minimised = shouldBeMinimised; }
+    bool isMinimised() const override { return minimised; }
     void setFullScreen (bool) override {}
     bool isFullScreen() const override { return false; }
     void setIcon (const juce::Image&) override {}
@@ -71,6 +71,7 @@ public:
 private:
     juce::Rectangle<int> bounds;
     bool focused = false;
+    bool minimised = false;
     int& repaints;
     juce::RectangleList<int>& repainted;
     const std::optional<juce::BorderSize<int>>& frame;

@@ -5,6 +5,8 @@
 #include "ui/foundation/menus/CanonicalMenuLookAndFeel.h"
 #include "ui/foundation/colour/ColourContrast.h"
 #include "ui/foundation/theme/ThemeMaterialBuilder.h"
+#include "ui/foundation/readouts/OrluneReadouts.h"
+#include "ui/presets/BrowserPalette.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,13 +31,17 @@ void rethemeCanonicalMenuWithTheFirstRow()
 // menu look (which every editor re-themes) in the first row's theme. So no test depends on
 // the order the tests run in.
 // Every test also starts with the automatic guided tours off, so that no welcome card comes
-// up over an editor a test shows; the tour tests turn them back on.
+// up over an editor a test shows (the tour tests turn them back on), and with the other
+// process-wide choices as the app starts with them: the Native readouts and, with no browser
+// open, the browser's legacy palette (a test that painted in another leaves it behind).
 class DefaultLookPerTest : public ::testing::EmptyTestEventListener
 {
     void OnTestStart (const ::testing::TestInfo&) override
     {
         OrluneUI::installDefaultLook();
         orlune::ui::getGlobalUiProps().setValue ("onboarding.enabled.v1", false);
+        OrluneReadouts::modeStorage() = OrluneReadouts::native;
+        orlune::activeBrowserPalette() = orlune::makeLegacyDarkBrowserPalette();
     }
     void OnTestEnd (const ::testing::TestInfo&) override
     {

@@ -42,9 +42,13 @@ protected:
         render();
     }
 
+    // A keyboard whose clock runs a second ahead of the real one: an arpeggiator step an
+    // earlier test played is long past for it (the suite's arpeggiator keeps the times of its
+    // last steps), so no key starts lit. A test of the arpeggiator's light sets its own clock.
     static std::unique_ptr<OrluneKeyboard> makeKeyboard()
     {
         auto made = std::make_unique<OrluneKeyboard> (*processor);
+        made->millisecondClock = [] { return juce::Time::getMillisecondCounterHiRes() + 1000.0; };
         made->setBounds (0, 0, 1060, 112);
         made->setVisible (true);
         return made;

@@ -6,9 +6,11 @@ namespace OrluneUI
 {
 namespace
 {
+// Kept by the window's id, which no later window takes: a window made where a closed one
+// was in memory gets no answer of the closed one's.
 struct MinimisedAnswer
 {
-    const juce::ComponentPeer* peer = nullptr;
+    juce::uint32 windowId = 0;
     double askedAtMs = 0.0;
     bool minimised = false;
 };
@@ -35,10 +37,11 @@ bool isShowingOnScreen (const juce::Component& component, bool askWindowAgain)
     // A few windows at once (the editor and its floating surfaces); the oldest answer goes.
     static std::array<MinimisedAnswer, 4> answers;
     const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto windowId = peer->getUniqueID();
     auto* slot = &answers[0];
     for (auto& answer : answers)
     {
-        if (answer.peer == peer)
+        if (answer.windowId == windowId)
         {
             slot = &answer;
             break;
@@ -46,8 +49,9 @@ bool isShowingOnScreen (const juce::Component& component, bool askWindowAgain)
         if (answer.askedAtMs < slot->askedAtMs)
             slot = &answer;
     }
-    if (askWindowAgain || slot->peer != peer || now - slot->askedAtMs >= answerLifetimeMs || now < slot->askedAtMs)
-        *slot = {peer, now, peer->isMinimised()};
+    if (askWindowAgain || slot->windowId != windowId || now - slot->askedAtMs >= answerLifetimeMs
+        || now < slot->askedAtMs)
+        *slot = {windowId, now, peer->isMinimised()};
     return !slot->minimised;
 }
 } // namespace OrluneUI
