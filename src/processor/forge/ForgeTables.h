@@ -64,8 +64,8 @@ public:
     void updateForgeJSON (int target, const juce::String& json);
     // The restore step: renders the oscillator's stored design (OSCn_FORGE_JSON) here, on the
     // message thread, and installs its table before it returns, so a restored sound never plays
-    // the table of the sound before it (a render takes tens of milliseconds; a design rendered
-    // a moment ago comes from the cache at once). Nothing without a design or when it does not
+    // the table of the sound before it (a render takes a tenth of a second or more on a busy
+    // machine; a design rendered a moment ago comes from the cache at once). Nothing without a design or when it does not
     // parse; while requests are suspended, or when the render fails, the render is queued as a
     // request is.
     void syncForgeFromStateForOsc (int osc);
