@@ -109,8 +109,7 @@ public:
     MirewhelpAudioProcessor();
     ~MirewhelpAudioProcessor() override;
 
-    // Builds the complete automatable parameter set in index order. Uses no state of
-    // the processor; any thread may call it.
+    // Builds the complete automatable parameter set in index order. Uses no state; any thread.
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
     // The IDs of the parameters whose changes reach parameterChanged: 1986 of the layout's
@@ -194,23 +193,22 @@ public:
     bool acceptIntentPreviewOnMessageThread (juce::String* report = nullptr) override;
     bool isIntentPreviewActive() const noexcept override { return sound.intentPreview().snapshotActive; }
 
-    // The preset manager and the community preview engine, for the processor's whole life.
-    // Message thread, except that the audio block mixes the preview in before the master level.
+    // The preset manager and the community preview engine, for the processor's whole life. Message
+    // thread, except that the audio block mixes the preview in before the master level.
     PresetManager& getPresetManager() noexcept { return *presetManager; }
     orlune::online::PresetPreviewEngine& getPresetPreviewEngine() noexcept { return *presetPreviewEngine; }
 
     // The handle on the product's update coordinator, acquired at construction when the build names a
-    // release host; the editor builds its update status strip only when the handle exists and holds a
-    // coordinator. Released first when the processor goes. Message thread only.
+    // release host; the editor builds its update strip only when it holds a coordinator. Released
+    // first when the processor goes. Message thread only.
     std::unique_ptr<plinkhaus::updater::ProductUpdaterCoordinator::Consumer> updaterConsumer;
 
-    // The parameter tree. Code that reads parameters per block resolves each one once, at
-    // construction, with getRawParameterValue and keeps the pointer: it stays valid for the
-    // processor's lifetime, and the audio thread never looks a parameter up by its ID.
+    // The parameter tree. Code that reads parameters per block resolves each one once, at construction,
+    // with getRawParameterValue and keeps the pointer (valid for the processor's lifetime).
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return apvts; }
 
-    // The lock that guards the loaded wavetable sets, the oscillators' Dedav, mutated and
-    // ZOZ-flux tables, the atlas preview caches and the visualizer waveforms.
+    // The lock over the loaded wavetable sets, the oscillators' Dedav, mutated and ZOZ-flux tables,
+    // the atlas preview caches and the visualizer waveforms.
     const juce::CriticalSection& getWavetableSetsMutex() const noexcept { return wavetableSetsMutex; }
 
     // The synthesiser and its voices. Message thread for set-up; the audio block renders it.
@@ -224,10 +222,13 @@ public:
     //==============================================================================
     // The 16 ms timer (params/ProcessorListeners.cpp) runs while it has work: a Dedav or ZOZ-flux
     // render queued, running or finished, ZOZ flux to poll, or a change that a thread other than
-    // the message thread only noted for it (host automation). Those notes come unannounced, so
-    // the timer sleeps only while something on the message thread looks for them often enough
-    // (the editor, on every frame of its window) and wakes it: setTimerWorkWatched.
-    bool timerHasWork() const; // any thread; takes the render queues' lock
+    // the message thread only noted for it (host automation). Those notes come unannounced, so the
+    // timer sleeps only while the message thread looks for them often enough (the editor, every
+    // frame) and wakes it: setTimerWorkWatched. Any thread; takes the render queues' lock.
+    bool timerHasWork() const;
+    // Whether the sound changes on without anyone touching it: a load's deferred end, a Dedav render,
+    // a noted change, a ZOZ flux without its first table (a running one counts as settled). Any thread.
+    bool soundStillSettling() const;
     // Starts the timer when it is not running; on the message thread only (elsewhere nothing).
     void wakeTimer();
     // Message thread. Unwatched (at construction, and when the watcher goes), the timer never sleeps.
@@ -332,8 +333,7 @@ private:
     std::unique_ptr<OrluneEQLanePush> eqLanePush;
 
     orlune::envelopes::EnvelopeShapes envelopes{{apvts, voices, *this}};
-    // The sample slots with each oscillator's sample hand-over, declared before the voices that
-    // read it so it goes after them.
+    // The sample slots with each oscillator's sample hand-over, declared before the voices (which read it).
     std::unique_ptr<orlune::samples::OscillatorSampleSlots> sampleSlotState;
     Synth synth;
     std::array<SynthVoice*, kNumVoices> voices{}; // owned by the synthesiser
@@ -357,8 +357,7 @@ private:
 
     const std::atomic<float>* masterLevelParameter = apvts.getRawParameterValue ("MASTER_LEVEL");
 
-    // Guards the list of loaded wavetable sets held by the catalog, and the per-oscillator
-    // tables below; readers copy the pointers under it.
+    // Guards the catalog's loaded wavetable sets and the oscillator tables; readers copy pointers under it.
     juce::CriticalSection wavetableSetsMutex;
     std::unique_ptr<WavetableLibrary> wavetableLibrary;
     std::unique_ptr<orlune::wavetables::GeneratedWavetableRegistry> generatedWavetableState;

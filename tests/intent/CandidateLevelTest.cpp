@@ -45,11 +45,38 @@ constexpr const char* kPrompts[] = {
     "wooden pluck", "kalimba", "distorted guitar", "sync lead", "fm lead", "ambient wash", "metallic fm lead",
     "icy bell pad", "bright fm keys with drive"};
 
+// A candidate that plays random parts (noise, random modulation, drifting unison) peaks
+// differently on every note, its sample peak by up to 3 dB from take to take: each candidate
+// is judged by the loudest of kTakes takes, each with its own seed, as a listener who plays it
+// a few times hears it, not by one take's luck.
+const int kTakes = orlune::test::roundsForBuild (5, 2);
+
 // The factory library plays one held note with its loudest 50 ms near -21.5 dBFS; a candidate
 // may be louder than that (A3 at velocity 100, driven sounds), but not by more than this.
 constexpr double kLoudestCeilingDb = -8.0;
 constexpr double kSamplePeakCeilingDb = -3.0;
 constexpr double kOverSiblingsDb = 10.0;
+
+// The loudest 50 ms and sample peak of a candidate's takes, each the highest of them, and how
+// far its takes' sample peaks spread.
+struct Takes
+{
+    int count = 0;
+    double loudest = -300.0, peak = -300.0, quietestPeak = 300.0;
+
+    void add (const Heard& take)
+    {
+        ++count;
+        loudest = std::max (loudest, loudestDb (take));
+        peak = std::max (peak, samplePeakDb (take));
+        quietestPeak = std::min (quietestPeak, samplePeakDb (take));
+    }
+    juce::String describe() const
+    {
+        return " (the loudest of " + juce::String (count) + " takes, their peaks " + juce::String (peak - quietestPeak, 2)
+               + " dB apart)";
+    }
+};
 
 TEST_P (CandidateLevelTest, NoCandidatePlaysOverFullScaleOrFarOverItsSiblings)
 {
@@ -59,12 +86,16 @@ TEST_P (CandidateLevelTest, NoCandidatePlaysOverFullScaleOrFarOverItsSiblings)
         const auto result = generate (prompt, false);
         ASSERT_EQ (result.candidates.size(), 4) << prompt << ": " << result.userMessage;
         std::vector<double> loudest, peaks;
+        std::vector<Takes> takes;
         for (const auto& candidate : result.candidates)
         {
             ASSERT_TRUE (preview (candidate, false));
-            const auto heard = test::listen (processor());
-            loudest.push_back (loudestDb (heard));
-            peaks.push_back (samplePeakDb (heard));
+            Takes heard;
+            while (heard.count < kTakes)
+                heard.add (test::listen (processor(), 1, 179 + heard.count));
+            loudest.push_back (heard.loudest);
+            peaks.push_back (heard.peak);
+            takes.push_back (heard);
         }
         backToStart();
 
@@ -75,7 +106,7 @@ TEST_P (CandidateLevelTest, NoCandidatePlaysOverFullScaleOrFarOverItsSiblings)
         for (size_t slot = 0; slot < loudest.size(); ++slot)
         {
             lines << "\n  candidate " << (int)slot + 1 << ": loudest 50 ms " << juce::String (loudest[slot], 1)
-                  << " dBFS, sample peak " << juce::String (peaks[slot], 1) << " dBFS";
+                  << " dBFS, sample peak " << juce::String (peaks[slot], 1) << " dBFS" << takes[slot].describe();
             EXPECT_LE (peaks[slot], kSamplePeakCeilingDb) << prompt << ", candidate " << slot + 1;
             EXPECT_LE (loudest[slot], kLoudestCeilingDb) << prompt << ", candidate " << slot + 1;
             EXPECT_LE (loudest[slot] - siblings, kOverSiblingsDb)

@@ -1,5 +1,6 @@
 #include "intent/IngestRequest.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST (IngestRequestTest, ATrickleIsCutAtTheDeadlineAsAFailedSend)
     const auto cut = request.post (server.urlFor ("/ingest"), body, headers);
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
     EXPECT_GE (elapsed, deadlineMs - 50.0);
-    EXPECT_LT (elapsed, deadlineMs + 5000.0);
+    EXPECT_LT (elapsed, deadlineMs + orlune::test::wallClockLimit (5.0) * 1000.0);
     EXPECT_FALSE (cut.opened);
     EXPECT_EQ (cut.codeText(), "transport_error");
     EXPECT_EQ (orlune::intent::judgeIngestResponse (cut, 1), IngestVerdict::failure);

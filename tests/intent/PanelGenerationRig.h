@@ -289,17 +289,17 @@ inline double centroidSwing (const juce::AudioBuffer<float>& out, double from = 
 }
 
 // What the live sound sounds like, over `notes` renders of the note: each note has its own
-// seed (179, 180 ...), so detuned voices beat differently from one to the next; the level is
-// their mean, as a listener playing the sound a few times hears it. The level follows the
-// ear: RMS over 20 ms, centred on each 5 ms step.
-inline Heard listen (MirewhelpAudioProcessor& processor, int notes = 1)
+// seed (`firstSeed`, the next ...), so detuned voices beat differently from one to the next;
+// the level is their mean, as a listener playing the sound a few times hears it. The level
+// follows the ear: RMS over 20 ms, centred on each 5 ms step.
+inline Heard listen (MirewhelpAudioProcessor& processor, int notes = 1, juce::int64 firstSeed = 179)
 {
     std::vector<double> energy;
     double centroids = 0.0;
     juce::AudioBuffer<float> out;
     for (int note = 0; note < notes; ++note)
     {
-        const auto one = renderNote (processor, out, 179 + note);
+        const auto one = renderNote (processor, out, firstSeed + note);
         energy.resize (one.size(), 0.0);
         for (size_t i = 0; i < one.size(); ++i)
             energy[i] += one[i] / notes;
@@ -415,6 +415,9 @@ public:
     }
 
     static MirewhelpAudioProcessor& processor() { return *current->processor; }
+    // Waits until what the last change of the live sound left to finish has finished, by the
+    // processor's own answer: what someone who then plays it hears.
+    static void settleSound() { EXPECT_TRUE (settle (processor())) << "the live sound never settled"; }
     static AppStart start() { return current->start; }
     // The sound the start plays, as its processor played it first.
     static const juce::ValueTree& startSound() { return current->sound; }
@@ -433,7 +436,7 @@ public:
         {
             ASSERT_TRUE (restore (processor(), startSound()));
         }
-        runMessageLoopFor (50);
+        settleSound();
     }
 
     static void setLive (const juce::String& id, float nativeValue)
@@ -519,7 +522,7 @@ public:
             if (rack.getMirrorEntry (p).type == type)
                 processor().removeModule (rack.getMirrorEntry (p).id);
         processor().syncZuzorudivChainTreeToEngine();
-        runMessageLoopFor (50);
+        settleSound();
         ASSERT_LT (playedLane (type), 0) << type;
     }
 
@@ -591,7 +594,7 @@ public:
         EXPECT_TRUE (applied) << error;
         // What the processor finishes asynchronously after a state change (table swaps, the
         // rack's engine sync) happens before anyone plays.
-        runMessageLoopFor (50);
+        settleSound();
         return applied;
     }
 
@@ -600,7 +603,7 @@ public:
     {
         juce::String report;
         ASSERT_TRUE (processor().acceptIntentPreviewOnMessageThread (&report)) << report;
-        runMessageLoopFor (50);
+        settleSound();
     }
 
     // Saves the live sound as a user preset named `name` through the preset manager, as the
@@ -621,7 +624,7 @@ public:
         ASSERT_TRUE (reopened.getPresetManager().tryLoadPreset (PresetStorage::loadMeta (saved),
                                                                 reopened.getPresetManager().getCurrentSlot(), &error))
             << name << ": " << error;
-        runMessageLoopFor (50);
+        settleSound();
     }
 
     // A Transform of `base` (made the live sound first), each candidate previewed in turn:
@@ -630,7 +633,7 @@ public:
                                       const std::function<void (int slot, const intent::OrluneCandidate&)>& hear)
     {
         ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base));
-        runMessageLoopFor (50);
+        settleSound();
         const auto result = generate (prompt, true);
         ASSERT_TRUE (result.passed) << prompt << ": " << result.userMessage;
         for (int slot = 0; slot < result.candidates.size(); ++slot)
@@ -739,7 +742,7 @@ public:
     {
         for (const auto& [id, value] : values)
             setLive (heardParam (id), value);
-        runMessageLoopFor (50);
+        settleSound();
         return processor().getValueTreeState().copyState();
     }
 
@@ -789,7 +792,7 @@ private:
         if (const juce::String name = factoryPresetOf (which); name.isNotEmpty())
         {
             ASSERT_NO_FATAL_FAILURE (loadFactoryPreset (*start.processor, name));
-            runMessageLoopFor (50);
+            EXPECT_TRUE (settle (*start.processor)) << name << " never settled";
         }
         start.sound = start.processor->getValueTreeState().copyState();
     }

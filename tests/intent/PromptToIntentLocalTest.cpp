@@ -2,6 +2,7 @@
 
 #include "intent/IntentLexicon.h"
 #include "intent/PromptToIntentLocal.h"
+#include "support/WallClockLimits.h"
 
 #include <string>
 #include <vector>
@@ -207,7 +208,7 @@ TEST (PromptToIntentLocal, BadInputGivesACompleteSpec)
         IntentLexicon::suggestSeedMode (prompt);
     }
     // About 2 s here on a quiet machine; a text handled in quadratic time took over 90 s.
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 30000.0) << "the megabyte prompts take linear time";
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, orlune::test::wallClockLimit (30.0) * 1000.0) << "the megabyte prompts take linear time";
     EXPECT_EQ (parse (fromBytes ("pad \xc3\x28 lead")).soundType, SoundType::pad);
     // A malformed lead byte must not swallow the separator after it and hide a link.
     EXPECT_EQ (parse (fromBytes ("23\xc3 https://x")).redactedPrompt,

@@ -195,7 +195,7 @@ TEST_P (RequestedEffectPlays, InATransformOfTheLiveSound)
                 }
                 expectKeptAfterAcceptAndSave (effect, at);
                 ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base)) << at;
-                test::runMessageLoopFor (50);
+                settleSound();
                 // The next candidates are previewed over the same base.
                 ASSERT_NO_FATAL_FAILURE (useRack (rack));
             }

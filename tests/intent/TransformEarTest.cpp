@@ -66,13 +66,13 @@ public:
     // candidates are compared with plays every effect the seed holds.
     static juce::ValueTree settledBase()
     {
-        test::runMessageLoopFor (50);
+        settleSound();
         // A seed the sound already plays as it is has nothing to preview.
         if (processor().applyIntentCandidateStateOnMessageThread (processor().copyCurrentStateForIntentTransformSeed()))
         {
             EXPECT_TRUE (processor().acceptIntentPreviewOnMessageThread());
         }
-        test::runMessageLoopFor (50);
+        settleSound();
         return processor().getValueTreeState().copyState();
     }
 
@@ -90,7 +90,7 @@ public:
             return {};
         juce::String error;
         EXPECT_TRUE (presets.tryLoadPreset (*found, presets.getCurrentSlot(), &error)) << name << ": " << error;
-        test::runMessageLoopFor (300);
+        settleSound();
         return settledBase();
     }
 
@@ -143,7 +143,7 @@ public:
         for (const auto* prompt : prompts)
         {
             ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base));
-            test::runMessageLoopFor (50);
+            settleSound();
             const auto result = generate (prompt, true);
             EXPECT_FALSE (result.passed) << baseName << ", \"" << prompt << "\": nothing to act on, yet "
                                          << result.candidates.size() << " candidates";
@@ -324,7 +324,7 @@ TEST_P (TransformFromStartTest, BrighterIsKeptThroughAcceptSaveAndReopen)
     const auto base = settledBase();
     const auto before = centroidNow();
     ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base));
-    test::runMessageLoopFor (50);
+    settleSound();
     const auto result = generate ("make it brighter", true);
     ASSERT_TRUE (result.passed) << result.userMessage;
     ASSERT_FALSE (result.candidates.isEmpty());
@@ -430,7 +430,7 @@ TEST_P (TransformOverSoundsTest, ShorterWordsShortenNotesThatDieAwayWhileHeld)
     {
         const auto base = librarySound (name);
         ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base));
-        test::runMessageLoopFor (50);
+        settleSound();
         const auto before = test::listen (processor(), 4);
         ASSERT_LE (before.relative (1.4), 0.05) << name << ": the note has died away before the note-off";
         const auto earlyDb = [] (const Heard& h) { return decibels (h.meanSquare (0.2, 0.3) / (h.peak() * h.peak())); };
@@ -708,7 +708,7 @@ void expectVibratoWords (const juce::ValueTree& base, const char* name, std::ini
     {
         SCOPED_TRACE (juce::String (name) + ", \"" + row.prompt + "\"");
         ASSERT_TRUE (T::processor().restoreIntentStateSnapshotOnMessageThread (base));
-        test::runMessageLoopFor (50);
+        T::settleSound();
         const auto result = T::generate (row.prompt, true);
         if (!result.passed)
         {
@@ -823,7 +823,7 @@ TEST_P (TransformOverSoundsTest, MonoWordsCentreEveryCandidate)
             juce::String error;
             ASSERT_TRUE (presets.tryLoadPreset (entry, presets.getCurrentSlot(), &error)) << error;
         }
-    test::runMessageLoopFor (300);
+    settleSound();
     ASSERT_GE (test::listen (processor(), 4).sideOverMidDb(), -20.0) << "the piano plays in stereo";
     expectMonoWords (processor().getValueTreeState().copyState(), "Tine Piano as loaded");
     expectMonoWords (librarySound ("Velvet Pad"), "Velvet Pad");
@@ -1140,7 +1140,7 @@ TEST_P (TransformOverSoundsTest, DarkerWordsOverPlucksAndBellsWhoseHighsAnEnvelo
         const auto base = librarySound (name);
         // Heard as each candidate is compared with it: the base restored as a Transform restores it.
         ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base));
-        test::runMessageLoopFor (300);
+        settleSound();
         const auto before = heard();
         const auto darker = [&] (double share)
         {

@@ -738,7 +738,7 @@ TEST_F (VelmiraDataSubmitterTest, StopDuringAnUnansweredRequestEndsTheThreadWith
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     EXPECT_TRUE (uploader.stop()) << "the thread ended by itself";
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2500.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, orlune::test::wallClockLimit (2.5) * 1000.0);
     EXPECT_FALSE (uploader.isThreadRunning());
     EXPECT_EQ ((int) checkpoint ("intent_session_a.jsonl")["lastSeqUploaded"], 0);
 }

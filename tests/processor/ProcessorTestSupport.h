@@ -3,6 +3,8 @@
 #include "processor/PluginProcessor.h"
 #include "processor/forge/ForgeJobQueues.h"
 #include "processor/forge/ForgeTables.h"
+#include "support/MessagePump.h"
+#include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -78,12 +80,13 @@ inline juce::AudioBuffer<float> render (MirewhelpAudioProcessor& processor, int 
     }
     return out;
 }
-// Waits (up to 60 s) until the Dedav worker's queues satisfy `done`; the worker runs on its
-// own, the processor's timer does not (tests call runGenerationTimerStep themselves).
+// Waits (up to a minute of the plain build) until the Dedav worker's queues satisfy `done`; the
+// worker runs on its own, the processor's timer does not (tests call runGenerationTimerStep
+// themselves).
 inline bool waitForGenerationWorker (MirewhelpAudioProcessor& processor,
                                      const std::function<bool (const MirewhelpAudioProcessor::ForgeJobCounts&)>& done)
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + wallClockLimit (60.0) * 1000.0;
     while (!done (processor.forgeTables().getForgeJobCounts()))
     {
         if (juce::Time::getMillisecondCounterHiRes() > end)
@@ -99,5 +102,18 @@ inline bool waitForForgeRenders (MirewhelpAudioProcessor& processor, int complet
     return waitForGenerationWorker (processor,
                                     [completed] (const auto& c)
                                     { return c.pendingForge == 0 && !c.workerBusy && c.completedForge == completed; });
+}
+
+// Runs the message loop (the calling thread is the message thread) until the sound has settled:
+// every message posted before the call delivered, then nothing left that the last change of the
+// sound finishes on its own (MirewhelpAudioProcessor::soundStillSettling: a load's deferred end,
+// Dedav renders, table and envelope changes for the timer, a ZOZ flux without its first table).
+// A running ZOZ flux counts as settled. False when it has not settled within the limit, which
+// grows as the build's other wall-clock limits do.
+inline bool settle (MirewhelpAudioProcessor& processor, double plainBuildSeconds = 30.0)
+{
+    const auto limitMs = (int)(wallClockLimit (plainBuildSeconds) * 1000.0);
+    return pumpPostedMessages (limitMs)
+           && pumpMessagesUntil ([&processor] { return !processor.soundStillSettling(); }, limitMs);
 }
 } // namespace orlune::test

@@ -46,8 +46,7 @@ void ForgeCalls::syncForgeFromStateForOsc (int osc)
 
 void ForgeCalls::syncForgeFromState()
 {
-    syncForgeFromStateForOsc (1);
-    syncForgeFromStateForOsc (2);
+    forgeTables().syncForgeFromState();
 }
 
 bool ForgeCalls::loadUserForgePreset (const juce::File& file, int osc)

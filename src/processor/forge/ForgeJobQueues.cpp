@@ -24,18 +24,27 @@ template <typename Job> std::optional<Job> popFront (std::deque<Job>& queue)
 
 void ForgeJobQueues::queueForgeJob (ForgeGenerationJob job)
 {
-    // Jobs replaced here are released after the lock: their tables may be large.
+    std::deque<ForgeGenerationJob> replaced; // released after the lock: their tables may be large
+    const juce::ScopedLock lock (forgeQueueLock);
+    takeOverlappingForgeJobs (job.target, replaced);
+    pendingForgeJobs.push_back (std::move (job));
+}
+
+void ForgeJobQueues::dropForgeJobsOverlapping (int target)
+{
     std::deque<ForgeGenerationJob> replaced;
+    const juce::ScopedLock lock (forgeQueueLock);
+    takeOverlappingForgeJobs (target, replaced);
+}
+
+void ForgeJobQueues::takeOverlappingForgeJobs (int target, std::deque<ForgeGenerationJob>& taken)
+{
+    for (auto* queue : {&pendingForgeJobs, &completedForgeJobs})
     {
-        const juce::ScopedLock lock (forgeQueueLock);
-        for (auto* queue : {&pendingForgeJobs, &completedForgeJobs})
-        {
-            const auto firstReplaced = std::stable_partition (queue->begin(), queue->end(),
-                                                              [&job] (const auto& j) { return !j.overlaps (job.target); });
-            std::move (firstReplaced, queue->end(), std::back_inserter (replaced));
-            queue->erase (firstReplaced, queue->end());
-        }
-        pendingForgeJobs.push_back (std::move (job));
+        const auto firstTaken = std::stable_partition (queue->begin(), queue->end(),
+                                                       [target] (const auto& j) { return !j.overlaps (target); });
+        std::move (firstTaken, queue->end(), std::back_inserter (taken));
+        queue->erase (firstTaken, queue->end());
     }
 }
 
@@ -52,11 +61,13 @@ ForgeJobQueues::NextJob ForgeJobQueues::takeNextJob()
     if (auto job = popFront (pendingForgeJobs))
     {
         workerBusy = true;
+        workerRendersForge = true;
         return std::move (*job);
     }
     if (auto job = popFront (pendingZOZFluxJobs))
     {
         workerBusy = true;
+        workerRendersForge = false;
         return std::move (*job);
     }
     return {};
@@ -66,20 +77,20 @@ void ForgeJobQueues::completeForgeJob (ForgeGenerationJob job)
 {
     const juce::ScopedLock lock (forgeQueueLock);
     completedForgeJobs.push_back (std::move (job));
-    workerBusy = false;
+    workerBusy = workerRendersForge = false;
 }
 
 void ForgeJobQueues::completeZOZFluxJob (ZOZFluxJob job)
 {
     const juce::ScopedLock lock (forgeQueueLock);
     completedZOZFluxJobs.push_back (std::move (job));
-    workerBusy = false;
+    workerBusy = workerRendersForge = false;
 }
 
 void ForgeJobQueues::jobDropped()
 {
     const juce::ScopedLock lock (forgeQueueLock);
-    workerBusy = false;
+    workerBusy = workerRendersForge = false;
 }
 
 void ForgeJobQueues::takeCompleted (std::optional<ForgeGenerationJob>& forgeJob,
@@ -110,6 +121,6 @@ ForgeJobQueues::Counts ForgeJobQueues::getCounts() const
 {
     const juce::ScopedLock lock (forgeQueueLock);
     return {(int)pendingForgeJobs.size(), (int)completedForgeJobs.size(), (int)pendingZOZFluxJobs.size(),
-            (int)completedZOZFluxJobs.size(), workerBusy};
+            (int)completedZOZFluxJobs.size(), workerBusy, workerRendersForge};
 }
 } // namespace ORLUNE

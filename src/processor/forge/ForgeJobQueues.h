@@ -18,6 +18,7 @@ struct ForgeJobCounts
     int pendingZOZFlux = 0;
     int completedZOZFlux = 0;
     bool workerBusy = false;
+    bool workerRendersForge = false; // the job it holds is a Dedav render
 };
 
 // The four job queues of the Dedav worker: Dedav and ZOZ-flux jobs waiting for it and the
@@ -34,6 +35,8 @@ public:
     // Removes every waiting and finished Dedav job that shares an oscillator with the new
     // one (keeping the order of the rest), then appends it. The caller wakes the worker.
     void queueForgeJob (ForgeGenerationJob job);
+    // Removes every waiting and finished Dedav job that shares an oscillator with `target`.
+    void dropForgeJobsOverlapping (int target);
     // Removes the waiting ZOZ-flux jobs of the same oscillator (finished ones stay), then
     // appends it. The caller wakes the worker.
     void queueZOZFluxJob (ZOZFluxJob job);
@@ -58,12 +61,17 @@ public:
     Counts getCounts() const;
 
 private:
+    // Moves the waiting and finished Dedav jobs that share an oscillator with `target` into
+    // `taken`, keeping the order of the rest. The caller holds the lock.
+    void takeOverlappingForgeJobs (int target, std::deque<ForgeGenerationJob>& taken);
+
     juce::CriticalSection forgeQueueLock;
     std::deque<ForgeGenerationJob> pendingForgeJobs;
     std::deque<ForgeGenerationJob> completedForgeJobs;
     std::deque<ZOZFluxJob> pendingZOZFluxJobs;
     std::deque<ZOZFluxJob> completedZOZFluxJobs;
     bool workerBusy = false;
+    bool workerRendersForge = false;
 
     JUCE_DECLARE_NON_COPYABLE (ForgeJobQueues)
 };

@@ -10,6 +10,9 @@
 #include "processor/forge/ForgeGenerationThread.h"
 #include "processor/state/restore/StateSyncParameterWrites.h"
 
+#include <system_error>
+#include <thread>
+
 namespace
 {
 using ORLUNE::ForgeGenerationJob;
@@ -77,13 +80,8 @@ std::shared_ptr<const WavetableSet> ForgeTables::makeInitialForgeTable (const ch
     return table;
 }
 
-int ForgeTables::requestForgeWavetableUpdateFromPreset (const OrluneForgePreset& preset,
-                                                                     int target)
+juce::String ForgeTables::storeLiveDesign (const OrluneForgePreset& design, int target)
 {
-    OrluneForgePreset design = preset;
-    if (forgeRequestsSuspended.load())
-        return 0;
-
     for (int k = 0; k < 2; ++k)
         if (k == 0 ? targetsOsc1 (target) : targetsOsc2 (target))
         {
@@ -91,7 +89,19 @@ int ForgeTables::requestForgeWavetableUpdateFromPreset (const OrluneForgePreset&
             liveForgePresetRequested[(size_t)k] = true;
         }
 
-    updateForgeJSON (target, juce::JSON::toString (design.toVar()));
+    auto json = juce::JSON::toString (design.toVar());
+    updateForgeJSON (target, json);
+    return json;
+}
+
+int ForgeTables::requestForgeWavetableUpdateFromPreset (const OrluneForgePreset& preset,
+                                                                     int target)
+{
+    OrluneForgePreset design = preset;
+    if (forgeRequestsSuspended.load())
+        return 0;
+
+    storeLiveDesign (design, target);
 
     ForgeGenerationJob job;
     job.preset = std::move (design);
@@ -105,6 +115,98 @@ int ForgeTables::requestForgeWavetableUpdateFromPreset (const OrluneForgePreset&
     if (host.jobQueued)
         host.jobQueued();
     return requestId;
+}
+
+std::shared_ptr<const WavetableSet> ForgeTables::renderDesignNow (const OrluneForgePreset& design, int target)
+{
+    ForgeGenerationJob job;
+    job.preset = design;
+    job.target = target;
+    try
+    {
+        if (ForgeGenerationThread::renderForgeJob (job, {}))
+            return std::move (job.result);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    return nullptr;
+}
+
+void ForgeTables::installNow (const OrluneForgePreset& design, int target, std::shared_ptr<const WavetableSet> table)
+{
+    storeLiveDesign (design, target);
+    // Renders of the oscillator's earlier designs, waiting or finished, never replace this one.
+    forgeJobQueues.dropForgeJobsOverlapping (target);
+    const auto requestId = forgeRequestCounter.fetch_add (1) + 1;
+    for (int k = 0; k < 2; ++k)
+        if (k == 0 ? targetsOsc1 (target) : targetsOsc2 (target))
+            newestRequestIds[(size_t)k] = requestId;
+    updateForgeWavetable (std::move (table), target);
+    lastCompletedForgeRequestId = requestId;
+}
+
+std::optional<OrluneForgePreset> ForgeTables::storedDesign (int osc) const
+{
+    const auto& property = forgeJsonProperty[osc == 1 ? 0 : 1];
+    const auto text = host.apvts.state.getProperty (property).toString();
+    if (text.isEmpty())
+        return std::nullopt;
+    const auto parsed = parseDesignText (text);
+    if (parsed.isVoid())
+        return std::nullopt;
+    return OrluneForgePreset::fromVar (parsed);
+}
+
+void ForgeTables::syncStoredDesigns (std::array<bool, 2> oscillators)
+{
+    std::array<std::optional<OrluneForgePreset>, 2> designs;
+    std::array<juce::String, 2> keys;
+    std::array<std::shared_ptr<const WavetableSet>, 2> tables;
+    for (size_t k = 0; k < 2; ++k)
+        if (oscillators[k] && (designs[k] = storedDesign ((int)k + 1)).has_value())
+        {
+            keys[k] = juce::JSON::toString (designs[k]->toVar());
+            tables[k] = renderedDesigns.find (keys[k], (int)k + 1);
+        }
+
+    if (!forgeRequestsSuspended.load())
+    {
+        // What the cache lacks: oscillator 2's design renders on a thread of its own while this
+        // one renders oscillator 1's, so a sound of two designs takes the time of one.
+        std::thread second;
+        if (designs[1].has_value() && tables[1] == nullptr)
+        {
+            try
+            {
+                second = std::thread ([&] { tables[1] = renderDesignNow (*designs[1], 2); });
+            }
+            catch (const std::system_error&)
+            {
+                tables[1] = renderDesignNow (*designs[1], 2);
+            }
+        }
+        if (designs[0].has_value() && tables[0] == nullptr)
+            tables[0] = renderDesignNow (*designs[0], 1);
+        if (second.joinable())
+            second.join();
+    }
+
+    for (size_t k = 0; k < 2; ++k)
+    {
+        if (!designs[k].has_value())
+            continue;
+        const int target = (int)k + 1;
+        if (tables[k] == nullptr)
+        {
+            // Refused while requests are suspended; a render that failed here is tried again
+            // on the worker.
+            requestForgeWavetableUpdateFromPreset (*designs[k], target);
+            continue;
+        }
+        renderedDesigns.add (keys[k], target, tables[k]);
+        installNow (*designs[k], target, tables[k]);
+    }
 }
 
 void ForgeTables::updateForgeWavetable (std::shared_ptr<const WavetableSet> table, int target)
@@ -160,16 +262,12 @@ void ForgeTables::updateForgeJSON (int target, const juce::String& json)
 
 void ForgeTables::syncForgeFromStateForOsc (int osc)
 {
-    const auto& property = forgeJsonProperty[osc == 1 ? 0 : 1];
-    if (!host.apvts.state.hasProperty (property))
-        return;
-    const auto text = host.apvts.state.getProperty (property).toString();
-    if (text.isEmpty())
-        return;
-    const auto parsed = parseDesignText (text);
-    if (parsed.isVoid())
-        return;
-    requestForgeWavetableUpdateFromPreset (OrluneForgePreset::fromVar (parsed), osc == 1 ? 1 : 2);
+    syncStoredDesigns ({osc == 1, osc != 1});
+}
+
+void ForgeTables::syncForgeFromState()
+{
+    syncStoredDesigns ({true, true});
 }
 
 bool ForgeTables::loadUserForgePreset (const juce::File& file, int osc)
@@ -187,8 +285,7 @@ bool ForgeTables::loadUserForgePreset (const juce::File& file, int osc)
 
     // The file's content is stored as read, not rebuilt from a design.
     updateForgeJSON (osc, juce::JSON::toString (parsed));
-    syncForgeFromStateForOsc (1);
-    syncForgeFromStateForOsc (2);
+    syncForgeFromState();
     host.changes.sendChangeMessage();
     return true;
 }
@@ -245,9 +342,13 @@ bool ForgeTables::installFinishedRender (std::optional<ZOZFluxJob>& finishedZOZF
     std::optional<ForgeGenerationJob> forgeJob;
     forgeJobQueues.takeCompleted (forgeJob, finishedZOZFlux);
 
-    // A render of an older generation (queued before a restore) is dropped.
+    // A render of an older generation (queued before a restore), or one that was under way
+    // when a design was installed at once on one of its oscillators, is dropped.
     if (!forgeJob.has_value() || forgeJob->generation != forgeGeneration.load())
         return false;
+    for (int k = 0; k < 2; ++k)
+        if (forgeJob->overlaps (k + 1) && forgeJob->requestId < newestRequestIds[(size_t)k])
+            return false;
 
     if (forgeJob->result != nullptr)
         updateForgeWavetable (std::shared_ptr<const WavetableSet> (forgeJob->result), forgeJob->target);

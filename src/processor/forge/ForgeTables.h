@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/forge/ForgeJobQueues.h"
+#include "processor/forge/RenderedDesignCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -61,9 +62,15 @@ public:
     void updateForgeWavetable (const juce::AudioBuffer<float>& buffer, int target);
     // Writes OSCn_FORGE_JSON of the target oscillators.
     void updateForgeJSON (int target, const juce::String& json);
-    // Renders the oscillator's stored design (OSCn_FORGE_JSON) again; nothing without one or
-    // when it does not parse.
+    // The restore step: renders the oscillator's stored design (OSCn_FORGE_JSON) here, on the
+    // message thread, and installs its table before it returns, so a restored sound never plays
+    // the table of the sound before it (a render takes a tenth of a second or more on a busy
+    // machine; a design rendered a moment ago comes from the cache at once). Nothing without a design or when it does not
+    // parse; while requests are suspended, or when the render fails, the render is queued as a
+    // request is.
     void syncForgeFromStateForOsc (int osc);
+    // The same for both oscillators, whose renders run side by side.
+    void syncForgeFromState();
     // Puts a Dedav design file (".orluneforge") on oscillator 1 or 2: the oscillator goes to
     // the wavetable engine in Dedav mode, stores the file's JSON and both oscillators render
     // their stored designs. A file that is not JSON changes nothing and gives false.
@@ -103,6 +110,16 @@ public:
 
 private:
     static std::shared_ptr<const WavetableSet> makeInitialForgeTable (const char* name);
+    // Makes the design the target oscillators' live design and writes its JSON; returns the JSON.
+    juce::String storeLiveDesign (const OrluneForgePreset& design, int target);
+    // The oscillator's stored design, or nothing without one or when it does not parse.
+    std::optional<OrluneForgePreset> storedDesign (int osc) const;
+    // The restore step of the oscillators marked (index 0: oscillator 1).
+    void syncStoredDesigns (std::array<bool, 2> oscillators);
+    // The design's table rendered on the calling thread; null when the render failed. Any thread.
+    static std::shared_ptr<const WavetableSet> renderDesignNow (const OrluneForgePreset& design, int target);
+    // Makes the design and its rendered table the target oscillators' own at once.
+    void installNow (const OrluneForgePreset& design, int target, std::shared_ptr<const WavetableSet> table);
 
     Host host;
 
@@ -117,6 +134,10 @@ private:
     int32_t lastCompletedForgeRequestId = 0;
     std::atomic<uint32_t> forgeGeneration{1};
     std::atomic<bool> forgeRequestsSuspended{false};
+    // The request id of the design each oscillator had installed at once last: a render
+    // requested before it that the worker still finishes is not installed over it.
+    std::array<int32_t, 2> newestRequestIds{};
+    RenderedDesignCache renderedDesigns;
 
     // The worker is declared after what it reads, so it stops before they go.
     ForgeJobQueues forgeJobQueues;

@@ -229,6 +229,15 @@ void ZOZFlux::pollZOZFluxForOsc (int osc, uint32_t nowMs)
     requestZOZFluxRegenerate (osc, settings);
 }
 
+bool ZOZFlux::awaitsTable() const
+{
+    const juce::ScopedLock lock (host.tablesLock);
+    for (size_t k = 0; k < parameters.size(); ++k)
+        if ((rawOr (parameters[k].enable, 0.0f) > 0.5f) != (zozFluxWavetables[k] != nullptr))
+            return true;
+    return false;
+}
+
 bool ZOZFlux::isZOZFluxActive (int osc) const noexcept
 {
     return zozFluxActive[osc == 1 ? 0 : 1].load();

@@ -77,6 +77,10 @@ public:
     // Whether the poll has anything to do: ZOZ flux switched on for an oscillator, or still
     // active on one where it was switched off (the next poll clears it). Any thread.
     bool needsPolling() const noexcept;
+    // Whether an oscillator's ZOZ flux is on and plays no mutated table yet, or was switched
+    // off and still plays one (the next poll clears it). A flux that plays its table counts as
+    // settled even while it mutates it again. Any thread.
+    bool awaitsTable() const;
     // Installs a mutation the worker finished.
     void installZOZFluxResult (ZOZFluxJob& job);
 

@@ -101,6 +101,14 @@ bool MirewhelpAudioProcessor::timerHasWork() const
            envelopes.hasPendingChanges();
 }
 
+bool MirewhelpAudioProcessor::soundStillSettling() const
+{
+    const auto jobs = forgeState->getForgeJobCounts();
+    return sound.isLoadInProgress() || jobs.pendingForge > 0 || jobs.completedForge > 0
+           || (jobs.workerBusy && jobs.workerRendersForge) || listenerRecords.pendingWavetableChanges.load() != 0
+           || envelopes.hasPendingChanges() || zozFluxState->awaitsTable();
+}
+
 void MirewhelpAudioProcessor::wakeTimer()
 {
     // Off the message thread (a host's automation may come on its audio thread) nothing may

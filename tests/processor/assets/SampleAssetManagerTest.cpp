@@ -3,6 +3,7 @@
 #include "support/AllocationCounter.h"
 #include "support/AudioFileBytes.h"
 #include "support/TempFolder.h"
+#include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -365,7 +366,7 @@ TEST (SampleAssetManager, TeardownMidDecodeStopsTheWorkerPromptly)
     ASSERT_TRUE (decoding.wait (10000));
     const auto start = juce::Time::getMillisecondCounterHiRes();
     manager.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, orlune::test::wallClockLimit (2.0) * 1000.0);
     EXPECT_LT (lastProgress.load(), 48000 * 60) << "the decode stopped part-way";
     pumpMessagesFor (100);
     EXPECT_TRUE (log.results.empty());

@@ -101,7 +101,7 @@ TEST (ProcessorForge, ATickInstallsAtMostOneRender)
 }
 
 // A restore abandons the renders of the sound it replaces: the one in flight stops and is
-// never installed, and the restored sound's stored designs are rendered instead.
+// never installed, and the restored sound's stored designs play as the restore returns.
 TEST (ProcessorForge, ARestoreAbandonsRendersOfTheOldSound)
 {
     MirewhelpAudioProcessor source;
@@ -113,10 +113,11 @@ TEST (ProcessorForge, ARestoreAbandonsRendersOfTheOldSound)
     ASSERT_TRUE (orlune::test::waitForGenerationWorker (processor,
                                                         [] (const auto& c) { return c.pendingForge == 0; }));
     restore (processor, saved);
+    EXPECT_EQ (tableName (processor.forgeTables().getForgeWavetableForOsc (2)), "Live Dedav 2");
     // The old render stops at its next frame (or, finished just before, waits as a stale
-    // result the timer drops); the restored oscillator 2 is rendered.
+    // result the timer drops).
     ASSERT_TRUE (orlune::test::waitForGenerationWorker (
-        processor, [] (const auto& c) { return c.pendingForge == 0 && !c.workerBusy && c.completedForge >= 1; }));
+        processor, [] (const auto& c) { return c.pendingForge == 0 && !c.workerBusy; }));
     for (int tick = 0; tick < 3; ++tick)
         processor.runGenerationTimerStep();
 
@@ -178,9 +179,8 @@ TEST (ProcessorForge, UserDesignFiles)
     EXPECT_EQ (engine->load(), 1.0f);
     EXPECT_EQ (forgeMode->load(), 1.0f);
     EXPECT_EQ (designNameIn (forgeJson (processor, 2)), "From File");
-    ASSERT_TRUE (waitForForgeRenders (processor, 2));
-    processor.runGenerationTimerStep();
-    processor.runGenerationTimerStep();
+    // Both play their designs as the load returns; nothing is left for the worker.
+    EXPECT_EQ (processor.forgeTables().getForgeJobCounts().pendingForge + processor.forgeTables().getForgeJobCounts().completedForge, 0);
     EXPECT_EQ (processor.forgeTables().getLastCompletedForgeRequestId(), 2);
     EXPECT_EQ (tableName (processor.forgeTables().getForgeWavetableForOsc (1)), "Live Dedav 1");
     EXPECT_EQ (tableName (processor.forgeTables().getForgeWavetableForOsc (2)), "Live Dedav 2");

@@ -289,7 +289,7 @@ TEST (ProcessorListeners, TableChangesOffTheMessageThreadDuringALoadKeepTheLoade
     std::thread host ([&] { setRaw (processor, "OSC1_WT_TABLE", 12.0f); });
     host.join();
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return !processor.isStateLoadInProgress(); }));
-    orlune::test::pumpMessagesFor (200); // the timer follows the note
+    ASSERT_TRUE (orlune::test::settle (processor)) << "the timer follows the note";
 
     auto& tree = processor.getValueTreeState();
     EXPECT_EQ (tree.getRawParameterValue ("OSC1_WT_TABLE")->load(), 12.0f);

@@ -2,6 +2,7 @@
 #include "processor/sampletowavetable/SampleToWavetableConversionManager.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
+#include "support/WallClockLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST (SampleToWavetableConversionManager, TeardownMidConversion)
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     manager.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, orlune::test::wallClockLimit (5.0) * 1000.0);
 
     pumpMessagesFor (100);
     EXPECT_EQ (results, 0);

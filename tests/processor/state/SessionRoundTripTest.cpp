@@ -84,7 +84,8 @@ TEST (SessionRoundTrip, AWholeSessionReopensExactly)
     hostRestore (reopened, blob);
     ASSERT_EQ (reopened.getLastCanonicalRestoreDiagnostics().stage, Stage::SUCCESS)
         << reopened.describeLastCanonicalRestoreFailure();
-    awaitSessionWorkers (reopened, 1);
+    // The restore installs oscillator 2's Dedav table itself: no render is left to the worker.
+    awaitSessionWorkers (reopened, 0);
     ASSERT_FALSE (HasFatalFailure());
 
     EXPECT_TRUE (sameTree (original.createCanonicalFullSoundState(), reopened.createCanonicalFullSoundState(), {}));
