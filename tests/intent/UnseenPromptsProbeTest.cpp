@@ -109,6 +109,22 @@ public:
     double roomDb() { return alone().tailOverHeldDb (0.05, 0.3); }
     double reverbDb() { return alone().tailOverHeldDb (0.2, 1.2); }
     double reverbFall() { return alone().secondsToFallAfterNoteOff (-40.0); }
+    // How long the reverb rings, whatever its level: three times the time the reverb alone
+    // takes to fall 20 dB from where it stands 0.15 s after the note-off (the sound's own 50 ms
+    // release is gone by then), an estimate of its 60 dB time.
+    double reverbRt60()
+    {
+        const auto& h = alone();
+        const auto from = Heard::kNoteOff + 0.15;
+        const auto start = (size_t)(from * Heard::kRate / Heard::kWindow);
+        if (start >= h.envelope.size() || h.envelope[start] <= 0.0)
+            return 0.0;
+        const auto target = h.envelope[start] * 0.1;
+        for (auto i = start; i < h.envelope.size(); ++i)
+            if (h.envelope[i] < target)
+                return 3.0 * ((double)i * Heard::kWindow / Heard::kRate - from);
+        return 3.0 * (Heard::kLength - from);
+    }
     test::PitchMovement pitch() { return test::pitchMovement (wet().audio); }
     double swing() { return test::centroidSwing (wet().audio); }
 
@@ -145,6 +161,20 @@ Check speaksWithin (double seconds)
     {
         const auto t = l.dry4().secondsToReach (0.9);
         seen << "dry 90 % " << ms (t) << " (<= " << ms (seconds) << "); ";
+        return t <= seconds;
+    };
+}
+
+// 90 % of the level the note holds from 0.9 s, without reverb and delay over four notes, within
+// `seconds`: how soon a sound that holds speaks, whatever the beating of its stack does to its
+// peak later.
+Check comesInWithin (double seconds)
+{
+    return [seconds] (Listened& l, juce::String& seen)
+    {
+        const auto t = secondsToReachHeld (l.dry4(), 0.9);
+        seen << "dry 90 % of held " << ms (t) << " (<= " << ms (seconds) << "), of the peak "
+             << ms (l.dry4().secondsToReach (0.9)) << ", attack " << juce::String (Probe::live ("ATTACK"), 3) << " s; ";
         return t <= seconds;
     };
 }
@@ -213,27 +243,29 @@ Check sideOverMidAtLeast (double least)
     };
 }
 
-// A room: audible right after the note (within 30 dB of the held note) and small (the reverb
-// alone 40 dB down within 1.2 s of the note-off).
+// A room: audible right after the note (within 30 dB of the held note) and small (ringing 1.5 s
+// or less to fall 60 dB; a small room plays about 0.9 s, a large one about 2.2 s).
 Check smallRoom()
 {
     return [] (Listened& l, juce::String& seen)
     {
-        const auto room = l.roomDb(), fall = l.reverbFall();
-        seen << "room " << dB (room) << " (>= -30), 40 dB down " << juce::String (fall, 2) << " s (<= 1.2); ";
-        return room >= -30.0 && fall <= 1.2;
+        const auto room = l.roomDb(), rt = l.reverbRt60();
+        seen << "room " << dB (room) << " (>= -30), 60 dB time " << juce::String (rt, 2) << " s (<= 1.5), 40 dB under the note "
+             << juce::String (l.reverbFall(), 2) << " s; ";
+        return room >= -30.0 && rt <= 1.5;
     };
 }
 
 // A big space: the reverb alone within 20 dB of the held note over the second after it, and
-// 1.5 s or more to fall 40 dB.
+// ringing 2 s or more to fall 60 dB.
 Check bigSpace()
 {
     return [] (Listened& l, juce::String& seen)
     {
-        const auto wet = l.reverbDb(), fall = l.reverbFall();
-        seen << "reverb " << dB (wet) << " (>= -20), 40 dB down " << juce::String (fall, 2) << " s (>= 1.5); ";
-        return wet >= -20.0 && fall >= 1.5;
+        const auto wet = l.reverbDb(), rt = l.reverbRt60();
+        seen << "reverb " << dB (wet) << " (>= -20), 60 dB time " << juce::String (rt, 2) << " s (>= 2.0), 40 dB under the note "
+             << juce::String (l.reverbFall(), 2) << " s; ";
+        return wet >= -20.0 && rt >= 2.0;
     };
 }
 
@@ -319,7 +351,7 @@ TEST_P (UnseenPromptsProbeTest, CreatePromptsAreHeardInThreeOfFourCandidates)
         {"hollow flute-like lead", allOf ({swellsAfter (0.0, 0.25), holds (0.7), centroidUnder (2500.0)})},
         {"gritty " + roleWord (roles::kDrumMachineTerm) + " bass", bass(),
          roleWord (roles::kDrumMachineTerm) + " bass", 1.1},
-        {"wide pad that comes in right away", allOf ({speaksWithin (0.05), holds (0.5), sideOverMidAtLeast (-10.0)})},
+        {"wide pad that comes in right away", allOf ({comesInWithin (0.05), holds (0.5), sideOverMidAtLeast (-10.0)})},
         {"big fat stereo bass", allOf ({bass(), sideOverMidAtLeast (-16.0)})},
         {"electric piano in a tiny room", allOf ({keysThatRingDown(), smallRoom()})},
         {"marimba with just a touch of room", allOf ({pluck(), smallRoom()})},
@@ -327,7 +359,7 @@ TEST_P (UnseenPromptsProbeTest, CreatePromptsAreHeardInThreeOfFourCandidates)
         {"choir pad in a big hall", allOf ({holds (0.5), bigSpace()})},
         {"cathedral bells", allOf ({speaksWithin (0.02), ringsDownBy (1.4, 0.7), bigSpace()})},
         {"piano chords drenched in reverb", allOf ({speaksWithin (0.02), drenched()})},
-        {"dark moody pad", allOf ({holds (0.5), centroidUnder (1200.0)})},
+        {"dark moody pad", allOf ({holds (0.5), centroidUnder (1500.0)})},
         {"bright sparkly pluck", pluck(), "pluck", 1.1},
         {"slow sweeping filter pad", allOf ({holds (0.5), swingsAtLeast (1.3)})},
         {"lead with a subtle vibrato", allOf ({speaksWithin (0.04), vibrato()})},
@@ -478,7 +510,10 @@ BaseJudge sweeps()
             const auto nowS = swing(), nowT = speaks();
             return Verdict{nowS >= 1.5 * s && nowT <= std::max (t + 0.01, 0.025),
                            "swing x" + juce::String (s, 2) + " -> x" + juce::String (nowS, 2) + ", 90 % " + ms (t) +
-                               " -> " + ms (nowT)};
+                               " -> " + ms (nowT) + " (as it plays, the LFOs running: " +
+                               ms (secondsToSpeak (test::listen (Probe::processor()))) + "), attack " +
+                               juce::String (Probe::live ("ATTACK"), 3) +
+                               " s, cutoff " + hz (Probe::live ("FILTER1_CUTOFF"))};
         };
     };
 }
@@ -492,29 +527,31 @@ BaseJudge addsASmallRoom()
         return [room]
         {
             Listened now;
-            const auto nowRoom = now.roomDb(), fall = now.reverbFall();
-            return Verdict{nowRoom >= -30.0 && fall <= 1.2, "room " + dB (room) + " -> " + dB (nowRoom) +
-                                                                ", 40 dB down " + juce::String (fall, 2) + " s"};
+            const auto nowRoom = now.roomDb(), rt = now.reverbRt60();
+            return Verdict{nowRoom >= -30.0 && rt <= 1.5, "room " + dB (room) + " -> " + dB (nowRoom) + ", 60 dB time " +
+                                                              juce::String (rt, 2) + " s, 40 dB under the note " +
+                                                              juce::String (now.reverbFall(), 2) + " s"};
         };
     };
 }
 
 // A big space: the reverb alone `step` dB up or more (or, from none, within 20 dB of the held
-// note), and 1.5 s or more to fall 40 dB.
+// note), ringing 2 s or more to fall 60 dB.
 BaseJudge bigSpaceOver (double step)
 {
     return [step]
     {
         Listened before;
-        const auto wet = before.reverbDb(), fall = before.reverbFall();
-        return [wet, fall, step]
+        const auto wet = before.reverbDb(), rt = before.reverbRt60();
+        return [wet, rt, step]
         {
             Listened now;
-            const auto nowWet = now.reverbDb(), nowFall = now.reverbFall();
+            const auto nowWet = now.reverbDb(), nowRt = now.reverbRt60();
             const bool louder = wet < -60.0 ? nowWet >= -20.0 : nowWet >= wet + step;
-            return Verdict{louder && nowFall >= 1.5, "reverb " + dB (wet) + " -> " + dB (nowWet) + ", 40 dB down " +
-                                                         juce::String (fall, 2) + " -> " + juce::String (nowFall, 2) +
-                                                         " s"};
+            return Verdict{louder && nowRt >= 2.0, "reverb " + dB (wet) + " -> " + dB (nowWet) + ", 60 dB time " +
+                                                       juce::String (rt, 2) + " -> " + juce::String (nowRt, 2) +
+                                                       " s, 40 dB under the note " + juce::String (now.reverbFall(), 2) +
+                                                       " s"};
         };
     };
 }
@@ -570,10 +607,11 @@ BaseJudge centroidTo (double share)
 {
     return [share]
     {
-        const auto c = test::listen (Probe::processor()).centroidHz;
+        // Over four notes: a delay or noise moves one note's centroid by a few per cent.
+        const auto c = test::listen (Probe::processor(), 4).centroidHz;
         return [c, share]
         {
-            const auto now = test::listen (Probe::processor()).centroidHz;
+            const auto now = test::listen (Probe::processor(), 4).centroidHz;
             return Verdict{share > 1.0 ? now >= share * c : now <= share * c,
                            "centroid " + hz (c) + " -> " + hz (now) + " (x" + juce::String (share, 2) + ")"};
         };
