@@ -50,6 +50,16 @@ void writeContractMix (RefinementWriter& out, const MixContract& mix, float curr
         out.writeDistinctParam (mix.id, mix.toggleA[lane], mix.toggleB[lane]);
 }
 
+// The hall, cathedral or ambient space the prompt names, which rings long: nothing for a room or
+// a plate, nor when no space is named.
+std::optional<juce::String> largeSpaceNamed (const OrluneIntentSpec& spec)
+{
+    auto style = namedSpaceStyle (spec);
+    if (style.has_value() && *style != "hall" && *style != "cathedral" && *style != "ambient")
+        style.reset();
+    return style;
+}
+
 bool noneChanged (const RefinementWriter& out, std::initializer_list<const char*> ids)
 {
     return std::none_of (ids.begin(), ids.end(), [&] (const char* id) { return out.paramAlreadyChanged (id); });
@@ -178,6 +188,17 @@ void stepReverbShare (const RefinementContext& context, float dB)
     // A room the words size is that room ("put it in a tiny room", "a huge room").
     if (const auto room = roomSizeSaid (context.spec); room.has_value() && out.currentValue ("REVERB_SIZE").has_value())
         out.setParam ("REVERB_SIZE", *room);
+    // A large space named is that space ("throw it in a cathedral", "in a big hall"): the room
+    // at least its size, its low end decaying as long, within what the engine plays.
+    else if (const auto space = largeSpaceNamed (context.spec); dB > 0.0f && space.has_value() &&
+                                                                out.currentValue ("REVERB_SIZE").has_value())
+    {
+        auto values = reverbStyleBase (*space, context.spec.brightness > context.spec.warmth);
+        limitReverbStyleForEngine (values, engine, true, false);
+        out.raiseParamTo ("REVERB_SIZE", values.size);
+        if (out.currentValue ("REVERB_LOW_DECAY").has_value())
+            out.raiseParamTo ("REVERB_LOW_DECAY", values.lowDecay);
+    }
     // More reverb is a larger room too: a small room's tail is soon gone, and past about half
     // the held note is mostly wet already.
     else if (const auto size = out.currentValue ("REVERB_SIZE"); moved >= *mix && size.has_value() && *size < 0.8f)
@@ -201,13 +222,15 @@ void voiceInsertedReverb (const RefinementContext& context, const VelmiraFxPlan&
     limitReverbStyleForEngine (values, 0, false, false);
     const float heard =
         std::max (*mix, reverbStyleMix (values, style, std::clamp (context.spec.wetness, 0.0f, 1.0f), out.lane().lane));
-    out.setParam ("REVERB_MIX", legacyReverbMixHeardAt (heard));
+    auto legacyMix = legacyReverbMixHeardAt (heard);
+    if (largeSpaceNamed (context.spec).has_value())
+        legacyMix = reverbMixLouderBy (0, legacyMix, kReverbStepDb, 0.8f);
+    out.setParam ("REVERB_MIX", legacyMix);
     if (roomSize.has_value())
         out.setParam ("REVERB_SIZE", values.size);
     else
         out.raiseParamTo ("REVERB_SIZE", values.size);
-    out.addAppliedAction ("Inserted reverb voiced as " + style + ": Legacy mix " +
-                          juce::String (legacyReverbMixHeardAt (heard), 3) + " plays its wet at " + juce::String (heard, 3) +
-                          ".");
+    out.addAppliedAction ("Inserted reverb voiced as " + style + ": Legacy mix " + juce::String (legacyMix, 3) +
+                          " plays its wet at " + juce::String (legacyMix * legacyMix, 3) + ".");
 }
 } // namespace orlune::intent

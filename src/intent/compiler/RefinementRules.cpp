@@ -297,11 +297,8 @@ std::vector<const char*> reverbWordsBeyondDescriptors()
     return words;
 }
 
-// More or less reverb steps the reverb's share of the sound by 8 dB, whichever of its words
-// says so ("more shimmer", "a bigger hall", "put it in a cathedral"); a sound asked to be
-// drenched in it ("drown it in reverb") steps 6 dB further, as a new sound drenched plays its
-// wet 6 dB louder than its space.
-constexpr float kReverbStepDb = 8.0f;
+// A sound asked to be drenched in its reverb ("drown it in reverb") steps 6 dB further than
+// more reverb (kReverbStepDb), as a new sound drenched plays its wet 6 dB louder than its space.
 constexpr float kDrenchedStepDb = kReverbStepDb + 6.0f;
 
 const std::vector<Rule>& reverbAmountRules()
@@ -579,6 +576,9 @@ const std::vector<Rule>& descriptorRules()
                 when (Gate::presencePeak, set ("FILTER2_CUTOFF", {4500.0f, 5500.0f, 4000.0f, 5000.0f})),
                 when (Gate::presencePeak, nudge ("FILTER2_RESONANCE", {0.12f, 0.1f, 0.14f, 0.1f})),
                 when (Gate::presencePeak, cap ("FILTER2_RESONANCE", 0.25f)), openCutoff (0.7f),
+                // A pluck or a bell whose highs the filter envelope opens brightens as much as
+                // it opens: the mirror of darker's closing of it.
+                when (Gate::plays, scale ("FILTER1_ENV_AMOUNT", {0.5f, 0.55f, 0.7f, 0.45f})),
                 when (Gate::plays, nudge ("FM_DEPTH_A_B", 0.06f)), when (Gate::effectPlays, raise ("DIST_TONE", 0.8f)),
                 when (Gate::effectPlays, raise ("EQ_HIGH_GAIN", 0.65f))}}}},
         {{.descriptors = {"dark"}, .words = kDarkWords},
