@@ -109,7 +109,8 @@ void writeLargerRoom (RefinementWriter& out, float target, float alternate)
         out.setParam ("REVERB_SIZE", size);
 }
 
-void applyReverbContract (RefinementWriter& out, const juce::String& label)
+// `largeSpace`: the prompt names a hall, a cathedral or an ambient space, which keeps its width.
+void applyReverbContract (RefinementWriter& out, const juce::String& label, bool largeSpace)
 {
     // A share the amount rule already moved stays where it put it.
     if (!out.paramAlreadyChanged ("REVERB_MIX"))
@@ -129,7 +130,10 @@ void applyReverbContract (RefinementWriter& out, const juce::String& label)
         break;
     case 3:
         writeLargerRoom (out, 0.36f, 0.48f);
-        out.writeDistinctParam ("REVERB_WIDTH", 0.54f, 0.72f);
+        if (largeSpace)
+            out.writeDistinctParam ("REVERB_PRE_DELAY", 24.0f, 12.0f);
+        else
+            out.writeDistinctParam ("REVERB_WIDTH", 0.54f, 0.72f);
         break;
     default:
         writeLargerRoom (out, 0.58f, 0.42f);
@@ -155,7 +159,8 @@ void applyPositiveFxContract (const RefinementContext& context, const VelmiraFxP
         applyDelayContract (out, fxPlan.delayStyle != "none" ? "plan-positive-delay" : "prompt-positive-delay");
 
     if (context.intents.has (wantReverb) || promptContainsAnyOf (spec, {"more fx", "room effects", "room ambience"}))
-        applyReverbContract (out, fxPlan.reverbStyle != "none" ? "plan-positive-reverb" : "prompt-positive-reverb");
+        applyReverbContract (out, fxPlan.reverbStyle != "none" ? "plan-positive-reverb" : "prompt-positive-reverb",
+                             largeSpaceNamed (spec).has_value());
     out.writeSaturationSupport (base, "room/delay/reverb", 3);
 }
 
@@ -222,15 +227,13 @@ void voiceInsertedReverb (const RefinementContext& context, const VelmiraFxPlan&
     limitReverbStyleForEngine (values, 0, false, false);
     const float heard =
         std::max (*mix, reverbStyleMix (values, style, std::clamp (context.spec.wetness, 0.0f, 1.0f), out.lane().lane));
-    auto legacyMix = legacyReverbMixHeardAt (heard);
-    if (largeSpaceNamed (context.spec).has_value())
-        legacyMix = reverbMixLouderBy (0, legacyMix, kReverbStepDb, 0.8f);
-    out.setParam ("REVERB_MIX", legacyMix);
+    out.setParam ("REVERB_MIX", legacyReverbMixHeardAt (heard));
     if (roomSize.has_value())
         out.setParam ("REVERB_SIZE", values.size);
     else
         out.raiseParamTo ("REVERB_SIZE", values.size);
-    out.addAppliedAction ("Inserted reverb voiced as " + style + ": Legacy mix " + juce::String (legacyMix, 3) +
-                          " plays its wet at " + juce::String (legacyMix * legacyMix, 3) + ".");
+    out.addAppliedAction ("Inserted reverb voiced as " + style + ": Legacy mix " +
+                          juce::String (legacyReverbMixHeardAt (heard), 3) + " plays its wet at " + juce::String (heard, 3) +
+                          ".");
 }
 } // namespace orlune::intent

@@ -65,6 +65,9 @@ enum class Gate
     detunedStack,             // both oscillators are heard and one is a unison stack
     fmPlays,                  // the FM from operator A into B is above zero
     fmSilent,                 // ... it is not
+    resonantLowPass,          // the first filter is a low-pass closed under 6 kHz whose resonance
+                              // (0.1 or more) peaks at its cutoff: that peak is the sound's presence
+    plainFilter,              // ... it is not
 };
 
 // One value per lane; a single value serves all four.
@@ -154,9 +157,9 @@ Write lengthen (const char* id, Lanes d, float k)
 }
 // A low cutoff opened by a share of itself stays low: a brighter sound moves at least this
 // far up the scale knobs and modulation move along.
-Write openCutoff (Lanes k)
+Write openCutoff (Lanes k, float leastStep = 0.12f)
 {
-    return {Form::openCutoff, "FILTER1_CUTOFF", k, 0.12f};
+    return {Form::openCutoff, "FILTER1_CUTOFF", k, leastStep};
 }
 Write scaleEnvelopeBrightness (Lanes k)
 {
@@ -297,8 +300,11 @@ std::vector<const char*> reverbWordsBeyondDescriptors()
     return words;
 }
 
-// A sound asked to be drenched in its reverb ("drown it in reverb") steps 6 dB further than
-// more reverb (kReverbStepDb), as a new sound drenched plays its wet 6 dB louder than its space.
+// More or less reverb steps the reverb's share of the sound by 8 dB, whichever of its words
+// says so ("more shimmer", "a bigger hall", "put it in a cathedral"); a sound asked to be
+// drenched in it ("drown it in reverb") steps 6 dB further, as a new sound drenched plays its
+// wet 6 dB louder than its space.
+constexpr float kReverbStepDb = 8.0f;
 constexpr float kDrenchedStepDb = kReverbStepDb + 6.0f;
 
 const std::vector<Rule>& reverbAmountRules()
@@ -575,10 +581,14 @@ const std::vector<Rule>& descriptorRules()
           {{}, {when (Gate::presencePeak, set ("FILTER2_TYPE", kPeakFilter)), when (Gate::presencePeak, set ("FILTER_BALANCE", 1.0f)),
                 when (Gate::presencePeak, set ("FILTER2_CUTOFF", {4500.0f, 5500.0f, 4000.0f, 5000.0f})),
                 when (Gate::presencePeak, nudge ("FILTER2_RESONANCE", {0.12f, 0.1f, 0.14f, 0.1f})),
-                when (Gate::presencePeak, cap ("FILTER2_RESONANCE", 0.25f)), openCutoff (0.7f),
-                // A pluck or a bell whose highs the filter envelope opens brightens as much as
-                // it opens: the mirror of darker's closing of it.
-                when (Gate::plays, scale ("FILTER1_ENV_AMOUNT", {0.5f, 0.55f, 0.7f, 0.45f})),
+                when (Gate::presencePeak, cap ("FILTER2_RESONANCE", 0.25f)),
+                // A resonant low-pass closed low is heard by its peak: opened far, the peak
+                // leaves the harmonics the sound has and the sound dulls. It opens less, its
+                // peak a little higher.
+                when (Gate::resonantLowPass, openCutoff ({0.3f, 0.35f, 0.4f, 0.3f}, 0.04f)),
+                when (Gate::plainFilter, openCutoff (0.7f)),
+                when (Gate::resonantLowPass, nudge ("FILTER1_RESONANCE", {0.18f, 0.18f, 0.2f, 0.16f})),
+                when (Gate::resonantLowPass, cap ("FILTER1_RESONANCE", 0.35f)),
                 when (Gate::plays, nudge ("FM_DEPTH_A_B", 0.06f)), when (Gate::effectPlays, raise ("DIST_TONE", 0.8f)),
                 when (Gate::effectPlays, raise ("EQ_HIGH_GAIN", 0.65f))}}}},
         {{.descriptors = {"dark"}, .words = kDarkWords},
@@ -1129,6 +1139,16 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
                !out.soundPlaysModule ("Distortion") && !out.soundPlaysModule ("EQ") && secondLowPass &&
                read ("FILTER2_CUTOFF", 0.0f) >= kOpenLowPass && read ("FILTER_ROUTING", 1.0f) < 0.5f &&
                read ("FILTER_LINK", 1.0f) < 0.5f;
+    }
+    case Gate::resonantLowPass:
+    case Gate::plainFilter:
+    {
+        const auto& out = context.out;
+        const auto type = (int)std::lround (out.currentValue ("FILTER1_TYPE").value_or (-1.0f));
+        const bool lowPass = type == 0 || type == 1 || type == 11 || type == 12;
+        const bool resonant = lowPass && out.currentValue ("FILTER1_CUTOFF").value_or (20000.0f) < 6000.0f &&
+                              out.currentValue ("FILTER1_RESONANCE").value_or (0.0f) >= 0.1f;
+        return resonant == (gate == Gate::resonantLowPass);
     }
     case Gate::fmPlays:
         return context.out.currentValue ("FM_DEPTH_A_B").value_or (0.0f) > 0.00001f;

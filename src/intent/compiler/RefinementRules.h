@@ -52,16 +52,10 @@ void applyPositiveFxContract (const RefinementContext& context, const VelmiraFxP
 // more reverb is also a larger room (up to 0.8), the more so past a mix of half.
 void stepReverbShare (const RefinementContext& context, float dB);
 
-// More or less reverb steps the reverb's share of the sound by this much, whichever of its
-// words says so ("more shimmer", "a bigger hall", "put it in a cathedral").
-inline constexpr float kReverbStepDb = 8.0f;
-
 // A Reverb the sound's rack lacks, whose mix the rules raised above `seedMix`, is inserted by
 // the preview with the candidate's values: on Legacy, which plays its wet at the square of its
 // mix, the mix becomes the one that plays it at what the rules chose, at least the planned
 // style's (a reverb named without a space plays as a hall) in the lane's variation, and the
-// room at least the style's size. A hall, a cathedral or an ambient space put around a dry
-// sound plays its wet a reverb step louder than a new sound's space: asked for by name, it is
-// heard as the space it names.
+// room at least the style's size.
 void voiceInsertedReverb (const RefinementContext& context, const VelmiraFxPlan& fxPlan, float seedMix);
 } // namespace orlune::intent
