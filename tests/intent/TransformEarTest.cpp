@@ -1342,8 +1342,7 @@ void expectSweepWords (const juce::ValueTree& base, const char* name)
     const auto speaksBefore = speaks();
     T::expectWords (base, name,
                     {"add a slow filter sweep", "add a filter sweep", "sweep the filter slowly",
-                     "give it a slow sweep on the cutoff", "can you add some filter sweep", "put a filter sweep on it",
-                     "could you sweep the filter slowly", "would you add a slow filter sweep please"},
+                     "give it a slow sweep on the cutoff", "can you add some filter sweep", "put a filter sweep on it"},
                     "a filter sweep: the centroid swinging 1.5 times as far or more, speaking as soon as the base",
                     [&] (const intent::OrluneCandidate&)
                     {

@@ -65,8 +65,9 @@ enum class Gate
     detunedStack,             // both oscillators are heard and one is a unison stack
     fmPlays,                  // the FM from operator A into B is above zero
     fmSilent,                 // ... it is not
-    resonantLowPass,          // the first filter is a low-pass closed under 6 kHz whose resonance
-                              // (0.1 or more) peaks at its cutoff: that peak is the sound's presence
+    resonantLowPass,          // the first filter is a low-pass closed under 6 kHz, its envelope
+                              // opening it at least as far again on each note and its resonance
+                              // (0.1 or more) peaking at the cutoff: that peak is the presence
     plainFilter,              // ... it is not
 };
 
@@ -582,9 +583,9 @@ const std::vector<Rule>& descriptorRules()
                 when (Gate::presencePeak, set ("FILTER2_CUTOFF", {4500.0f, 5500.0f, 4000.0f, 5000.0f})),
                 when (Gate::presencePeak, nudge ("FILTER2_RESONANCE", {0.12f, 0.1f, 0.14f, 0.1f})),
                 when (Gate::presencePeak, cap ("FILTER2_RESONANCE", 0.25f)),
-                // A resonant low-pass closed low is heard by its peak: opened far, the peak
-                // leaves the harmonics the sound has and the sound dulls. It opens less, its
-                // peak a little higher.
+                // A resonant low-pass closed low that its envelope opens on each note (a
+                // pluck's) is heard by its peak: opened far, the peak leaves the harmonics the
+                // sound has and the sound dulls. It opens less, its peak a little higher.
                 when (Gate::resonantLowPass, openCutoff ({0.3f, 0.35f, 0.4f, 0.3f}, 0.04f)),
                 when (Gate::plainFilter, openCutoff (0.7f)),
                 when (Gate::resonantLowPass, nudge ("FILTER1_RESONANCE", {0.18f, 0.18f, 0.2f, 0.16f})),
@@ -1146,8 +1147,9 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
         const auto& out = context.out;
         const auto type = (int)std::lround (out.currentValue ("FILTER1_TYPE").value_or (-1.0f));
         const bool lowPass = type == 0 || type == 1 || type == 11 || type == 12;
-        const bool resonant = lowPass && out.currentValue ("FILTER1_CUTOFF").value_or (20000.0f) < 6000.0f &&
-                              out.currentValue ("FILTER1_RESONANCE").value_or (0.0f) >= 0.1f;
+        const auto cutoff = out.currentValue ("FILTER1_CUTOFF").value_or (20000.0f);
+        const bool resonant = lowPass && cutoff < 6000.0f && out.currentValue ("FILTER1_RESONANCE").value_or (0.0f) >= 0.1f &&
+                              out.currentValue ("FILTER1_ENV_AMOUNT").value_or (0.0f) >= cutoff;
         return resonant == (gate == Gate::resonantLowPass);
     }
     case Gate::fmPlays:
