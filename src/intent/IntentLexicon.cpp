@@ -7,6 +7,7 @@
 #include "intent/lexicon/SpaceWords.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,6 +128,29 @@ std::string withoutChanges (const std::string& text)
     return kept;
 }
 
+// The text with the sound at hand taken out: after a change verb, a determiner and the words
+// up to the next preposition or conjunction ("spread the strings out wide", "brighten the
+// piano a bit", "give this bass more bite") name the sound that plays, not a new one.
+std::string withoutTheCurrentSound (const std::string& text)
+{
+    static constexpr std::array<std::string_view, 16> kPhraseEnds{"in",  "into", "to",   "with", "and", "or",
+                                                                  "out", "up",   "down", "a",    "an",  "more",
+                                                                  "less", "so",  "but",  "like"};
+    const auto words = wordsOf (text);
+    std::string kept (1, ' ');
+    bool afterVerb = false;
+    for (size_t i = 0; i < words.size(); ++i)
+    {
+        kept.append (words[i].data(), words[i].size()).push_back (' ');
+        afterVerb = afterVerb || anyPhraseAt (words, i, lexicon::kChangeVerbs);
+        if (!afterVerb || !anyPhraseAt (words, i, lexicon::kCurrentSoundDeterminers))
+            continue;
+        for (size_t taken = 0; taken < 3 && i + 1 < words.size() && !anyPhraseAt (words, i + 1, kPhraseEnds); ++taken)
+            ++i;
+    }
+    return kept;
+}
+
 // True when the text holds a sound-table term or an instrument word as whole words.
 bool namesASound (std::string_view text)
 {
@@ -201,7 +225,7 @@ std::optional<int> IntentLexicon::suggestSeedMode (const juce::String& prompt)
         return create;
     if (anyCueIn (text, lexicon::kTransformCues))
         return transform;
-    if (namesASound (withoutChanges (withoutAmounts (text))))
+    if (namesASound (withoutTheCurrentSound (withoutChanges (withoutAmounts (text)))))
         return create;
     if (anyCueIn (text, lexicon::kEditCues))
         return transform;

@@ -5,6 +5,7 @@
 #include "intent/lexicon/LexiconTextMatching.h"
 #include "intent/lexicon/LexiconWordLists.h"
 #include "intent/lexicon/SeedModeCues.h"
+#include "intent/lexicon/SpaceWords.h"
 
 #include <algorithm>
 #include <string>
@@ -256,12 +257,39 @@ bool chooseSoundType (const std::array<float, kNumSoundTypes>& scores, IntentLex
     return false;
 }
 
+// The text without the size words that size a space ("a big hall", "a huge room", "a vast
+// cathedral"): they say how large the space is, which the reverb reads from the prompt itself,
+// not that the sound is thick or massive.
+std::string withoutSpaceSizes (std::string text)
+{
+    const auto isSpaceNoun = [] (std::string_view word)
+    {
+        return std::any_of (lexicon::kSpaceWords.begin(), lexicon::kSpaceWords.end(),
+                            [word] (const lexicon::SpaceWord& space) { return space.words == word; });
+    };
+    for (const auto& size : lexicon::kRoomSizeWords)
+    {
+        if (size.size < 0.6f)
+            continue;
+        std::string word (1, ' ');
+        word.append (size.words.data(), size.words.size()).push_back (' ');
+        for (auto at = text.find (word); at != std::string::npos; at = text.find (word, at + 1))
+        {
+            const auto next = at + word.size();
+            const auto end = std::min (text.find (' ', next), text.size());
+            if (isSpaceNoun (std::string_view (text).substr (next, end - next)))
+                text.erase (at, word.size() - 1);
+        }
+    }
+    return text;
+}
+
 // The two texts of a trimmed, non-empty prompt.
 PromptTexts textsOf (const juce::String& trimmed)
 {
     PromptTexts texts;
-    texts.corrected =
-        fuzzyCorrectTypos (IntentLexicon::normalizeForMatching (boundForMatching (withoutSensitiveWords (trimmed))).toStdString());
+    texts.corrected = withoutSpaceSizes (
+        fuzzyCorrectTypos (IntentLexicon::normalizeForMatching (boundForMatching (withoutSensitiveWords (trimmed))).toStdString()));
     texts.canonical = applySynonyms (texts.corrected);
     return texts;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace orlune::intent
 {
@@ -55,6 +56,20 @@ bool promptNamesTheReverb (const OrluneIntentSpec& spec)
         if (IntentLexicon::containsTerm (text, wordsOf (word.words)))
             return true;
     return false;
+}
+
+std::optional<juce::String> namedSpaceStyle (const OrluneIntentSpec& spec)
+{
+    using lexicon::SpaceKind;
+    static constexpr std::pair<SpaceKind, const char*> kSpaces[]{{SpaceKind::room, "room"},
+                                                                 {SpaceKind::plate, "plate"},
+                                                                 {SpaceKind::cathedral, "cathedral"},
+                                                                 {SpaceKind::ambient, "ambient"},
+                                                                 {SpaceKind::hall, "hall"}};
+    for (const auto& [kind, style] : kSpaces)
+        if (promptSaysSpace (spec, kind))
+            return juce::String (style);
+    return std::nullopt;
 }
 
 const std::vector<const char*>& reverbWordTerms()

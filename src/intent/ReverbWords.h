@@ -19,6 +19,11 @@ bool promptSaysSpace (const OrluneIntentSpec& spec, lexicon::SpaceKind kind);
 // The prompt holds any word of the table: it speaks of the reverb or of a space it plays.
 bool promptNamesTheReverb (const OrluneIntentSpec& spec);
 
+// The space the prompt puts the sound in, as a new sound's plan plays it: "room", "plate",
+// "cathedral", "ambient" or "hall", the first of those kinds the prompt names ("throw it in a
+// cathedral", "like it's in a big hall"); nothing when it names none.
+std::optional<juce::String> namedSpaceStyle (const OrluneIntentSpec& spec);
+
 // Every word of the table, for the rules that test each word their own way ("less room",
 // "the reverb is too loud"), and the words of one kind. Built once; the pointers stay valid
 // for the program's life.

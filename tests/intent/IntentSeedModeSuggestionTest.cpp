@@ -102,11 +102,42 @@ TEST (IntentSeedModeSuggestion, ASoundWordBesideWhatItChangesIsNoNewSound)
         EXPECT_EQ (describe (IntentLexicon::suggestSeedMode (c.prompt)), describe (c.expected)) << c.prompt;
 }
 
+// After a verb that changes what plays, "the strings", "this bass", "my piano" are the sound at
+// hand: the change is no new sound. Width verbs ask for a change too. Without such a verb, the
+// same words still ask for a new sound.
+TEST (IntentSeedModeSuggestion, TheSoundAtHandAfterAChangeVerbIsNoNewSound)
+{
+    const struct
+    {
+        const char* prompt;
+        std::optional<int> expected;
+    } cases[] = {
+        {"spread the strings out wide", transform},
+        {"widen the pad a lot", transform},
+        {"spread it wide", transform},
+        {"brighten the piano a bit", transform},
+        {"give this bass more bite", transform},
+        {"darken my lead", std::nullopt},
+        {"throw the organ in a big hall", std::nullopt},
+        {"soften the bass a little", transform},
+        // A sound named, no change verb before it.
+        {"the strings", create},
+        {"wide strings", create},
+        {"a wide pad with a slow attack", create},
+        {"strings in a big hall", create},
+        // A verb, and then a new sound named after the sound at hand.
+        {"make the strings wider and add a pad layer", transform},
+        {"make a string pad", create},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (describe (IntentLexicon::suggestSeedMode (c.prompt)), describe (c.expected)) << c.prompt;
+}
+
 TEST (IntentSeedModeSuggestion, CueListsAreFramedWholeWordPhrases)
 {
     EXPECT_EQ (kLibrarySeedCues.size(), 10u);
     EXPECT_EQ (kCreateCues.size(), 17u);
-    EXPECT_EQ (kTransformCues.size(), 79u);
+    EXPECT_EQ (kTransformCues.size(), 84u);
     EXPECT_EQ (kInstrumentWords.size(), 35u);
     EXPECT_EQ (kEditCues.size(), 34u);
 
@@ -130,6 +161,6 @@ TEST (IntentSeedModeSuggestion, CueListsAreFramedWholeWordPhrases)
     }
     EXPECT_EQ (kInstrumentWords[2], roles::kTineElectricPianoBrand);
     EXPECT_EQ (kInstrumentWords[3], roles::kReedElectricPianoBrand);
-    EXPECT_EQ (kTransformCues.back(), " punchier ");
+    EXPECT_EQ (kTransformCues.back(), " spread this ");
     EXPECT_EQ (kEditCues.back(), " arp ");
 }

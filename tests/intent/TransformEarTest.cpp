@@ -925,6 +925,9 @@ TEST_P (TransformOverSoundsTest, WidthAndChorusWordsKeepTheOnsetOfSoundsThatCome
         expectWiderWithTheOnsetKept (base, sound, kWideningWords);
         expectWiderWithTheOnsetKept (base, sound, kChorusWords, 0.5);
     }
+    // The sound at hand named beside a width verb is that sound, not a new one to refuse.
+    expectWiderWithTheOnsetKept (librarySound ("Analog Strings"), "Analog Strings",
+                                 {"widen the strings", "spread the strings out a little", "could you spread it wider"});
     const auto strings = velmiraSound ("lush string ensemble");
     expectWiderWithTheOnsetKept (strings, "strings Velmira made",
                                  {"wide stereo", "make the strings wider", "a wider stereo image please",
@@ -1161,6 +1164,57 @@ TEST_P (TransformOverSoundsTest, DarkerWordsOverPlucksAndBellsWhoseHighsAnEnvelo
             expectWords (base, name, {"warmer", "a little warmer"},
                          "warmer: the centroid 5 % lower or more, the first 0.5 s within 3 dB", darker (0.95));
     }
+}
+
+// A pluck whose low-pass sits low with its resonance peaking at the cutoff (its presence; opened
+// far, the peak leaves the harmonics the sound has): brighter words are heard on every
+// candidate, the centroid over four notes 8 % higher or more, the note's first half second
+// within 3 dB.
+TEST_P (TransformOverSoundsTest, BrighterWordsOverAPluckWhosePresenceIsItsFilterPeak)
+{
+    const auto base = librarySound ("Glass Pluck");
+    const auto heard = []
+    {
+        const auto h = test::listen (processor(), 4);
+        return std::pair{h.centroidHz, decibels (h.meanSquare (0.0, 0.5))};
+    };
+    const auto before = heard();
+    expectWords (base, "Glass Pluck",
+                 {"brighter", "brighten it up", "a bit brighter please", "can you brighten the tone",
+                  "could you brighten it a little"},
+                 "brighter: the centroid 8 % higher or more, the first 0.5 s within 3 dB",
+                 [&] (const intent::OrluneCandidate&)
+                 {
+                     const auto now = heard();
+                     return Verdict{now.first >= 1.08 * before.first && std::abs (now.second - before.second) <= 3.0,
+                                    "centroid " + juce::String (before.first, 0) + " -> " + juce::String (now.first, 0) +
+                                        " Hz, the first 0.5 s " + dB (before.second) + " -> " + dB (now.second)};
+                 });
+}
+
+// A large space named over a sound whose small room plays: the reverb alone 3 dB up or more and
+// ringing as that space rings, until it is 40 dB under the held note: a hall 0.7 s or more, a
+// cathedral or a church 1 s or more (the small room, about half a second).
+TEST_P (TransformOverSoundsTest, LargeSpacesNamedRingAsThoseSpaces)
+{
+    const auto base = librarySound ("Tine Piano");
+    const auto before = reverbAloneDb();
+    const auto ringsFor = [&] (double seconds)
+    {
+        return [&, seconds] (const intent::OrluneCandidate&)
+        {
+            const auto alone = reverbAlone();
+            const auto now = alone.tailOverHeldDb (0.2, 1.2), fall = alone.secondsToFallAfterNoteOff (-40.0);
+            return Verdict{now >= before + 3.0 && fall >= seconds, "reverb alone " + dB (before) + " -> " + dB (now) +
+                                                                       ", 40 dB under the note after " +
+                                                                       juce::String (fall, 2) + " s"};
+        };
+    };
+    expectWords (base, "Tine Piano",
+                 {"throw it in a cathedral", "put it in a huge cathedral", "make it sound like it's in a church"},
+                 "a cathedral: the reverb alone 3 dB up or more, 1 s or more to fall 40 dB under the note", ringsFor (1.0));
+    expectWords (base, "Tine Piano", {"place it in a concert hall", "could you put it in a big hall"},
+                 "a hall: the reverb alone 3 dB up or more, 0.7 s or more to fall 40 dB under the note", ringsFor (0.7));
 }
 
 } // namespace

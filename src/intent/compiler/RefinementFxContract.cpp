@@ -50,6 +50,16 @@ void writeContractMix (RefinementWriter& out, const MixContract& mix, float curr
         out.writeDistinctParam (mix.id, mix.toggleA[lane], mix.toggleB[lane]);
 }
 
+// The hall, cathedral or ambient space the prompt names, which rings long: nothing for a room or
+// a plate, nor when no space is named.
+std::optional<juce::String> largeSpaceNamed (const OrluneIntentSpec& spec)
+{
+    auto style = namedSpaceStyle (spec);
+    if (style.has_value() && *style != "hall" && *style != "cathedral" && *style != "ambient")
+        style.reset();
+    return style;
+}
+
 bool noneChanged (const RefinementWriter& out, std::initializer_list<const char*> ids)
 {
     return std::none_of (ids.begin(), ids.end(), [&] (const char* id) { return out.paramAlreadyChanged (id); });
@@ -99,7 +109,8 @@ void writeLargerRoom (RefinementWriter& out, float target, float alternate)
         out.setParam ("REVERB_SIZE", size);
 }
 
-void applyReverbContract (RefinementWriter& out, const juce::String& label)
+// `largeSpace`: the prompt names a hall, a cathedral or an ambient space, which keeps its width.
+void applyReverbContract (RefinementWriter& out, const juce::String& label, bool largeSpace)
 {
     // A share the amount rule already moved stays where it put it.
     if (!out.paramAlreadyChanged ("REVERB_MIX"))
@@ -119,7 +130,10 @@ void applyReverbContract (RefinementWriter& out, const juce::String& label)
         break;
     case 3:
         writeLargerRoom (out, 0.36f, 0.48f);
-        out.writeDistinctParam ("REVERB_WIDTH", 0.54f, 0.72f);
+        if (largeSpace)
+            out.writeDistinctParam ("REVERB_PRE_DELAY", 24.0f, 12.0f);
+        else
+            out.writeDistinctParam ("REVERB_WIDTH", 0.54f, 0.72f);
         break;
     default:
         writeLargerRoom (out, 0.58f, 0.42f);
@@ -145,7 +159,8 @@ void applyPositiveFxContract (const RefinementContext& context, const VelmiraFxP
         applyDelayContract (out, fxPlan.delayStyle != "none" ? "plan-positive-delay" : "prompt-positive-delay");
 
     if (context.intents.has (wantReverb) || promptContainsAnyOf (spec, {"more fx", "room effects", "room ambience"}))
-        applyReverbContract (out, fxPlan.reverbStyle != "none" ? "plan-positive-reverb" : "prompt-positive-reverb");
+        applyReverbContract (out, fxPlan.reverbStyle != "none" ? "plan-positive-reverb" : "prompt-positive-reverb",
+                             largeSpaceNamed (spec).has_value());
     out.writeSaturationSupport (base, "room/delay/reverb", 3);
 }
 
@@ -178,6 +193,17 @@ void stepReverbShare (const RefinementContext& context, float dB)
     // A room the words size is that room ("put it in a tiny room", "a huge room").
     if (const auto room = roomSizeSaid (context.spec); room.has_value() && out.currentValue ("REVERB_SIZE").has_value())
         out.setParam ("REVERB_SIZE", *room);
+    // A large space named is that space ("throw it in a cathedral", "in a big hall"): the room
+    // at least its size, its low end decaying as long, within what the engine plays.
+    else if (const auto space = largeSpaceNamed (context.spec); dB > 0.0f && space.has_value() &&
+                                                                out.currentValue ("REVERB_SIZE").has_value())
+    {
+        auto values = reverbStyleBase (*space, context.spec.brightness > context.spec.warmth);
+        limitReverbStyleForEngine (values, engine, true, false);
+        out.raiseParamTo ("REVERB_SIZE", values.size);
+        if (out.currentValue ("REVERB_LOW_DECAY").has_value())
+            out.raiseParamTo ("REVERB_LOW_DECAY", values.lowDecay);
+    }
     // More reverb is a larger room too: a small room's tail is soon gone, and past about half
     // the held note is mostly wet already.
     else if (const auto size = out.currentValue ("REVERB_SIZE"); moved >= *mix && size.has_value() && *size < 0.8f)

@@ -65,6 +65,10 @@ enum class Gate
     detunedStack,             // both oscillators are heard and one is a unison stack
     fmPlays,                  // the FM from operator A into B is above zero
     fmSilent,                 // ... it is not
+    resonantLowPass,          // the first filter is a low-pass closed under 6 kHz, its envelope
+                              // opening it at least as far again on each note and its resonance
+                              // (0.1 or more) peaking at the cutoff: that peak is the presence
+    plainFilter,              // ... it is not
 };
 
 // One value per lane; a single value serves all four.
@@ -154,9 +158,9 @@ Write lengthen (const char* id, Lanes d, float k)
 }
 // A low cutoff opened by a share of itself stays low: a brighter sound moves at least this
 // far up the scale knobs and modulation move along.
-Write openCutoff (Lanes k)
+Write openCutoff (Lanes k, float leastStep = 0.12f)
 {
-    return {Form::openCutoff, "FILTER1_CUTOFF", k, 0.12f};
+    return {Form::openCutoff, "FILTER1_CUTOFF", k, leastStep};
 }
 Write scaleEnvelopeBrightness (Lanes k)
 {
@@ -578,7 +582,14 @@ const std::vector<Rule>& descriptorRules()
           {{}, {when (Gate::presencePeak, set ("FILTER2_TYPE", kPeakFilter)), when (Gate::presencePeak, set ("FILTER_BALANCE", 1.0f)),
                 when (Gate::presencePeak, set ("FILTER2_CUTOFF", {4500.0f, 5500.0f, 4000.0f, 5000.0f})),
                 when (Gate::presencePeak, nudge ("FILTER2_RESONANCE", {0.12f, 0.1f, 0.14f, 0.1f})),
-                when (Gate::presencePeak, cap ("FILTER2_RESONANCE", 0.25f)), openCutoff (0.7f),
+                when (Gate::presencePeak, cap ("FILTER2_RESONANCE", 0.25f)),
+                // A resonant low-pass closed low that its envelope opens on each note (a
+                // pluck's) is heard by its peak: opened far, the peak leaves the harmonics the
+                // sound has and the sound dulls. It opens less, its peak a little higher.
+                when (Gate::resonantLowPass, openCutoff ({0.3f, 0.35f, 0.4f, 0.3f}, 0.04f)),
+                when (Gate::plainFilter, openCutoff (0.7f)),
+                when (Gate::resonantLowPass, nudge ("FILTER1_RESONANCE", {0.18f, 0.18f, 0.2f, 0.16f})),
+                when (Gate::resonantLowPass, cap ("FILTER1_RESONANCE", 0.35f)),
                 when (Gate::plays, nudge ("FM_DEPTH_A_B", 0.06f)), when (Gate::effectPlays, raise ("DIST_TONE", 0.8f)),
                 when (Gate::effectPlays, raise ("EQ_HIGH_GAIN", 0.65f))}}}},
         {{.descriptors = {"dark"}, .words = kDarkWords},
@@ -1129,6 +1140,17 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
                !out.soundPlaysModule ("Distortion") && !out.soundPlaysModule ("EQ") && secondLowPass &&
                read ("FILTER2_CUTOFF", 0.0f) >= kOpenLowPass && read ("FILTER_ROUTING", 1.0f) < 0.5f &&
                read ("FILTER_LINK", 1.0f) < 0.5f;
+    }
+    case Gate::resonantLowPass:
+    case Gate::plainFilter:
+    {
+        const auto& out = context.out;
+        const auto type = (int)std::lround (out.currentValue ("FILTER1_TYPE").value_or (-1.0f));
+        const bool lowPass = type == 0 || type == 1 || type == 11 || type == 12;
+        const auto cutoff = out.currentValue ("FILTER1_CUTOFF").value_or (20000.0f);
+        const bool resonant = lowPass && cutoff < 6000.0f && out.currentValue ("FILTER1_RESONANCE").value_or (0.0f) >= 0.1f &&
+                              out.currentValue ("FILTER1_ENV_AMOUNT").value_or (0.0f) >= cutoff;
+        return resonant == (gate == Gate::resonantLowPass);
     }
     case Gate::fmPlays:
         return context.out.currentValue ("FM_DEPTH_A_B").value_or (0.0f) > 0.00001f;

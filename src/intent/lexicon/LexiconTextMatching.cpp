@@ -131,6 +131,8 @@ TypoVocabulary buildTypoVocabulary()
             spareWords (modifier);
     for (const auto& word : kAnalysisRuleWords)
         spareWords (word);
+    for (const auto& word : kFunctionWords)
+        spareWords (word);
 
     // Words of the compiler's rules that are no misspelt terms: "too boomy" is not "bloomy"
     // (which asks for reverb), "raise the cutoff" not "rise" (a riser).

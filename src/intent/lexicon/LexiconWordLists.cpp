@@ -54,4 +54,14 @@ const std::array<std::string_view, 18> kTechnicalWords{
 const std::array<std::string_view, 18> kAnalysisRuleWords{
     "delay", "echo",    "reverb", "space", "chorus",  "ensemble", "phaser",   "arp",   "wet",
     "fx",    "effects", "dry",    "dryer", "minimal", "upfront",  "intimate", "close", "chord"};
+// clang-format off
+const std::array<std::string_view, 64> kFunctionWords{
+    "could", "couldn", "couldnt", "would", "wouldn", "wouldnt", "should", "shouldn", "shouldnt", "might",
+    "shall", "there", "their", "theirs", "these", "those", "where", "which", "while", "whose",
+    "about", "above", "after", "again", "below", "under", "every", "never", "other", "others",
+    "really", "please", "maybe", "thanks", "thank", "since", "until", "rather", "quite", "whole",
+    "still", "being", "having", "doing", "going", "gonna", "wanna", "think", "actually", "something",
+    "anything", "everything", "nothing", "through", "though", "because", "before", "around", "against",
+    "between", "doesn", "doesnt", "making", "giving"};
+// clang-format on
 } // namespace orlune::intent::lexicon

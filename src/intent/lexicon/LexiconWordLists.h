@@ -49,4 +49,9 @@ extern const std::array<std::string_view, 18> kTechnicalWords;
 
 // Words the lexicon analysis tests on its own (effect negations, dry requests, chords).
 extern const std::array<std::string_view, 18> kAnalysisRuleWords;
+
+// Common English words of five letters or more that carry no sound ("could you", "would it",
+// "there", "something"): the typo corrector never rewrites them into a lexicon word ("could"
+// is no misspelt "cold").
+extern const std::array<std::string_view, 64> kFunctionWords;
 } // namespace orlune::intent::lexicon

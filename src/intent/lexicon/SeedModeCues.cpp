@@ -14,7 +14,7 @@ const std::array<std::string_view, 17> kCreateCues{
     " i need a ", " give me a ", " give me an ", " from scratch ", " fresh "};
 
 // clang-format off
-const std::array<std::string_view, 79> kTransformCues{
+const std::array<std::string_view, 84> kTransformCues{
     " make it ", " make this ", " make them ", " turn it ", " turn up ", " turn down ", " give it ",
     " current ", " this sound ", " keep ", " the attack ", " the release ", " the tail ", " the decay ",
     " remove delay ", " turn off delay ", " disable delay ", " delete delay ", " take out delay ",
@@ -28,7 +28,8 @@ const std::array<std::string_view, 79> kTransformCues{
     " turn this to ", " morph ", " convert ", " into a ", " into an ",
     " brighter ", " darker ", " warmer ", " colder ", " wider ", " narrower ", " softer ", " harder ",
     " harsher ", " smoother ", " cleaner ", " dirtier ", " deeper ", " thinner ", " thicker ", " drier ",
-    " wetter ", " longer ", " shorter ", " louder ", " quieter ", " faster ", " slower ", " punchier "};
+    " wetter ", " longer ", " shorter ", " louder ", " quieter ", " faster ", " slower ", " punchier ",
+    " widen ", " spread it ", " spread the ", " spread out ", " spread this "};
 // clang-format on
 
 // The two brand words are those of a classic tine and a classic reed electric piano.
@@ -63,6 +64,15 @@ const std::array<SoundWordAsChange, 6> kSoundWordsAsChanges{{
     {"short", 0, spaceWord | stageWord},
     {"cathedral", placeWord, spaceWord},
 }};
+
+// clang-format off
+const std::array<std::string_view, 40> kChangeVerbs{
+    "spread", "widen", "brighten", "darken", "soften", "fatten", "thicken", "thin", "warm", "sweep",
+    "make", "turn", "give", "put", "throw", "stick", "push", "pan", "open", "close",
+    "add", "move", "detune", "tighten", "shorten", "lengthen", "lift", "raise", "lower", "boost",
+    "cut", "reduce", "drown", "drench", "soak", "send", "place", "bring", "pull", "change"};
+// clang-format on
+const std::array<std::string_view, 6> kCurrentSoundDeterminers{"the", "this", "these", "its", "my", "that"};
 
 const std::array<std::string_view, 6> kFilterWords{"filter", "filters", "cutoff", "resonance", "lfo", "wah"};
 const std::array<std::string_view, 10> kOnsetWords{"right away", "straight away", "straightaway", "instantly",

@@ -12,8 +12,9 @@ namespace orlune::intent::lexicon
 extern const std::array<std::string_view, 10> kLibrarySeedCues;
 // "create", "make a", "from scratch", ...: make a new sound.
 extern const std::array<std::string_view, 17> kCreateCues;
-// "make it", "turn up", "remove delay", comparatives, ...: change the current sound.
-extern const std::array<std::string_view, 79> kTransformCues;
+// "make it", "turn up", "remove delay", comparatives, width verbs ("widen", "spread it"), ...:
+// change the current sound.
+extern const std::array<std::string_view, 84> kTransformCues;
 // Instrument names that ask for a new sound as plainly as the sound-table terms do; bare
 // words, without the framing spaces.
 extern const std::array<std::string_view, 35> kInstrumentWords;
@@ -47,6 +48,12 @@ struct SoundWordAsChange
     unsigned after;
 };
 extern const std::array<SoundWordAsChange, 6> kSoundWordsAsChanges;
+
+// Verbs that change what already plays, and the determiners of the sound at hand: after both,
+// a sound word is the current sound ("spread the strings out", "brighten the piano a bit").
+// Bare words.
+extern const std::array<std::string_view, 40> kChangeVerbs;
+extern const std::array<std::string_view, 6> kCurrentSoundDeterminers;
 
 extern const std::array<std::string_view, 6> kFilterWords;
 // "right away", "instantly", "immediately", "straight away", "at once", "sooner" ...

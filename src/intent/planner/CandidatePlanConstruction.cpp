@@ -112,14 +112,8 @@ juce::String reverbStyleFor (const CueSubject& cue, bool dry)
         || promptTurnsDownAny (spec, {"reverb", "space", "wet"}))
         return "none";
     // The first space the words name, of every size ("a tiny room", "a big hall").
-    static constexpr std::pair<SpaceKind, const char*> kSpaces[]{{SpaceKind::room, "room"},
-                                                                 {SpaceKind::plate, "plate"},
-                                                                 {SpaceKind::cathedral, "cathedral"},
-                                                                 {SpaceKind::ambient, "ambient"},
-                                                                 {SpaceKind::hall, "hall"}};
-    for (const auto& [kind, style] : kSpaces)
-        if (promptSaysSpace (spec, kind))
-            return style;
+    if (const auto style = namedSpaceStyle (spec))
+        return *style;
     // A reverb or a space named without its kind, a sound drenched or soaked, or one in a
     // reverb engine's space, asks for a reverb as a hall plays it.
     if (descriptorPresentAny (spec, {"reverb", "space", "shimmer"}))

@@ -232,6 +232,27 @@ TEST (LexiconTextMatching, TypoCorrectionSparesWordsThatPhrasesAndRulesNeed)
     }
 }
 
+TEST (LexiconTextMatching, TypoCorrectionLeavesCommonEnglishWordsAsTyped)
+{
+    // Each is one edit from a lexicon word: "could" from "cold" would add a cold sound to "could
+    // you sweep the cutoff slowly".
+    for (const auto& r : {std::pair{"could", "cold"}, {"would", "wood"}, {"should", "shoulder"}})
+        if (plainNearestWord (r.first) != r.first)
+        {
+            EXPECT_TRUE (isSparedFromTypoCorrection (r.first)) << r.first << " is near " << plainNearestWord (r.first);
+        }
+
+    // The way musicians ask: every word is kept as typed.
+    for (const auto* prompt : {" could you sweep the cutoff slowly ", " would you make it brighter ",
+                               " should it be wider ", " maybe a little more attack please ",
+                               " there is too much reverb ", " could you give it something darker ",
+                               " i think it needs more bass ", " make it sound like its in a hall "})
+        EXPECT_EQ (fuzzyCorrectTypos (prompt), prompt) << '"' << prompt << '"';
+
+    // A misspelt sound word beside them is still mended.
+    EXPECT_EQ (fuzzyCorrectTypos (" could you add some rezonance "), " could you add some resonance ");
+}
+
 TEST (LexiconTextMatching, TypoVocabularyHoldsTheSingleWordTermsThenTheTechnicalWords)
 {
     const auto& vocabulary = typoVocabulary();
