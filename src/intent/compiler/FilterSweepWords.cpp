@@ -10,8 +10,9 @@ namespace orlune::intent
 {
 namespace
 {
-// The modulation destination of the first filter's cutoff.
+// The modulation destinations of the two filters' cutoffs.
 constexpr int kCutoffOneDestination = 8;
+constexpr int kCutoffTwoDestination = 11;
 
 // Per slot: the rate of a sweep said slow, plain and fast. The slowest still makes a whole
 // cycle within the 1.1 s a held note is heard over after its start, so that every note hears
@@ -58,8 +59,13 @@ void OrlunePatchCompiler::applyFilterSweepWords (juce::ValueTree& state, const O
     }
 
     const auto sweep = filterSweepFor (spec, recipe.candidateIndex);
+    const SlotBoundWriter::SlotValues cutoff{sweep.cutoffHz, sweep.cutoffHz, sweep.cutoffHz, sweep.cutoffHz};
     SlotBoundWriter slot (*this, state, catalog, report, recipe.candidateIndex);
-    slot.atMost ("FILTER1_CUTOFF", {sweep.cutoffHz, sweep.cutoffHz, sweep.cutoffHz, sweep.cutoffHz});
+    slot.atMost ("FILTER1_CUTOFF", cutoff);
+    // Filters in parallel: the second passes what the first sweeps away unless it sweeps too.
+    const bool parallel = slot.read ("FILTER_ROUTING").value_or (0.0f) >= 0.5f;
+    if (parallel)
+        slot.atMost ("FILTER2_CUTOFF", cutoff);
     slot.addReportLine ("Filter sweep words: the cutoff the sweep moves about");
 
     const auto write = [&] (const juce::String& id, float value)
@@ -74,12 +80,22 @@ void OrlunePatchCompiler::applyFilterSweepWords (juce::ValueTree& state, const O
     write (lfoId ("BIPOLAR"), 1.0f);
     write (lfoId ("ENVELOPE"), 0.0f);
     // The route's three parameters are one route action.
-    const bool source = write (routeParamId (route, "SRC"), (float)lfo);
-    const bool destination = write (routeParamId (route, "DST"), (float)kCutoffOneDestination);
-    const bool depth = write (routeParamId (route, "DEPTH"), sweep.depth);
-    if (source && destination && depth)
-        report.appliedActions.add ("Applied complete Velmira mod route filter_sweep_lfo_to_cutoff in MOD" +
-                                   juce::String (route) + " (filter sweep words): LFO" + juce::String (lfo) + " at " +
-                                   juce::String (sweep.rateHz, 2) + " Hz, depth " + juce::String (sweep.depth, 2) + ".");
+    const auto placeRoute = [&] (int at, int target)
+    {
+        const bool source = write (routeParamId (at, "SRC"), (float)lfo);
+        const bool destination = write (routeParamId (at, "DST"), (float)target);
+        const bool depth = write (routeParamId (at, "DEPTH"), sweep.depth);
+        if (source && destination && depth)
+            report.appliedActions.add ("Applied complete Velmira mod route filter_sweep_lfo_to_cutoff in MOD" +
+                                       juce::String (at) + " (filter sweep words): LFO" + juce::String (lfo) + " at " +
+                                       juce::String (sweep.rateHz, 2) + " Hz, depth " + juce::String (sweep.depth, 2) +
+                                       (target == kCutoffOneDestination ? ", cutoff 1." : ", cutoff 2."));
+    };
+    placeRoute (route, kCutoffOneDestination);
+    if (parallel)
+    {
+        if (const int second = freeRouteSlotForWords (*this, state); second != 0)
+            placeRoute (second, kCutoffTwoDestination);
+    }
 }
 } // namespace orlune::intent

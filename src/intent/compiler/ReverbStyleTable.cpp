@@ -10,16 +10,22 @@ namespace
 {
 // A hall or a cathedral of the size a size word says (on the room scale: 0.45 a medium one,
 // 0.6 big, 0.75 huge): its size moves by the word's step from a medium size, its low end
-// decaying in proportion. A big hall (0.81; 0.80 on the Legacy engine) rings 2.5 s or more to
-// fall 60 dB where a plain one (0.66) rings 1.6 to 1.9 s; a small one (0.51) rings shorter.
+// decaying in proportion and its highs damped less (a smaller one's more). A big hall (0.78)
+// rings 2 s or more to fall 60 dB where a plain one (0.66) rings 1.6 to 1.9 s; a small one
+// (0.51) rings shorter.
 ReverbStyleValues sizedSpace (ReverbStyleValues space, std::optional<float> said)
 {
-    constexpr float kMediumWord = 0.45f, kStep = 1.0f;
+    constexpr float kMediumWord = 0.45f, kStep = 1.0f, kDampingStep = 0.6f;
+    // The largest size every engine plays a long space at: a hall that grows keeps its size
+    // whichever engine its other words choose.
+    constexpr float kLargestOnEveryEngine = 0.78f;
     if (!said.has_value())
         return space;
     const float own = space.size;
-    space.size = std::clamp (own + kStep * (*said - kMediumWord), 0.2f, 1.0f);
+    space.size = std::clamp (own + kStep * (*said - kMediumWord), 0.2f, std::max (own, kLargestOnEveryEngine));
     space.lowDecay = std::clamp (space.lowDecay * (0.6f + 0.4f * space.size / own), 0.0f, 1.0f);
+    // A larger space damps its highs less, a smaller one more: its tail rings on or dies sooner.
+    space.tone = std::clamp (space.tone - kDampingStep * (space.size - own), 0.0f, 1.0f);
     return space;
 }
 } // namespace
