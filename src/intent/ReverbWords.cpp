@@ -15,10 +15,22 @@ juce::String wordsOf (std::string_view words)
     return juce::String (words.data(), words.size());
 }
 
-// The words a size word sizes: the room itself, not "roomy" (a room already) nor a space.
-bool isRoomNoun (const juce::String& word)
+// The word is a noun of a space of that kind that a size word sizes.
+bool isSpaceNoun (const juce::String& word, lexicon::SpaceKind kind)
 {
-    return word == "room" || word == "rooms" || word == "ambience" || word == "ambiance";
+    for (const auto& noun : lexicon::kSizedSpaceNouns)
+        if (noun.kind == kind && word == wordsOf (noun.words))
+            return true;
+    return false;
+}
+
+// A word of what a space is, between its size word and its noun.
+bool isSpaceQualifier (const juce::String& word)
+{
+    for (const auto* qualifier : {"concert", "empty", "stone", "old", "echo", "echoing", "open", "recital"})
+        if (word == qualifier)
+            return true;
+    return false;
 }
 
 // The size of the size word whose last word is `words[end]`, or -1.
@@ -104,17 +116,35 @@ std::vector<const char*> reverbWordTermsOf (lexicon::SpaceKind kind)
 
 std::optional<float> roomSizeSaid (const OrluneIntentSpec& spec)
 {
+    return spaceSizeSaid (spec, lexicon::SpaceKind::room);
+}
+
+std::optional<float> spaceSizeSaidForStyle (const OrluneIntentSpec& spec, const juce::String& style)
+{
+    using lexicon::SpaceKind;
+    if (style == "room")
+        return spaceSizeSaid (spec, SpaceKind::room);
+    if (style == "hall")
+        return spaceSizeSaid (spec, SpaceKind::hall);
+    if (style == "cathedral")
+        return spaceSizeSaid (spec, SpaceKind::cathedral);
+    return std::nullopt;
+}
+
+std::optional<float> spaceSizeSaid (const OrluneIntentSpec& spec, lexicon::SpaceKind kind)
+{
     const auto words = juce::StringArray::fromTokens (IntentLexicon::normalizeForMatching (spec.redactedPrompt).trim(), " ", "");
     constexpr float kSmallRoom = 0.3f;
     std::optional<float> said;
     for (int i = 0; i < words.size(); ++i)
     {
-        if (!isRoomNoun (words[i]))
+        if (i == 0 || !isSpaceNoun (words[i], kind))
             continue;
-        // Right before the room, or one word earlier past an article or another size word
-        // ("a tiny little room"): "a little more room" is more room, not a little one.
+        // Right before the space, or one word earlier past an article, another size word or a
+        // word of what the space is ("a tiny little room", "a big concert hall", "a huge empty
+        // church"): "a little more room" is more room, not a little one.
         const float right = sizeEndingAt (words, i - 1);
-        const bool bridged = right >= 0.0f || words[i - 1] == "a" || words[i - 1] == "sized";
+        const bool bridged = right >= 0.0f || words[i - 1] == "a" || words[i - 1] == "sized" || isSpaceQualifier (words[i - 1]);
         for (const float size : {right, bridged ? sizeEndingAt (words, i - 2) : -1.0f})
             if (size >= 0.0f && (!said || std::abs (size - kSmallRoom) > std::abs (*said - kSmallRoom)))
                 said = size;

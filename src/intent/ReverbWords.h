@@ -36,6 +36,15 @@ std::vector<const char*> reverbWordTermsOf (lexicon::SpaceKind kind);
 // tiny). "A little more room" sizes nothing. Nothing when no room is sized.
 std::optional<float> roomSizeSaid (const OrluneIntentSpec& spec);
 
+// The same for every space a size word sizes (lexicon::kSizedSpaceNouns): the size word said of
+// a noun of that kind ("a big hall", "a small chamber", "a vast cathedral", "a tiny church"),
+// on the room scale of lexicon::kRoomSizeWords. Nothing when no space of that kind is sized.
+std::optional<float> spaceSizeSaid (const OrluneIntentSpec& spec, lexicon::SpaceKind kind);
+
+// The size word said of the space a planned reverb style plays ("room", "hall", "cathedral");
+// nothing for any other style.
+std::optional<float> spaceSizeSaidForStyle (const OrluneIntentSpec& spec, const juce::String& style);
+
 // The sound is to be drenched in its reverb: "drenched", "soaked", "swimming in reverb",
 // "lots of reverb", "very wet" and the like.
 inline bool promptAsksToBeDrenched (const OrluneIntentSpec& spec)

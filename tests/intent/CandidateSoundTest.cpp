@@ -117,10 +117,11 @@ TEST_P (CandidateSoundTest, ACreatedReverbIsOnTheRackLaneThatPlaysIt)
                     test::candidateValue (candidate, Orlune::ZuzorudivParams::resolveLaneParamId (lane, "Reverb", global)),
                     test::candidateValue (candidate, global))
                     << prompt << ", candidate " << slot + 1 << ": " << global << " on lane " << lane;
-            EXPECT_FLOAT_EQ (test::candidateValue (
-                                 candidate, Orlune::ZuzorudivParams::resolveLaneParamId (lane, "Reverb", "REVERB_SIZE")),
-                             0.66f)
-                << "the hall's size";
+            // A big hall is larger than a plain one (0.66).
+            EXPECT_NEAR (test::candidateValue (
+                             candidate, Orlune::ZuzorudivParams::resolveLaneParamId (lane, "Reverb", "REVERB_SIZE")),
+                         0.78f, 0.005f)
+                << "the big hall's size";
 
             ASSERT_TRUE (preview (candidate, false));
             // The parameter holds its value to the hundredth.

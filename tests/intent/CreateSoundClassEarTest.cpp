@@ -321,6 +321,58 @@ TEST_P (SoundClassEarTest, DronesHoldAndSwellsComeInSlowly)
                 { return dry.secondsToReach (0.9) >= 0.2 && dry.meanRelative (0.9, 1.5) >= 0.5; });
 }
 
+// A held sound asked to come in at once ("right away", "instantly", "no fade in") does so in
+// every kind of sound: without its reverb and delay, over four notes, it reaches 90 % of the
+// level it holds from 0.9 s within 50 ms, holds at half of its peak or more, and a wide one
+// stays wide (side/mid -10 dB or higher): its stack and chorus beat without building a swell.
+TEST_P (SoundClassEarTest, HeldSoundsAskedToComeInAtOnceDoSo)
+{
+    struct Row
+    {
+        const char* prompt;
+        bool wide;
+    };
+    const Row rows[]{
+        {"a lush pad that starts instantly", false},
+        {"strings that come in immediately", false},
+        {"warm pad with no fade in", false},
+        {"a wide stereo pad that speaks straight away", true},
+        {"soft choir pad that hits right away", false},
+        {"big supersaw pad, wide, comes in at once", true},
+        {"a drone that starts instantly", false},
+    };
+    for (const auto& row : rows)
+        SoundClassEarTest::expectCreates (
+            {row.prompt}, row.wide ? "coming in at once, held and wide" : "coming in at once and held",
+            [&row] (const intent::OrluneCandidate&)
+            {
+                const auto dry = SoundClassEarTest::listenWith (SoundClassEarTest::silenced ({"Reverb", "Delay"}), 4);
+                const auto target = 0.9 * std::sqrt (dry.meanSquare (0.9, 1.5));
+                double comesIn = Heard::kLength;
+                for (size_t i = 0; i < dry.envelope.size(); ++i)
+                    if (dry.envelope[i] >= target)
+                    {
+                        comesIn = (double)i * Heard::kWindow / Heard::kRate;
+                        break;
+                    }
+                const auto held = dry.meanRelative (0.9, 1.5);
+                const auto sideOverMid = row.wide ? test::listen (SoundClassEarTest::processor(), 4).sideOverMidDb() : 0.0;
+                return Verdict{comesIn <= 0.05 && held >= 0.5 && sideOverMid >= -10.0,
+                               "90 % of held at " + ms (comesIn) + ", held " + juce::String (held, 2) +
+                                   (row.wide ? ", side/mid " + juce::String (sideOverMid, 1) + " dB" : juce::String())};
+            });
+}
+
+// Dark words keep every candidate dark, whatever second filter, drive or brightness its slot
+// adds: a centroid under 1500 Hz, as a dark drone's is.
+TEST_P (SoundClassEarTest, DarkWordsKeepEveryCandidateDark)
+{
+    expectEach ({"a dark evolving pad", "gloomy strings", "dark atmospheric pad for a film", "brooding synth pad",
+                 "a murky, wide pad", "dark lush pad with chorus"},
+                "dark: a centroid under 1500 Hz",
+                [] (const Heard& h, const Heard&) { return h.centroidHz < 1500.0; });
+}
+
 // ------------------------------------------------------------------------------------------
 // Rhythm: a gated, chopped, stuttering or pulsing sound is cut while held, 10 dB or more between
 // the loud and the quiet part of each step; a pumping or sidechained one ducks 6 dB or more on

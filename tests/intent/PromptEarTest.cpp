@@ -1,6 +1,7 @@
 #include "intent/CreateSlotMeasures.h"
 #include "intent/PanelGenerationRig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -66,8 +67,24 @@ struct ReverbHeard
 {
     int engine = -1;
     float size = 0.0f;
-    double aloneDb = -300.0, fallSeconds = 0.0;
+    double aloneDb = -300.0, fallSeconds = 0.0, rt60 = 0.0;
 };
+
+// How long the reverb alone rings whatever its level: three times the time it takes to fall
+// 20 dB from where it stands 0.15 s after the note-off (the sound's own 50 ms release is gone by
+// then), an estimate of its 60 dB time.
+double reverbRt60 (const Heard& alone)
+{
+    const auto from = Heard::kNoteOff + 0.15;
+    const auto start = (size_t)(from * Heard::kRate / Heard::kWindow);
+    if (start >= alone.envelope.size() || alone.envelope[start] <= 0.0)
+        return 0.0;
+    const auto target = alone.envelope[start] * 0.1;
+    for (auto i = start; i < alone.envelope.size(); ++i)
+        if (alone.envelope[i] < target)
+            return 3.0 * ((double)i * Heard::kWindow / Heard::kRate - from);
+    return 3.0 * (Heard::kLength - from);
+}
 
 std::vector<ReverbHeard> reverbsOf (const char* prompt)
 {
@@ -84,6 +101,7 @@ std::vector<ReverbHeard> reverbsOf (const char* prompt)
             const auto alone = PromptEarTest::reverbAlone();
             one.aloneDb = alone.tailOverHeldDb (0.2, 1.2);
             one.fallSeconds = alone.secondsToFallAfterNoteOff (-40.0);
+            one.rt60 = reverbRt60 (alone);
         }
         heard.push_back (one);
     }
@@ -104,7 +122,8 @@ juce::String describe (const std::vector<ReverbHeard>& heard)
     juce::String text;
     for (const auto& one : heard)
         text << " [engine " << one.engine << ", size " << juce::String (one.size, 2) << ", alone " << dB (one.aloneDb)
-             << ", 40 dB down " << juce::String (one.fallSeconds, 2) << " s]";
+             << ", 40 dB down " << juce::String (one.fallSeconds, 2) << " s, 60 dB time "
+             << juce::String (one.rt60, 2) << " s]";
     return text;
 }
 
@@ -260,6 +279,41 @@ TEST_P (ReverbEarTest, ARoomOfEverySizeIsHeardAtItsSize)
         smaller = fall;
         smallerPrompt = prompt;
         smallerRooms = rooms;
+    }
+}
+
+// Size words size every space, not a room alone: a big, large, huge or vast hall, church,
+// chamber or arena rings 2 s or more to fall 60 dB (a plain hall rings 1.6 to 1.9 s) and stays
+// within 20 dB of the held note, on three of four candidates; and from a small hall to a hall
+// to a huge one each rings 10 % longer than the one before it (the candidates' mean).
+TEST_P (ReverbEarTest, AHallOrAChurchOfEverySizeIsHeardAtItsSize)
+{
+    for (const auto* prompt : {"strings in a huge concert hall", "piano in a large hall", "soft pad in a big hall",
+                               "a choir in a large church", "brass stabs in a big arena", "organ in a vast chamber",
+                               "cello in a huge empty hall"})
+    {
+        const auto heard = reverbsOf (prompt);
+        ASSERT_EQ (heard.size(), 4u) << prompt;
+        const auto big = std::count_if (heard.begin(), heard.end(), [] (const ReverbHeard& one)
+                                        { return one.rt60 >= 2.0 && one.aloneDb >= -20.0; });
+        EXPECT_GE (big, 3) << "\"" << prompt << "\" should ring 2 s or more to fall 60 dB, within 20 dB of the held note:"
+                           << describe (heard);
+    }
+
+    double shorter = 0.0;
+    const char* shorterPrompt = "";
+    std::vector<ReverbHeard> shorterSpaces;
+    for (const auto* prompt : {"keys in a small hall", "keys in a hall", "keys in a huge hall"})
+    {
+        const auto heard = reverbsOf (prompt);
+        double rt60 = 0.0;
+        for (const auto& one : heard)
+            rt60 += one.rt60 / (double)std::max<size_t> (heard.size(), 1);
+        EXPECT_GE (rt60, 1.1 * shorter) << "\"" << prompt << "\" rings no longer than \"" << shorterPrompt << "\":"
+                                        << describe (heard) << " against" << describe (shorterSpaces);
+        shorter = rt60;
+        shorterPrompt = prompt;
+        shorterSpaces = heard;
     }
 }
 
@@ -679,6 +733,25 @@ TEST_P (MovementEarTest, WobbleWordsMoveTheFilterOnEveryCandidate)
                    "moving: the spectral centroid swinging by 1.7 times or more", sweep (true), 4);
     expectCreates ({"a clean static bass", "plain bass"}, "still: the centroid swinging by less than 1.7 times",
                    sweep (false));
+}
+
+// A filter sweep asked of a new sound moves its filter on every candidate: the held note's
+// centroid swings by 1.3 times or more on three of four, whatever the slot's own motion (a plain
+// pad's stack and chorus swing it by 1.2 to 1.3 times), and it still holds.
+TEST_P (MovementEarTest, FilterSweepWordsMoveTheFilterOfANewSound)
+{
+    expectCreates ({"pad with a slow filter sweep", "a sweeping synth pad", "strings with a moving filter",
+                    "lush pad with lots of filter movement", "sweepy analog pad", "warm pad, sweep the filter slowly",
+                    "an evolving pad with a sweeping filter"},
+                   "a sweep: the centroid swinging by 1.3 times or more, held at half the peak",
+                   [] (const intent::OrluneCandidate&)
+                   {
+                       const auto h = test::listen (processor());
+                       const auto swing = test::centroidSwing (h.audio);
+                       const auto held = h.meanRelative (0.9, 1.5);
+                       return Verdict{swing >= 1.3 && held >= 0.5,
+                                      "centroid swing " + juce::String (swing, 2) + ", held " + juce::String (held, 2)};
+                   });
 }
 
 // Over the default sound with its filter at 2.5 kHz, where a sweep of the cutoff is heard,

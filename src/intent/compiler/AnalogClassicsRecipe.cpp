@@ -454,7 +454,7 @@ bool OrlunePatchCompiler::applyAnalogClassicsRecipe (juce::ValueTree& state, con
         if (fxPlan.reverbStyle != "none")
         {
             auto style = reverbStyleBase (fxPlan.reverbStyle, spec.brightness > spec.warmth,
-                                          fxPlan.reverbStyle == "room" ? roomSizeSaid (spec) : std::nullopt);
+                                          spaceSizeSaidForStyle (spec, fxPlan.reverbStyle));
             limitReverbStyleForEngine (style, 0, false, false);
             writer.writeAnalogParam ("REVERB_SIZE", style.size);
             writer.writeAnalogParam ("REVERB_PRE_DELAY", style.preDelay);

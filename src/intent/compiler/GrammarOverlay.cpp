@@ -210,7 +210,7 @@ void AudibleMappingStage::overlayReverb (OverlayCounts& counts)
 
     const int engine = deepSpace ? 3 : (prism || shimmer ? 2 : (horizon || cloud || massive ? 1 : 0));
 
-    const auto roomSize = style == "room" ? roomSizeSaid (spec) : std::nullopt;
+    const auto roomSize = spaceSizeSaidForStyle (spec, style);
     auto v = reverbStyleBase (style, bright > warm, roomSize);
 
     if (advanced)

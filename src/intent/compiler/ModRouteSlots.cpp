@@ -25,4 +25,12 @@ bool isModSlotEmpty (const OrlunePatchCompiler& compiler, const juce::ValueTree&
     };
     return isOff ("SRC") && isOff ("DST");
 }
+
+int freeRouteSlotForWords (const OrlunePatchCompiler& compiler, const juce::ValueTree& state)
+{
+    for (const int slot : {1, 2, 3, 4, 5, 6, 7, 8, 30, 31, 32})
+        if (isModSlotEmpty (compiler, state, slot))
+            return slot;
+    return 0;
+}
 } // namespace orlune::intent

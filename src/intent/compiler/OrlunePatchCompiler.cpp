@@ -204,6 +204,7 @@ OrluneCompileResult OrlunePatchCompiler::compile (const OrlunePatchRecipe& recip
                               result.performancePlan);
         applyRhythmicGate (state, recipe, spec, catalog, report);
         applyVibratoWords (state, recipe, spec, catalog, report);
+        applyFilterSweepWords (state, recipe, spec, catalog, report);
     }
 
     if (recipe.transformMode)
@@ -253,6 +254,11 @@ void OrlunePatchCompiler::applyEnvelopeWords (juce::ValueTree& state, const Orlu
             bound ("ATTACK", 0.45f, true, "slower attack");
         else if (attack == TimeDirection::shorter)
             bound ("ATTACK", 0.005f, false, "faster attack");
+        // "A pad that comes in right away" speaks as a fast attack does, whatever its kind:
+        // its sustain and width stay, and the steady hold keeps a stack's beat from building
+        // a swell over the onset.
+        else if (const auto* atOnce = promptAsksToSpeakAtOnce (spec))
+            bound ("ATTACK", 0.005f, false, atOnce);
     }
     bool ring = false;
     for (const auto* words : {"long tail", "long release"})

@@ -152,6 +152,11 @@ public:
     // whole voice, in a free route slot, on an LFO no route reads (VibratoWords.h).
     void applyVibratoWords (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
                             const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
+    // A filter sweep asked for, on every candidate of a new sound: a free-running LFO of a
+    // cycle a second or so on the first filter's cutoff, in a free route slot, on an LFO no
+    // route reads, over a cutoff low enough to hear it (FilterSweepWords.h).
+    void applyFilterSweepWords (juce::ValueTree& state, const OrlunePatchRecipe& recipe, const OrluneIntentSpec& spec,
+                                const IntentParameterCatalog& catalog, OrluneCompileReport& report) const;
     // A Transform of a sound that holds while the key is down keeps how it comes in: a stack it
     // brings in is a pair of voices, one on each side, and a chorus it raises sweeps twice a
     // second or faster, by a small step over a sound of few voices (TransformOnsetHold.cpp).

@@ -491,9 +491,25 @@ const char* promptAsksForSwell (const OrluneIntentSpec& spec)
     return nullptr;
 }
 
+const char* promptAsksToSpeakAtOnce (const OrluneIntentSpec& spec)
+{
+    if (promptAsksForSwell (spec) != nullptr)
+        return nullptr;
+    for (const auto* words : {"right away", "straight away", "straightaway", "instantly", "instant", "immediately",
+                              "immediate", "at once", "right off", "no fade", "without fade"})
+        if (promptContainsPhrase (spec, words))
+            return words;
+    // "no fade in", "without a swell", "not a slow attack".
+    for (const auto* words : {"fade in", "fade-in", "fades in", "swell", "swells", "swelling", "slow attack"})
+        if (promptNegates (spec, words))
+            return words;
+    return nullptr;
+}
+
 bool promptTimesAttack (const OrluneIntentSpec& spec)
 {
-    return promptAsksForSwell (spec) != nullptr || promptMovesTime (spec, "attack") != TimeDirection::unsaid;
+    return promptAsksForSwell (spec) != nullptr || promptAsksToSpeakAtOnce (spec) != nullptr ||
+           promptMovesTime (spec, "attack") != TimeDirection::unsaid;
 }
 
 bool promptTimesRelease (const OrluneIntentSpec& spec)

@@ -87,9 +87,14 @@ bool promptNarrowsStereo (const OrluneIntentSpec& spec);
 // that order, or null.
 const char* promptAsksForSwell (const OrluneIntentSpec& spec);
 
-// The prompt says how long an envelope stage should be: a swell or time words around
-// "attack" for the attack; "long tail", "long release" or time words around "release" or
-// "tail" for the release.
+// The prompt asks for a sound that comes in at once without naming its attack: "comes in right
+// away", "starts instantly", "hits immediately", "speaks straight away", "no fade in", "without
+// a swell". The first such phrase, or null; null where the words also ask for a swell.
+const char* promptAsksToSpeakAtOnce (const OrluneIntentSpec& spec);
+
+// The prompt says how long an envelope stage should be: a swell, an onset at once or time words
+// around "attack" for the attack; "long tail", "long release" or time words around "release"
+// or "tail" for the release.
 bool promptTimesAttack (const OrluneIntentSpec& spec);
 bool promptTimesRelease (const OrluneIntentSpec& spec);
 

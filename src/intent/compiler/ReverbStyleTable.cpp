@@ -6,6 +6,30 @@
 
 namespace orlune::intent
 {
+namespace
+{
+// A hall or a cathedral of the size a size word says (on the room scale: 0.45 a medium one,
+// 0.6 big, 0.75 huge): its size moves by the word's step from a medium size, its low end
+// decaying in proportion and its highs damped less (a smaller one's more). A big hall (0.78)
+// rings 2 s or more to fall 60 dB where a plain one (0.66) rings 1.6 to 1.9 s; a small one
+// (0.51) rings shorter.
+ReverbStyleValues sizedSpace (ReverbStyleValues space, std::optional<float> said)
+{
+    constexpr float kMediumWord = 0.45f, kStep = 1.0f, kDampingStep = 0.6f;
+    // The largest size every engine plays a long space at: a hall that grows keeps its size
+    // whichever engine its other words choose.
+    constexpr float kLargestOnEveryEngine = 0.78f;
+    if (!said.has_value())
+        return space;
+    const float own = space.size;
+    space.size = std::clamp (own + kStep * (*said - kMediumWord), 0.2f, std::max (own, kLargestOnEveryEngine));
+    space.lowDecay = std::clamp (space.lowDecay * (0.6f + 0.4f * space.size / own), 0.0f, 1.0f);
+    // A larger space damps its highs less, a smaller one more: its tail rings on or dies sooner.
+    space.tone = std::clamp (space.tone - kDampingStep * (space.size - own), 0.0f, 1.0f);
+    return space;
+}
+} // namespace
+
 ReverbStyleValues reverbStyleBase (const juce::String& style, bool brightOverWarm, std::optional<float> roomSize)
 {
     if (style == "room")
@@ -24,12 +48,14 @@ ReverbStyleValues reverbStyleBase (const juce::String& style, bool brightOverWar
         return room;
     }
     // A reverb the prompt asks for without naming a space plays as a hall.
-    if (style == "hall" || style == "generic_reverb")
+    if (style == "generic_reverb")
         return {0.48f, 0.24f, 0.21f, 0.90f, 0.48f, 30, 0.08f, 0.66f};
+    if (style == "hall")
+        return sizedSpace ({0.48f, 0.24f, 0.21f, 0.90f, 0.48f, 30, 0.08f, 0.66f}, roomSize);
     if (style == "plate")
         return {0.34f, 0.30f, 0.21f, 0.84f, 0.68f, 18, 0.08f, 0.52f};
     if (style == "cathedral")
-        return {0.54f, 0.28f, 0.24f, 0.98f, 0.42f, 58, 0.14f, 0.82f};
+        return sizedSpace ({0.54f, 0.28f, 0.24f, 0.98f, 0.42f, 58, 0.14f, 0.82f}, roomSize);
     if (style == "ambient")
         return {0.52f, 0.36f, 0.30f, 1.0f, brightOverWarm ? 0.62f : 0.40f, 72, 0.16f, 0.86f};
     return {0.44f, 0.24f, 0.14f, 0.78f, 0.50f, 18, 0.08f, 0.54f};

@@ -17,7 +17,10 @@ struct ReverbStyleValues
 // space named, too), "plate", "cathedral" and "ambient" (whose tone is brighter when
 // `brightOverWarm`); any other name, "supporting" included, gets the general values. A room
 // the words size (`roomSize`, see roomSizeSaid) plays at that size, its low end decaying in
-// proportion; a small room is the room's own size.
+// proportion; a small room is the room's own size. A hall or a cathedral the words size
+// (`roomSize` on the same scale, see spaceSizeSaidForStyle) plays larger or smaller than its
+// own by the size word's step from a medium one: "a big hall" rings on past 2 s, "a small
+// hall" under a plain one.
 ReverbStyleValues reverbStyleBase (const juce::String& style, bool brightOverWarm,
                                    std::optional<float> roomSize = std::nullopt);
 

@@ -1,6 +1,6 @@
 // The words that name what a new sound is, heard on every candidate whatever its variation axis
 // and body stage: a plucked envelope (and a dark one on a bass), the low body of a deep or sub
-// bass, the low filter of a dark drone, the open filters of a bright sound, the climb of a riser, the low filter a wobble
+// bass, the low filter of a dark drone (and of any other dark sound), the open filters of a bright sound, the climb of a riser, the low filter a wobble
 // sweeps, the arpeggiator of an arpeggio. The axis still varies how (each slot has its own values); values already beyond them
 // stay.
 
@@ -93,14 +93,24 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
         spec.soundType == SoundType::drone || promptAsksForAnyOf (spec, {"drone", "drones", "droning", "droney"});
     if (drone && !promptTimesAttack (spec))
         slot.atMost ("ATTACK", {1.1f, 1.0f, 1.2f, 1.1f});
-    if (drone && !promptAsksForBrightness (spec) &&
-        promptAsksForAnyOf (spec, {"dark", "darker", "darkest", "ominous", "horror", "sinister", "eerie", "menacing",
-                                   "creepy", "haunted", "haunting", "scary", "dread", "brooding", "gloomy", "spooky",
-                                   "evil", "doom"}))
+    // Any other dark sound (a dark moody pad, gloomy strings, a dark pluck) keeps that
+    // direction on every candidate too, whatever second filter or drive its slot adds: its
+    // low-passes close a little higher than a drone's. A bass has its own dark filter above,
+    // a wobble its own low one below.
+    const bool dark = !promptAsksForBrightness (spec) &&
+                      promptAsksForAnyOf (spec, {"dark", "darker", "darkest", "ominous", "horror", "sinister", "eerie",
+                                                 "menacing", "creepy", "haunted", "haunting", "scary", "dread",
+                                                 "brooding", "gloomy", "spooky", "evil", "doom", "murky", "shadowy"});
+    if (dark && (drone || (spec.soundType != SoundType::bass && !promptAsksForWobble (spec))))
     {
-        slot.lowPassAt ({1000.0f, 1200.0f, 850.0f, 1100.0f});
-        slot.atMost ("FILTER1_ENV_AMOUNT", {600.0f, 800.0f, 500.0f, 700.0f});
-        slot.atMost ("FILTER2_ENV_AMOUNT", {600.0f, 800.0f, 500.0f, 700.0f});
+        if (drone)
+            slot.lowPassAt ({1000.0f, 1200.0f, 850.0f, 1100.0f});
+        else
+            slot.lowPassAt ({1700.0f, 1900.0f, 1500.0f, 1800.0f});
+        const SlotBoundWriter::SlotValues envelope = drone ? SlotBoundWriter::SlotValues{600.0f, 800.0f, 500.0f, 700.0f}
+                                                           : SlotBoundWriter::SlotValues{800.0f, 1000.0f, 600.0f, 900.0f};
+        slot.atMost ("FILTER1_ENV_AMOUNT", envelope);
+        slot.atMost ("FILTER2_ENV_AMOUNT", envelope);
         slot.atMost ("NOISE_LEVEL", {0.04f, 0.05f, 0.03f, 0.04f});
         slot.atMost ("DIST_MIX", {0.1f, 0.12f, 0.08f, 0.1f});
     }

@@ -9,7 +9,8 @@
 // one voice per oscillator without drift, and a held one little chorus or phaser, unless the
 // words ask for a stack (supersaw, unison, thick, fat, wide, stereo, chorus ...) or a wobble,
 // whose sweep its stack helps to hear; where they do, its sustain lies far enough under the
-// attack for the attack to stay the loudest moment.
+// attack for the attack to stay the loudest moment, unless the words ask it to come in at once
+// ("right away", "no fade in"): then it keeps its sustain and its chorus sweeps fast.
 // An organ, a soft wind and a chip lead hold steady whatever the stack words.
 
 #include "intent/compiler/ModRouteSlots.h"
@@ -30,6 +31,9 @@ constexpr float kHeldSustain = 0.3f;
 constexpr float kBeatingCents = 50.0f;
 // A free-running LFO slower than this swells and sags the note.
 constexpr float kSlowSweepHz = 2.0f;
+// A chorus sweeping this fast or faster combs the note's partials by within a quarter of a
+// second, again and again.
+constexpr float kChorusSweepHz = 2.0f;
 // The plan's motion routes live in these slots; later slots hold the macros and the explicit
 // LFO-to-cutoff fallback of a wobble.
 constexpr int kPlannedRouteSlots = 8;
@@ -126,6 +130,17 @@ void OrlunePatchCompiler::applySteadyHold (juce::ValueTree& state, const OrluneP
         // beat (or of a second, driven filter stage's colour) outgrow the onset.
         if (spec.soundType == SoundType::bass || asksForBeating (spec))
             slot.atMost ("SUSTAIN", {0.3f, 0.28f, 0.3f, 0.3f});
+        else if (promptAsksToSpeakAtOnce (spec) != nullptr)
+        {
+            // A held sound asked to come in at once ("a wide pad that comes in right away")
+            // is heard at its held level from the start: it keeps its sustain, and its
+            // chorus sweeps twice a second or faster, so that the comb passes its partials by
+            // again and again instead of swelling the note once over its first second.
+            if (read ("CHORUS_MIX", 0.0f) > 0.0f)
+                slot.atLeast ("CHORUS_RATE", {kChorusSweepHz, kChorusSweepHz, kChorusSweepHz, kChorusSweepHz});
+            if (read ("PHASER_MIX", 0.0f) > 0.0f)
+                slot.atLeast ("PHASER_RATE", {kChorusSweepHz, kChorusSweepHz, kChorusSweepHz, kChorusSweepHz});
+        }
         else
             slot.atMost ("SUSTAIN", {0.5f, 0.48f, 0.52f, 0.5f});
     }

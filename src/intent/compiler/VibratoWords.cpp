@@ -171,10 +171,7 @@ void OrlunePatchCompiler::applyVibratoWords (juce::ValueTree& state, const Orlun
     if (!promptAsksForVibrato (spec))
         return;
     const auto lfo = lfoFreeForVibrato ([&] (const juce::String& id) { return readParam (state, id); });
-    int route = 0;
-    for (const int slot : {1, 2, 3, 4, 5, 6, 7, 8, 30, 31, 32})
-        if (route == 0 && isModSlotEmpty (*this, state, slot))
-            route = slot;
+    const int route = freeRouteSlotForWords (*this, state);
     if (lfo == 0 || route == 0)
     {
         report.skippedActions.add ("Vibrato words: no free LFO or route slot for the vibrato.");

@@ -32,7 +32,7 @@ struct SpaceWord
     SpaceKind kind;
 };
 
-extern const std::array<SpaceWord, 68> kSpaceWords;
+extern const std::array<SpaceWord, 76> kSpaceWords;
 
 // A word that sizes a room ("a tiny room", "a bit of room", "a huge room") and the reverb size
 // that room plays at (the Legacy engine's 0..1 size: 0.3 is a small room, about 0.9 s to fall
@@ -45,4 +45,9 @@ struct RoomSizeWord
 };
 
 extern const std::array<RoomSizeWord, 22> kRoomSizeWords;
+
+// The nouns a size word sizes ("a tiny room", "a big hall", "a small church", "a vast
+// cathedral") and the space each is: a room, a hall (a chamber, an arena ...) or a cathedral
+// (a church). Not "roomy" (a room already) nor "space" (no kind of its own).
+extern const std::array<SpaceWord, 16> kSizedSpaceNouns;
 } // namespace orlune::intent::lexicon
