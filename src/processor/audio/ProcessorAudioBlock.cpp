@@ -81,9 +81,11 @@ void MirewhelpAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juc
     setUpVoicesForBlock();
     followPerformanceTelemetry (midi);
 
-    // The global sources follow the notes the voices play: an LFO in envelope mode restarts at
-    // each note's own sample.
-    const auto& played = audioBlock.soundChange.notesToPlay (runArpeggiator (midi, numSamples, transport), soundChange);
+    // The keys struck while a change keeps the output silent wait for the new sound, before the
+    // arpeggiator: the steps it plays from keys held across the change end with the old sound
+    // instead of starting in the new one. The global sources follow the notes the voices play:
+    // an LFO in envelope mode restarts at each note's own sample.
+    const auto& played = runArpeggiator (audioBlock.soundChange.notesToPlay (midi, soundChange), numSamples, transport);
     globalModulation.renderSources (processorParams, transport.tempo, audioBlock.globalSourceBuffer, numSamples,
                                     played);
 
