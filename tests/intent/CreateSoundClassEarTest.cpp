@@ -1,4 +1,5 @@
 #include "intent/CreateSlotMeasures.h"
+#include "intent/EarMeasures.h"
 #include "intent/PanelGenerationRig.h"
 #include "intent/PitchMovement.h"
 #include "intent/lexicon/LexiconRoleWords.h"
@@ -18,20 +19,12 @@ namespace
 {
 using namespace orlune;
 using test::Heard;
+using test::ms;
+using test::roleWord;
 using test::Verdict;
 
 using SoundClassEarTest = test::PanelGenerationRig;
 ORLUNE_FROM_EVERY_APP_START (SoundClassEarTest);
-
-juce::String roleWord (std::string_view word)
-{
-    return juce::String (word.data(), word.size());
-}
-
-juce::String ms (double seconds)
-{
-    return juce::String (seconds * 1000.0, 0) + " ms";
-}
 
 // What a candidate was heard as: as it plays, the 90 % time and the centroid; without its
 // reverb and delay (the instrument's own envelope, not a room filling up or ringing on), the

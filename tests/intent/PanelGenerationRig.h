@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OrluneDataPaths.h"
+#include "core/OrluneModRouting.h"
 #include "core/ZuzorudivClassicLayout.h"
 #include "core/ZuzorudivParams.h"
 #include "dsp/fx/ZuzorudivEngine.h"
@@ -484,6 +485,50 @@ public:
                     mixId = binding.legacyId;
             for (const int lane : state::intentProjectionLanesForType (processor().getZuzorudivEngine(), type, true))
                 changes[Orlune::ZuzorudivParams::resolveLaneParamId (lane, type, mixId)] = 0.0f;
+        }
+        return changes;
+    }
+
+    // The live sound as the Transform that follows sees it. A base is settled through the live
+    // preview of its own Transform seed first (when that changes anything), so that what the
+    // candidates are compared with plays every effect the seed holds.
+    static juce::ValueTree settledBase()
+    {
+        settleSound();
+        // A seed the sound already plays as it is has nothing to preview.
+        if (processor().applyIntentCandidateStateOnMessageThread (processor().copyCurrentStateForIntentTransformSeed()))
+        {
+            EXPECT_TRUE (processor().acceptIntentPreviewOnMessageThread());
+        }
+        settleSound();
+        return processor().getValueTreeState().copyState();
+    }
+
+    // A preset of the built factory library, loaded as the browser loads it.
+    static juce::ValueTree librarySound (const juce::String& name)
+    {
+        backToStart();
+        auto& presets = processor().getPresetManager();
+        const auto* found = findFactoryPreset (processor(), name);
+        EXPECT_NE (found, nullptr) << name;
+        if (found == nullptr)
+            return {};
+        juce::String error;
+        EXPECT_TRUE (presets.tryLoadPreset (*found, presets.getCurrentSlot(), &error)) << name << ": " << error;
+        settleSound();
+        return settledBase();
+    }
+
+    // What the first LFO-driven route slots' depths at 0 would change: a change for listenWith.
+    static std::map<juce::String, float> lfoRoutesOff()
+    {
+        std::map<juce::String, float> changes;
+        for (int slot = 1; slot <= 8; ++slot)
+        {
+            const auto prefix = "MOD" + juce::String (slot) + "_";
+            const auto* source = OrluneModRouting::findSource ((int)std::lround (live (prefix + "SRC")));
+            if (source != nullptr && source->category == 1 && std::abs (live (prefix + "DST")) >= 0.5f)
+                changes[prefix + "DEPTH"] = 0.0f;
         }
         return changes;
     }

@@ -1,4 +1,5 @@
 #include "intent/CreateSlotMeasures.h"
+#include "intent/EarMeasures.h"
 #include "intent/PanelGenerationRig.h"
 
 #include <algorithm>
@@ -13,18 +14,13 @@
 namespace
 {
 using namespace orlune;
-using test::decibels;
+using test::dB;
 using test::Heard;
-
+using test::reverbRt60;
 using test::Verdict;
 
 // The ear tests' fixture: the rig, from each of the app's starts.
 using PromptEarTest = test::PanelGenerationRig;
-
-juce::String dB (double value)
-{
-    return juce::String (value, 1) + " dB";
-}
 
 // The held note's spectral centroid at `share` of `before` or beyond it (above for a share
 // over 1, under for one below).
@@ -69,22 +65,6 @@ struct ReverbHeard
     float size = 0.0f;
     double aloneDb = -300.0, fallSeconds = 0.0, rt60 = 0.0;
 };
-
-// How long the reverb alone rings whatever its level: three times the time it takes to fall
-// 20 dB from where it stands 0.15 s after the note-off (the sound's own 50 ms release is gone by
-// then), an estimate of its 60 dB time.
-double reverbRt60 (const Heard& alone)
-{
-    const auto from = Heard::kNoteOff + 0.15;
-    const auto start = (size_t)(from * Heard::kRate / Heard::kWindow);
-    if (start >= alone.envelope.size() || alone.envelope[start] <= 0.0)
-        return 0.0;
-    const auto target = alone.envelope[start] * 0.1;
-    for (auto i = start; i < alone.envelope.size(); ++i)
-        if (alone.envelope[i] < target)
-            return 3.0 * ((double)i * Heard::kWindow / Heard::kRate - from);
-    return 3.0 * (Heard::kLength - from);
-}
 
 std::vector<ReverbHeard> reverbsOf (const char* prompt)
 {

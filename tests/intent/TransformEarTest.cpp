@@ -1,7 +1,6 @@
+#include "intent/EarMeasures.h"
 #include "intent/PanelGenerationRig.h"
 #include "intent/PitchMovement.h"
-
-#include "core/OrluneModRouting.h"
 
 #include <cmath>
 #include <functional>
@@ -15,38 +14,17 @@
 namespace
 {
 using namespace orlune;
+using test::dB;
 using test::decibels;
+using test::firstDb;
 using test::Heard;
+using test::ms;
+using test::onsetDb;
+using test::secondsToReachHeld;
+using test::secondsToSpeak;
 using test::Verdict;
 
 constexpr const char* kAlreadyClose = "Your patch already seems close to that request. Try a stronger direction.";
-
-juce::String dB (double value)
-{
-    return juce::String (value, 1) + " dB";
-}
-
-juce::String ms (double seconds)
-{
-    return juce::String (seconds * 1000.0, 0) + " ms";
-}
-
-// The first time the level reaches `fraction` of what the note holds from 0.9 to 1.5 s: how
-// soon the note speaks, whatever a beat between detuned layers adds to it later.
-double secondsToReachHeld (const Heard& h, double fraction)
-{
-    const auto target = fraction * std::sqrt (h.meanSquare (0.9, 1.5));
-    for (size_t i = 0; i < h.envelope.size(); ++i)
-        if (h.envelope[i] >= target)
-            return (double)i * Heard::kWindow / Heard::kRate;
-    return Heard::kLength;
-}
-
-// The note's onset, its first 150 ms, in dB (any gain of the whole sound shows).
-double onsetDb (const Heard& h)
-{
-    return decibels (h.meanSquare (0.0, 0.15));
-}
 
 // The tail 0.5 .. 1.5 s after the note-off, and the held note 0.9 .. 1.5 s, in dB.
 double tailDb (const Heard& h)
@@ -61,39 +39,6 @@ double heldDb (const Heard& h)
 class TransformEarTest : public test::PanelGenerationRig
 {
 public:
-    // The live sound as the Transform that follows sees it. A base is settled through the live
-    // preview of its own Transform seed first (when that changes anything), so that what the
-    // candidates are compared with plays every effect the seed holds.
-    static juce::ValueTree settledBase()
-    {
-        settleSound();
-        // A seed the sound already plays as it is has nothing to preview.
-        if (processor().applyIntentCandidateStateOnMessageThread (processor().copyCurrentStateForIntentTransformSeed()))
-        {
-            EXPECT_TRUE (processor().acceptIntentPreviewOnMessageThread());
-        }
-        settleSound();
-        return processor().getValueTreeState().copyState();
-    }
-
-    // A preset of the built factory library, loaded as the browser loads it.
-    static juce::ValueTree librarySound (const juce::String& name)
-    {
-        backToStart();
-        auto& presets = processor().getPresetManager();
-        const PresetInfo* found = nullptr;
-        for (const auto& entry : presets.getIndex().getEntries())
-            if (entry.source == PresetSourceType::Factory && entry.name == name)
-                found = &entry;
-        EXPECT_NE (found, nullptr) << name;
-        if (found == nullptr)
-            return {};
-        juce::String error;
-        EXPECT_TRUE (presets.tryLoadPreset (*found, presets.getCurrentSlot(), &error)) << name << ": " << error;
-        settleSound();
-        return settledBase();
-    }
-
     // The first candidate of a Create from the factory INIT, previewed and accepted as the
     // panel does: a sound Velmira made.
     static juce::ValueTree velmiraSound (const juce::String& prompt)
@@ -106,20 +51,6 @@ public:
         preview (result.candidates.getReference (0), false);
         EXPECT_TRUE (processor().acceptIntentPreviewOnMessageThread());
         return settledBase();
-    }
-
-    // What the first LFO-driven route slots' depths at 0 would change: a change for listenWith.
-    static std::map<juce::String, float> lfoRoutesOff()
-    {
-        std::map<juce::String, float> changes;
-        for (int slot = 1; slot <= 8; ++slot)
-        {
-            const auto prefix = "MOD" + juce::String (slot) + "_";
-            const auto* source = OrluneModRouting::findSource ((int)std::lround (live (prefix + "SRC")));
-            if (source != nullptr && source->category == 1 && std::abs (live (prefix + "DST")) >= 0.5f)
-                changes[prefix + "DEPTH"] = 0.0f;
-        }
-        return changes;
     }
 
     // Whether an effect of `type` plays in the live rack, mixed in.
@@ -1266,11 +1197,6 @@ namespace
 // Where the note's own beating or filter holds its level under what it holds later (a mono
 // lead's two detuned oscillators), speaking at once is its first 60 ms within 2 dB of the same
 // sound's with its attack at the shortest (an attack of 20 ms is 1 dB under it).
-double firstDb (const Heard& h)
-{
-    return decibels (h.meanSquare (0.0, 0.06));
-}
-
 void expectAtOnceWords (const juce::ValueTree& base, const char* name)
 {
     using T = TransformEarTest;
@@ -1312,18 +1238,6 @@ TEST_P (TransformOverSoundsTest, AtOnceWordsMakePadsSpeakAtOnce)
     expectAtOnceWords (librarySound ("Velvet Pad"), "Velvet Pad");
     expectAtOnceWords (librarySound ("Analog Strings"), "Analog Strings");
     expectAtOnceWords (velmiraSound ("a big slow attack pad for a sad movie scene"), "a slow pad Velmira made");
-}
-
-// How soon the note speaks whatever a sweep does to its level later: 90 % of the loudest moment
-// of its first 200 ms.
-double secondsToSpeak (const Heard& h)
-{
-    const auto first = h.envelope.begin();
-    const auto early = *std::max_element (first, first + (std::ptrdiff_t)(0.2 * Heard::kRate / Heard::kWindow));
-    for (size_t i = 0; i < h.envelope.size(); ++i)
-        if (h.envelope[i] >= 0.9 * early)
-            return (double)i * Heard::kWindow / Heard::kRate;
-    return Heard::kLength;
 }
 
 void expectSweepWords (const juce::ValueTree& base, const char* name)

@@ -1,9 +1,9 @@
 #include "intent/CreateSlotMeasures.h"
+#include "intent/EarMeasures.h"
 #include "intent/PanelGenerationRig.h"
 #include "intent/PitchMovement.h"
 #include "intent/lexicon/LexiconRoleWords.h"
 
-#include "core/OrluneModRouting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,63 +31,18 @@
 namespace
 {
 using namespace orlune;
-using test::decibels;
+using test::dB;
+using test::firstDb;
 using test::Heard;
+using test::hz;
+using test::ms;
+using test::onsetDb;
+using test::roleWord;
+using test::secondsToReachHeld;
+using test::secondsToSpeak;
 using test::Verdict;
 
 using Probe = test::PanelGenerationRig;
-
-juce::String dB (double value)
-{
-    return juce::String (value, 1) + " dB";
-}
-
-juce::String ms (double seconds)
-{
-    return juce::String (seconds * 1000.0, 0) + " ms";
-}
-
-juce::String hz (double value)
-{
-    return juce::String (value, 0) + " Hz";
-}
-
-juce::String roleWord (std::string_view word)
-{
-    return juce::String (word.data(), word.size());
-}
-
-// The first time the level reaches `fraction` of what the note holds from 0.9 to 1.5 s.
-double secondsToReachHeld (const Heard& h, double fraction)
-{
-    const auto target = fraction * std::sqrt (h.meanSquare (0.9, 1.5));
-    for (size_t i = 0; i < h.envelope.size(); ++i)
-        if (h.envelope[i] >= target)
-            return (double)i * Heard::kWindow / Heard::kRate;
-    return Heard::kLength;
-}
-
-// How soon the note speaks whatever a sweep does to its level later: 90 % of the loudest moment
-// of its first 200 ms.
-double secondsToSpeak (const Heard& h)
-{
-    const auto first = h.envelope.begin();
-    const auto early = *std::max_element (first, first + (std::ptrdiff_t)(0.2 * Heard::kRate / Heard::kWindow));
-    for (size_t i = 0; i < h.envelope.size(); ++i)
-        if (h.envelope[i] >= 0.9 * early)
-            return (double)i * Heard::kWindow / Heard::kRate;
-    return Heard::kLength;
-}
-
-double firstDb (const Heard& h)
-{
-    return decibels (h.meanSquare (0.0, 0.06));
-}
-
-double onsetDb (const Heard& h)
-{
-    return decibels (h.meanSquare (0.0, 0.15));
-}
 
 // What the live sound is heard as, each measure rendered when first asked for: as it plays (one
 // note, and four whose detuned layers beat differently), without its reverb and delay (the
@@ -112,19 +67,7 @@ public:
     // How long the reverb rings, whatever its level: three times the time the reverb alone
     // takes to fall 20 dB from where it stands 0.15 s after the note-off (the sound's own 50 ms
     // release is gone by then), an estimate of its 60 dB time.
-    double reverbRt60()
-    {
-        const auto& h = alone();
-        const auto from = Heard::kNoteOff + 0.15;
-        const auto start = (size_t)(from * Heard::kRate / Heard::kWindow);
-        if (start >= h.envelope.size() || h.envelope[start] <= 0.0)
-            return 0.0;
-        const auto target = h.envelope[start] * 0.1;
-        for (auto i = start; i < h.envelope.size(); ++i)
-            if (h.envelope[i] < target)
-                return 3.0 * ((double)i * Heard::kWindow / Heard::kRate - from);
-        return 3.0 * (Heard::kLength - from);
-    }
+    double reverbRt60() { return test::reverbRt60 (alone()); }
     test::PitchMovement pitch() { return test::pitchMovement (wet().audio); }
     double swing() { return test::centroidSwing (wet().audio); }
 
@@ -480,19 +423,6 @@ BaseJudge speaksSooner()
 
 // A filter sweep: the centroid swinging 1.5 times as far, speaking as soon as the base (its LFO
 // routes at 0, within 10 ms or 25 ms).
-std::map<juce::String, float> lfoRoutesOff()
-{
-    std::map<juce::String, float> changes;
-    for (int slot = 1; slot <= 8; ++slot)
-    {
-        const auto prefix = "MOD" + juce::String (slot) + "_";
-        const auto* source = OrluneModRouting::findSource ((int)std::lround (Probe::live (prefix + "SRC")));
-        if (source != nullptr && source->category == 1 && std::abs (Probe::live (prefix + "DST")) >= 0.5f)
-            changes[prefix + "DEPTH"] = 0.0f;
-    }
-    return changes;
-}
-
 BaseJudge sweeps()
 {
     return []
@@ -501,7 +431,7 @@ BaseJudge sweeps()
         const auto speaks = []
         {
             auto changes = Probe::silenced ({"Reverb", "Delay"});
-            changes.merge (lfoRoutesOff());
+            changes.merge (Probe::lfoRoutesOff());
             return secondsToSpeak (Probe::listenWith (changes));
         };
         const auto s = swing(), t = speaks();
@@ -625,38 +555,14 @@ struct TransformRow
     BaseJudge judge;
 };
 
-// The live sound as a Transform sees it, settled through the live preview of its own seed.
-juce::ValueTree settledBase()
-{
-    test::runMessageLoopFor (50);
-    if (Probe::processor().applyIntentCandidateStateOnMessageThread (
-            Probe::processor().copyCurrentStateForIntentTransformSeed()))
-    {
-        EXPECT_TRUE (Probe::processor().acceptIntentPreviewOnMessageThread());
-    }
-    test::runMessageLoopFor (50);
-    return Probe::processor().getValueTreeState().copyState();
-}
-
-// The first-run sound, or a preset of the built library loaded as the browser loads it.
+// The first-run sound, or a preset of the built library loaded as the browser loads it, as a
+// Transform sees it.
 juce::ValueTree baseSound (const juce::String& name)
 {
+    if (name.isNotEmpty())
+        return Probe::librarySound (name);
     Probe::backToStart();
-    if (name.isEmpty())
-        return settledBase();
-    auto& presets = Probe::processor().getPresetManager();
-    const PresetInfo* found = nullptr;
-    for (const auto& entry : presets.getIndex().getEntries())
-        if (entry.source == PresetSourceType::Factory && entry.name == name)
-            found = &entry;
-    EXPECT_NE (found, nullptr) << name;
-    if (found == nullptr)
-        return {};
-    juce::String error;
-    EXPECT_TRUE (presets.tryLoadPreset (*found, presets.getCurrentSlot(), &error)) << name << ": " << error;
-    // The wavetables and the rack a preset loads finish on the message thread.
-    test::runMessageLoopFor (300);
-    return settledBase();
+    return Probe::settledBase();
 }
 
 TEST_P (UnseenPromptsProbeTest, TransformEditsAreHeardInEveryCandidate)
@@ -686,7 +592,7 @@ TEST_P (UnseenPromptsProbeTest, TransformEditsAreHeardInEveryCandidate)
         const juce::String baseName = row.base[0] != 0 ? row.base : "the first-run sound";
         const auto base = baseSound (row.base);
         ASSERT_TRUE (processor().restoreIntentStateSnapshotOnMessageThread (base));
-        test::runMessageLoopFor (50);
+        settleSound();
         const auto judge = row.judge();
         const auto result = generate (row.prompt, true);
         TableLine line{row.prompt, baseName, 0, 4, {}};
