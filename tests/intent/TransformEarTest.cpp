@@ -865,6 +865,68 @@ TEST_P (TransformOverSoundsTest, WidthAndChorusWordsKeepTheOnsetOfSoundsThatCome
                                   "a touch more chorus"});
 }
 
+// Width over sounds that swell in (an attack of half a second or more, a sustain that holds):
+// every candidate is heard wider (side against mid 1 dB higher or more, over four notes) and
+// swells as the base did: 90 % of its peak and its loudest moment each within 80 ms and 150 ms
+// of the base's, earlier or later. A stack brought in, or a slow chorus swept through the held
+// note, moves the crest a swell rides to a quarter of a second later.
+struct SwellWidth
+{
+    double sideOverMid, reaches, loudest;
+};
+
+SwellWidth swellWidthNow()
+{
+    const auto h = test::listen (TransformEarTest::processor(), 4);
+    return {h.sideOverMidDb(), h.secondsToReach (0.9), h.secondsToReach (1.0)};
+}
+
+juce::String describe (const SwellWidth& w)
+{
+    return "side/mid " + dB (w.sideOverMid) + ", 90 % of the peak at " + ms (w.reaches) + ", loudest at " +
+           ms (w.loudest);
+}
+
+void expectWiderWithTheSwellKept (const juce::ValueTree& base, const char* name,
+                                  std::initializer_list<const char*> prompts)
+{
+    using T = TransformEarTest;
+    const auto before = swellWidthNow();
+    ASSERT_GE (before.reaches, 0.4) << name << " swells in: " << describe (before);
+    T::expectWords (base, name, prompts,
+                    "wider with the swell kept: side/mid 1 dB higher or more, 90 % of the peak within 80 ms and "
+                    "the loudest moment within 150 ms of the base's",
+                    [&, name] (const intent::OrluneCandidate&)
+                    {
+                        const auto now = swellWidthNow();
+                        const bool met = now.sideOverMid >= before.sideOverMid + 1.0 &&
+                                         std::abs (now.reaches - before.reaches) <= 0.08 &&
+                                         std::abs (now.loudest - before.loudest) <= 0.15;
+                        return Verdict{met, juce::String (name) + ": " + describe (before) + " -> " + describe (now)};
+                    });
+}
+
+// A choir of two three-voice stacks and no chorus, strings of two five-voice stacks through a
+// chorus, and a pad that swells for over a second through a slow chorus.
+TEST_P (TransformOverSoundsTest, WidthWordsKeepTheSwellOfPadsThatSwellIn)
+{
+    expectWiderWithTheSwellKept (librarySound ("Golden Choir"), "Golden Choir",
+                                 {"make the choir wider", "spread it out", "more stereo", "widen it a bit"});
+    expectWiderWithTheSwellKept (librarySound ("Analog Strings"), "Analog Strings",
+                                 {"make the strings wider", "spread it out", "wide stereo"});
+    expectWiderWithTheSwellKept (librarySound ("Velvet Pad"), "Velvet Pad",
+                                 {"spread it out", "make it wider", "add some chorus for width"});
+}
+
+// Width over leads and keys that speak at once, in other words for it: the onset as it was.
+TEST_P (TransformOverSoundsTest, WidthWordsKeepTheOnsetOfLeadsAndKeys)
+{
+    for (const auto* sound : {"Vintage Mono", "Sync Scream"})
+        expectWiderWithTheOnsetKept (librarySound (sound), sound, {"more stereo", "make the lead wider", "spread it out"});
+    expectWiderWithTheOnsetKept (librarySound ("Crystal Keys"), "Crystal Keys",
+                                 {"wider chorus", "make the keys wider", "more stereo"});
+}
+
 // ------------------------------------------------------------------------------------------
 // Drive: how far the drive moves the held note's spectrum from the same sound undriven (its
 // rack Distortion silent, its filter undriven): the energy of the difference of the two mean

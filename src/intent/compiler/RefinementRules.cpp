@@ -57,6 +57,7 @@ enum class Gate
     spaceAllowed,             // neither is
     unchanged,                // the parameter has not changed in this compile
     unchangedAtMostOneChange, // ... and the compile has changed at most one parameter
+    diesAway,                 // the note dies away while held: a sustain under 0.3
     effectPlays,              // the rack plays the effect the parameter belongs to
     plays,                    // the parameter is above zero: the part it sets is heard
     presencePeak,             // the second filter lifts the presence band: it has begun to in this
@@ -101,6 +102,9 @@ struct TransformRoute
     float openAboveHz = 0.0f;
     std::array<float, 4> openStartHz{};
     std::array<float, 4> openTroughHz{};
+    // The depth the route plays at least on every lane, whatever the lane's strength (0 for
+    // none): the gentlest candidates' sweep still heard.
+    float leastDepth = 0.0f;
 };
 
 constexpr unsigned L0 = 1, L1 = 2, L2 = 4, L3 = 8, kAllLanes = 15;
@@ -273,6 +277,9 @@ const TransformRoute kWavetableRoute{{2, 2, 2, 2},
                                      {0.22f, 0.22f, 0.22f, 0.22f}};
 
 // A slow sweep of the filter: motion that plays on any sound, whatever its oscillators are.
+// Every lane sweeps at a depth of 0.6 or more: scaled by the gentlest lanes' strength, a
+// stab closed at 1 kHz that dies within half a second was swept too little to be heard as
+// swept at all.
 const TransformRoute kMovementRoute{{5, 5, 5, 5},
                                     2,
                                     {8, 8, 8, 8},
@@ -282,7 +289,8 @@ const TransformRoute kMovementRoute{{5, 5, 5, 5},
                                     {1600.0f, 1900.0f, 1500.0f, 1700.0f},
                                     5000.0f,
                                     {2000.0f, 2400.0f, 1800.0f, 2200.0f},
-                                    {300.0f, 360.0f, 280.0f, 330.0f}};
+                                    {300.0f, 360.0f, 280.0f, 330.0f},
+                                    0.6f};
 
 // The reverb's words and "wet", which is the delay's as well.
 std::vector<const char*> reverbAndWetWords()
@@ -495,11 +503,15 @@ std::vector<Write> narrowing()
 }
 
 // More movement: the tables' mutation and warp, the chorus's depth, and LFO 2 sweeping the
-// filter at `rate` Hz.
+// filter at `rate` Hz. A note that dies away while held (a stab, a pluck) is heard for half a
+// second or so: the free-running LFO sweeps it at 1.2 Hz or faster, so that the filter is heard
+// to move wherever the LFO stands when the note starts; slower, a note that starts as the LFO
+// turns hears it stand still.
 std::vector<Write> moving (Lanes rate)
 {
     return {nudge ("OSC1_MUTATE_AMOUNT", 0.15f), nudge ("OSC1_WARP_AMOUNT", 0.1f), nudge ("CHORUS_DEPTH", 0.12f),
             set ("LFO2_SHAPE", 0.0f),          set ("LFO2_SYNC", 0.0f),         set ("LFO2_RATE", rate),
+            when (Gate::diesAway, raise ("LFO2_RATE", {1.3f, 1.2f, 1.6f, 1.4f})),
             set ("LFO2_BIPOLAR", 1.0f),        set ("LFO2_ENVELOPE", 0.0f),     route (kMovementRoute)};
 }
 
@@ -677,10 +689,11 @@ const std::vector<Rule>& descriptorRules()
            stilling (-0.6f, 0.2f, scaleLfoRoutes (-0.5f, {0.15f, 0.12f, 0.15f, 0.18f}))},
           // A vibrato moves the pitch (its own row), not the filter.
           {{.intents = vibratoIntent}, {}},
-          // "A slow filter sweep", "sweep the filter slowly": some 40 % slower, still a whole
-          // sweep within a held note of a second or so, wherever the free-running LFO stands.
+          // "A slow filter sweep", "sweep the filter slowly": some 30 % slower, still a whole
+          // sweep within a held note of a second or so (0.9 Hz or faster, as a new sound's slow
+          // sweep), wherever the free-running LFO stands.
           {{.longer = {"sweep", "filter", "cutoff", "movement", "motion", "modulation", "wobble"}},
-           moving ({0.8f, 0.75f, 0.9f, 0.85f})},
+           moving ({0.9f, 0.95f, 1.0f, 0.92f})},
           {{}, moving ({1.3f, 1.2f, 1.6f, 1.4f})}}},
         {{.descriptors = {"static", "stable"},
           .words = {"steady", "steadier", "stiller", "calmer"},
@@ -1118,6 +1131,8 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
         return !context.suppressed.suppressDelay && !context.suppressed.suppressReverb;
     case Gate::unchanged:
         return !context.out.paramAlreadyChanged (id);
+    case Gate::diesAway:
+        return context.out.currentValue ("SUSTAIN").value_or (1.0f) < 0.3f;
     case Gate::effectPlays:
     {
         const juce::String param (id);
@@ -1284,8 +1299,10 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
                 cutoff = r.openStartHz[i];
                 trough = r.openTroughHz[i];
             }
+            const float strength = out.lane().strength;
             out.applyTransformModRoute (r.slot[i], r.source, r.destination[i],
-                                        std::max (r.depth[i], depthToReach (cutoff, trough, out.lane().strength)),
+                                        std::max ({r.depth[i], depthToReach (cutoff, trough, strength),
+                                                   r.leastDepth / strength}),
                                         r.label[i]);
             break;
         }

@@ -20,6 +20,12 @@
 //   fast it sweeps, while the sound's own layers beating against each other set where its
 //   level crests. Under a stack of four voices or more it rises as far as the words take it,
 //   sweeping twice a second or faster.
+// A sound that swells in (an attack longer than a quarter of a second) rides its swell to the
+// crest its own layers beat to: a choir of two three-voice stacks reaches 90 % of its peak at
+// 1.17 s, and given a fourth voice and more detune, at 1.41 s. Its stacks keep their voices
+// and their detune, a chorus it plays keeps its rate, and a chorus brought in sweeps twice a
+// second or faster, mixed as far as the words take it: its width comes from the chorus and the
+// spread.
 
 #include "intent/compiler/AmpGateEnvelope.h"
 #include "intent/compiler/OrlunePatchCompiler.h"
@@ -77,9 +83,9 @@ void OrlunePatchCompiler::applyTransformOnsetHold (juce::ValueTree& state, const
     { return ampFollowsStartupGate (tree) ? 0.0f : read ("ATTACK").value_or (0.0f); };
     const auto seedAttack = attack (seed, [&before] (const char* id) { return before.read (id); });
     const auto attackNow = attack (state, [&] (const char* id) { return readParam (state, id); });
-    if (!ampHoldsWhileKeyDown (seed) || !ampHoldsWhileKeyDown (state) || seedAttack > kComesInSeconds ||
-        attackNow > seedAttack + kSameAttack)
+    if (!ampHoldsWhileKeyDown (seed) || !ampHoldsWhileKeyDown (state) || attackNow > seedAttack + kSameAttack)
         return;
+    const bool swells = seedAttack > kComesInSeconds;
 
     SlotBoundWriter slot (*this, state, catalog, report, 0);
     const auto now = [&slot] (const juce::String& id, float absent) { return slot.read (id).value_or (absent); };
@@ -98,6 +104,13 @@ void OrlunePatchCompiler::applyTransformOnsetHold (juce::ValueTree& state, const
         const auto& osc = kOscillators[i];
         const auto& other = kOscillators[1 - i];
         const auto voices = osc.prefix + "_UNISON_VOICES";
+        if (swells && hadStack (osc))
+        {
+            slot.atMost (voices, all (before.read (voices).value_or (1.0f)));
+            const auto detune = osc.prefix + "_UNISON_DETUNE";
+            slot.atMost (detune, all (before.read (detune).value_or (0.0f)));
+            continue;
+        }
         if (hadStack (osc) || now (voices, 1.0f) < 1.5f)
             continue;
         const auto detune = now (osc.prefix + "_UNISON_DETUNE", 0.0f);
@@ -117,10 +130,10 @@ void OrlunePatchCompiler::applyTransformOnsetHold (juce::ValueTree& state, const
         [&] (const Oscillator& osc)
         { return osc.heardIn (now) && before.read (osc.prefix + "_UNISON_VOICES").value_or (1.0f) >= kDenseStack; });
     const auto chorusBefore = before.read ("CHORUS_MIX").value_or (0.0f);
-    if (!dense)
+    if (!dense && !swells)
         slot.atMost ("CHORUS_MIX", all (chorusBefore + kChorusStep));
     const auto chorusNow = now ("CHORUS_MIX", 0.0f);
-    if (chorusNow > chorusBefore + kSilentChorus && (dense || chorusBefore <= kSilentChorus))
+    if (chorusNow > chorusBefore + kSilentChorus && ((dense && !swells) || chorusBefore <= kSilentChorus))
         slot.atLeast ("CHORUS_RATE", all (kChorusSweepHz));
     slot.addReportLine ("Onset kept of a sound that holds");
 }
