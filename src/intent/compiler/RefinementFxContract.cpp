@@ -164,7 +164,9 @@ void applyReverbContract (RefinementWriter& out, const juce::String& label, bool
     if (!out.paramAlreadyChanged ("REVERB_MIX"))
         writeContractMix (out, kReverbMix, out.currentValue ("REVERB_MIX").value_or (0.0f));
     out.setParam ("REVERB_BYPASS", 0.0f);
-    if (!largeSpace && ringsLong (out))
+    // A large space named plays Legacy's dense network at its size; the others' long rooms are
+    // not retuned either way.
+    if ((!largeSpace || reverbEngine (out) != 0) && ringsLong (out))
     {
         lengthenLowEnd (out);
         out.addAppliedAction ("R2-g positive reverb Transform contract materialized REVERB_MIX over a long tail for " +
