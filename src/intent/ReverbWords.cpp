@@ -131,6 +131,18 @@ std::optional<float> spaceSizeSaidForStyle (const OrluneIntentSpec& spec, const 
     return std::nullopt;
 }
 
+std::optional<float> spaceSizeMeantForStyle (const OrluneIntentSpec& spec, const juce::String& style)
+{
+    if (auto said = spaceSizeSaidForStyle (spec, style); said.has_value() || style != "hall")
+        return said;
+    constexpr float kBig = 0.6f;
+    const auto text = IntentLexicon::normalizeForMatching (spec.redactedPrompt);
+    for (const auto* noun : {"arena", "arenas", "stadium"})
+        if (IntentLexicon::containsTerm (text, noun))
+            return kBig;
+    return std::nullopt;
+}
+
 std::optional<float> spaceSizeSaid (const OrluneIntentSpec& spec, lexicon::SpaceKind kind)
 {
     const auto words = juce::StringArray::fromTokens (IntentLexicon::normalizeForMatching (spec.redactedPrompt).trim(), " ", "");

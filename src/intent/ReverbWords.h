@@ -45,6 +45,10 @@ std::optional<float> spaceSizeSaid (const OrluneIntentSpec& spec, lexicon::Space
 // nothing for any other style.
 std::optional<float> spaceSizeSaidForStyle (const OrluneIntentSpec& spec, const juce::String& style);
 
+// spaceSizeSaidForStyle, or, for a hall no size word sizes that the prompt names as an arena or
+// a stadium, a big one: those are never small.
+std::optional<float> spaceSizeMeantForStyle (const OrluneIntentSpec& spec, const juce::String& style);
+
 // The sound is to be drenched in its reverb: "drenched", "soaked", "swimming in reverb",
 // "lots of reverb", "very wet" and the like.
 inline bool promptAsksToBeDrenched (const OrluneIntentSpec& spec)

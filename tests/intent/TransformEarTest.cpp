@@ -1210,6 +1210,80 @@ TEST_P (TransformOverSoundsTest, LargeSpacesNamedRingAsThoseSpaces)
                  "a hall: the reverb alone 3 dB up or more, 0.7 s or more to fall 40 dB under the note", ringsFor (0.7));
 }
 
+// A big, huge or vast space named, or a cathedral, an arena or a stadium, over a dry sound or a
+// small room, keys, basses and plucks that die away while held among them: the reverb alone
+// rings 2 s or more to fall 60 dB (three times its fall of 20 dB from where it stands 0.15 s
+// after the note-off) and is heard, within 20 dB of the held note from none, or 3 dB up or more.
+TEST_P (TransformOverSoundsTest, BigSpacesNamedRingTwoSecondsOrMore)
+{
+    const auto rt60 = [] (const Heard& h)
+    {
+        const auto from = Heard::kNoteOff + 0.15;
+        const auto start = (size_t)(from * Heard::kRate / Heard::kWindow);
+        if (start >= h.envelope.size() || h.envelope[start] <= 0.0)
+            return 0.0;
+        for (auto i = start; i < h.envelope.size(); ++i)
+            if (h.envelope[i] < h.envelope[start] * 0.1)
+                return 3.0 * ((double)i * Heard::kWindow / Heard::kRate - from);
+        return 3.0 * (Heard::kLength - from);
+    };
+    struct Row
+    {
+        const char* base;
+        std::initializer_list<const char*> prompts;
+    };
+    for (const Row& row : {Row{"Funk Clav", {"would you put it in a huge hall", "put it in a cathedral", "place it in a vast hall"}},
+                           Row{"Glass Pluck", {"make it sound like it's in a big hall"}},
+                           Row{"House Pluck", {"make it sound like it's in a big hall"}},
+                           Row{"Round Sub", {"put it in a massive hall", "could you put it in a stadium"}},
+                           Row{"Acid Line", {"could you put it in a stadium", "place it in an arena"}},
+                           Row{"Drawbar Organ", {"put it in a huge hall"}}})
+    {
+        const auto base = librarySound (row.base);
+        const bool wet = plays ("Reverb", "REVERB_MIX");
+        const auto before = wet ? reverbAloneDb() : -300.0;
+        expectWords (base, row.base, row.prompts,
+                     "a big space: the reverb alone heard and 2 s or more to fall 60 dB",
+                     [&] (const intent::OrluneCandidate&)
+                     {
+                         const auto alone = reverbAlone();
+                         const auto now = alone.tailOverHeldDb (0.2, 1.2), rings = rt60 (alone);
+                         return Verdict{(wet ? now >= before + 3.0 : now >= -20.0) && rings >= 2.0,
+                                        juce::String (row.base) + ": the reverb alone " + dB (before) + " -> " + dB (now) +
+                                            ", 60 dB in " + juce::String (rings, 2) + " s"};
+                     });
+    }
+}
+
+// More reverb over a sound that is wet already (a long Event Horizon hall; over a harp that dies
+// away under it the held note is mostly its reverb) never takes it away: the reverb alone no
+// more than 1 dB under the base against the held note, and 2 dB up or more against the note's
+// own first 150 ms.
+TEST_P (TransformOverSoundsTest, MoreReverbOverAWetSoundNeverTakesItAway)
+{
+    const auto overOnset = [] (const Heard& h)
+    { return decibels (h.meanSquare (Heard::kNoteOff + 0.2, Heard::kNoteOff + 1.2) / std::max (h.meanSquare (0.0, 0.15), 1.0e-30)); };
+    for (const auto* name : {"Harp Strings", "Metal Bell Keys"})
+    {
+        const auto base = librarySound (name);
+        ASSERT_TRUE (plays ("Reverb", "REVERB_MIX")) << name;
+        const auto before = reverbAlone();
+        const auto held = before.tailOverHeldDb (0.2, 1.2), onset = overOnset (before);
+        expectWords (base, name,
+                     {"could you give it a bit more reverb", "a touch more reverb", "more space", "make it wetter"},
+                     "more reverb: the reverb alone no more than 1 dB down against the held note, 2 dB up against the onset",
+                     [&] (const intent::OrluneCandidate&)
+                     {
+                         const auto now = reverbAlone();
+                         const auto nowHeld = now.tailOverHeldDb (0.2, 1.2), nowOnset = overOnset (now);
+                         return Verdict{nowHeld >= held - 1.0 && nowOnset >= onset + 2.0,
+                                        juce::String (name) + ": the reverb alone against the held note " + dB (held) +
+                                            " -> " + dB (nowHeld) + ", against the onset " + dB (onset) + " -> " +
+                                            dB (nowOnset)};
+                     });
+    }
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------------------

@@ -65,6 +65,21 @@ bool noneChanged (const RefinementWriter& out, std::initializer_list<const char*
     return std::none_of (ids.begin(), ids.end(), [&] (const char* id) { return out.paramAlreadyChanged (id); });
 }
 
+// The reverb at least as large as the space the words name ("throw it in a cathedral", "in a
+// huge hall") and its low end decaying as long, within what the engine plays; on Legacy its
+// highs damped no more than that space damps them.
+void raiseToLargeSpace (const RefinementContext& context, const juce::String& space, int engine)
+{
+    auto& out = context.out;
+    const auto values = largeSpaceOnEngine (space, context.spec.brightness > context.spec.warmth,
+                                            spaceSizeMeantForStyle (context.spec, space), engine);
+    out.raiseParamTo ("REVERB_SIZE", values.size);
+    if (out.currentValue ("REVERB_LOW_DECAY").has_value())
+        out.raiseParamTo ("REVERB_LOW_DECAY", values.lowDecay);
+    if (engine == 0 && out.currentValue ("REVERB_TONE").has_value())
+        out.capParamAt ("REVERB_TONE", values.tone);
+}
+
 void applyDelayContract (RefinementWriter& out, const juce::String& label)
 {
     writeContractMix (out, kDelayMix, out.currentValue ("DELAY_MIX").value_or (0.0f));
@@ -99,14 +114,47 @@ void applyDelayContract (RefinementWriter& out, const juce::String& label)
                           label + ".");
 }
 
-// A lane's distinct reverb size, left out when it would make the room smaller: more reverb
-// never shortens the tail it asks more of.
+// A lane's distinct value of a reverb control, left out when it would lower it: more reverb
+// never shortens the tail nor narrows the wet it asks more of.
+void writeRaisedReverb (RefinementWriter& out, const char* id, float target, float alternate)
+{
+    const auto current = out.currentValue (id);
+    const auto value = out.distinctValue (id, target, alternate);
+    if (!current.has_value() || value > *current)
+        out.setParam (id, value);
+}
+
 void writeLargerRoom (RefinementWriter& out, float target, float alternate)
 {
-    const auto current = out.currentValue ("REVERB_SIZE");
-    const auto size = out.distinctValue ("REVERB_SIZE", target, alternate);
-    if (!current.has_value() || size > *current)
-        out.setParam ("REVERB_SIZE", size);
+    writeRaisedReverb (out, "REVERB_SIZE", target, alternate);
+}
+
+int reverbEngine (const RefinementWriter& out)
+{
+    return (int)std::lround (out.currentValue ("REVERB_ALGORITHM").value_or (0.0f));
+}
+
+// A reverb whose network already rings this long plays a held note mostly as its wet: more of
+// it is its share, and moving its size or pre-delay retunes the network's resonances against
+// the note by several dB either way.
+constexpr float kLongRingSeconds = 3.0f;
+
+bool ringsLong (const RefinementWriter& out)
+{
+    const auto size = out.currentValue ("REVERB_SIZE");
+    return size.has_value() && out.currentValue ("REVERB_MIX").value_or (0.0f) > 0.001f &&
+           reverbTailSeconds (reverbEngine (out), *size) >= kLongRingSeconds;
+}
+
+// Over a reverb that rings long, the lane's second control is a longer low end, within what the
+// engine plays for a long tail; nothing when it is there already.
+void lengthenLowEnd (RefinementWriter& out)
+{
+    ReverbStyleValues limits{1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    limitReverbStyleForEngine (limits, reverbEngine (out), true, false);
+    static constexpr std::array<float, 4> kBelowLimit{0.0f, 0.04f, 0.02f, 0.06f};
+    const float target = limits.lowDecay - kBelowLimit[(size_t)out.lane().lane];
+    writeRaisedReverb (out, "REVERB_LOW_DECAY", target, target - 0.03f);
 }
 
 // `largeSpace`: the prompt names a hall, a cathedral or an ambient space, which keeps its width.
@@ -116,15 +164,29 @@ void applyReverbContract (RefinementWriter& out, const juce::String& label, bool
     if (!out.paramAlreadyChanged ("REVERB_MIX"))
         writeContractMix (out, kReverbMix, out.currentValue ("REVERB_MIX").value_or (0.0f));
     out.setParam ("REVERB_BYPASS", 0.0f);
+    // A large space named plays Legacy's dense network at its size; the others' long rooms are
+    // not retuned either way.
+    if ((!largeSpace || reverbEngine (out) != 0) && ringsLong (out))
+    {
+        lengthenLowEnd (out);
+        out.addAppliedAction ("R2-g positive reverb Transform contract materialized REVERB_MIX over a long tail for " +
+                              label + ".");
+        return;
+    }
     switch (out.lane().lane)
     {
     case 2:
-        out.writeDistinctParam ("REVERB_WIDTH", 0.88f, 0.64f);
+        writeRaisedReverb (out, "REVERB_WIDTH", 0.88f, 0.64f);
         if (!out.paramAlreadyChanged ("REVERB_WIDTH"))
             out.writeDistinctParam ("REVERB_PRE_DELAY", 28.0f, 14.0f);
         break;
     case 1:
-        out.writeDistinctParam ("REVERB_TONE", 0.58f, 0.44f);
+        // A large space's highs ring on: Legacy's tone is its damping, the other engines' the
+        // time their highs ring.
+        if (largeSpace && reverbEngine (out) == 0)
+            out.writeDistinctParam ("REVERB_TONE", 0.34f, 0.4f);
+        else
+            out.writeDistinctParam ("REVERB_TONE", 0.58f, 0.44f);
         if (!out.paramAlreadyChanged ("REVERB_TONE"))
             out.writeDistinctParam ("REVERB_LOW_DECAY", 0.62f, 0.46f);
         break;
@@ -133,7 +195,7 @@ void applyReverbContract (RefinementWriter& out, const juce::String& label, bool
         if (largeSpace)
             out.writeDistinctParam ("REVERB_PRE_DELAY", 24.0f, 12.0f);
         else
-            out.writeDistinctParam ("REVERB_WIDTH", 0.54f, 0.72f);
+            writeRaisedReverb (out, "REVERB_WIDTH", 0.54f, 0.72f);
         break;
     default:
         writeLargerRoom (out, 0.58f, 0.42f);
@@ -197,16 +259,11 @@ void stepReverbShare (const RefinementContext& context, float dB)
     // at least its size, its low end decaying as long, within what the engine plays.
     else if (const auto space = largeSpaceNamed (context.spec); dB > 0.0f && space.has_value() &&
                                                                 out.currentValue ("REVERB_SIZE").has_value())
-    {
-        auto values = reverbStyleBase (*space, context.spec.brightness > context.spec.warmth);
-        limitReverbStyleForEngine (values, engine, true, false);
-        out.raiseParamTo ("REVERB_SIZE", values.size);
-        if (out.currentValue ("REVERB_LOW_DECAY").has_value())
-            out.raiseParamTo ("REVERB_LOW_DECAY", values.lowDecay);
-    }
+        raiseToLargeSpace (context, *space, engine);
     // More reverb is a larger room too: a small room's tail is soon gone, and past about half
-    // the held note is mostly wet already.
-    else if (const auto size = out.currentValue ("REVERB_SIZE"); moved >= *mix && size.has_value() && *size < 0.8f)
+    // the held note is mostly wet already. A room that already rings long keeps its size.
+    else if (const auto size = out.currentValue ("REVERB_SIZE");
+             moved >= *mix && size.has_value() && *size < 0.8f && reverbTailSeconds (engine, *size) < kLongRingSeconds)
         out.setParam ("REVERB_SIZE",
                       std::min (0.8f, *size + (moved >= 0.5f ? 0.15f : 0.1f) * std::max (0.75f, out.lane().strength)));
 }
@@ -230,6 +287,8 @@ void voiceInsertedReverb (const RefinementContext& context, const VelmiraFxPlan&
     out.setParam ("REVERB_MIX", legacyReverbMixHeardAt (heard));
     if (roomSize.has_value())
         out.setParam ("REVERB_SIZE", values.size);
+    else if (const auto space = largeSpaceNamed (context.spec); space.has_value())
+        raiseToLargeSpace (context, *space, 0);
     else
         out.raiseParamTo ("REVERB_SIZE", values.size);
     out.addAppliedAction ("Inserted reverb voiced as " + style + ": Legacy mix " +

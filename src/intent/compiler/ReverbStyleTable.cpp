@@ -13,16 +13,18 @@ namespace
 // decaying in proportion and its highs damped less (a smaller one's more). A big hall (0.78)
 // rings 2 s or more to fall 60 dB where a plain one (0.66) rings 1.6 to 1.9 s; a small one
 // (0.51) rings shorter.
-ReverbStyleValues sizedSpace (ReverbStyleValues space, std::optional<float> said)
+// The largest size every engine plays a long space at: a hall that grows keeps its size
+// whichever engine its other words choose.
+constexpr float kLargestOnEveryEngine = 0.78f;
+
+ReverbStyleValues sizedSpace (ReverbStyleValues space, std::optional<float> said, float largest = kLargestOnEveryEngine,
+                              float step = 1.0f)
 {
-    constexpr float kMediumWord = 0.45f, kStep = 1.0f, kDampingStep = 0.6f;
-    // The largest size every engine plays a long space at: a hall that grows keeps its size
-    // whichever engine its other words choose.
-    constexpr float kLargestOnEveryEngine = 0.78f;
+    constexpr float kMediumWord = 0.45f, kDampingStep = 0.6f;
     if (!said.has_value())
         return space;
     const float own = space.size;
-    space.size = std::clamp (own + kStep * (*said - kMediumWord), 0.2f, std::max (own, kLargestOnEveryEngine));
+    space.size = std::clamp (own + step * (*said - kMediumWord), 0.2f, std::max (own, largest));
     space.lowDecay = std::clamp (space.lowDecay * (0.6f + 0.4f * space.size / own), 0.0f, 1.0f);
     // A larger space damps its highs less, a smaller one more: its tail rings on or dies sooner.
     space.tone = std::clamp (space.tone - kDampingStep * (space.size - own), 0.0f, 1.0f);
@@ -59,6 +61,42 @@ ReverbStyleValues reverbStyleBase (const juce::String& style, bool brightOverWar
     if (style == "ambient")
         return {0.52f, 0.36f, 0.30f, 1.0f, brightOverWarm ? 0.62f : 0.40f, 72, 0.16f, 0.86f};
     return {0.44f, 0.24f, 0.14f, 0.78f, 0.50f, 18, 0.08f, 0.54f};
+}
+
+ReverbStyleValues largeSpaceOnEngine (const juce::String& style, bool brightOverWarm, std::optional<float> said,
+                                      int engine)
+{
+    // Legacy's network rings the shortest at a size (at its new-sound limit of 0.80 a bright
+    // sound's tail falls 60 dB in under 2 s, where Event Horizon's rings on for 10 s), so a
+    // large space on it grows further by a size word, up to 0.90 (some 3 s for the same
+    // sound), its highs damped less as it grows: a big hall on it rings 3 s.
+    constexpr float kLargestOnLegacy = 0.90f, kLegacyStep = 1.2f;
+    const bool hallOrCathedral = style == "hall" || style == "cathedral";
+    auto values = engine == 0 && hallOrCathedral
+                      ? sizedSpace (reverbStyleBase (style, brightOverWarm), said, kLargestOnLegacy, kLegacyStep)
+                      : reverbStyleBase (style, brightOverWarm, said);
+    const float size = values.size;
+    limitReverbStyleForEngine (values, engine, true, false);
+    if (engine == 0 && (hallOrCathedral || style == "ambient"))
+        values.size = std::min (size, kLargestOnLegacy);
+    return values;
+}
+
+float reverbTailSeconds (int engine, float size)
+{
+    const float s = std::clamp (size, 0.0f, 1.0f);
+    switch (engine)
+    {
+    case 1:
+        return 0.65f * std::pow (36.92307663f, s);
+    case 2:
+        return 0.75f * std::pow (24.0f, s);
+    case 3:
+        return 0.8f * std::pow (37.5f, s);
+    default:
+        // The comb feedback 0.7 + 0.28 x size over the mean comb length, 31 ms.
+        return -3.0f * 0.0306f / std::log10 (0.7f + 0.28f * std::min (s, 0.999f));
+    }
 }
 
 float styleMixOffset (int slot)

@@ -24,6 +24,17 @@ struct ReverbStyleValues
 ReverbStyleValues reverbStyleBase (const juce::String& style, bool brightOverWarm,
                                    std::optional<float> roomSize = std::nullopt);
 
+// The values a Transform plays a space the words name at on `engine` (0 Legacy, 1 Event
+// Horizon, 2 Prism, 3 Singularity): the style's base at the size the words say (`said`, see
+// spaceSizeSaidForStyle), within the engine's limits for a long tail; on Legacy, whose network
+// rings the shortest at a size, a hall or a cathedral may grow to 0.90.
+ReverbStyleValues largeSpaceOnEngine (const juce::String& style, bool brightOverWarm, std::optional<float> said,
+                                      int engine);
+
+// The nominal time, in seconds, the engine's network takes to fall 60 dB at `size` (its
+// highs, as the tone damps them, sooner).
+float reverbTailSeconds (int engine, float size);
+
 // The mix a style is heard at in variation slot 0..3: its base, a little more for a wet prompt
 // (`wet` 0..1) and the slot's offset, within 0.04 and 0.35 (0.45 for "ambient").
 float reverbStyleMix (const ReverbStyleValues& values, const juce::String& style, float wet, int slot);

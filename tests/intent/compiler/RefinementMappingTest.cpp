@@ -203,8 +203,9 @@ TEST (RefinementMapping, PositiveEffectContractRaisesTheMixAndMovesOneSecondaryC
         }
     }
 
-    // More reverb never makes the room smaller: a room at or above the lane's size keeps it.
-    for (const auto& [index, size, secondary] : {std::tuple{3, 0.5, "REVERB_WIDTH: 1.000000 -> 0.540000"},
+    // More reverb never makes the room smaller nor its wet narrower: a room at or above the
+    // lane's size and at full width keeps both.
+    for (const auto& [index, size, secondary] : {std::tuple{3, 0.5, "REVERB_CHARACTER: (absent in seed) -> 0.080000"},
                                                  std::tuple{0, 0.58, "REVERB_PRE_DELAY: (absent in seed) -> 8.000000"}})
     {
         auto recipe = transformRecipe (index);
@@ -212,7 +213,7 @@ TEST (RefinementMapping, PositiveEffectContractRaisesTheMixAndMovesOneSecondaryC
         const auto report = refine (state, quietSpec ("more reverb"), index, &recipe);
         EXPECT_TRUE (report.parameterChanges.contains (secondary)) << report.parameterChanges.joinIntoString ("\n");
         for (const auto& line : report.parameterChanges)
-            EXPECT_FALSE (line.startsWith ("REVERB_SIZE:")) << index << ": " << line;
+            EXPECT_FALSE (line.startsWith ("REVERB_SIZE:") || line.startsWith ("REVERB_WIDTH:")) << index << ": " << line;
     }
 
     // The division sat at its alternation and moved, so the ping-pong stays.
