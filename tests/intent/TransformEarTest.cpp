@@ -1216,17 +1216,6 @@ TEST_P (TransformOverSoundsTest, LargeSpacesNamedRingAsThoseSpaces)
 // after the note-off) and is heard, within 20 dB of the held note from none, or 3 dB up or more.
 TEST_P (TransformOverSoundsTest, BigSpacesNamedRingTwoSecondsOrMore)
 {
-    const auto rt60 = [] (const Heard& h)
-    {
-        const auto from = Heard::kNoteOff + 0.15;
-        const auto start = (size_t)(from * Heard::kRate / Heard::kWindow);
-        if (start >= h.envelope.size() || h.envelope[start] <= 0.0)
-            return 0.0;
-        for (auto i = start; i < h.envelope.size(); ++i)
-            if (h.envelope[i] < h.envelope[start] * 0.1)
-                return 3.0 * ((double)i * Heard::kWindow / Heard::kRate - from);
-        return 3.0 * (Heard::kLength - from);
-    };
     struct Row
     {
         const char* base;
@@ -1247,7 +1236,7 @@ TEST_P (TransformOverSoundsTest, BigSpacesNamedRingTwoSecondsOrMore)
                      [&] (const intent::OrluneCandidate&)
                      {
                          const auto alone = reverbAlone();
-                         const auto now = alone.tailOverHeldDb (0.2, 1.2), rings = rt60 (alone);
+                         const auto now = alone.tailOverHeldDb (0.2, 1.2), rings = test::reverbRt60 (alone);
                          return Verdict{(wet ? now >= before + 3.0 : now >= -20.0) && rings >= 2.0,
                                         juce::String (row.base) + ": the reverb alone " + dB (before) + " -> " + dB (now) +
                                             ", 60 dB in " + juce::String (rings, 2) + " s"};
