@@ -192,7 +192,8 @@ TEST_P (SoundClassEarTest, ElectricPianosAreWarmAndRingDown)
                  roleWord (roles::kTineElectricPianoBrand) + "-like keys", roleWord (roles::kReedElectricPianoNickname),
                  roleWord (roles::kReedElectricPianoBrand) + " electric piano", "mellow electric piano",
                  "vintage ep with tremolo", "a soft electric piano for neo soul", "stage piano", "epiano chords",
-                 "a warmer e piano"},
+                 "a warmer e piano", "mellow electric keys", "soft electric keys for neo soul",
+                 "warm electric keys that ring out", "cozy electric keys in a small room"},
                 "an electric piano: at its peak within 20 ms, under 60 % of it at 1.4 s, a centroid under 2500 Hz",
                 [] (const Heard& h, const Heard& dry)
                 { return dry.secondsToReach (0.9) <= 0.02 && dry.relative (1.4) < 0.6 && h.centroidHz < 2500.0; });
@@ -207,6 +208,18 @@ TEST_P (SoundClassEarTest, BassLinesSpeakAtOnceAndAreDark)
                  "basslines for minimal techno"},
                 "a bass: 90 % of the peak within 20 ms, a centroid under 2000 Hz",
                 [] (const Heard& h, const Heard& dry) { return dry.secondsToReach (0.9) <= 0.02 && h.centroidHz < 2000.0; });
+}
+
+// A deep, sub or 808 bass is its fundamental: it speaks at once and its energy stays low (a
+// centroid under 1000 Hz) on every slot, whatever else the words say of how it comes in ("hits
+// right away", "instantly") or what it is for.
+TEST_P (SoundClassEarTest, DeepAndSubBassesKeepTheirEnergyLow)
+{
+    expectEach ({"a deep bass that hits right away", "sub bass that comes in right away", "subby 808 with no top end",
+                 "low sub bass", "deep rumbling 808", "sub bass that hits instantly", "a deep sub for trap, right in your chest"},
+                "a deep bass: 90 % of the peak within 20 ms, a centroid under 1000 Hz",
+                [] (const Heard& h, const Heard& dry) { return dry.secondsToReach (0.9) <= 0.02 && h.centroidHz < 1000.0; },
+                4);
 }
 
 // Lo-fi keys are dusty and dull, not bright.
@@ -545,6 +558,58 @@ TEST_P (SoundClassEarTest, WidthWordsMoveTheImageOfEverySlot)
                            << lines;
     }
 }
+// A wide word over a thick, huge or deep stack (whose layout keeps its voices near the middle
+// until its octaves are blended in) spreads every candidate clearly: side/mid -10 dB or higher
+// and 3 dB over the same slot without the word, and the stack still speaks at once where it did
+// (90 % of the peak over four notes no later than 30 ms after the plain slot's).
+TEST_P (SoundClassEarTest, WideWordsSpreadAThickStackInEverySlot)
+{
+    struct Measured
+    {
+        double sideOverMid, speaks;
+    };
+    const auto measure = [] (const char* prompt)
+    {
+        std::vector<Measured> slots;
+        const auto result = SoundClassEarTest::generate (prompt, false);
+        for (const auto& candidate : result.candidates)
+        {
+            SoundClassEarTest::preview (candidate, false);
+            const auto h = test::listen (SoundClassEarTest::processor(), 4);
+            slots.push_back ({h.sideOverMidDb(), h.secondsToReach (0.9)});
+        }
+        SoundClassEarTest::backToStart();
+        return slots;
+    };
+    const std::pair<const char*, const char*> rows[]{
+        {"thick supersaw lead", "thick wide supersaw lead"},
+        {"huge lead", "huge wide lead"},
+        {"massive stab", "massive stereo stab"},
+        {"a big thick supersaw", "a big wide thick supersaw"},
+        {"huge trance stab", "huge trance stab, super wide"},
+    };
+    for (const auto& [plain, worded] : rows)
+    {
+        const auto before = measure (plain);
+        const auto after = measure (worded);
+        ASSERT_EQ (before.size(), 4u) << plain;
+        ASSERT_EQ (after.size(), 4u) << worded;
+        int met = 0;
+        juce::String lines;
+        for (size_t slot = 0; slot < 4; ++slot)
+        {
+            const auto& b = before[slot];
+            const auto& a = after[slot];
+            met += a.sideOverMid >= -10.0 && a.sideOverMid >= b.sideOverMid + 3.0 && a.speaks <= b.speaks + 0.03 ? 1 : 0;
+            lines << "\n  candidate " << (int)slot + 1 << ": side/mid " << juce::String (b.sideOverMid, 1) << " -> "
+                  << juce::String (a.sideOverMid, 1) << " dB, 90 % " << ms (b.speaks) << " -> " << ms (a.speaks);
+        }
+        EXPECT_EQ (met, 4) << "\"" << worded << "\" against \"" << plain
+                           << "\" should be wider in every candidate (side/mid -10 dB or higher, 3 dB up), speaking as soon"
+                           << lines;
+    }
+}
+
 // ------------------------------------------------------------------------------------------
 // Vibrato asked for in the words of a new sound, of every kind: on every candidate the held
 // note's pitch (PitchMovement.h) swings with a sine of 2.5 to 9 Hz, 15 cents or more from crest

@@ -38,7 +38,7 @@ SoundClass soundClassNamedBy (const OrluneIntentSpec& spec)
                {"tonewheel_organ", "combo_organ", "organ_keys"}))
         return SoundClass::organ;
     if (named (spec,
-               {"electric piano", "electric pianos", "e piano", "epiano", "ep", "eps", "stage piano",
+               {"electric piano", "electric pianos", "electric keys", "e piano", "epiano", "ep", "eps", "stage piano",
                 wordOf (roles::kTineElectricPianoBrand), wordOf (roles::kReedElectricPianoBrand),
                 wordOf (roles::kReedElectricPianoShortBrand), wordOf (roles::kReedElectricPianoNickname)},
                {"electric_piano", "fm_electric_piano", "tine_keys"}))

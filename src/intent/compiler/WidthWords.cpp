@@ -17,6 +17,7 @@ namespace
 {
 constexpr int kHyperLayout = 1;
 constexpr int kBinauralLayout = 3;
+constexpr int kShadowLayout = 5;
 
 enum class Width
 {
@@ -85,9 +86,20 @@ void OrlunePatchCompiler::applyWidthWords (juce::ValueTree& state, const OrluneP
             slot.atLeast (osc + "_UNISON_DETUNE", {0.12f, 0.1f, 0.16f, 0.14f});
             // At a blend of 0 the hyper and binaural layouts keep their voices 0.55 and 0.6 of the
             // way to the sides at most, whatever the spread: their blend opens them to the sides.
-            if (const auto mode = (int)std::lround (slot.read (osc + "_UNISON_MODE").value_or (0.0f));
-                mode == kHyperLayout || mode == kBinauralLayout)
+            auto mode = (int)std::lround (slot.read (osc + "_UNISON_MODE").value_or (0.0f));
+            // The shadow layout (of a deep, thick or huge sound) keeps its voices within 0.35 of
+            // the way to the sides while its octave voices are quiet (a blend under half): such
+            // a stack is laid out as a hyper one, which spreads to the sides and keeps the fall
+            // of a stab. Where its octaves are heard they stay, and its blend opens further.
+            if (mode == kShadowLayout && slot.read (osc + "_UNISON_BLEND").value_or (0.0f) < 0.5f)
+            {
+                slot.set (osc + "_UNISON_MODE", (float)kHyperLayout);
+                mode = kHyperLayout;
+            }
+            if (mode == kHyperLayout || mode == kBinauralLayout)
                 slot.atLeast (osc + "_UNISON_BLEND", {1.0f, 1.0f, 1.0f, 1.0f});
+            else if (mode == kShadowLayout)
+                slot.atLeast (osc + "_UNISON_BLEND", {0.85f, 0.8f, 0.9f, 0.85f});
         }
         slot.atLeast ("CHORUS_MIX", {0.3f, 0.25f, 0.4f, 0.35f});
         slot.atLeast ("DELAY_SPREAD", {0.6f, 0.5f, 0.8f, 0.7f});

@@ -138,6 +138,11 @@ TypoVocabulary buildTypoVocabulary()
     // (which asks for reverb), "raise the cutoff" not "rise" (a riser).
     for (const auto word : {"boomy", "raise"})
         v.spared.insert (word);
+    // Plain words near a term that would turn the sound around: "hits right away" is not
+    // "bright", "a sweet pad" no "sweep" (a riser), "a lovely pad" not "lonely", "a rumbling
+    // sub" not "trembling", "a growling bass" not "rolling".
+    for (const auto word : {"right", "sweet", "lovely", "rumbling", "growling"})
+        v.spared.insert (word);
 
     // "stabs" appears only in the term "brass stabs", but it still becomes "stab": left as
     // typed, "dark stabs" or "chord stabs" would lose the stab terms they mean.

@@ -34,6 +34,8 @@ TEST (SoundClassWords, TheInstrumentIsReadFromItsWordsAndDescriptors)
         {"vintage EP with tremolo", {}, SoundClass::electricPiano},
         {roleWord (roles::kReedElectricPianoNickname), {}, SoundClass::electricPiano},
         {roleWord (roles::kTineElectricPianoBrand) + "-like keys", {}, SoundClass::electricPiano},
+        {"mellow electric keys", {}, SoundClass::electricPiano},
+        {"warm keys, not electric", {}, SoundClass::none},
         {"an epic lead", {}, SoundClass::none},
         {"breathy pan flute", {}, SoundClass::softWind},
         {"ocarina", {}, SoundClass::softWind},

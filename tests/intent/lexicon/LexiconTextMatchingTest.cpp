@@ -249,6 +249,13 @@ TEST (LexiconTextMatching, TypoCorrectionLeavesCommonEnglishWordsAsTyped)
                                " i think it needs more bass ", " make it sound like its in a hall "})
         EXPECT_EQ (fuzzyCorrectTypos (prompt), prompt) << '"' << prompt << '"';
 
+    // Nor is a plain word one edit from a term that would turn the sound around: "right" is
+    // near "bright", "sweet" near "sweep", "lovely" near "lonely", "rumbling" near "trembling",
+    // "growling" near "rolling".
+    for (const auto* prompt : {" deep sub bass that hits right away ", " a sweet lovely pad ",
+                               " a rumbling sub ", " growling bass "})
+        EXPECT_EQ (fuzzyCorrectTypos (prompt), prompt) << '"' << prompt << '"';
+
     // A misspelt sound word beside them is still mended.
     EXPECT_EQ (fuzzyCorrectTypos (" could you add some rezonance "), " could you add some resonance ");
 }
