@@ -607,7 +607,8 @@ float differenceDb (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<f
 // A sound with random parts (a sample-and-hold, a stutter's chance) plays differently each
 // time: every play of it stays at or under the library's level (its held C3) and the peak
 // limits, not only the one the library was levelled by. Alien Chatter's loudest 50 ms went from
-// -18.4 to -13.9 dB over a few plays.
+// -18.4 to -13.9 dB over a few plays. The plays draw their random parts from seeds of their own,
+// none the library's, so that what they play does not hang on what the process ran before.
 TEST_F (FactoryLibraryTest, EveryPlayOfASoundWithRandomPartsStaysAtTheLibrarysLevel)
 {
     for (const auto* name : {"Alien Chatter", "Glitch Burst"})
@@ -619,6 +620,8 @@ TEST_F (FactoryLibraryTest, EveryPlayOfASoundWithRandomPartsStaysAtTheLibrarysLe
         float loudest = -200.0f, highestPeak = -200.0f, highestChordPeak = -200.0f;
         for (int play = 0; play < 6; ++play)
         {
+            const orlune::test::SeededSystemRandom restoredAfterThePlay (0);
+            processor->reseedRandomSources (juce::String (name).hashCode64() + 7919 * (play + 1));
             juce::String error;
             ASSERT_TRUE (load (*preset, error)) << error;
             const auto category = categoryOf (*preset);
