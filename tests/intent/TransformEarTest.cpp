@@ -1342,7 +1342,9 @@ void expectSweepWords (const juce::ValueTree& base, const char* name)
     const auto speaksBefore = speaks();
     T::expectWords (base, name,
                     {"add a slow filter sweep", "add a filter sweep", "sweep the filter slowly",
-                     "give it a slow sweep on the cutoff", "can you add some filter sweep", "put a filter sweep on it"},
+                     "give it a slow sweep on the cutoff", "can you add some filter sweep", "put a filter sweep on it",
+                     "give the filter a nice lazy sweep", "put a gentle sweep on the filter",
+                     "add a slow sweep to the filter", "can the filter sweep slowly"},
                     "a filter sweep: the centroid swinging 1.5 times as far or more, speaking as soon as the base",
                     [&] (const intent::OrluneCandidate&)
                     {

@@ -382,6 +382,10 @@ const std::vector<Rule>& alienRules()
 
 // The attack named as the way the note comes in.
 const std::vector<const char*> kFadeInPhrases{"fade in", "fades in", "fading in", "swell in", "swells in", "fade it in"};
+// A softener that says how a movement goes rather than how the sound is.
+const std::vector<const char*> kGentleMotionPhrases{"gentle sweep",  "gentle filter sweep", "soft sweep",
+                                                    "smooth sweep",  "smooth filter sweep", "gentle wobble",
+                                                    "smooth wobble", "soft wobble",         "gentle movement"};
 // The note coming in, timed: "come in quicker", "kick in sooner", "notes come in more slowly".
 const std::vector<const char*> kComeInPhrases{"come in", "comes in", "coming in", "kick in", "kicks in", "kicking in"};
 
@@ -657,6 +661,9 @@ const std::vector<Rule>& descriptorRules()
           {{.phrases = {"calm the", "calm down", "calm it", "calm my", "calm that", "calm this", "calm some"},
             .reduces = {"soft", "softer", "gentle", "smooth", "muffled", "muted"}},
            {}},
+          // "A gentle sweep on the filter", "a smooth wobble": the word says how the movement
+          // goes; the sound itself keeps its attack, drive and brightness.
+          {{.phrases = kGentleMotionPhrases}, {}},
           {{},
            {scale ("DIST_MIX", -0.6f), scale ("DIST_DRIVE", -0.5f), scale ("FILTER1_DRIVE", -0.5f),
             scale ("FILTER1_CUTOFF", -0.2f), nudge ("ATTACK", 0.05f), scale ("FILTER1_RESONANCE", -0.4f)}}}},
