@@ -1125,6 +1125,30 @@ TEST_P (TransformOverSoundsTest, GritWordsAreHeardOverAPadVelmiraMade)
 {
     expectGritWords (velmiraSound ("lush warm pad"), "a lush warm pad Velmira made");
 }
+
+// More bite over a tube the sound plays already: the tube's knee is soft, so driving it harder
+// alone mostly makes it louder. Every candidate 1.10 times as bright, the held note within
+// 1.5 dB of the base's and its loudest 50 ms within 3 dB.
+void expectBiteOverATube (const juce::ValueTree& base, const char* name)
+{
+    const auto before = driveHeardNow();
+    TransformEarTest::expectWords (
+        base, name,
+        {"give it more bite", "more grit please", "push the distortion harder", "dirty it up some more",
+         "drive it harder", "add some crunch"},
+        "driven, not louder: the centroid 1.10 times as high, the held level within 1.5 dB",
+        [&before, name] (const intent::OrluneCandidate& candidate)
+        {
+            auto verdict = heardDriven (before, name, 1.10) (candidate);
+            verdict.met = verdict.met && std::abs (driveHeardNow().held - before.held) <= 1.5;
+            return verdict;
+        });
+}
+
+TEST_P (TransformOverSoundsTest, BiteOverATubeIsHeardWithoutMakingItLouder)
+{
+    expectBiteOverATube (librarySound ("Acid Line"), "Acid Line (a Tube at 0.6)");
+}
 // Plucks and bells whose highs an envelope opens on every note (the filter envelope, an FM
 // envelope, a table scanned from bright to dull): darker, duller and warmer words are heard on
 // every candidate, the centroid 8 % lower (warmer: 5 %), the note's first half second within
