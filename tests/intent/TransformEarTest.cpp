@@ -1395,6 +1395,49 @@ TEST_P (TransformOverSoundsTest, SweepWordsSweepTheFilterOfBasses)
     }
 }
 
+// More delay over a delay that plays, synced at a dotted eighth or an eighth: the delays alone
+// (every reverb silent, the sound's release cut to 50 ms) 0.1 .. 1.2 s after the note-off,
+// against the note's first 0.3 s, 1 dB up or more on every candidate: more delay strengthens or
+// lengthens the echoes, it never makes them quieter.
+double echoesAfterNoteOffDb()
+{
+    using T = TransformEarTest;
+    auto changes = T::silenced ({"Reverb"});
+    changes["AMP_MODE_SWITCH"] = 0.0f;
+    changes["RELEASE"] = 0.05f;
+    const auto heard = T::listenWith (changes);
+    return decibels (heard.meanSquare (Heard::kNoteOff + 0.1, Heard::kNoteOff + 1.2) /
+                     std::max (heard.meanSquare (0.0, 0.3), 1.0e-30));
+}
+
+void expectMoreDelayWords (const juce::ValueTree& base, const char* name)
+{
+    ASSERT_TRUE (TransformEarTest::plays ("Delay", "DELAY_MIX")) << name;
+    const auto before = echoesAfterNoteOffDb();
+    TransformEarTest::expectWords (base, name,
+                                   {"more delay", "add some echo", "give it more echo", "a bit more delay please",
+                                    "put more delay on it", "i want more echo"},
+                                   "more echoes: the delays alone 1 dB up or more",
+                                   [&before, name] (const intent::OrluneCandidate&)
+                                   {
+                                       const auto now = echoesAfterNoteOffDb();
+                                       return Verdict{now >= before + 1.0, juce::String (name) + ": echoes " +
+                                                                                dB (before) + " -> " + dB (now)};
+                                   });
+}
+
+TEST_P (TransformOverSoundsTest, MoreDelayOverADelayThatPlaysNeverQuietensItsEchoes)
+{
+    expectMoreDelayWords (librarySound ("Glass Pluck"), "Glass Pluck (a Delay at 1/8D, mix 0.25, feedback 0.35)");
+}
+
+TEST_P (TransformFromStartTest, MoreDelayOverADelayThatPlaysNeverQuietensItsEchoes)
+{
+    ensureRackModule ("Delay");
+    baseWith ({{"DELAY_SYNC", 1.0f}, {"DELAY_RATE_SYNC", 9.0f}, {"DELAY_MIX", 0.3f}, {"DELAY_FEEDBACK", 0.45f}});
+    expectMoreDelayWords (settledBase(), "the start's sound with a Delay at 1/8, mix 0.3, feedback 0.45");
+}
+
 // Every word for the reverb or its space steps the reverb's share over a sound that plays one
 // at least as far as "more reverb" does (its smallest step on any candidate, within the 1.5 dB
 // a render's noise and free-running modulation move the measure, and 3 dB or more); the
