@@ -94,12 +94,17 @@ bool neighbourAt (const Words& words, size_t at, unsigned kinds)
 }
 
 // Whether the sound word at `i` says how the current sound changes: a neighbour of its row
-// right before it, a place word up to three words before it, or a neighbour after it past
-// articles and softeners.
+// before it past articles, rate and degree words ("give the filter a slow sweep"), a place
+// word up to three words before it, or a neighbour after it past articles and softeners.
 bool namesAChange (const Words& words, size_t i, const lexicon::SoundWordAsChange& row)
 {
-    if (i > 0 && neighbourAt (words, i - 1, row.before))
-        return true;
+    for (auto before = i; before > 0; --before)
+    {
+        if (neighbourAt (words, before - 1, row.before))
+            return true;
+        if (!anyPhraseAt (words, before - 1, lexicon::kWordsAfterANeighbour))
+            break;
+    }
     if ((row.before & lexicon::placeWord) != 0)
         for (size_t back = 1; back <= 3 && back <= i; ++back)
             if (anyPhraseAt (words, i - back, lexicon::kPlaceWords))

@@ -109,13 +109,17 @@ TEST (GenerationClassification, ATransformThatNamesASoundAsAChangeRuns)
 {
     for (const auto* change : {"i want it to hit right away", "add a slow filter sweep", "add a filter sweep",
                                "sweep the filter slowly", "put it in a cathedral", "add a short reverb",
-                               "it should hit immediately"})
+                               "it should hit immediately", "give the filter a slow sweep",
+                               "give the cutoff a slow sweep", "put a gentle sweep on the filter",
+                               "add a slow sweep to the filter", "can the filter sweep slowly",
+                               "give the filter a nice gentle sweep", "give the cutoff a really slow sweep"})
     {
         const auto result = classifyRequest (true, 4, change, specOf (change));
         EXPECT_NE (result.transformTaskType, Task::NewSoundInTransform) << change;
         EXPECT_EQ (result.minimumPublicCandidateCount, 1) << change;
     }
-    for (const auto* newSound : {"a dark pad", "orchestral hit", "noise sweep", "bass with a filter sweep"})
+    for (const auto* newSound : {"a dark pad", "orchestral hit", "noise sweep", "bass with a filter sweep",
+                                 "a slow noise sweep"})
         EXPECT_EQ (classifyRequest (true, 4, newSound, specOf (newSound)).transformTaskType, Task::NewSoundInTransform)
             << newSound;
 }

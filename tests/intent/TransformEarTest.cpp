@@ -1118,6 +1118,30 @@ TEST_P (TransformOverSoundsTest, GritWordsAreHeardOverAPadVelmiraMade)
 {
     expectGritWords (velmiraSound ("lush warm pad"), "a lush warm pad Velmira made");
 }
+
+// More bite over a tube the sound plays already: the tube's knee is soft, so driving it harder
+// alone mostly makes it louder. Every candidate 1.10 times as bright, the held note within
+// 1.5 dB of the base's and its loudest 50 ms within 3 dB.
+void expectBiteOverATube (const juce::ValueTree& base, const char* name)
+{
+    const auto before = driveHeardNow();
+    TransformEarTest::expectWords (
+        base, name,
+        {"give it more bite", "more grit please", "push the distortion harder", "dirty it up some more",
+         "drive it harder", "add some crunch"},
+        "driven, not louder: the centroid 1.10 times as high, the held level within 1.5 dB",
+        [&before, name] (const intent::OrluneCandidate& candidate)
+        {
+            auto verdict = heardDriven (before, name, 1.10) (candidate);
+            verdict.met = verdict.met && std::abs (driveHeardNow().held - before.held) <= 1.5;
+            return verdict;
+        });
+}
+
+TEST_P (TransformOverSoundsTest, BiteOverATubeIsHeardWithoutMakingItLouder)
+{
+    expectBiteOverATube (librarySound ("Acid Line"), "Acid Line (a Tube at 0.6)");
+}
 // Plucks and bells whose highs an envelope opens on every note (the filter envelope, an FM
 // envelope, a table scanned from bright to dull): darker, duller and warmer words are heard on
 // every candidate, the centroid 8 % lower (warmer: 5 %), the note's first half second within
@@ -1381,7 +1405,9 @@ void expectSweepWords (const juce::ValueTree& base, const char* name)
     const auto speaksBefore = speaks();
     T::expectWords (base, name,
                     {"add a slow filter sweep", "add a filter sweep", "sweep the filter slowly",
-                     "give it a slow sweep on the cutoff", "can you add some filter sweep", "put a filter sweep on it"},
+                     "give it a slow sweep on the cutoff", "can you add some filter sweep", "put a filter sweep on it",
+                     "give the filter a nice lazy sweep", "put a gentle sweep on the filter",
+                     "add a slow sweep to the filter", "can the filter sweep slowly"},
                     "a filter sweep: the centroid swinging 1.5 times as far or more, speaking as soon as the base",
                     [&] (const intent::OrluneCandidate&)
                     {
@@ -1406,6 +1432,49 @@ TEST_P (TransformOverSoundsTest, SweepWordsSweepTheFilterOfBasses)
         SCOPED_TRACE (bass);
         expectSweepWords (librarySound (bass), bass);
     }
+}
+
+// More delay over a delay that plays, synced at a dotted eighth or an eighth: the delays alone
+// (every reverb silent, the sound's release cut to 50 ms) 0.1 .. 1.2 s after the note-off,
+// against the note's first 0.3 s, 1 dB up or more on every candidate: more delay strengthens or
+// lengthens the echoes, it never makes them quieter.
+double echoesAfterNoteOffDb()
+{
+    using T = TransformEarTest;
+    auto changes = T::silenced ({"Reverb"});
+    changes["AMP_MODE_SWITCH"] = 0.0f;
+    changes["RELEASE"] = 0.05f;
+    const auto heard = T::listenWith (changes);
+    return decibels (heard.meanSquare (Heard::kNoteOff + 0.1, Heard::kNoteOff + 1.2) /
+                     std::max (heard.meanSquare (0.0, 0.3), 1.0e-30));
+}
+
+void expectMoreDelayWords (const juce::ValueTree& base, const char* name)
+{
+    ASSERT_TRUE (TransformEarTest::plays ("Delay", "DELAY_MIX")) << name;
+    const auto before = echoesAfterNoteOffDb();
+    TransformEarTest::expectWords (base, name,
+                                   {"more delay", "add some echo", "give it more echo", "a bit more delay please",
+                                    "put more delay on it", "i want more echo"},
+                                   "more echoes: the delays alone 1 dB up or more",
+                                   [&before, name] (const intent::OrluneCandidate&)
+                                   {
+                                       const auto now = echoesAfterNoteOffDb();
+                                       return Verdict{now >= before + 1.0, juce::String (name) + ": echoes " +
+                                                                                dB (before) + " -> " + dB (now)};
+                                   });
+}
+
+TEST_P (TransformOverSoundsTest, MoreDelayOverADelayThatPlaysNeverQuietensItsEchoes)
+{
+    expectMoreDelayWords (librarySound ("Glass Pluck"), "Glass Pluck (a Delay at 1/8D, mix 0.25, feedback 0.35)");
+}
+
+TEST_P (TransformFromStartTest, MoreDelayOverADelayThatPlaysNeverQuietensItsEchoes)
+{
+    ensureRackModule ("Delay");
+    baseWith ({{"DELAY_SYNC", 1.0f}, {"DELAY_RATE_SYNC", 9.0f}, {"DELAY_MIX", 0.3f}, {"DELAY_FEEDBACK", 0.45f}});
+    expectMoreDelayWords (settledBase(), "the start's sound with a Delay at 1/8, mix 0.3, feedback 0.45");
 }
 
 // Every word for the reverb or its space steps the reverb's share over a sound that plays one

@@ -104,6 +104,16 @@ public:
     // alone takes to fall 40 dB under the held note.
     double roomDb() { return alone().tailOverHeldDb (0.05, 0.3); }
     double reverbDb() { return alone().tailOverHeldDb (0.2, 1.2); }
+    // The same second of the reverb alone against the note's first 0.3 s: over a sound that
+    // has rung down by the held window, that window is mostly the reverb itself.
+    double reverbOverStartDb()
+    {
+        const auto& h = alone();
+        return decibels (h.meanSquare (Heard::kNoteOff + 0.2, Heard::kNoteOff + 1.2) /
+                         std::max (h.meanSquare (0.0, 0.3), 1.0e-30));
+    }
+    // Whether the note, without reverb and delay, still holds a fifth of its peak from 0.9 s.
+    bool sustains() { return dry().meanRelative (0.9, 1.5) >= 0.2; }
     double reverbFall() { return alone().secondsToFallAfterNoteOff (-40.0); }
     // How long the reverb rings, whatever its level: three times the time the reverb alone
     // takes to fall 20 dB from where it stands 0.15 s after the note-off (the sound's own 50 ms
@@ -121,7 +131,8 @@ public:
                 return 3.0 * ((double)i * Heard::kWindow / Heard::kRate - from);
         return 3.0 * (Heard::kLength - from);
     }
-    test::PitchMovement pitch() { return test::pitchMovement (wet().audio); }
+    // Heard without the reverb and delay: their tails smear the pitch track.
+    test::PitchMovement pitch() { return test::pitchMovement (dry().audio); }
     double swing() { return test::centroidSwing (wet().audio); }
 
 private:
@@ -306,14 +317,21 @@ Check mediumRoom()
 // The delays alone: the sound's release cut to 50 ms and every reverb silent, so that after the
 // note-off only echoes play; what plays 0.1 .. 1.2 s after the note-off against the note's
 // first 0.3 s, in dB (against the start, not the held note: a pluck has rung down by then).
+// Echoes are heard while the key is held too: there, what the delays add to the note from
+// 0.3 s to the note-off (the energy with them less the energy without), against the same start.
+// The louder of the two.
 double echoesDb()
 {
     auto changes = Probe::silenced ({"Reverb"});
     changes["AMP_MODE_SWITCH"] = 0.0f;
     changes["RELEASE"] = 0.05f;
     const auto heard = Probe::listenWith (changes);
-    return decibels (heard.meanSquare (Heard::kNoteOff + 0.1, Heard::kNoteOff + 1.2) /
-                     std::max (heard.meanSquare (0.0, 0.3), 1.0e-30));
+    const auto start = std::max (heard.meanSquare (0.0, 0.3), 1.0e-30);
+    auto without = changes;
+    without.merge (Probe::silenced ({"Delay"}));
+    const auto added = heard.meanSquare (0.3, Heard::kNoteOff) - Probe::listenWith (without).meanSquare (0.3, Heard::kNoteOff);
+    return std::max (decibels (heard.meanSquare (Heard::kNoteOff + 0.1, Heard::kNoteOff + 1.2) / start),
+                     decibels (std::max (added, 1.0e-30) / start));
 }
 
 // Echoes heard: the delays alone within 30 dB of the note's start.
@@ -499,11 +517,14 @@ BaseJudge bigSpaceOver (double step)
     return [step]
     {
         Listened before;
-        const auto wet = before.reverbDb(), rt = before.reverbRt60();
-        return [wet, rt, step]
+        // Over a sound that rings down, the reverb is judged against the note's start.
+        const bool sustains = before.sustains();
+        const auto level = [sustains] (Listened& l) { return sustains ? l.reverbDb() : l.reverbOverStartDb(); };
+        const auto wet = level (before), rt = before.reverbRt60();
+        return [wet, rt, step, level]
         {
             Listened now;
-            const auto nowWet = now.reverbDb(), nowRt = now.reverbRt60();
+            const auto nowWet = level (now), nowRt = now.reverbRt60();
             const bool louder = wet < -60.0 ? nowWet >= -20.0 : nowWet >= wet + step;
             return Verdict{louder && nowRt >= 2.0, "reverb " + dB (wet) + " -> " + dB (nowWet) + ", 60 dB time " +
                                                        juce::String (rt, 2) + " -> " + juce::String (nowRt, 2) +
@@ -529,14 +550,20 @@ BaseJudge reverbMoves (double least, double most)
     };
 }
 
+// The pitch movement heard without the reverb and delay, whose tails smear the pitch track.
+test::PitchMovement dryPitchMovement()
+{
+    return test::pitchMovement (Probe::listenWith (Probe::silenced ({"Reverb", "Delay"})).audio);
+}
+
 BaseJudge vibratoHeard()
 {
     return []
     {
-        const auto before = test::pitchMovement (test::listen (Probe::processor()).audio);
+        const auto before = dryPitchMovement();
         return [before]
         {
-            const auto now = test::pitchMovement (test::listen (Probe::processor()).audio);
+            const auto now = dryPitchMovement();
             return Verdict{now.vibratoCents >= 15.0 && now.swingCents <= 110.0,
                            before.describe() + " -> " + now.describe()};
         };
@@ -645,7 +672,7 @@ TEST_P (UnseenPromptsThirdProbeTest, CreatePromptsAreHeardInThreeOfFourCandidate
         {"string section in a medium sized room", allOf ({holds (0.5), mediumRoom()})},
         {"warm analog strings, nice and wide", allOf ({holds (0.5), sideOverMidAtLeast (-10.0)})},
         {"church organ with a gentle vibrato", allOf ({holds (0.6), vibrato()})},
-        {"singing lead with a slow wide vibrato", allOf ({holds (0.5), vibrato()})},
+        {"singing lead with a slow wide vibrato", allOf ({speaksWithin (0.04), vibrato()})},
         {"bright glassy keys", speaksWithin (0.02), "keys", 1.1},
         {"dark muffled pad", allOf ({holds (0.5), centroidUnder (1500.0)})},
         {"pad with a slow filter sweep that opens up", allOf ({holds (0.5), swingsAtLeast (1.3)})},

@@ -5,6 +5,8 @@
 #include "intent/compiler/ReverbShare.h"
 #include "intent/compiler/ReverbStyleTable.h"
 
+#include "core/BeatSync.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -80,12 +82,39 @@ void raiseToLargeSpace (const RefinementContext& context, const juce::String& sp
         out.capParamAt ("REVERB_TONE", values.tone);
 }
 
+// A lane's distinct feedback, left out over a delay that plays when it would be lower: more
+// delay never makes the echoes it asks more of die sooner.
+void writeNoWeakerFeedback (RefinementWriter& out, bool delayPlays, float target, float alternate)
+{
+    const auto current = out.currentValue ("DELAY_FEEDBACK");
+    const auto feedback = out.distinctValue ("DELAY_FEEDBACK", target, alternate);
+    if (!delayPlays || !current.has_value() || feedback > *current)
+        out.setParam ("DELAY_FEEDBACK", feedback);
+}
+
+// Whether the lane's division would make a synced delay that plays echo sooner.
+bool divisionShortens (const RefinementWriter& out, bool delayPlays, float division)
+{
+    const auto current = out.currentValue ("DELAY_RATE_SYNC");
+    if (!delayPlays || out.currentValue ("DELAY_SYNC").value_or (0.0f) < 0.5f || !current.has_value())
+        return false;
+    const auto length = [] (float index)
+    { return BeatSync::kDurations[(size_t)std::clamp ((int)std::lround (index), 0, (int)BeatSync::kDurations.size() - 1)]; };
+    return length (division) < length (*current);
+}
+
 void applyDelayContract (RefinementWriter& out, const juce::String& label)
 {
+    const bool delayPlays = out.currentValue ("DELAY_MIX").value_or (0.0f) > 0.001f;
     writeContractMix (out, kDelayMix, out.currentValue ("DELAY_MIX").value_or (0.0f));
     switch (out.lane().lane)
     {
     case 2:
+        if (divisionShortens (out, delayPlays, out.distinctValue ("DELAY_RATE_SYNC", 12.0f, 9.0f)))
+        {
+            writeNoWeakerFeedback (out, delayPlays, 0.42f, 0.5f);
+            break;
+        }
         out.setParam ("DELAY_SYNC", 1.0f);
         out.writeDistinctParam ("DELAY_RATE_SYNC", 12.0f, 9.0f);
         if (const auto pingPong = out.currentValue ("DELAY_PING_PONG"); !out.paramAlreadyChanged ("DELAY_RATE_SYNC"))
@@ -98,11 +127,11 @@ void applyDelayContract (RefinementWriter& out, const juce::String& label)
             out.writeDistinctParam ("DELAY_TONE", 0.58f, 0.44f);
         break;
     case 3:
-        out.writeDistinctParam ("DELAY_FEEDBACK", 0.2f, 0.14f);
+        writeNoWeakerFeedback (out, delayPlays, 0.2f, 0.14f);
         out.writeDistinctParam ("DELAY_SPREAD", 0.24f, 0.12f);
         break;
     default:
-        out.writeDistinctParam ("DELAY_FEEDBACK", 0.34f, 0.24f);
+        writeNoWeakerFeedback (out, delayPlays, 0.34f, 0.24f);
         if (!out.paramAlreadyChanged ("DELAY_FEEDBACK"))
             out.writeDistinctParam ("DELAY_SPREAD", 0.42f, 0.26f);
         break;

@@ -52,6 +52,8 @@ enum class Gate
     attackChanged,            // the attack has changed in this compile
     distortionRaised,         // DIST_MIX has changed in this compile
     distortionKept,           // ... it has not
+    tubeKept,                 // ... and the distortion the sound plays is the tube
+    clipperKept,              // ... and it is another kind
     driveUnnamed,             // the prompt does not name drive itself: its own rule drives the sound
     spaceSuppressed,          // delay or reverb is suppressed
     spaceAllowed,             // neither is
@@ -390,6 +392,10 @@ const std::vector<Rule>& alienRules()
 
 // The attack named as the way the note comes in.
 const std::vector<const char*> kFadeInPhrases{"fade in", "fades in", "fading in", "swell in", "swells in", "fade it in"};
+// A softener that says how a movement goes rather than how the sound is.
+const std::vector<const char*> kGentleMotionPhrases{"gentle sweep",  "gentle filter sweep", "soft sweep",
+                                                    "smooth sweep",  "smooth filter sweep", "gentle wobble",
+                                                    "smooth wobble", "soft wobble",         "gentle movement"};
 // The note coming in, timed: "come in quicker", "kick in sooner", "notes come in more slowly".
 const std::vector<const char*> kComeInPhrases{"come in", "comes in", "coming in", "kick in", "kicks in", "kicking in"};
 
@@ -441,6 +447,7 @@ constexpr float kHeardCutoff = 4000.0f;
 // A low-pass this high passes what a sound's oscillators make: opening it further is not heard.
 constexpr float kOpenLowPass = 12000.0f;
 constexpr float kPeakFilter = 5.0f; // the filter type "Peak"
+constexpr long kTubeDistortion = 1;  // the distortion kind "Tube"
 // How far warmer closes the filter, lane by lane: enough on the gentlest lane to be heard.
 const Lanes kWarming{-0.3f, -0.35f, -0.45f, -0.3f};
 
@@ -669,6 +676,9 @@ const std::vector<Rule>& descriptorRules()
           {{.phrases = {"calm the", "calm down", "calm it", "calm my", "calm that", "calm this", "calm some"},
             .reduces = {"soft", "softer", "gentle", "smooth", "muffled", "muted"}},
            {}},
+          // "A gentle sweep on the filter", "a smooth wobble": the word says how the movement
+          // goes; the sound itself keeps its attack, drive and brightness.
+          {{.phrases = kGentleMotionPhrases}, {}},
           {{},
            {scale ("DIST_MIX", -0.6f), scale ("DIST_DRIVE", -0.5f), scale ("FILTER1_DRIVE", -0.5f),
             scale ("FILTER1_CUTOFF", -0.2f), nudge ("ATTACK", 0.05f), scale ("FILTER1_RESONANCE", -0.4f)}}}},
@@ -843,12 +853,18 @@ const std::vector<Rule>& wordAndIntentRules()
            // diode gives the most harmonics for its level; the hard clip and the tape are a dB
            // or more louder. One the sound already plays keeps its kind, is driven 8 dB harder
            // and mixed 0.14 higher (at full strength): its wet saturated already, that adds
-           // harmonics for a dB or two.
+           // harmonics for a dB or two. The tube's knee is soft: driven harder it is mostly
+           // louder, so the sources feeding it are halved while it is driven 14 dB harder and
+           // mixed 0.25 lower (at full strength): its harmonics grow and the held level stays
+           // within a dB or so.
            {raise ("DIST_MIX", {0.06f, 0.07f, 0.05f, 0.05f}),
             when (Gate::distortionRaised, set ("DIST_ALGO", 2.0f)),
             when (Gate::distortionRaised, raise ("DIST_DRIVE", {30.0f, 27.0f, 30.0f, 30.0f})),
-            when (Gate::distortionKept, nudge ("DIST_DRIVE", 8.0f)),
-            when (Gate::distortionKept, nudge ("DIST_MIX", 0.14f)), onLanes (L1, cap ("DIST_TONE", 0.5f)),
+            when (Gate::clipperKept, nudge ("DIST_DRIVE", 8.0f)), when (Gate::clipperKept, nudge ("DIST_MIX", 0.14f)),
+            when (Gate::tubeKept, nudge ("DIST_DRIVE", 14.0f)), when (Gate::tubeKept, scale ("OSC1_LEVEL", -0.5f)),
+            when (Gate::tubeKept, scale ("OSC2_LEVEL", -0.5f)), when (Gate::tubeKept, scale ("SUB_LEVEL", -0.5f)),
+            when (Gate::tubeKept, scale ("NOISE_LEVEL", -0.5f)), when (Gate::tubeKept, nudge ("DIST_MIX", -0.25f)),
+            onLanes (L1, cap ("DIST_TONE", 0.5f)),
             onLanes (L2, nudge ("OSC1_MUTATE_AMOUNT", 0.08f)), onLanes (L3, cap ("DIST_TONE", 0.58f))}}}},
         // 9-10: pitch and wavetable motion. A vibrato asked for is one the ear hears as such.
         {{.intents = vibratoIntent}, {{{}, {vibrato()}}}},
@@ -1121,6 +1137,12 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
         return context.out.paramAlreadyChanged ("DIST_MIX");
     case Gate::distortionKept:
         return !context.out.paramAlreadyChanged ("DIST_MIX");
+    case Gate::tubeKept:
+    case Gate::clipperKept:
+    {
+        const bool tube = std::lround (context.out.currentValue ("DIST_ALGO").value_or (-1.0f)) == kTubeDistortion;
+        return !context.out.paramAlreadyChanged ("DIST_MIX") && tube == (gate == Gate::tubeKept);
+    }
     case Gate::driveUnnamed:
         return !context.intents.has (distortionIntent);
     case Gate::monoPhrase:

@@ -39,8 +39,9 @@ enum ChangeNeighbour : unsigned
     placeWord = 1u << 5,  // kPlaceWords up to three words before: "put it in a cathedral"
 };
 
-// A sound word and the neighbours that make it a change: `before` right before it, `after`
-// right after it past kWordsBeforeANeighbour ("sweep the filter slowly").
+// A sound word and the neighbours that make it a change: `before` right before it past
+// kWordsAfterANeighbour ("the filter a slow sweep"), `after` right after it past
+// kWordsBeforeANeighbour ("sweep the filter slowly").
 struct SoundWordAsChange
 {
     std::string_view word;
@@ -60,6 +61,9 @@ extern const std::array<std::string_view, 6> kFilterWords;
 extern const std::array<std::string_view, 10> kOnsetWords;
 extern const std::array<std::string_view, 8> kEnvelopeStageWords;
 extern const std::array<std::string_view, 4> kPlaceWords;
+// Articles, rate and degree words that may stand between the neighbour before a sound word and
+// the word itself ("give the filter a slow sweep").
+extern const std::array<std::string_view, 28> kWordsAfterANeighbour;
 // Articles, softeners and prepositions that may stand between a sound word and the neighbour
 // after it.
 extern const std::array<std::string_view, 16> kWordsBeforeANeighbour;
