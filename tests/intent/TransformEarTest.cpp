@@ -1479,9 +1479,10 @@ TEST_P (TransformOverSoundsTest, SweepWordsSweepTheFilterOfBasses)
     }
 }
 
-// A filter sweep over notes that die away while held (stabs, plucks, keys whose sustain is
-// under 0.3): every note sweeps alike from its start. Each candidate is heard as it is and
-// after a chord played for 0.37 s and for 0.81 s before the note, and must sweep after each.
+// A filter sweep over notes that die away while held within a second (stabs, plucks, keys:
+// a sustain under 0.3, a decay under a second): every note sweeps alike from its start. Each
+// candidate is heard as it is and after a chord played for 0.37 s and for 0.81 s before the
+// note, and must sweep after each.
 struct DyingSweepRow
 {
     const char* sound; // a factory preset, or a prompt for Velmira when `velmira`
@@ -1498,7 +1499,7 @@ TEST_P (TransformOverSoundsTest, SweepWordsSweepEveryNoteOfSoundsThatDieAway)
         SCOPED_TRACE (row.sound);
         const auto base = row.velmira ? velmiraSound (row.sound) : librarySound (row.sound);
         const auto name = row.velmira ? juce::String ("a pluck Velmira made") : juce::String (row.sound);
-        ASSERT_LT (live ("SUSTAIN"), 0.3f) << name << " dies away while held";
+        ASSERT_TRUE (live ("SUSTAIN") < 0.3f && live ("DECAY") < 1.0f) << name << " dies away within a second";
         expectSweepWords (base, name.toRawUTF8(),
                           {"give it a filter sweep", "add a slow filter sweep", "sweep the cutoff",
                            "put a slow sweep on the filter", "a slow sweep on the cutoff please"},

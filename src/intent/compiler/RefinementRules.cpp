@@ -59,7 +59,8 @@ enum class Gate
     unchanged,                // the parameter has not changed in this compile
     unchangedAtMostOneChange, // ... and the compile has changed at most one parameter
     diesAway,                 // the note dies away while held: a sustain under 0.3
-    sustains,                 // ... or it does not
+    diesWithinASecond,        // ... and its decay is shorter than a second
+    heardLonger,              // ... or it is not
     effectPlays,              // the rack plays the effect the parameter belongs to
     plays,                    // the parameter is above zero: the part it sets is heard
     presencePeak,             // the second filter lifts the presence band: it has begun to in this
@@ -511,13 +512,14 @@ std::vector<Write> narrowing()
 
 // More movement: the tables' mutation and warp, the chorus's depth, and LFO 2 sweeping the
 // filter at `rate` Hz, free-running through a held note. A note that dies away while held (a
-// stab, a pluck) is heard for half a second or so: a free-running LFO stands wherever it happens
-// to be when the note starts, so that one note hears the filter open and close and the next
-// hears it stand still. There LFO 2 plays one-shot instead, started at every note-on, so that
-// every note hears the same sweep from its start: from the cutoff the note starts at, down
-// while the note's own filter envelope is still open, then up past it while the note is still
-// heard and back. Its cycle fits the note: the opening, three quarters in, comes before the
-// decay ends (1.2 Hz or faster, 2.2 Hz at most over the shortest stabs).
+// stab, a pluck) sweeps at 1.2 Hz or faster. One that has died within a second is heard for
+// less than a cycle: a free-running LFO stands wherever it happens to be when the note starts,
+// so that one note hears the filter open and close and the next hears it stand still. There
+// LFO 2 plays one-shot instead, started at every note-on, so that every note hears the same
+// sweep from its start: from the cutoff the note starts at, down while the note's own filter
+// envelope is still open, then up past it while the note is still heard and back. Its cycle
+// fits the note: the opening, three quarters in, comes before the decay ends (2.2 Hz at most,
+// over the shortest stabs).
 std::vector<Write> moving (Lanes rate)
 {
     return {nudge ("OSC1_MUTATE_AMOUNT", 0.15f),
@@ -526,13 +528,13 @@ std::vector<Write> moving (Lanes rate)
             set ("LFO2_SHAPE", 0.0f),
             set ("LFO2_SYNC", 0.0f),
             set ("LFO2_RATE", rate),
-            set ("LFO2_BIPOLAR", 1.0f),
-            when (Gate::sustains, set ("LFO2_ENVELOPE", 0.0f)),
-            when (Gate::sustains, route (kMovementRoute)),
             when (Gate::diesAway, raise ("LFO2_RATE", {1.3f, 1.2f, 1.6f, 1.4f})),
-            when (Gate::diesAway, fitToDecay ("LFO2_RATE", 0.75f, 2.2f)),
-            when (Gate::diesAway, set ("LFO2_ENVELOPE", 1.0f)),
-            when (Gate::diesAway, route (kMovementRoute, -1.0f))};
+            set ("LFO2_BIPOLAR", 1.0f),
+            when (Gate::heardLonger, set ("LFO2_ENVELOPE", 0.0f)),
+            when (Gate::heardLonger, route (kMovementRoute)),
+            when (Gate::diesWithinASecond, fitToDecay ("LFO2_RATE", 0.75f, 2.2f)),
+            when (Gate::diesWithinASecond, set ("LFO2_ENVELOPE", 1.0f)),
+            when (Gate::diesWithinASecond, route (kMovementRoute, -1.0f))};
 }
 
 // What moves a held sound besides its LFO routes, each taken down by `k` with the strength and
@@ -1152,8 +1154,13 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
     case Gate::unchanged:
         return !context.out.paramAlreadyChanged (id);
     case Gate::diesAway:
-    case Gate::sustains:
-        return (context.out.currentValue ("SUSTAIN").value_or (1.0f) < 0.3f) == (gate == Gate::diesAway);
+        return context.out.currentValue ("SUSTAIN").value_or (1.0f) < 0.3f;
+    case Gate::diesWithinASecond:
+    case Gate::heardLonger:
+    {
+        const bool dies = passes (Gate::diesAway, id, context) && context.out.currentValue ("DECAY").value_or (1.0f) < 1.0f;
+        return dies == (gate == Gate::diesWithinASecond);
+    }
     case Gate::effectPlays:
     {
         const juce::String param (id);
