@@ -1389,10 +1389,52 @@ TEST_P (TransformOverSoundsTest, AtOnceWordsMakePadsSpeakAtOnce)
     expectAtOnceWords (velmiraSound ("a big slow attack pad for a sad movie scene"), "a slow pad Velmira made");
 }
 
-void expectSweepWords (const juce::ValueTree& base, const char* name)
+// Other things played before the note: a chord of three notes held for `seconds` and let go,
+// then as long a silence. A free-running LFO stands elsewhere when the note starts after it.
+void playBefore (double seconds)
+{
+    constexpr int block = 512;
+    auto& processor = TransformEarTest::processor();
+    processor.prepareToPlay (Heard::kRate, block);
+    juce::AudioBuffer<float> chunk (2, block);
+    const int held = (int)(seconds * Heard::kRate);
+    for (int done = 0; done < 2 * held; done += block)
+    {
+        juce::MidiBuffer midi;
+        for (const int key : {60, 64, 67})
+        {
+            if (done == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8)90), 0);
+            if (held >= done && held < done + block)
+                midi.addEvent (juce::MidiMessage::noteOff (1, key), held - done);
+        }
+        processor.processBlock (chunk, midi);
+    }
+}
+
+// The sweep's swing heard after each of `histories` (seconds of playBefore; 0 for nothing
+// played), its smallest, and each one as text.
+std::pair<double, juce::String> swingAfterEach (std::initializer_list<double> histories)
+{
+    double least = 1.0e30;
+    juce::String heard;
+    for (const auto seconds : histories)
+    {
+        if (seconds > 0.0)
+            playBefore (seconds);
+        const auto swing = test::centroidSwing (test::listen (TransformEarTest::processor()).audio);
+        least = std::min (least, swing);
+        heard << (heard.isEmpty() ? "" : " / ") << juce::String (swing, 2);
+    }
+    return {least, heard};
+}
+
+// Each candidate's swing is the smallest heard after each of `histories`: a sweep that only
+// some notes hear, depending on where the LFO stands when they start, misses.
+void expectSweepWords (const juce::ValueTree& base, const char* name, std::initializer_list<const char*> prompts,
+                       std::initializer_list<double> histories = {0.0})
 {
     using T = TransformEarTest;
-    const auto swing = [] { return test::centroidSwing (test::listen (T::processor()).audio); };
     // The onset without the sweep: its LFO routes at 0 (a sweep that starts closed is quieter
     // at first, which is the sweep).
     const auto speaks = []
@@ -1401,22 +1443,28 @@ void expectSweepWords (const juce::ValueTree& base, const char* name)
         changes.merge (T::lfoRoutesOff());
         return secondsToSpeak (T::listenWith (changes));
     };
-    const auto swingBefore = swing();
+    const auto [swingBefore, heardBefore] = swingAfterEach (histories);
     const auto speaksBefore = speaks();
-    T::expectWords (base, name,
-                    {"add a slow filter sweep", "add a filter sweep", "sweep the filter slowly",
-                     "give it a slow sweep on the cutoff", "can you add some filter sweep", "put a filter sweep on it",
-                     "give the filter a nice lazy sweep", "put a gentle sweep on the filter",
-                     "add a slow sweep to the filter", "can the filter sweep slowly"},
-                    "a filter sweep: the centroid swinging 1.5 times as far or more, speaking as soon as the base",
+    T::expectWords (base, name, prompts,
+                    "a filter sweep: the centroid swinging 1.5 times as far or more after whatever was played, "
+                    "speaking as soon as the base",
                     [&] (const intent::OrluneCandidate&)
                     {
-                        const auto now = swing();
+                        const auto [now, heard] = swingAfterEach (histories);
                         const auto onset = speaks();
                         return Verdict{now >= 1.5 * swingBefore && onset <= std::max (speaksBefore + 0.01, 0.025),
-                                       juce::String (name) + ": swing " + juce::String (swingBefore, 2) + " -> " +
-                                           juce::String (now, 2) + ", 90 % " + ms (speaksBefore) + " -> " + ms (onset)};
+                                       juce::String (name) + ": swing " + heardBefore + " -> " + heard + ", 90 % " +
+                                           ms (speaksBefore) + " -> " + ms (onset)};
                     });
+}
+
+void expectSweepWords (const juce::ValueTree& base, const char* name)
+{
+    expectSweepWords (base, name,
+                      {"add a slow filter sweep", "add a filter sweep", "sweep the filter slowly",
+                       "give it a slow sweep on the cutoff", "can you add some filter sweep", "put a filter sweep on it",
+                       "give the filter a nice lazy sweep", "put a gentle sweep on the filter",
+                       "add a slow sweep to the filter", "can the filter sweep slowly"});
 }
 
 TEST_P (TransformFromStartTest, SweepWordsSweepTheFilter)
@@ -1475,6 +1523,34 @@ TEST_P (TransformFromStartTest, MoreDelayOverADelayThatPlaysNeverQuietensItsEcho
     ensureRackModule ("Delay");
     baseWith ({{"DELAY_SYNC", 1.0f}, {"DELAY_RATE_SYNC", 9.0f}, {"DELAY_MIX", 0.3f}, {"DELAY_FEEDBACK", 0.45f}});
     expectMoreDelayWords (settledBase(), "the start's sound with a Delay at 1/8, mix 0.3, feedback 0.45");
+}
+
+// A filter sweep over notes that die away while held within a second (stabs, plucks, keys:
+// a sustain under 0.3, a decay under a second): every note sweeps alike from its start. Each
+// candidate is heard as it is and after a chord played for 0.37 s and for 0.81 s before the
+// note, and must sweep after each.
+struct DyingSweepRow
+{
+    const char* sound; // a factory preset, or a prompt for Velmira when `velmira`
+    bool velmira = false;
+};
+
+constexpr DyingSweepRow kDyingSweepRows[]{
+    {"House Chord"}, {"House Pluck"}, {"Glass Pluck"}, {"Funk Clav"}, {"short bouncy pluck", true}};
+
+TEST_P (TransformOverSoundsTest, SweepWordsSweepEveryNoteOfSoundsThatDieAway)
+{
+    for (const auto& row : kDyingSweepRows)
+    {
+        SCOPED_TRACE (row.sound);
+        const auto base = row.velmira ? velmiraSound (row.sound) : librarySound (row.sound);
+        const auto name = row.velmira ? juce::String ("a pluck Velmira made") : juce::String (row.sound);
+        ASSERT_TRUE (live ("SUSTAIN") < 0.3f && live ("DECAY") < 1.0f) << name << " dies away within a second";
+        expectSweepWords (base, name.toRawUTF8(),
+                          {"give it a filter sweep", "add a slow filter sweep", "sweep the cutoff",
+                           "put a slow sweep on the filter", "a slow sweep on the cutoff please"},
+                          {0.0, 0.37, 0.81});
+    }
 }
 
 // Every word for the reverb or its space steps the reverb's share over a sound that plays one

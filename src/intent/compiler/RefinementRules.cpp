@@ -39,6 +39,7 @@ enum class Form
     shrink,         // current × min(`b`, max(0, 1 + `a` × strength)): at least that far down on every lane
     scaleEnvelopeBrightness, // scale the depth of every envelope route opening the cutoff or the FM
     vibrato,                 // the vibrato the words ask for (VibratoWords.h), on a free LFO
+    fitToDecay,              // raise to `a` ÷ the decay's seconds, at most `b`: a cycle within the note
 };
 
 // A condition on a single write, read when the write's turn comes.
@@ -60,6 +61,8 @@ enum class Gate
     unchanged,                // the parameter has not changed in this compile
     unchangedAtMostOneChange, // ... and the compile has changed at most one parameter
     diesAway,                 // the note dies away while held: a sustain under 0.3
+    diesWithinASecond,        // ... and its decay is shorter than a second
+    heardLonger,              // ... or it is not
     effectPlays,              // the rack plays the effect the parameter belongs to
     plays,                    // the parameter is above zero: the part it sets is heard
     presencePeak,             // the second filter lifts the presence band: it has begun to in this
@@ -144,6 +147,10 @@ Write raise (const char* id, Lanes x)
 {
     return {Form::raise, id, x, 0.0f};
 }
+Write fitToDecay (const char* id, float perDecay, float most)
+{
+    return {Form::fitToDecay, id, perDecay, most};
+}
 // Every LFO route's depth × max(0, 1 + k × strength), and at most × `most` whatever the strength:
 // calmer words are heard on every candidate.
 Write scaleLfoRoutes (Lanes k, Lanes most = 1.0f)
@@ -192,9 +199,10 @@ Write toggle (const char* id, Lanes a, Lanes b)
 {
     return {Form::toggle, id, a, b};
 }
-Write route (const TransformRoute& r)
+// `sign` -1 turns the route's depths over: the modulation moves the other way first.
+Write route (const TransformRoute& r, float sign = 1.0f)
 {
-    return {Form::route, r.label[0], 0.0f, 0.0f, kAllLanes, Gate::always, &r};
+    return {Form::route, r.label[0], sign, 0.0f, kAllLanes, Gate::always, &r};
 }
 Write support (const char* label, int salt)
 {
@@ -510,16 +518,30 @@ std::vector<Write> narrowing()
 }
 
 // More movement: the tables' mutation and warp, the chorus's depth, and LFO 2 sweeping the
-// filter at `rate` Hz. A note that dies away while held (a stab, a pluck) is heard for half a
-// second or so: the free-running LFO sweeps it at 1.2 Hz or faster, so that the filter is heard
-// to move wherever the LFO stands when the note starts; slower, a note that starts as the LFO
-// turns hears it stand still.
+// filter at `rate` Hz, free-running through a held note. A note that dies away while held (a
+// stab, a pluck) sweeps at 1.2 Hz or faster. One that has died within a second is heard for
+// less than a cycle: a free-running LFO stands wherever it happens to be when the note starts,
+// so that one note hears the filter open and close and the next hears it stand still. There
+// LFO 2 plays one-shot instead, started at every note-on, so that every note hears the same
+// sweep from its start: from the cutoff the note starts at, down while the note's own filter
+// envelope is still open, then up past it while the note is still heard and back. Its cycle
+// fits the note: the opening, three quarters in, comes before the decay ends (2.2 Hz at most,
+// over the shortest stabs).
 std::vector<Write> moving (Lanes rate)
 {
-    return {nudge ("OSC1_MUTATE_AMOUNT", 0.15f), nudge ("OSC1_WARP_AMOUNT", 0.1f), nudge ("CHORUS_DEPTH", 0.12f),
-            set ("LFO2_SHAPE", 0.0f),          set ("LFO2_SYNC", 0.0f),         set ("LFO2_RATE", rate),
+    return {nudge ("OSC1_MUTATE_AMOUNT", 0.15f),
+            nudge ("OSC1_WARP_AMOUNT", 0.1f),
+            nudge ("CHORUS_DEPTH", 0.12f),
+            set ("LFO2_SHAPE", 0.0f),
+            set ("LFO2_SYNC", 0.0f),
+            set ("LFO2_RATE", rate),
             when (Gate::diesAway, raise ("LFO2_RATE", {1.3f, 1.2f, 1.6f, 1.4f})),
-            set ("LFO2_BIPOLAR", 1.0f),        set ("LFO2_ENVELOPE", 0.0f),     route (kMovementRoute)};
+            set ("LFO2_BIPOLAR", 1.0f),
+            when (Gate::heardLonger, set ("LFO2_ENVELOPE", 0.0f)),
+            when (Gate::heardLonger, route (kMovementRoute)),
+            when (Gate::diesWithinASecond, fitToDecay ("LFO2_RATE", 0.75f, 2.2f)),
+            when (Gate::diesWithinASecond, set ("LFO2_ENVELOPE", 1.0f)),
+            when (Gate::diesWithinASecond, route (kMovementRoute, -1.0f))};
 }
 
 // What moves a held sound besides its LFO routes, each taken down by `k` with the strength and
@@ -1155,6 +1177,12 @@ bool passes (Gate gate, const char* id, const RefinementContext& context)
         return !context.out.paramAlreadyChanged (id);
     case Gate::diesAway:
         return context.out.currentValue ("SUSTAIN").value_or (1.0f) < 0.3f;
+    case Gate::diesWithinASecond:
+    case Gate::heardLonger:
+    {
+        const bool dies = passes (Gate::diesAway, id, context) && context.out.currentValue ("DECAY").value_or (1.0f) < 1.0f;
+        return dies == (gate == Gate::diesWithinASecond);
+    }
     case Gate::effectPlays:
     {
         const juce::String param (id);
@@ -1309,6 +1337,10 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
         case Form::vibrato:
             applyVibrato (context, w.id);
             break;
+        case Form::fitToDecay:
+            if (const auto decay = out.currentValue ("DECAY"); decay.has_value() && *decay > 0.0f)
+                out.raiseParamTo (w.id, std::min (w.b.v[(size_t)lane], a / *decay));
+            break;
         case Form::route:
         {
             const auto& r = *w.route;
@@ -1323,8 +1355,9 @@ void runWrites (const std::vector<Write>& writes, const RefinementContext& conte
             }
             const float strength = out.lane().strength;
             out.applyTransformModRoute (r.slot[i], r.source, r.destination[i],
-                                        std::max ({r.depth[i], depthToReach (cutoff, trough, strength),
-                                                   r.leastDepth / strength}),
+                                        std::copysign (std::max ({r.depth[i], depthToReach (cutoff, trough, strength),
+                                                                  r.leastDepth / strength}),
+                                                       a),
                                         r.label[i]);
             break;
         }

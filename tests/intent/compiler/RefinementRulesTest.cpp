@@ -599,7 +599,7 @@ TEST (RefinementRules, DescriptorRows)
           {"LFO2_ENVELOPE", kAbsent, 0},
           {"MOD5_SRC", kAbsent, 2},
           {"MOD5_DST", kAbsent, 8},
-          {"MOD5_DEPTH", kAbsent, 0.5}}},
+          {"MOD5_DEPTH", kAbsent, 0.6}}},
         {"less movement",
          Group::descriptors,
          "less movement",
