@@ -80,4 +80,46 @@ inline double reverbRt60 (const Heard& alone)
             return 3.0 * ((double)i * Heard::kWindow / Heard::kRate - from);
     return 3.0 * (Heard::kLength - from);
 }
+
+// Four notes without reverb and delay, the attack at `attack` seconds, or as the sound has it
+// where `attack` is negative: the instrument's own onset.
+inline Heard dryFourNotes (float attack = -1.0f)
+{
+    auto changes = PanelGenerationRig::silenced ({"Reverb", "Delay"});
+    if (attack >= 0.0f)
+        changes["ATTACK"] = attack;
+    return PanelGenerationRig::listenWith (changes, 4);
+}
+
+// The delays alone: the sound's release cut to 50 ms and every reverb silent, so that after the
+// note-off only echoes play. Without `delays`, the same note with the delays silent as well.
+inline Heard delaysAlone (bool delays = true)
+{
+    auto changes = PanelGenerationRig::silenced ({"Reverb"});
+    changes["AMP_MODE_SWITCH"] = 0.0f;
+    changes["RELEASE"] = 0.05f;
+    if (!delays)
+        changes.merge (PanelGenerationRig::silenced ({"Delay"}));
+    return PanelGenerationRig::listenWith (changes);
+}
+
+// The echoes after the note-off: what the delays alone play 0.1 .. 1.2 s after it, against the
+// note's first 0.3 s, in dB (against the start, not the held note: a pluck has rung down by then).
+inline double echoesAfterNoteOffDb (const Heard& alone)
+{
+    return decibels (alone.meanSquare (Heard::kNoteOff + 0.1, Heard::kNoteOff + 1.2) /
+                     std::max (alone.meanSquare (0.0, 0.3), 1.0e-30));
+}
+inline double echoesAfterNoteOffDb()
+{
+    return echoesAfterNoteOffDb (delaysAlone());
+}
+
+// The echoes while the key is held: what the delays add to the note from 0.3 s to the note-off
+// (the energy with them less the energy without), against the note's first 0.3 s, in dB.
+inline double echoesWhileHeldDb (const Heard& alone, const Heard& withoutDelays)
+{
+    const auto added = alone.meanSquare (0.3, Heard::kNoteOff) - withoutDelays.meanSquare (0.3, Heard::kNoteOff);
+    return decibels (std::max (added, 1.0e-30) / std::max (alone.meanSquare (0.0, 0.3), 1.0e-30));
+}
 } // namespace orlune::test

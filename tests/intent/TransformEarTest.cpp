@@ -16,6 +16,8 @@ namespace
 using namespace orlune;
 using test::dB;
 using test::decibels;
+using test::dryFourNotes;
+using test::echoesAfterNoteOffDb;
 using test::firstDb;
 using test::Heard;
 using test::ms;
@@ -1349,14 +1351,7 @@ namespace
 void expectAtOnceWords (const juce::ValueTree& base, const char* name)
 {
     using T = TransformEarTest;
-    const auto dry = [] (float attack)
-    {
-        auto changes = T::silenced ({"Reverb", "Delay"});
-        if (attack >= 0.0f)
-            changes["ATTACK"] = attack;
-        return T::listenWith (changes, 4);
-    };
-    const auto before = secondsToReachHeld (dry (-1.0f), 0.9);
+    const auto before = secondsToReachHeld (dryFourNotes(), 0.9);
     ASSERT_GE (before, 0.2) << name << " swells in";
     T::expectWords (base, name,
                     {"i want it to hit right away", "make it hit right away", "make it come in instantly",
@@ -1366,9 +1361,9 @@ void expectAtOnceWords (const juce::ValueTree& base, const char* name)
                     "the shortest attack's",
                     [&] (const intent::OrluneCandidate&)
                     {
-                        const auto heard = dry (-1.0f);
+                        const auto heard = dryFourNotes();
                         const auto now = secondsToReachHeld (heard, 0.9);
-                        const auto soonest = firstDb (dry (0.0f));
+                        const auto soonest = firstDb (dryFourNotes (0.0f));
                         return Verdict{now <= 0.05 || firstDb (heard) >= soonest - 2.0,
                                        juce::String (name) + ": 90 % " + ms (before) + " -> " + ms (now) +
                                            ", the first 60 ms " + dB (firstDb (heard) - soonest) +
@@ -1486,17 +1481,6 @@ TEST_P (TransformOverSoundsTest, SweepWordsSweepTheFilterOfBasses)
 // (every reverb silent, the sound's release cut to 50 ms) 0.1 .. 1.2 s after the note-off,
 // against the note's first 0.3 s, 1 dB up or more on every candidate: more delay strengthens or
 // lengthens the echoes, it never makes them quieter.
-double echoesAfterNoteOffDb()
-{
-    using T = TransformEarTest;
-    auto changes = T::silenced ({"Reverb"});
-    changes["AMP_MODE_SWITCH"] = 0.0f;
-    changes["RELEASE"] = 0.05f;
-    const auto heard = T::listenWith (changes);
-    return decibels (heard.meanSquare (Heard::kNoteOff + 0.1, Heard::kNoteOff + 1.2) /
-                     std::max (heard.meanSquare (0.0, 0.3), 1.0e-30));
-}
-
 void expectMoreDelayWords (const juce::ValueTree& base, const char* name)
 {
     ASSERT_TRUE (TransformEarTest::plays ("Delay", "DELAY_MIX")) << name;
