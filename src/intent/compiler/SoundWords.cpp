@@ -138,7 +138,9 @@ void OrlunePatchCompiler::applySoundWords (juce::ValueTree& state, const OrluneP
     if ((spec.soundType == SoundType::riser || fxRises) && !promptTimesAttack (spec))
     {
         slot.atLeast ("ATTACK", {1.8f, 1.4f, 2.4f, 2.0f});
-        slot.atLeast ("SUSTAIN", {0.9f, 0.9f, 0.95f, 0.92f});
+        // It ends at its loudest, a stack of detuned voices and noise whose peaks stand far over
+        // its level: held at 0.9 and more, the one that rises soonest peaked at -2.9 dBFS.
+        slot.set ("SUSTAIN", slot.of ({0.78f, 0.78f, 0.82f, 0.8f}));
     }
 
     // A wobble is heard where its LFO sweeps a filter that starts low: over a bright cutoff
