@@ -226,8 +226,15 @@ std::optional<int> IntentLexicon::suggestSeedMode (const juce::String& prompt)
     // then a request to change; a bare sound word means Create, a bare adjustment Transform.
     if (anyCueIn (text, lexicon::kLibrarySeedCues))
         return librarySeed;
+    // "I want a slow sweep on the filter": a request whose only object is a change of the sound
+    // that plays asks for that change, not for a new sound.
     if (anyCueIn (text, lexicon::kCreateCues))
-        return create;
+    {
+        const auto unchanged = withoutChanges (text);
+        if (wordsOf (unchanged).size() == wordsOf (text).size() || namesASound (withoutTheCurrentSound (unchanged)))
+            return create;
+        return transform;
+    }
     if (anyCueIn (text, lexicon::kTransformCues))
         return transform;
     if (namesASound (withoutTheCurrentSound (withoutChanges (withoutAmounts (text)))))

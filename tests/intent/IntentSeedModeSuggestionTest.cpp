@@ -66,7 +66,9 @@ TEST (IntentSeedModeSuggestion, PhrasingDecidesBeforeContent)
 
 // A sound word beside what it changes names a change, not a new sound: a filter sweep, a
 // note that hits right away, a short reverb, a sound put in a cathedral. The edit words
-// decide then, or nothing does; a sound word used as a sound still asks for one.
+// decide then, or nothing does; a sound word used as a sound still asks for one, and a request
+// to make something ("i want a", "give me a") asks for a new sound unless all it names is such
+// a change.
 TEST (IntentSeedModeSuggestion, ASoundWordBesideWhatItChangesIsNoNewSound)
 {
     const struct
@@ -86,6 +88,11 @@ TEST (IntentSeedModeSuggestion, ASoundWordBesideWhatItChangesIsNoNewSound)
         {"give the notes a short release", transform},
         {"put it in a cathedral", std::nullopt},
         {"like a cathedral reverb", transform},
+        {"i want the filter to sweep", std::nullopt},
+        // A request whose only object is such a change asks for the change.
+        {"i want a slow sweep on the filter", transform},
+        {"i need a gentle sweep of the cutoff", transform},
+        {"give me a filter sweep", transform},
         // The same words naming the sound.
         {"orchestral hit", create},
         {"a big hit with reverb", create},
@@ -97,6 +104,9 @@ TEST (IntentSeedModeSuggestion, ASoundWordBesideWhatItChangesIsNoNewSound)
         {"pad in a cathedral", create},
         {"bass with a filter sweep", create},
         {"hit with a short reverb", create},
+        {"i want a pad with a filter sweep", create},
+        {"give me a noise sweep", create},
+        {"i want a sweep", create},
     };
     for (const auto& c : cases)
         EXPECT_EQ (describe (IntentLexicon::suggestSeedMode (c.prompt)), describe (c.expected)) << c.prompt;

@@ -1459,7 +1459,8 @@ void expectSweepWords (const juce::ValueTree& base, const char* name)
                       {"add a slow filter sweep", "add a filter sweep", "sweep the filter slowly",
                        "give it a slow sweep on the cutoff", "can you add some filter sweep", "put a filter sweep on it",
                        "give the filter a nice lazy sweep", "put a gentle sweep on the filter",
-                       "add a slow sweep to the filter", "can the filter sweep slowly"});
+                       "add a slow sweep to the filter", "can the filter sweep slowly", "i want a slow sweep on the filter",
+                       "i want the filter to sweep"});
 }
 
 TEST_P (TransformFromStartTest, SweepWordsSweepTheFilter)

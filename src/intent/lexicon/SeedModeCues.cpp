@@ -81,10 +81,10 @@ const std::array<std::string_view, 10> kOnsetWords{"right away", "straight away"
 const std::array<std::string_view, 8> kEnvelopeStageWords{"attack", "attacks", "release", "releases",
                                                           "decay",  "tail",    "tails",   "notes"};
 const std::array<std::string_view, 4> kPlaceWords{"in", "into", "inside", "like"};
-const std::array<std::string_view, 28> kWordsAfterANeighbour{
+const std::array<std::string_view, 29> kWordsAfterANeighbour{
     "the",    "a",     "an",      "some",  "slow",  "slower", "fast",  "faster", "quick",   "quicker",
     "gentle", "soft",  "subtle",  "big",   "huge",  "long",   "short", "wide",   "deep",    "nice",
-    "smooth", "steady", "little", "bit",   "of",    "really", "very",  "lazy"};
+    "smooth", "steady", "little", "bit",   "of",    "really", "very",  "lazy",   "to"};
 const std::array<std::string_view, 16> kWordsBeforeANeighbour{"the",  "a",    "an",   "my",     "its",   "this",
                                                               "that", "of",   "on",   "in",     "to",    "bit",
                                                               "little", "lot", "much", "really"};

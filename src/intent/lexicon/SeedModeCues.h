@@ -63,7 +63,7 @@ extern const std::array<std::string_view, 8> kEnvelopeStageWords;
 extern const std::array<std::string_view, 4> kPlaceWords;
 // Articles, rate and degree words that may stand between the neighbour before a sound word and
 // the word itself ("give the filter a slow sweep").
-extern const std::array<std::string_view, 28> kWordsAfterANeighbour;
+extern const std::array<std::string_view, 29> kWordsAfterANeighbour;
 // Articles, softeners and prepositions that may stand between a sound word and the neighbour
 // after it.
 extern const std::array<std::string_view, 16> kWordsBeforeANeighbour;
