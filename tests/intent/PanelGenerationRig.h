@@ -202,12 +202,11 @@ inline std::vector<double> renderNote (MirewhelpAudioProcessor& processor, juce:
         }
     }
 
-    // The note's random parts come from `seed`: the oscillator phases it draws from the system
-    // generator, and the voices' noise, the LFOs' sample-and-hold and the arpeggiator's chance,
-    // which the processor reseeds. Every render of one sound with one seed plays the same,
-    // whatever the processor played before it.
+    // The note draws its oscillator phases from the system generator: seeded here, every render
+    // of one sound with one seed starts its note the same. (A voice's noise has its own
+    // generator, seeded when the processor is made: a sound with noise still differs a little
+    // from render to render.)
     const SeededSystemRandom seeded (seed);
-    processor.reseedRandomSources (seed);
     for (int done = 0; done < total; done += block)
     {
         const int n = std::min (block, total - done);
