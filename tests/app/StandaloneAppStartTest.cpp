@@ -1,6 +1,8 @@
 // The built standalone app, started as a user starts it, in a home folder of its own on the
 // test's X display: its window must come up whatever its settings file holds, and a quit must
 // end it cleanly with a fresh settings file.
+#include "support/WallClockLimits.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -282,10 +284,13 @@ protected:
     // notice comes a second after the start when no device plays).
     int settledWindowHeight()
     {
-        const auto deadline = Clock::now() + std::chrono::seconds (20);
+        // A notice the app adds for a damaged file lengthens the window once its start has run,
+        // seconds later under a sanitizer on a busy machine: the quiet time scales with the build.
+        const auto quiet = std::chrono::milliseconds ((int) (orlune::test::wallClockLimit (2.5) * 1000.0));
+        const auto deadline = Clock::now() + std::chrono::milliseconds ((int) (orlune::test::wallClockLimit (20.0) * 1000.0));
         int height = visibleWindowHeight (display, pid);
         auto since = Clock::now();
-        while (Clock::now() - since < std::chrono::milliseconds (2500) && Clock::now() < deadline)
+        while (Clock::now() - since < quiet && Clock::now() < deadline)
         {
             std::this_thread::sleep_for (std::chrono::milliseconds (100));
             if (const int now = visibleWindowHeight (display, pid); now != height)
