@@ -47,8 +47,9 @@ constexpr const char* kPrompts[] = {
 
 // A candidate that plays random parts (noise, random modulation, drifting unison) peaks
 // differently on every note, its sample peak by up to 3 dB from take to take: each candidate
-// is judged by the loudest of kTakes takes, each with its own seed, as a listener who plays it
-// a few times hears it, not by one take's luck.
+// is judged by the loudest of kTakes takes, as a listener who plays it a few times hears it.
+// Each take draws every random part from its own seed: a voice's noise is otherwise seeded by
+// the clock when the processor is made, and the verdict would be one process's luck.
 const int kTakes = orlune::test::roundsForBuild (5, 2);
 
 // The factory library plays one held note with its loudest 50 ms near -21.5 dBFS; a candidate
@@ -92,7 +93,11 @@ TEST_P (CandidateLevelTest, NoCandidatePlaysOverFullScaleOrFarOverItsSiblings)
             ASSERT_TRUE (preview (candidate, false));
             Takes heard;
             while (heard.count < kTakes)
-                heard.add (test::listen (processor(), 1, 179 + heard.count));
+            {
+                const auto seed = 179 + heard.count;
+                processor().reseedRandomSources (seed);
+                heard.add (test::listen (processor(), 1, seed));
+            }
             loudest.push_back (heard.loudest);
             peaks.push_back (heard.peak);
             takes.push_back (heard);
@@ -106,7 +111,7 @@ TEST_P (CandidateLevelTest, NoCandidatePlaysOverFullScaleOrFarOverItsSiblings)
         for (size_t slot = 0; slot < loudest.size(); ++slot)
         {
             lines << "\n  candidate " << (int)slot + 1 << ": loudest 50 ms " << juce::String (loudest[slot], 1)
-                  << " dBFS, sample peak " << juce::String (peaks[slot], 1) << " dBFS" << takes[slot].describe();
+                  << " dBFS, sample peak " << juce::String (peaks[slot], 2) << " dBFS" << takes[slot].describe();
             EXPECT_LE (peaks[slot], kSamplePeakCeilingDb) << prompt << ", candidate " << slot + 1;
             EXPECT_LE (loudest[slot], kLoudestCeilingDb) << prompt << ", candidate " << slot + 1;
             EXPECT_LE (loudest[slot] - siblings, kOverSiblingsDb)
