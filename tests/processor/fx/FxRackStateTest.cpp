@@ -385,7 +385,9 @@ TEST (FxRackState, RebuildsQueuedBeyondTheRingAllReachTheAudioThread)
 TEST (FxRackState, HostSavesDuringRackEditsSnapshotTheRackBetweenEdits)
 {
     MirewhelpAudioProcessor processor;
-    pumpMessagesFor (200); // the parameter tree's first flush of its values into the state
+    // The parameter tree's first flush of its values into the state, now rather than on its
+    // timer in the middle of the saves.
+    processor.getValueTreeState().copyState();
     processor.insertModuleAt (0, "EQ");
     processor.syncZuzorudivModuleStateTreeToEngine();
     const auto betweenEdits = moduleStates (processor).createCopy();

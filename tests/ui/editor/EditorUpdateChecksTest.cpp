@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "support/MessagePump.h"
+#include "support/WallClockLimits.h"
 #include "support/LocalReleaseTransport.h"
 #include "support/ReleaseFeedFixture.h"
 #include "support/ScriptedHttpServer.h"
@@ -397,8 +398,24 @@ TEST_F (EditorUpdateChecksTest, TheStripShowsEachDownloadPhaseInWhiteOnItsPlate)
             if (downloading)
             {
                 EXPECT_EQ (strip.progressBar.getBounds(), juce::Rectangle<int> (0, 28, 360, 8));
-                // The bar moves towards the value it is given over some frames.
-                orlune::test::pumpMessagesFor (1000);
+                // The bar moves towards the value it is given over some frames: wait until its
+                // fill reaches it along the bar's middle row.
+                auto& bar = strip.progressBar;
+                const auto filled = [&bar]
+                {
+                    const auto image = bar.createComponentSnapshot (bar.getLocalBounds(), true, 1.0f);
+                    const auto y = image.getHeight() / 2;
+                    const auto empty = image.getPixelAt (image.getWidth() - image.getHeight(), y);
+                    int columns = 0;
+                    for (int x = 0; x < image.getWidth(); ++x)
+                        if (orlune::test::ui::colourDistance (image.getPixelAt (x, y), empty) > 12)
+                            ++columns;
+                    return columns;
+                };
+                const int reached = (int)(snapshot.progress * bar.getWidth()) - 4;
+                EXPECT_TRUE (orlune::test::pumpMessagesUntil ([&] { return filled() >= reached; },
+                                                              (int)(1000.0 * orlune::test::wallClockLimit (10.0))))
+                    << filled() << " of " << reached << " px filled";
             }
 
             const auto pictures = expectWhiteTextOnThePlate (
