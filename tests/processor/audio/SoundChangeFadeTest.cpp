@@ -90,55 +90,69 @@ TEST (SoundChangeFade, FallsToSilenceOverFiveMillisecondsBeforeTheChangeAndPlays
     for (const int blockSize : {32, 64, 240, 512, 1024})
     {
         SCOPED_TRACE ("block of " + std::to_string (blockSize));
-        SoundChangeFade fade;
-        fade.prepare (kRate, blockSize);
-        FadedAudio audio (fade, blockSize);
-        audio.start();
-        audio.waitForBlocks (3);
-
-        // The message thread goes on only once the sound is silent.
-        EXPECT_TRUE (fade.fadeOut());
-        const auto atSilence = audio.rendered();
-        EXPECT_TRUE (fade.isSilent());
-        audio.waitForBlocks (4);
-        fade.changeDone();
-        audio.waitForBlocks (3);
-        audio.finish();
-
-        const auto& out = audio.output;
-        // The fade starts on a block's first sample and falls by 1/240 a sample to zero.
-        size_t first = 0;
-        while (first < out.size() && out[first] == 1.0f)
-            ++first;
-        ASSERT_LT (first, out.size());
-        EXPECT_EQ (first % (size_t)blockSize, 0u);
-        for (int i = 0; i < kFadeSamples; ++i)
-            ASSERT_NEAR (out[first + (size_t)i], 1.0f - (float)(i + 1) / (float)kFadeSamples, 1.0e-4f) << i;
-        EXPECT_LE (first + (size_t)kFadeSamples, atSilence) << "no wait beyond the silence's block";
-        EXPECT_GE (atSilence, first + (size_t)kFadeSamples);
-
-        // Silent until the change is written, playing again after; the blocks after the fade end
-        // the notes and hold note-ons until the one that plays again, which replays them.
-        size_t back = first + (size_t)kFadeSamples;
-        while (back < out.size() && out[back] == 0.0f)
-            ++back;
-        ASSERT_LT (back, out.size());
-        EXPECT_EQ (back % (size_t)blockSize, 0u);
-        EXPECT_GE (back, atSilence + 4 * (size_t)blockSize) << "silent while the change is written";
-        for (size_t i = back; i < out.size(); ++i)
-            ASSERT_EQ (out[i], 1.0f);
-
-        const auto silentBlock = (first + (size_t)kFadeSamples + (size_t)blockSize - 1) / (size_t)blockSize;
-        const auto playsBlock = back / (size_t)blockSize;
-        for (size_t b = 0; b < audio.plans.size(); ++b)
+        // The fade waits a few blocks' time for the silence and then gives up, so that a stalled
+        // device never holds the message thread. This audio thread is not a realtime one: on a
+        // machine too busy to let it render the fade's blocks in that time, it is tried again.
+        for (int attempt = 1;; ++attempt)
         {
-            const auto& plan = audio.plans[b];
-            const bool endsNotes = b >= silentBlock && b <= playsBlock;
-            EXPECT_EQ (plan.endNotes, endsNotes) << b;
-            EXPECT_EQ (plan.holdNoteOns, endsNotes && b < playsBlock) << b;
-            EXPECT_EQ (plan.replayHeldNoteOns, b == playsBlock) << b;
+            SoundChangeFade fade;
+            fade.prepare (kRate, blockSize);
+            FadedAudio audio (fade, blockSize);
+            audio.start();
+            audio.waitForBlocks (3);
+
+            // The message thread goes on only once the sound is silent.
+            const auto asked = audio.rendered();
+            const bool silenced = fade.fadeOut();
+            const auto atSilence = audio.rendered();
+            if (!silenced && atSilence < asked + (size_t)(kFadeSamples + 2 * blockSize) && attempt < 5)
+            {
+                audio.finish();
+                continue;
+            }
+            EXPECT_TRUE (silenced) << attempt << " tries";
+            EXPECT_TRUE (fade.isSilent());
+            audio.waitForBlocks (4);
+            fade.changeDone();
+            audio.waitForBlocks (3);
+            audio.finish();
+
+            const auto& out = audio.output;
+            // The fade starts on a block's first sample and falls by 1/240 a sample to zero.
+            size_t first = 0;
+            while (first < out.size() && out[first] == 1.0f)
+                ++first;
+            ASSERT_LT (first, out.size());
+            EXPECT_EQ (first % (size_t)blockSize, 0u);
+            for (int i = 0; i < kFadeSamples; ++i)
+                ASSERT_NEAR (out[first + (size_t)i], 1.0f - (float)(i + 1) / (float)kFadeSamples, 1.0e-4f) << i;
+            EXPECT_LE (first + (size_t)kFadeSamples, atSilence) << "no wait beyond the silence's block";
+            EXPECT_GE (atSilence, first + (size_t)kFadeSamples);
+
+            // Silent until the change is written, playing again after; the blocks after the fade end
+            // the notes and hold note-ons until the one that plays again, which replays them.
+            size_t back = first + (size_t)kFadeSamples;
+            while (back < out.size() && out[back] == 0.0f)
+                ++back;
+            ASSERT_LT (back, out.size());
+            EXPECT_EQ (back % (size_t)blockSize, 0u);
+            EXPECT_GE (back, atSilence + 4 * (size_t)blockSize) << "silent while the change is written";
+            for (size_t i = back; i < out.size(); ++i)
+                ASSERT_EQ (out[i], 1.0f);
+
+            const auto silentBlock = (first + (size_t)kFadeSamples + (size_t)blockSize - 1) / (size_t)blockSize;
+            const auto playsBlock = back / (size_t)blockSize;
+            for (size_t b = 0; b < audio.plans.size(); ++b)
+            {
+                const auto& plan = audio.plans[b];
+                const bool endsNotes = b >= silentBlock && b <= playsBlock;
+                EXPECT_EQ (plan.endNotes, endsNotes) << b;
+                EXPECT_EQ (plan.holdNoteOns, endsNotes && b < playsBlock) << b;
+                EXPECT_EQ (plan.replayHeldNoteOns, b == playsBlock) << b;
+            }
+            EXPECT_FALSE (fade.isSilent());
+            break;
         }
-        EXPECT_FALSE (fade.isSilent());
     }
 }
 
