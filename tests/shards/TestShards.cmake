@@ -11,9 +11,11 @@
 # so that no two shards share windows, the focus or the pointer. LIMIT is each shard's time
 # (the shard names the test it stopped in).
 set(ORLUNE_TEST_SHARDS 12 CACHE STRING "Processes each test program runs as in ctest")
-# A sanitizer slows every test down many times: a shard's time grows with it.
+# A sanitizer slows every test down many times: a shard's time grows with it. Under
+# ThreadSanitizer the engine's shards take 55 to 80 min beside other builds (load 25 to 30),
+# the heaviest nearly two hours: the limit leaves a busy machine twice that.
 if(ORLUNE_SANITIZE)
-    set(ORLUNE_TEST_SHARD_LIMIT 7200 CACHE STRING "Seconds a shard of tests may run")
+    set(ORLUNE_TEST_SHARD_LIMIT 14400 CACHE STRING "Seconds a shard of tests may run")
 else()
     set(ORLUNE_TEST_SHARD_LIMIT 1500 CACHE STRING "Seconds a shard of tests may run")
 endif()
