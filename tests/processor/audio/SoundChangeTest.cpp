@@ -333,8 +333,14 @@ protected:
                                         kHeldSeconds + 0.25);
 
         processor->prepareToPlay (kRate, kBlock);
-        orlune::test::RealtimeRender audio (*processor, kHeldSeconds + kSilenceSeconds + kStruckSeconds + 4.0, kRate,
-                                            kBlock);
+        // The take goes on while the message thread makes the change, however long a busy
+        // machine lets it take (with 4 s to spare, a load that took longer ran the take out
+        // before the chord was struck again, and what followed was heard as silence).
+        orlune::test::RealtimeRender audio (
+            *processor, kHeldSeconds + kSilenceSeconds + kStruckSeconds + orlune::test::wallClockLimit (30.0), kRate,
+            kBlock);
+        const auto takeEnd = audio.framesOf (kHeldSeconds + kSilenceSeconds + kStruckSeconds
+                                             + orlune::test::wallClockLimit (30.0));
         if (pedal)
             audio.sustain (true);
         audio.strike (kChord);
@@ -358,6 +364,11 @@ protected:
             return rendersTooLate();
 
         const auto struck = audio.rendered();
+        if (struck + kBlock + audio.framesOf (kStruckSeconds) > takeEnd)
+        {
+            ADD_FAILURE() << "the change outlasted the take";
+            return 0.0;
+        }
         audio.strike (kChord);
         if (!audio.waitUntilRendered (struck + kBlock + audio.framesOf (kStruckSeconds), kWaitMs))
             return rendersTooLate();
