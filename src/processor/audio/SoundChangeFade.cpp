@@ -30,7 +30,13 @@ bool SoundChangeFade::fadeOut()
     const auto silenced = [&] { return silencedFor.load (std::memory_order_acquire) == serial; };
     while (!silenced() && audioThreadRenders() && juce::Time::getHighResolutionTicks() - start < patience)
         std::this_thread::sleep_for (std::chrono::microseconds (200));
-    return silenced();
+    const bool done = silenced();
+    // Not silent in time (a thread that renders late on a busy machine, a stalled device): the
+    // change is written now, and a block that renders while it is may play the two sounds at
+    // once. The audio thread silences such a block.
+    if (!done)
+        abandoned.store (serial, std::memory_order_release);
+    return done;
 }
 
 void SoundChangeFade::changeDone() noexcept
@@ -133,21 +139,27 @@ void SoundChangeFade::endBlock (juce::AudioBuffer<float>& buffer) noexcept
     if (length <= 0 || channels <= 0)
         return;
 
+    // The message thread stopped waiting for this change's silence and writes the new sound
+    // while this block rendered (it took up the change late, or fades it still): the block falls
+    // from the last sample heard to zero instead, and the output stays silent until the change
+    // is written.
+    const auto asked = requested.load (std::memory_order_acquire);
+    if (phase != Phase::silent && abandoned.load (std::memory_order_acquire) == asked
+        && (phase == Phase::fadesOut || answered != asked))
+    {
+        phase = Phase::silent;
+        answered = asked;
+        fadeLeft = 0;
+        declickLeft = fadeSamples;
+        declickFrom = lastSample;
+        silent.store (true, std::memory_order_relaxed);
+        silencedFor.store (asked, std::memory_order_release);
+    }
+
     switch (phase)
     {
         case Phase::plays:
-            if (declickLeft > 0)
-            {
-                const int count = std::min (declickLeft, length);
-                for (int ch = 0; ch < channels; ++ch)
-                {
-                    auto* x = buffer.getWritePointer (ch);
-                    const float from = declickFrom[(size_t)ch];
-                    for (int i = 0; i < count; ++i)
-                        x[i] += from * (float)(declickLeft - 1 - i) * gainStep;
-                }
-                declickLeft -= count;
-            }
+            fallFromLastSample (buffer, length, channels);
             break;
 
         case Phase::fadesOut:
@@ -174,11 +186,27 @@ void SoundChangeFade::endBlock (juce::AudioBuffer<float>& buffer) noexcept
 
         case Phase::silent:
             buffer.clear();
+            fallFromLastSample (buffer, length, channels);
             break;
     }
 
     for (int ch = 0; ch < channels; ++ch)
         lastSample[(size_t)ch] = buffer.getSample (ch, length - 1);
+}
+
+void SoundChangeFade::fallFromLastSample (juce::AudioBuffer<float>& buffer, int length, int channels) noexcept
+{
+    if (declickLeft <= 0)
+        return;
+    const int count = std::min (declickLeft, length);
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        auto* x = buffer.getWritePointer (ch);
+        const float from = declickFrom[(size_t)ch];
+        for (int i = 0; i < count; ++i)
+            x[i] += from * (float)(declickLeft - 1 - i) * gainStep;
+    }
+    declickLeft -= count;
 }
 
 void SoundChangeFade::holdNoteOn (const juce::MidiMessage& noteOn) noexcept

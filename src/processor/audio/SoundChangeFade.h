@@ -38,7 +38,8 @@ public:
 
     // Asks for the fade and waits until the audio thread has faded the old sound out and gone
     // silent, at most a few blocks; returns at once while no audio thread renders. True when the
-    // audio thread went silent for it.
+    // audio thread went silent for it. When false, a block that renders while the change is
+    // written (a late audio thread's) plays nothing of it: it falls from its last sample to zero.
     bool fadeOut();
     // The change is written: the next block plays the new sound.
     void changeDone() noexcept;
@@ -63,6 +64,8 @@ public:
     bool isSilent() const noexcept { return silent.load (std::memory_order_relaxed); }
 
 private:
+    // Adds what is left of the fall from the sample before a change to zero (declickLeft).
+    void fallFromLastSample (juce::AudioBuffer<float>& buffer, int length, int channels) noexcept;
     void holdNoteOn (const juce::MidiMessage& noteOn) noexcept;
     void cancelHeldNoteOn (int channel, int note) noexcept;
 
@@ -79,6 +82,8 @@ private:
     // newest change written.
     std::atomic<std::uint32_t> requested{0};
     std::atomic<std::uint32_t> written{0};
+    // Written by the message thread: the number of the newest fade it stopped waiting for.
+    std::atomic<std::uint32_t> abandoned{0};
     // Written by the audio thread: the number of the fade it has gone silent for.
     std::atomic<std::uint32_t> silencedFor{0};
     std::atomic<bool> silent{false};

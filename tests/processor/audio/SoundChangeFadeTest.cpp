@@ -156,6 +156,54 @@ TEST (SoundChangeFade, FallsToSilenceOverFiveMillisecondsBeforeTheChangeAndPlays
     }
 }
 
+// An audio thread that stalls in a block while the change is asked for (a busy machine, a
+// device that hangs): the message thread stops waiting and writes the new sound, and the block
+// the thread then finishes, which could play the old notes through the new sound's values, falls
+// from the last sample heard to zero instead. The next block ends the notes and plays on.
+TEST (SoundChangeFade, ABlockRenderedWhileTheChangeIsWrittenWithoutWaitingIsSilenced)
+{
+    SoundChangeFade fade;
+    fade.prepare (kRate, 64);
+    juce::AudioBuffer<float> block (2, 64);
+    std::atomic<int> step{0};
+    std::vector<float> stalled;
+    std::thread audio (
+        [&]
+        {
+            fade.beginBlock (64);
+            fill (block, 0.5f);
+            fade.endBlock (block);
+            fade.beginBlock (64);
+            step = 1;
+            while (step.load() < 2)
+                std::this_thread::sleep_for (std::chrono::microseconds (100));
+            fill (block, 2.0f); // the old notes through the new sound's filter and gain
+            fade.endBlock (block);
+            for (int i = 0; i < 64; ++i)
+                stalled.push_back (block.getSample (1, i));
+        });
+    while (step.load() < 1)
+        std::this_thread::sleep_for (std::chrono::microseconds (100));
+    EXPECT_FALSE (fade.fadeOut()) << "the thread stalls in its block: the change goes on";
+    step = 2;
+    audio.join();
+
+    ASSERT_EQ (stalled.size(), 64u);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_NEAR (stalled[(size_t)i], 0.5f * (float)(kFadeSamples - 1 - i) / (float)kFadeSamples, 1.0e-5f) << i;
+    EXPECT_TRUE (fade.isSilent());
+
+    fade.changeDone();
+    const auto next = fade.beginBlock (64);
+    EXPECT_TRUE (next.endNotes);
+    EXPECT_TRUE (next.replayHeldNoteOns);
+    fill (block, 1.0f);
+    fade.endBlock (block);
+    EXPECT_FALSE (fade.isSilent());
+    for (int i = 0; i < 64; ++i)
+        ASSERT_GE (block.getSample (0, i), 1.0f) << "the new sound plays, the fall going on under it";
+}
+
 // A change made while nothing renders (an offline render, between its blocks): nothing waits,
 // and the next block ends the notes and lets the sound fall from its last sample to zero.
 TEST (SoundChangeFade, AChangeBetweenBlocksEndsTheNotesAndFallsFromTheLastSample)
