@@ -339,8 +339,6 @@ protected:
         orlune::test::RealtimeRender audio (
             *processor, kHeldSeconds + kSilenceSeconds + kStruckSeconds + orlune::test::wallClockLimit (30.0), kRate,
             kBlock);
-        const auto takeEnd = audio.framesOf (kHeldSeconds + kSilenceSeconds + kStruckSeconds
-                                             + orlune::test::wallClockLimit (30.0));
         if (pedal)
             audio.sustain (true);
         audio.strike (kChord);
@@ -364,7 +362,7 @@ protected:
             return rendersTooLate();
 
         const auto struck = audio.rendered();
-        if (struck + kBlock + audio.framesOf (kStruckSeconds) > takeEnd)
+        if (struck + kBlock + audio.framesOf (kStruckSeconds) > audio.recording().getNumSamples())
         {
             ADD_FAILURE() << "the change outlasted the take";
             return 0.0;
