@@ -4,6 +4,7 @@
 #include "presets/PresetScanStatus.h"
 #include "processor/samples/OscillatorSampleSlots.h"
 #include "support/MessagePump.h"
+#include "support/WallClockLimits.h"
 #include "ui/editor/EditorTestFixture.h"
 #include "ui/editor/FeatureHelpCallout.h"
 #include "ui/editor/OnboardingCard.h"
@@ -195,10 +196,31 @@ struct Scene
     std::function<void (Editor&)> restore{};
 };
 
-// Lets every fading card and every 33 ms tick reach its resting state.
-void settle()
+// Whether a fade or a move that outlasts the settle's few ticks is still under way in `c`: the
+// browser's fade in or out (a step per tick, so it takes longer where ticks come late), the
+// rack's card moves.
+bool stillMoving (juce::Component& c)
+{
+    if (auto* browser = dynamic_cast<orlune::PresetBrowserOverlay*> (&c);
+        browser != nullptr && browser->isTimerRunning())
+        return true;
+    if (auto* rack = dynamic_cast<Zuzorudiv::ZuzorudivPanel*> (&c); rack != nullptr && rack->cardAnimator.isAnimating())
+        return true;
+    for (auto* child : c.getChildren())
+        if (stillMoving (*child))
+            return true;
+    return false;
+}
+
+// Lets every fading card and every 33 ms tick reach its resting state: a few ticks, and then
+// as long as a longer fade or move in the editor is still under way.
+void settle (Editor& e)
 {
     orlune::test::pumpMessagesFor (160);
+    EXPECT_TRUE (orlune::test::pumpMessagesUntil (
+        [&e] { return !stillMoving (e) && !juce::Desktop::getInstance().getAnimator().isAnimating(); },
+        (int)(1000.0 * orlune::test::wallClockLimit (10.0))))
+        << "the editor's fades and moves came to rest";
 }
 
 void returnToSynthPage (Editor& e)
@@ -212,7 +234,7 @@ void returnToSynthPage (Editor& e)
     PluginEditorTestAccess::closeAdvancedFilter (e);
     e.setPage (1); // a page change closes a tour card
     e.setPage (0);
-    settle();
+    settle (e);
 }
 
 // The FX rack with one card of every type, the second one bypassed.
@@ -227,7 +249,7 @@ void fillRack (Editor& e)
         rack.createModuleAt (type, rack.cards.size());
     if (rack.cards.size() > 1)
         rack.cards[1]->modulePanel->bypassButton.triggerClick();
-    settle(); // the click, and the 100 ms its button flashes down
+    settle (e); // the click, and the 100 ms its button flashes down
 }
 
 // A menu of every kind of row, two of them inactive.
@@ -464,7 +486,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                            auto& zoz = PluginEditorTestAccess::rdPanel (e)->lane (0).zozButton;
                            if (!zoz.getToggleState())
                                zoz.triggerClick();
-                           settle();
+                           settle (e);
                        },
                        {}});
     scenes.push_back ({"mutation",
@@ -474,7 +496,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                            auto& zoz = PluginEditorTestAccess::rdPanel (e)->lane (0).zozButton;
                            if (zoz.getToggleState())
                                zoz.triggerClick();
-                           settle();
+                           settle (e);
                        },
                        {}});
 
@@ -490,7 +512,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                                           MirewhelpAudioProcessor::SampleSlotUIState::Loading;
                                });
                            e.openSampleEditor (1);
-                           settle();
+                           settle (e);
                        },
                        {},
                        {"0.50s", "1.00s"},
@@ -501,7 +523,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        {
                            auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (e);
                            browser.show();
-                           settle();
+                           settle (e);
                            orlune::PresetInfo fine, broken;
                            fine.name = "Glass Harbor";
                            fine.author = "ORLUNE";
@@ -555,7 +577,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                          else
                              OrluneDevIntentPanelTestAccess::acceptCurrentPreview (panel);
                      }
-                     settle();
+                     settle (e);
                  },
                  {},
                  {},
@@ -580,7 +602,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        [] (Editor& e)
                        {
                            PluginEditorTestAccess::openPerformancePage (e);
-                           settle();
+                           settle (e);
                            // The region picker open over the macro banks.
                            auto& page = *PluginEditorTestAccess::performancePage (e);
                            PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (page);
@@ -592,14 +614,14 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                        {
                            e.setPage (4);
                            e.presentFeatureHelp ("help.lfo", *PluginEditorTestAccess::globalPanel (e), {});
-                           settle();
+                           settle (e);
                        },
                        {}});
     scenes.push_back ({"tour-card",
                        [] (Editor& e)
                        {
                            PluginEditorTestAccess::showSynthOnboarding (e, true);
-                           settle();
+                           settle (e);
                        },
                        {}});
     // Each menu twice: as it opens with nothing highlighted, and with its current row and a
@@ -678,7 +700,7 @@ std::vector<Scene> scenesOfEveryPageAndOverlay (juce::Component& holder)
                    {
                        auto& browser = *PluginEditorTestAccess::presetBrowserOverlay (e);
                        browser.show();
-                       settle();
+                       settle (e);
                        return comboMenu<orlune::BrowserLookAndFeel> (browser);
                    });
     // A menu that sets no look of its own opens in the default one: the envelope's.
@@ -900,10 +922,10 @@ TEST_F (ContrastRows, TheDisabledAutoIsDimmedOnceAndStillSeen)
         auto& button = PluginEditorTestAccess::rdPanel (*editor)->lane (0).autoButton;
         if (zoz.getToggleState())
             zoz.triggerClick();
-        settle();
+        settle (*editor);
         const auto enabled = captionOf (button);
         zoz.triggerClick();
-        settle();
+        settle (*editor);
         auto disabled = captionOf (button);
         disabled.disabled = !button.isEnabled();
         EXPECT_EQ (enabled.text, "AUTO");
@@ -911,7 +933,7 @@ TEST_F (ContrastRows, TheDisabledAutoIsDimmedOnceAndStillSeen)
         EXPECT_NE (enabled.ink, disabled.ink);
         EXPECT_GE (juce::jmin (disabled.ratio, disabled.drawnRatio), 2.0f) << disabled.describe();
         zoz.triggerClick();
-        settle();
+        settle (*editor);
     }
 }
 
@@ -920,7 +942,7 @@ TEST_F (ContrastRows, TheDisabledAutoIsDimmedOnceAndStillSeen)
 TEST_F (ContrastRows, TheGenomeStripDrawsWholeLabels)
 {
     PluginEditorTestAccess::openPerformancePage (*editor);
-    settle();
+    settle (*editor);
     auto& page = *PluginEditorTestAccess::performancePage (*editor);
     PerformancePagePanelTestAccess::rebuildGenomeMapLayoutIfNeeded (page);
     const auto& segments = PerformancePagePanelTestAccess::genomeMapSegments (page);
