@@ -255,7 +255,9 @@ TEST_F (EditorUpdateChecksTest, ACheckStillRunningAfterTheEditorIsDeletedTouches
     // processor's and ours remain.
     ASSERT_TRUE (orlune::test::pumpMessagesUntil ([&] { return checkFinished && coordinator.use_count() == 2; }));
     EXPECT_EQ (coordinator->snapshot().version, "2.4.0");
-    orlune::test::pumpMessagesFor (250); // no poll of a deleted strip fires
+    // What the worker posted when it published reaches the message thread before this: none of
+    // it polls the deleted strip.
+    EXPECT_TRUE (orlune::test::pumpPostedMessages());
 }
 
 TEST_F (EditorUpdateChecksTest, TheStripShowsTheCheckAgainstTheReleaseServerAndHidesAfterTheLinuxResult)
