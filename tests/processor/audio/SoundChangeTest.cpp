@@ -372,7 +372,9 @@ protected:
             return rendersTooLate();
         audio.stop();
         const auto& take = audio.recording();
-        const auto end = (int)audio.rendered();
+        // The notes struck again are heard for as long as the sound's own takes, however late the
+        // wait for them returned: a sound that swells plays louder the longer it is heard.
+        const auto end = (int)std::min (struck + kBlock + audio.framesOf (kStruckSeconds), audio.rendered());
 
         // Accept keeps the sound that plays: it is its own until the chord is struck again.
         const bool keepsTheSound = change == Change::Accept;
@@ -394,7 +396,8 @@ protected:
               << " struck afresh: peak " << fresh.peak << ", step " << fresh.step << ", rms " << db (fresh.rms)
               << " to " << db (fresh.loudestRms) << " dB; at the change: peak " << atChange.peak << ", step "
               << atChange.step << "; struck again: peak " << afterwards.peak << ", rms " << db (afterwards.rms)
-              << " dB";
+              << " dB over " << juce::roundToInt (1000.0 * (end - struck) / kRate) << " ms (rendered "
+              << juce::roundToInt (1000.0 * ((double)audio.rendered() - (double)struck) / kRate) << " ms)";
         SCOPED_TRACE (heard.toStdString());
 
         EXPECT_LE (atChange.peak, louder * kOneDb);
