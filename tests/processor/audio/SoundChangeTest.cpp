@@ -48,6 +48,7 @@ struct Heard
     float step = 0.0f;
     double rms = 0.0;
     double loudestRms = 0.0; // of several takes, where rms is the quietest
+    float quietestPeak = 0.0f; // of several takes, where peak is the loudest
 };
 
 Heard hear (const juce::AudioBuffer<float>& audio, int from, int to)
@@ -301,6 +302,7 @@ protected:
             play (nullptr, (int)(2.0 * kRate), false, true);
             const auto heard = hear (take, 1, take.getNumSamples());
             heardOwn.peak = std::max (heardOwn.peak, heard.peak);
+            heardOwn.quietestPeak = t == 0 ? heard.peak : std::min (heardOwn.quietestPeak, heard.peak);
             heardOwn.step = std::max (heardOwn.step, heard.step);
             heardOwn.rms = std::min (heardOwn.rms, heard.rms);
             heardOwn.loudestRms = std::max (heardOwn.loudestRms, heard.rms);
@@ -391,8 +393,8 @@ protected:
         const auto louder = std::max ({held.peak, heldOwn.peak, fresh.peak});
         const auto steeper = std::max ({held.step, heldOwn.step, fresh.step});
         juce::String heard;
-        heard << heldName << " held: peak " << held.peak << ", step " << held.step << " (on its own " << heldOwn.peak
-              << ", " << heldOwn.step << "); " << now
+        heard << heldName << " held: peak " << held.peak << ", step " << held.step << " (on its own "
+              << heldOwn.quietestPeak << " to " << heldOwn.peak << ", " << heldOwn.step << "); " << now
               << " struck afresh: peak " << fresh.peak << ", step " << fresh.step << ", rms " << db (fresh.rms)
               << " to " << db (fresh.loudestRms) << " dB; at the change: peak " << atChange.peak << ", step "
               << atChange.step << "; struck again: peak " << afterwards.peak << ", rms " << db (afterwards.rms)
@@ -400,7 +402,11 @@ protected:
               << juce::roundToInt (1000.0 * ((double)audio.rendered() - (double)struck) / kRate) << " ms)";
         SCOPED_TRACE (heard.toStdString());
 
-        EXPECT_LE (atChange.peak, louder * kOneDb);
+        // A sound with random parts peaks higher in one take than in the next: as far again as its
+        // own takes' peaks differ (Alien Chatter held across a late change peaked 1.52, 1.34 in
+        // its own takes).
+        const auto peakSpread = [] (const Heard& h) { return h.quietestPeak > 0.0f ? h.peak / h.quietestPeak : 1.0f; };
+        EXPECT_LE (atChange.peak, louder * kOneDb * std::max (peakSpread (heldOwn), peakSpread (fresh)));
         EXPECT_LE (atChange.step, 2.0f * steeper);
         EXPECT_LE (afterwards.step, 2.0f * steeper);
         // Accept keeps the sound: the chord let go still rings into the one struck again. An
