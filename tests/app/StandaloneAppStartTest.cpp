@@ -280,26 +280,33 @@ protected:
         return std::chrono::duration<double> (Clock::now() - started).count();
     }
 
-    // The window's height once it has stayed the same for two and a half seconds (the audio
-    // notice comes a second after the start when no device plays).
-    int settledWindowHeight()
+    // What `read` gives once it has stayed the same for two and a half seconds (the audio notice
+    // comes a second after the start when no device plays). A notice the app adds lengthens the
+    // window once its start has run, seconds later under a sanitizer on a busy machine: the quiet
+    // time scales with the build.
+    template <typename Read> auto settled (Read&& read)
     {
-        // A notice the app adds for a damaged file lengthens the window once its start has run,
-        // seconds later under a sanitizer on a busy machine: the quiet time scales with the build.
-        const auto quiet = std::chrono::milliseconds ((int) (orlune::test::wallClockLimit (2.5) * 1000.0));
-        const auto deadline = Clock::now() + std::chrono::milliseconds ((int) (orlune::test::wallClockLimit (20.0) * 1000.0));
-        int height = visibleWindowHeight (display, pid);
+        const auto quiet = std::chrono::milliseconds ((int)(orlune::test::wallClockLimit (2.5) * 1000.0));
+        const auto deadline =
+            Clock::now() + std::chrono::milliseconds ((int)(orlune::test::wallClockLimit (20.0) * 1000.0));
+        auto shown = read();
         auto since = Clock::now();
         while (Clock::now() - since < quiet && Clock::now() < deadline)
         {
             std::this_thread::sleep_for (std::chrono::milliseconds (100));
-            if (const int now = visibleWindowHeight (display, pid); now != height)
+            if (const auto now = read(); now != shown)
             {
-                height = now;
+                shown = now;
                 since = Clock::now();
             }
         }
-        return height;
+        return shown;
+    }
+
+    // The window's height once it has settled.
+    int settledWindowHeight()
+    {
+        return settled ([this] { return visibleWindowHeight (display, pid); });
     }
 
     // Asks the app to quit as an interrupt from the terminal does, and waits for a clean end.
@@ -321,19 +328,7 @@ protected:
     // The app's window once its place and size have stayed the same for two and a half seconds.
     Geometry settledWindow()
     {
-        const auto deadline = Clock::now() + std::chrono::seconds (20);
-        auto shown = mainWindow();
-        auto since = Clock::now();
-        while (Clock::now() - since < std::chrono::milliseconds (2500) && Clock::now() < deadline)
-        {
-            std::this_thread::sleep_for (std::chrono::milliseconds (100));
-            if (const auto now = mainWindow(); now != shown)
-            {
-                shown = now;
-                since = Clock::now();
-            }
-        }
-        return shown;
+        return settled ([this] { return mainWindow(); });
     }
 
     Geometry mainWindow()
